@@ -1,0 +1,27 @@
+# hw_library(<folder-name> [DEPS targets...] [EXCLUDE files...])
+# One static library per source folder, named hw_<name>, from every .cpp in the folder.
+function(hw_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(f IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
+  add_library(hw_${name} STATIC ${sources})
+  target_include_directories(hw_${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(hw_${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# hw_test_suite(<folder-name> [DEPS targets...])
+# One GoogleTest executable per test folder, from every .cpp in it.
+function(hw_test_suite name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(hw_${name}_tests ${sources})
+  target_link_libraries(hw_${name}_tests PRIVATE ${ARG_DEPS} hw_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(hw_${name}_tests PRIVATE
+    HW_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    HW_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(hw_${name}_tests
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+endfunction()

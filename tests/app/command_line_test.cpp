@@ -1,0 +1,55 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace hw {
+namespace {
+
+TEST(CommandLine, ModesAndFiles)
+{
+    struct Case {
+        std::vector<std::string> args;
+        CommandLine::Mode mode;
+        std::string project, exportFile, script, dataDir;
+    };
+    const Case cases[] = {
+        {{}, CommandLine::Mode::Window, "", "", "", ""},
+        {{"bag.hwc"}, CommandLine::Mode::Window, "bag.hwc", "", "", ""},
+        {{"--data-dir", "/tmp/d", "bag.hwc"}, CommandLine::Mode::Window, "bag.hwc", "", "", "/tmp/d"},
+        {{"--version"}, CommandLine::Mode::Version, "", "", "", ""},
+        {{"--help"}, CommandLine::Mode::Help, "", "", "", ""},
+        {{"--export", "out.png", "--dpi", "100", "bag.hwc"}, CommandLine::Mode::Export, "bag.hwc", "out.png", "", ""},
+        {{"--script", "s.txt", "--data-dir", "d"}, CommandLine::Mode::Script, "", "", "s.txt", "d"},
+    };
+    for (const Case& c : cases) {
+        const auto r = parseCommandLine(c.args);
+        ASSERT_TRUE(r.commandLine) << r.error;
+        EXPECT_EQ(r.commandLine->mode, c.mode);
+        EXPECT_EQ(r.commandLine->projectFile, c.project);
+        EXPECT_EQ(r.commandLine->exportFile, c.exportFile);
+        EXPECT_EQ(r.commandLine->scriptFile, c.script);
+        EXPECT_EQ(r.commandLine->dataDir, c.dataDir);
+    }
+}
+
+TEST(CommandLine, ExportOptionsKeepTheirValues)
+{
+    const auto r = parseCommandLine({"--export", "o.png", "--dpi", "100", "--with-text", "p.hwc"});
+    ASSERT_TRUE(r.commandLine);
+    using Opt = std::pair<std::string, std::string>;
+    EXPECT_EQ(r.commandLine->exportOptions, (std::vector<Opt>{{"--dpi", "100"}, {"--with-text", ""}}));
+    EXPECT_EQ(r.commandLine->projectFile, "p.hwc");
+}
+
+TEST(CommandLine, Errors)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frobnicate"}, {"--data-dir"}, {"--export", "o.png"}, {"a.hwc", "b.hwc"}, {"--script"},
+        {"--script", "s", "a.hwc"}, {"--export", "o.png", "--dpi"},
+    };
+    for (const auto& args : bad)
+        EXPECT_FALSE(parseCommandLine(args).commandLine) << args.front();
+}
+
+}  // namespace
+}  // namespace hw

@@ -1,0 +1,13 @@
+#include "ui/main_window.h"
+
+#include "common/version.h"
+
+namespace hw {
+
+MainWindow::MainWindow()
+{
+    setWindowTitle(QStringLiteral("%1 %2").arg(QString::fromUtf8(kProgramName), QString::fromUtf8(kProgramVersion)));
+    resize(1200, 800);
+}
+
+}  // namespace hw
