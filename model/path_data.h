@@ -44,6 +44,7 @@ public:
     const std::vector<TPathPoint>& points() const { return points_; }
     TPointF LastPoint() const;
     bool isEmpty() const { return points_.empty(); }
+    void reserve(size_t count);
 
     // The string form ("M0,0 L3,0 "), as stored in project files.
     std::string Data() const;
