@@ -1,0 +1,144 @@
+#include "common/atomic_file.h"
+
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace hw {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempFolder;
+
+const std::string kOldContent = "old content\r\nsecond line\r\n";
+
+// Writes the first half of the new content, then fails in the given way.
+ContentWriter failingHalfWay(int how)
+{
+    return [how](ByteSink& sink) -> Status {
+        sink.write(std::string(100000, 'x'));  // past the sink's buffer, so bytes reach the disk
+        switch (how) {
+        case 0:
+            return Failure{"the document could not be serialised"};
+        case 1:
+            throw std::runtime_error("out of sheets");
+        default:
+            throw 42;
+        }
+    };
+}
+
+TEST(AtomicFile, WritesNewAndReplacesExistingFiles)
+{
+    TempFolder dir;
+    const fs::path file = dir / "a.txt";
+    ASSERT_TRUE(writeFileAtomically(file, "first").ok());
+    EXPECT_EQ(test::fileContent(file), "first");
+    ASSERT_TRUE(writeFileAtomically(file, "").ok());
+    EXPECT_EQ(test::fileContent(file), "");
+
+    const std::string large(300000, '\x7F');
+    const Status st = writeFileAtomically(file, [&](ByteSink& sink) -> Status {
+        for (std::size_t i = 0; i < large.size(); i += 1000)
+            sink.write(std::string_view(large).substr(i, 1000));
+        return Status::success();
+    });
+    ASSERT_TRUE(st.ok()) << st.error();
+    EXPECT_EQ(readWholeFile(file).value(), large);
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"a.txt"});
+}
+
+TEST(AtomicFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
+{
+    const struct {
+        const char* what;
+        int how;
+        const char* reason;
+    } cases[] = {
+        {"writer reports failure", 0, "could not be serialised"},
+        {"writer throws", 1, "out of sheets"},
+        {"writer throws a non-exception", 2, "unexpected error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const fs::path file = dir / "project.hwc";
+        test::putFile(file, kOldContent);
+        const Status st = writeFileAtomically(file, failingHalfWay(c.how));
+        EXPECT_FALSE(st.ok());
+        EXPECT_NE(st.error().find(file.string()), std::string::npos) << st.error();
+        EXPECT_NE(st.error().find(c.reason), std::string::npos) << st.error();
+        EXPECT_EQ(test::fileContent(file), kOldContent);
+        EXPECT_EQ(dir.listing(), std::vector<std::string>{"project.hwc"});
+    }
+}
+
+TEST(AtomicFile, FailingRenameRemovesTheTemporaryFile)
+{
+    // The whole content is written and synced before the rename fails: the late cleanup path.
+    TempFolder dir;
+    fs::create_directory(dir / "target");
+    test::putFile(dir / "target" / "inside", "keep");
+    const Status st = writeFileAtomically(dir / "target", "new");
+    EXPECT_FALSE(st.ok());
+    EXPECT_NE(st.error().find("target"), std::string::npos);
+    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"target", "target/inside"}));
+}
+
+TEST(AtomicFile, MissingFolderIsAnErrorNamingTheFile)
+{
+    TempFolder dir;
+    const fs::path missing = dir / "no such folder" / "file.txt";
+    const Status st = writeFileAtomically(missing, "data");
+    EXPECT_FALSE(st.ok());
+    EXPECT_NE(st.error().find(missing.string()), std::string::npos) << st.error();
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{});
+}
+
+TEST(AtomicFile, ReadOnlyFolderKeepsTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    TempFolder dir;
+    fs::create_directory(dir / "locked");
+    test::putFile(dir / "locked" / "file.txt", kOldContent);
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(writeFileAtomically(dir / "locked" / "file.txt", "new").ok());
+    fs::permissions(dir / "locked", fs::perms::owner_all);
+    EXPECT_EQ(test::fileContent(dir / "locked" / "file.txt"), kOldContent);
+    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"locked", "locked/file.txt"}));
+}
+
+TEST(AtomicFile, ReplacementKeepsLinksAndPermissions)
+{
+    TempFolder dir;
+    test::putFile(dir / "real.txt", kOldContent);
+    ::chmod((dir / "real.txt").c_str(), 0640);
+    fs::create_symlink("real.txt", dir / "link.txt");
+
+    ASSERT_TRUE(writeFileAtomically(dir / "link.txt", "new").ok());
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "link.txt")));
+    EXPECT_EQ(test::fileContent(dir / "real.txt"), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "real.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(AtomicFile, ReadingMissingFilesAndFoldersFailsWithTheName)
+{
+    TempFolder dir;
+    for (const fs::path& p : {dir / "missing.txt", dir.path()}) {
+        const auto r = readWholeFile(p);
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error().find(p.string()), std::string::npos) << r.error();
+    }
+    test::putFile(dir / "bin", std::string("a\0b\xFF", 4));
+    EXPECT_EQ(readWholeFile(dir / "bin").value(), std::string("a\0b\xFF", 4));
+}
+
+}  // namespace
+}  // namespace hw
