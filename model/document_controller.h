@@ -1,0 +1,138 @@
+#pragma once
+// The document as the editor edits it: the live shape list and its intersections, the id
+// counter, groups, the active layer with the layer panel, and the layer and group commands.
+// It knows nothing of views or tools; the editor owns it and fills the hooks.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/geometry_types.h"
+#include "model/intersections.h"
+#include "model/layer_panel.h"
+#include "model/shape_list.h"
+
+namespace hw {
+
+class TDialogs;
+class THW_Path;
+class TMultiLang;
+
+// Opacity of shapes off the active layer, so the layer being edited stands out.
+inline constexpr float kInactiveLayerOpacity = 0.5f;
+
+class TDocumentController {
+public:
+    // `multiLang` (not owned, may be null) gives message texts and default layer names.
+    explicit TDocumentController(TDialogs& dialogs, const TMultiLang* multiLang = nullptr,
+                                 std::string langId = "en");
+    ~TDocumentController();
+    TDocumentController(const TDocumentController&) = delete;
+    TDocumentController& operator=(const TDocumentController&) = delete;
+
+    // The document. Declared before the intersections, which point into its shapes.
+    std::unique_ptr<TShapeList> PathList;
+    TIntersections FIntersections;
+
+    // Shape ids and group ids (and mandala ids) share this counter.
+    int FLastID = 0;
+    int FActiveLayer = 0;
+    // Where a check-box click in the panel returns to.
+    int FOldActiveLayer = 0;
+    // Group id -> union of its members' boundaries; filled on demand.
+    std::map<int, TRectF> FGroupBoundary;
+
+    // Modes and check boxes the commands read and toggle.
+    bool FIgnoreLayer = false;
+    bool FIsLayerMoveMode = false;
+    bool chkHighlightActiveLayer = false;  // "No layer highlight"
+
+    TLayerPanel lbLayers;
+
+    // Takes one undo step of the current document.
+    std::function<void()> onCommit;
+    std::function<void()> onRepaint;
+    // The members of that mandala were copied or moved: bring the set in line again.
+    std::function<void(int mandalaId)> onRegenerateMandala;
+
+    const TMultiLang* FMultiLang = nullptr;
+    std::string FLangID;
+    std::string translate(std::string_view key) const;
+    void setLanguage(std::string langId);
+
+    int newId() { return ++FLastID; }
+    // After a load: the counter continues above every id, group id and mandala id in use.
+    void setIdCounterFromDocument();
+
+    // --- shapes and selection ---
+    // Appends to the active layer and adds its intersections; returns the shape.
+    THW_Path* addShape(std::unique_ptr<THW_Path> shape);
+    // Selected shapes in document order.
+    std::vector<THW_Path*> selectedShapes() const;
+    void deselectAll();
+    // New document: no shapes, no intersections, the default layer active.
+    void clearAll();
+    // Full opacity when printing or previewing, with "No layer highlight" checked, when layers
+    // are ignored, or on the active layer.
+    float layerOpacity(const THW_Path& shape, bool printingOrPreviewing) const;
+
+    // --- groups ---
+    TRectF groupBoundary(int groupId);
+    void invalidateGroup(int groupId);
+    // Extends the selection to whole groups; commits when a selection flag changed.
+    bool selectWholeGroups();
+    void actCreateGroupExecute();
+    void actUngroupExecute();
+
+    // --- layers ---
+    void actLayer_AddNewLayerExecute();
+    void actLayer_DeleteLayerExecute();
+    void actLayer_ChangeNameExecute();
+    void actLayer_MoveUpExecute();
+    void actLayer_MoveDownExecute();
+    void actLayer_MergeIntoBelowExecute();
+    void actLayer_FlattenAllLayersExecute();
+    void actLayer_DuplicateSelectedShapesOnBelowLayerExecute();
+    void actLayer_MoveSelectedShapesToTheLayerBelowExecute();
+    void actLayer_MoveToAnotherLayerExecute();
+    void actLayer_ShowAllLayersExecute();
+    void actLayer_HideOtherLayersExecute();
+    void actLayer_ToggleIndependentLayerExecute();
+    // `shapeUnderMouse` is what the hit test found at the last mouse position (may be null).
+    void actLayer_ActivateLayerOfSelectedShapeExecute(const THW_Path* shapeUnderMouse);
+    void actLayer_IgnoreLayerExecute();
+    void actLayer_HighlightShapesOnCurrentLayerExecute();
+
+    // Makes the layer active and its item selected, as a command does; shapes are deselected.
+    void activateLayer(int layerId);
+    // Recomputes every intersection and takes an undo step.
+    void recalcAllIntersections();
+
+    // --- layer panel ---
+    void rebuildLayerPanel();
+    void updateLayerCommandStates();
+    // The user chose an item. `byMouse` is false when the item got selected only because its
+    // check box was clicked (lbLayersCheck follows); a click on the item or the keyboard is a
+    // deliberate choice and passes true.
+    void lbLayersChange(int index, bool byMouse);
+    void lbLayersCheck(int index, bool checked);
+    void lbLayersDblClick(int index);
+
+private:
+    void commit();
+    void repaint();
+    // The layer after the active one in panel order, -1 when the active one is the last.
+    int layerBelowActive() const;
+    // Every mandala member of `shapes` brings the rest of its mandala along; document order.
+    std::vector<THW_Path*> withWholeMandalas(const std::vector<THW_Path*>& shapes) const;
+    // Puts the shapes on the layer with their intersections redone; false when none moved.
+    bool moveShapesToLayer(const std::vector<THW_Path*>& shapes, int layerId, bool regenerateMandalas);
+    void swapLayerWithNeighbour(int offset);
+
+    TDialogs& dialogs_;
+};
+
+}  // namespace hw
