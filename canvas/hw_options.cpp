@@ -1,4 +1,4 @@
-#include "app/hw_options.h"
+#include "canvas/hw_options.h"
 
 #include <algorithm>
 #include <cmath>

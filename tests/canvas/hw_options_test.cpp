@@ -1,4 +1,4 @@
-#include "app/hw_options.h"
+#include "canvas/hw_options.h"
 
 #include "tests/support/comma_locale.h"
 #include "tests/support/temp_folder.h"

@@ -2,7 +2,7 @@
 // The rules of the "Options" window, without the window: it edits a copy of some options and
 // hands them back only on OK.
 
-#include "app/hw_options.h"
+#include "canvas/hw_options.h"
 #include "common/number_box.h"
 
 namespace hw {

@@ -1,4 +1,4 @@
-#include "app/options_dialog.h"
+#include "canvas/options_dialog.h"
 
 namespace hw {
 
