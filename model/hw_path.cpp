@@ -1,0 +1,320 @@
+#include "model/hw_path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "model/geometry.h"
+
+namespace hw {
+
+THW_Path::THW_Path(int APalletIdx, TAlphaColor AColor, float AThickness, TStrokeDash ADash, int ID)
+    : FColor(AColor), FDash(ADash), FThickness(AThickness), FID(ID), FGUID(TGUID::create()), FPalletIndex(APalletIdx)
+{
+}
+
+std::unique_ptr<THW_Path> THW_Path::createCopy() const
+{
+    auto c = std::make_unique<THW_Path>(FPalletIndex, FColor, FThickness, FDash, FID);
+    c->FSelected = FSelected;
+    c->FShapeType = FShapeType;
+    c->FCenter = FCenter;
+    // Our own string form always parses, so the copy holds the same points.
+    c->FData.SetData(FData.Data());
+    c->FRotation = FRotation;
+    c->FWidth = FWidth;
+    c->FHeight = FHeight;
+    c->FStitchType = FStitchType;
+    c->FStitchInversed = FStitchInversed;
+    c->FStartPt = FStartPt;
+    c->FEndPt = FEndPt;
+    c->FBezierCp2 = FBezierCp2;
+    c->FBezierCp1 = FBezierCp1;
+    c->FPrickingIron = FPrickingIron;
+    c->FLine_param_a = FLine_param_a;
+    c->FLine_param_b = FLine_param_b;
+    c->FIsVerticalLine = FIsVerticalLine;
+    c->FIsHorizontalLine = FIsHorizontalLine;
+    c->FClickedPoint = FClickedPoint;
+    c->FSweepAngle = FSweepAngle;
+    c->FStartAngle = FStartAngle;
+    c->FText = FText;
+    c->FFontSize = FFontSize;
+    c->FFontFamily = FFontFamily;
+    c->FName = FName;
+    c->FGUID = FGUID;
+    c->FGroupID = FGroupID;
+    c->FIsDimensionLine = FIsDimensionLine;
+    c->FShowArrowSt = FShowArrowSt;
+    c->FShowArrowEd = FShowArrowEd;
+    c->FStitchIn = FStitchIn;
+    c->FStitchOut = FStitchOut;
+    c->FPrevStitchID = FPrevStitchID;
+    c->FNextStitchID = FNextStitchID;
+    c->FMandalaID = FMandalaID;
+    c->FMandalaSectionID = FMandalaSectionID;
+    c->FMandalaCenter = FMandalaCenter;
+    c->FNumMandalaSections = FNumMandalaSections;
+    c->FMandalaRotation = FMandalaRotation;
+    c->FLayerID = FLayerID;
+    c->FShowBezierOffsetSupport = FShowBezierOffsetSupport;
+    c->FOpacity = FOpacity;
+    c->FTextStretch = FTextStretch;
+    c->FTextRadius = FTextRadius;
+    c->FCatalogGUID = FCatalogGUID;
+    c->FThreadColor = FThreadColor;
+    c->FCatalogRotation = FCatalogRotation;
+    return c;
+}
+
+void THW_Path::copyPalletValuesFrom(const THW_Path& src)
+{
+    FPalletIndex = src.FPalletIndex;
+    FColor = src.FColor;
+    FThickness = src.FThickness;
+    FDash = src.FDash;
+}
+
+void THW_Path::clearTempParams()
+{
+    FTemp_HasStichingHole = false;
+    FTemp_vector = {};
+    FTemp_OnPath = nullptr;
+}
+
+void THW_Path::calcLineParam()
+{
+    const TPointF d = FEndPt - FStartPt;
+    if (roundTo2(d.x) == 0) {
+        FLine_param_a = kVerticalLineSlope;
+        FLine_param_b = 0;
+        FIsVerticalLine = true;
+        FIsHorizontalLine = false;
+    } else if (roundTo2(d.y) == 0) {
+        FLine_param_a = 0;
+        FLine_param_b = FStartPt.y;
+        FIsVerticalLine = false;
+        FIsHorizontalLine = true;
+    } else {
+        FLine_param_a = d.y / d.x;
+        FLine_param_b = FStartPt.y - FLine_param_a * FStartPt.x;
+        FIsVerticalLine = false;
+        FIsHorizontalLine = false;
+    }
+}
+
+void THW_Path::flattenAndClean(float flatness)
+{
+    FData.Flatten(flatness);
+    cleanPathData();
+}
+
+void THW_Path::cleanPathData()
+{
+    // Glyph outlines can start with a stray move to the origin.
+    static constexpr std::string_view kStrayMove = "M0,0 M";
+    std::string text = FData.Data();
+    if (!text.starts_with(kStrayMove))
+        return;
+    size_t skip = 0;
+    while (std::string_view(text).substr(skip).starts_with(kStrayMove))
+        skip += kStrayMove.size() - 1;  // keep the "M" of the move that follows
+    FData.SetData(std::string_view(text).substr(skip));
+}
+
+TRectF THW_Path::getMinMaxRect() const
+{
+    bool first = true;
+    TRectF r;
+    for (const TPathPoint& p : FData.points()) {
+        if (p.Kind == TPathPointKind::Close)
+            continue;
+        if (first) {
+            r = TRectF(p.Point, p.Point);
+            first = false;
+            continue;
+        }
+        r.Left = std::min(r.Left, p.Point.x);
+        r.Top = std::min(r.Top, p.Point.y);
+        r.Right = std::max(r.Right, p.Point.x);
+        r.Bottom = std::max(r.Bottom, p.Point.y);
+    }
+    return r;
+}
+
+std::vector<TPointF> THW_Path::getControlPoints(bool IncludeCenterForArc, bool forceEachPathPoints,
+                                                bool DoBezierQuaters)
+{
+    std::vector<TPointF> pts;
+
+    if (forceEachPathPoints) {
+        // Every on-path vertex; the repetitions are deliberate, the boundary centroid counts them.
+        bool movePending = true;
+        TPointF current;
+        for (const TPathPoint& p : FData.points()) {
+            switch (p.Kind) {
+            case TPathPointKind::MoveTo:
+                if (!movePending)
+                    pts.push_back(current);
+                movePending = true;
+                current = p.Point;
+                break;
+            case TPathPointKind::LineTo:
+            case TPathPointKind::CurveTo:
+                if (movePending)
+                    pts.push_back(current);
+                pts.push_back(p.Kind == TPathPointKind::CurveTo ? current : p.Point);
+                movePending = false;
+                current = p.Point;
+                break;
+            case TPathPointKind::Close:
+                break;
+            }
+        }
+        if (!FData.isEmpty() && (pts.empty() || !(current == pts.back())))
+            pts.push_back(current);
+        return pts;
+    }
+
+    if (FShapeType == kShapeEllipse) {
+        if (std::fabs(FWidth - FHeight) <= 0.001f) {
+            const float r = FWidth / 2;
+            const float d = r / std::numbers::sqrt2_v<float>;
+            pts = {FCenter + TPointF(0, -r), FCenter + TPointF(d, -d), FCenter + TPointF(r, 0),
+                   FCenter + TPointF(d, d),  FCenter + TPointF(0, r),  FCenter + TPointF(-d, d),
+                   FCenter + TPointF(-r, 0), FCenter + TPointF(-d, -d), FCenter};
+        } else {
+            const float w = FWidth / 2;
+            const float h = FHeight / 2;
+            pts = {FCenter, FCenter + TPointF(0, h), FCenter + TPointF(0, -h), FCenter + TPointF(w, 0),
+                   FCenter + TPointF(-w, 0)};
+        }
+    } else if (FShapeType == kShapeDot || FShapeType == kShapeHole) {
+        pts = {FCenter};
+    } else if (FShapeType == kShapeArc) {
+        const TPointF startDir = FStartPt - FCenter;
+        pts.push_back(FStartPt);
+        for (float fraction : {0.25f, 0.5f, 0.75f})
+            pts.push_back(FCenter + rotateDirection(startDir, FSweepAngle * fraction) * FWidth);
+        pts.push_back(FEndPt);
+        if (IncludeCenterForArc)
+            pts.push_back(FCenter);
+    } else if (FShapeType == kShapeLine) {
+        pts = {FStartPt, (3 * FStartPt + FEndPt) / 4, (FStartPt + FEndPt) / 2, (FStartPt + 3 * FEndPt) / 4, FEndPt};
+    } else if (FShapeType == kShapeBezier) {
+        if (!DoBezierQuaters)
+            return {FStartPt, FEndPt};
+        if (FControlPointsCache.empty()) {
+            const CubicBezier curve{FStartPt, FBezierCp1, FBezierCp2, FEndPt};
+            const double length = bezierArcLength(curve);
+            FControlPointsCache = {FStartPt, FEndPt};
+            for (double fraction : {0.25, 0.5, 0.75})
+                FControlPointsCache.push_back(bezierPointAtLength(curve, length * fraction));
+        }
+        pts = FControlPointsCache;
+    } else if (FShapeType == kShapeText || FShapeType == kShapeOther) {
+        const TRectF b = getBoundary(false);
+        pts = {b.topLeft(), {b.Right, b.Top}, b.bottomRight(), {b.Left, b.Bottom}};
+    }
+    return pts;
+}
+
+TRectF THW_Path::getBoundary(bool SetStartEndCenter)
+{
+    if (FIsBoundaryCalculated)
+        return FBoundaryCache;
+    const std::vector<TPointF> pts = getControlPoints(false, true, false);
+    if (pts.empty())
+        return TRectF(FStartPt, FEndPt);
+
+    TRectF r(pts.front(), pts.front());
+    double sumX = 0;
+    double sumY = 0;
+    for (const TPointF& p : pts) {
+        r.Left = std::min(r.Left, p.x);
+        r.Top = std::min(r.Top, p.y);
+        r.Right = std::max(r.Right, p.x);
+        r.Bottom = std::max(r.Bottom, p.y);
+        sumX += p.x;
+        sumY += p.y;
+    }
+    if (SetStartEndCenter) {
+        FStartPt = r.topLeft();
+        FEndPt = r.bottomRight();
+        const auto n = static_cast<double>(pts.size());
+        FCenter = {static_cast<float>(sumX / n), static_cast<float>(sumY / n)};
+    }
+    FBoundaryCache = r;
+    FIsBoundaryCalculated = true;
+    return r;
+}
+
+void THW_Path::resetBoundary()
+{
+    FIsBoundaryCalculated = false;
+    FControlPointsCache.clear();
+}
+
+TPointF THW_Path::GetCenter()
+{
+    if (FShapeType == kShapeLine)
+        FCenter = (FStartPt + FEndPt) / 2;
+    else if (FShapeType == kShapeBezier)
+        FCenter = getBoundary(false).center();
+    else if (FShapeType == kShapeOther)
+        getBoundary(true);
+    return FCenter;
+}
+
+namespace {
+
+struct EndMatch {
+    bool same = false;     // start to start, end to end
+    bool swapped = false;  // drawn the other way round
+    bool any() const { return same || swapped; }
+};
+
+EndMatch compareEnds(const THW_Path& a, const THW_Path& b)
+{
+    return {roundEqual(a.FStartPt, b.FStartPt) && roundEqual(a.FEndPt, b.FEndPt),
+            roundEqual(a.FStartPt, b.FEndPt) && roundEqual(a.FEndPt, b.FStartPt)};
+}
+
+}  // namespace
+
+bool THW_Path::isIdentical(const THW_Path& p) const
+{
+    if (FShapeType != p.FShapeType)
+        return false;
+
+    if (FShapeType == kShapeLine)
+        return compareEnds(*this, p).any();
+    // A dot's and an ellipse's GetCenter is their stored centre.
+    if (FShapeType == kShapeDot)
+        return FCenter == p.FCenter;
+    if (FShapeType == kShapeEllipse)
+        return FCenter == p.FCenter && FWidth == p.FWidth && FHeight == p.FHeight && FRotation == p.FRotation;
+    if (FShapeType == kShapeHole)
+        return FStartPt == p.FStartPt;
+    if (FShapeType == kShapeArc) {
+        if (!roundEqual(FCenter, p.FCenter) || std::fabs(double(FWidth) - p.FWidth) > 1e-16 ||
+            std::fabs(double(FHeight) - p.FHeight) > 1e-16)
+            return false;
+        // Between the same ends about the same centre lie two complementary arcs; they are one
+        // arc only when they run the same way round.
+        const EndMatch ends = compareEnds(*this, p);
+        return (ends.same && roundTo2(FSweepAngle) == roundTo2(p.FSweepAngle)) ||
+               (ends.swapped && roundTo2(FSweepAngle) == roundTo2(-p.FSweepAngle));
+    }
+    if (FShapeType == kShapeBezier) {
+        // Drawn the other way round, a curve has its control points in the other order too.
+        const EndMatch ends = compareEnds(*this, p);
+        return (ends.same && FBezierCp1 == p.FBezierCp1 && FBezierCp2 == p.FBezierCp2) ||
+               (ends.swapped && FBezierCp1 == p.FBezierCp2 && FBezierCp2 == p.FBezierCp1);
+    }
+    if (FShapeType == kShapeText || FShapeType == kShapeOther)
+        return FData.Data() == p.FData.Data();
+    return false;
+}
+
+}  // namespace hw

@@ -1,0 +1,29 @@
+#pragma once
+// Text set on one line in a font, as the text shapes need it: its size and its glyph outlines.
+// Implemented by the platform; tests use a fake with fixed metrics.
+
+#include <string_view>
+
+#include "model/path_data.h"
+
+namespace hw {
+
+struct TextExtent {
+    float width = 0;
+    float height = 0;
+};
+
+class TextLayout {
+public:
+    virtual ~TextLayout() = default;
+
+    // The line's advance width and its height (ascent + descent), in the units of fontSize
+    // (the em size). Text is UTF-8.
+    virtual TextExtent measure(std::string_view text, std::string_view fontFamily, float fontSize) const = 0;
+
+    // The glyph outlines of the same line with its top-left corner at the origin, so that they
+    // lie within (0,0)-(width,height) apart from overhanging glyph parts.
+    virtual TPathData outline(std::string_view text, std::string_view fontFamily, float fontSize) const = 0;
+};
+
+}  // namespace hw
