@@ -1,0 +1,52 @@
+#pragma once
+// The drawing surface the paint routine draws on: the window's canvas, a printer page, an image
+// for export, or a recording canvas in tests. Coordinates are device pixels unless a transform
+// is set.
+
+#include <string>
+
+#include "common/alpha_color.h"
+#include "common/geometry_types.h"
+#include "common/stroke_dash.h"
+#include "model/path_data.h"
+
+namespace hw {
+
+struct TStroke {
+    TAlphaColor color = 0xFFFFFFFF;
+    float thickness = 1.0f;  // pixels
+    TStrokeDash dash = TStrokeDash::Solid;
+    float opacity = 1.0f;
+    friend bool operator==(const TStroke&, const TStroke&) = default;
+};
+
+enum class TTextAlign { Leading, Center, Trailing };
+
+class TCanvas2D {
+public:
+    virtual ~TCanvas2D() = default;
+
+    virtual float width() const = 0;
+    virtual float height() const = 0;
+
+    virtual void clear(TAlphaColor color) = 0;
+    virtual void strokePath(const TPathData& path, const TStroke& stroke) = 0;
+    virtual void fillPath(const TPathData& path, TAlphaColor color, float opacity) = 0;
+    virtual void strokeLine(TPointF a, TPointF b, const TStroke& stroke) = 0;
+    virtual void strokeRect(const TRectF& r, const TStroke& stroke) = 0;
+    virtual void fillRect(const TRectF& r, TAlphaColor color, float opacity) = 0;
+    virtual void strokeEllipse(const TRectF& bounds, const TStroke& stroke) = 0;
+    virtual void fillEllipse(const TRectF& bounds, TAlphaColor color, float opacity) = 0;
+
+    // Text in the interface font; `rect` places it: aligned horizontally within the rect, at its
+    // top. `turnedMinus90` turns it to read upwards, centred vertically in the rect.
+    virtual void drawText(const TRectF& rect, const std::string& text, float size, TAlphaColor color,
+                          TTextAlign align, bool turnedMinus90 = false) = 0;
+    virtual TPointF textSize(const std::string& text, float size) const = 0;
+
+    // An extra transform applied to everything drawn after it (row-vector matrix).
+    virtual void setTransform(const TMatrix& m) = 0;
+    virtual void resetTransform() = 0;
+};
+
+}  // namespace hw

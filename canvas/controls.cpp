@@ -1,0 +1,130 @@
+#include "canvas/controls.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "common/ascii_text.h"
+#include "common/expression_parser.h"
+
+namespace hw {
+
+void TControls::declareNumber(const std::string& name, double value, double min, double max)
+{
+    Control c;
+    c.kind = Kind::Number;
+    c.min = min;
+    c.max = max;
+    c.number = std::clamp(value, min, max);
+    controls_[name] = c;
+}
+
+void TControls::declareCheck(const std::string& name, bool checked)
+{
+    Control c;
+    c.kind = Kind::Check;
+    c.checked = checked;
+    controls_[name] = c;
+}
+
+void TControls::declareText(const std::string& name, std::string text, std::vector<std::string> items)
+{
+    Control c;
+    c.kind = Kind::Text;
+    c.text = std::move(text);
+    c.items = std::move(items);
+    controls_[name] = c;
+}
+
+const TControls::Control* TControls::find(const std::string& name) const
+{
+    const auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : &it->second;
+}
+
+TControls::Control& TControls::get(const std::string& name, Kind kind)
+{
+    return const_cast<Control&>(std::as_const(*this).get(name, kind));
+}
+
+const TControls::Control& TControls::get(const std::string& name, Kind kind) const
+{
+    const auto it = controls_.find(name);
+    if (it == controls_.end() || it->second.kind != kind)
+        throw std::logic_error("control not declared: " + name);
+    return it->second;
+}
+
+double TControls::number(const std::string& name) const
+{
+    return get(name, Kind::Number).number;
+}
+
+bool TControls::checked(const std::string& name) const
+{
+    return get(name, Kind::Check).checked;
+}
+
+const std::string& TControls::text(const std::string& name) const
+{
+    return get(name, Kind::Text).text;
+}
+
+void TControls::setNumber(const std::string& name, double value)
+{
+    Control& c = get(name, Kind::Number);
+    c.number = std::clamp(value, c.min, c.max);
+}
+
+void TControls::setChecked(const std::string& name, bool checked)
+{
+    get(name, Kind::Check).checked = checked;
+}
+
+void TControls::setText(const std::string& name, std::string text)
+{
+    get(name, Kind::Text).text = std::move(text);
+}
+
+std::optional<std::string> TControls::setFromText(const std::string& name, const std::string& value)
+{
+    const auto it = controls_.find(name);
+    if (it == controls_.end())
+        return "unknown control " + name;
+    Control& c = it->second;
+    switch (c.kind) {
+    case Kind::Number:
+        try {
+            TExpressionParser parser;
+            c.number = std::clamp(parser.ParseExpressionToFloat(value), c.min, c.max);
+        } catch (const std::exception& e) {
+            return name + ": " + e.what();
+        }
+        return std::nullopt;
+    case Kind::Check:
+        if (value == "1" || equalsIgnoringAsciiCase(value, "true") || equalsIgnoringAsciiCase(value, "on")) {
+            c.checked = true;
+        } else if (value == "0" || equalsIgnoringAsciiCase(value, "false") || equalsIgnoringAsciiCase(value, "off")) {
+            c.checked = false;
+        } else {
+            return name + ": expected 1 or 0, not \"" + value + "\"";
+        }
+        return std::nullopt;
+    case Kind::Text:
+        if (!c.items.empty() && std::find(c.items.begin(), c.items.end(), value) == c.items.end())
+            return name + ": \"" + value + "\" is not one of its choices";
+        c.text = value;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> TControls::names() const
+{
+    std::vector<std::string> out;
+    for (const auto& [name, c] : controls_)
+        out.push_back(name);
+    return out;
+}
+
+}  // namespace hw

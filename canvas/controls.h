@@ -1,0 +1,58 @@
+#pragma once
+// The values of the window's controls that the editing logic reads: number boxes, check boxes,
+// radio buttons, combo boxes and edits, each by its component name. The Qt window writes them,
+// scripts set them with `set NAME VALUE`, tests set them directly.
+//
+// Every control is declared once, with its default (and limits for number boxes), by the part
+// of the editor that reads it; reading an undeclared name is a programming error.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hw {
+
+class TControls {
+public:
+    enum class Kind { Number, Check, Text };
+
+    struct Control {
+        Kind kind = Kind::Number;
+        double number = 0;
+        double min = -1e9;
+        double max = 1e9;
+        bool checked = false;
+        std::string text;
+        std::vector<std::string> items;  // combo boxes: the choices, `text` is the chosen one
+    };
+
+    void declareNumber(const std::string& name, double value, double min = -1e9, double max = 1e9);
+    void declareCheck(const std::string& name, bool checked);
+    void declareText(const std::string& name, std::string text, std::vector<std::string> items = {});
+
+    bool has(const std::string& name) const { return controls_.count(name) != 0; }
+    const Control* find(const std::string& name) const;
+
+    double number(const std::string& name) const;
+    bool checked(const std::string& name) const;
+    const std::string& text(const std::string& name) const;
+
+    // Values are clamped to the number box's limits.
+    void setNumber(const std::string& name, double value);
+    void setChecked(const std::string& name, bool checked);
+    void setText(const std::string& name, std::string text);
+
+    // From a script: the number box takes an arithmetic expression, a check box or radio button
+    // 1/0/true/false/on/off, a combo box one of its items. Returns an error text on failure.
+    std::optional<std::string> setFromText(const std::string& name, const std::string& value);
+
+    std::vector<std::string> names() const;
+
+private:
+    Control& get(const std::string& name, Kind kind);
+    const Control& get(const std::string& name, Kind kind) const;
+    std::map<std::string, Control> controls_;
+};
+
+}  // namespace hw

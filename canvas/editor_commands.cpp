@@ -1,0 +1,62 @@
+// The command table: every command once, with its shortcut and handler.
+
+#include "canvas/editor.h"
+
+namespace hw {
+
+namespace {
+
+TShortcut shortcut(const char* text)
+{
+    return text ? parseShortcut(text).value_or(TShortcut{}) : TShortcut{};
+}
+
+}  // namespace
+
+void TEditor::registerCommands()
+{
+    auto add = [this](const char* name, const char* keys, std::function<void()> handler,
+                      std::function<bool()> enabled = {}) {
+        commands.add(TCommand{name, name, shortcut(keys), std::move(handler), std::move(enabled), {}});
+    };
+    TDocumentController& doc = FDocument;
+    const TLayerPanel& panel = doc.lbLayers;
+
+    // Layers.
+    add("actLayer_AddNewLayer", "Ctrl+Alt+N", [&doc] { doc.actLayer_AddNewLayerExecute(); });
+    add("actLayer_DeleteLayer", "Ctrl+Alt+D", [&doc] { doc.actLayer_DeleteLayerExecute(); },
+        [&panel] { return panel.enabled.actLayer_DeleteLayer; });
+    add("actLayer_ChangeName", "Ctrl+Alt+C", [&doc] { doc.actLayer_ChangeNameExecute(); });
+    add("actLayer_MoveUp", "Ctrl+Alt+U", [&doc] { doc.actLayer_MoveUpExecute(); },
+        [&panel] { return panel.enabled.actLayer_MoveUp; });
+    add("actLayer_MoveDown", "Ctrl+Alt+J", [&doc] { doc.actLayer_MoveDownExecute(); },
+        [&panel] { return panel.enabled.actLayer_MoveDown; });
+    add("actLayer_MergeIntoBelow", "Ctrl+Alt+M", [&doc] { doc.actLayer_MergeIntoBelowExecute(); },
+        [&panel] { return panel.enabled.actLayer_MergeIntoBelow; });
+    add("actLayer_FlattenAllLayers", "Ctrl+Alt+F", [&doc] { doc.actLayer_FlattenAllLayersExecute(); },
+        [&panel] { return panel.enabled.actLayer_FlattenAllLayers; });
+    // Ctrl+Alt+D belongs to deleting the layer; duplicating is reached from the menus.
+    add("actLayer_DuplicateSelectedShapesOnBelowLayer", nullptr,
+        [&doc] { doc.actLayer_DuplicateSelectedShapesOnBelowLayerExecute(); });
+    add("actLayer_MoveSelectedShapesToTheLayerBelow", "Ctrl+Alt+Y",
+        [&doc] { doc.actLayer_MoveSelectedShapesToTheLayerBelowExecute(); });
+    add("actLayer_MoveToAnotherLayer", "Ctrl+Alt+Q", [&doc] { doc.actLayer_MoveToAnotherLayerExecute(); });
+    add("actLayer_ShowAllLayers", "Ctrl+Alt+A", [&doc] { doc.actLayer_ShowAllLayersExecute(); },
+        [&panel] { return panel.enabled.actLayer_ShowAllLayers; });
+    add("actLayer_HideOtherLayers", "Ctrl+Alt+H", [&doc] { doc.actLayer_HideOtherLayersExecute(); },
+        [&panel] { return panel.enabled.actLayer_HideOtherLayers; });
+    add("actLayer_ToggleIndependentLayer", nullptr, [&doc] { doc.actLayer_ToggleIndependentLayerExecute(); });
+    add("actLayer_IgnoreLayer", "Ctrl+Alt+I", [&doc] { doc.actLayer_IgnoreLayerExecute(); });
+    add("actLayer_HighlightShapesOnCurrentLayer", "Ctrl+Alt+E",
+        [&doc] { doc.actLayer_HighlightShapesOnCurrentLayerExecute(); });
+
+    // Groups.
+    add("actCreateGroup", "Ctrl+G", [&doc] { doc.actCreateGroupExecute(); });
+    add("actUngroup", "Ctrl+U", [&doc] { doc.actUngroupExecute(); });
+}
+
+void TEditor::registerControls()
+{
+}
+
+}  // namespace hw

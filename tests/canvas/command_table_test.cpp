@@ -1,0 +1,86 @@
+#include "canvas/command_table.h"
+#include "canvas/controls.h"
+
+#include <gtest/gtest.h>
+
+namespace hw {
+namespace {
+
+TEST(Shortcut, ParseAndWrite)
+{
+    struct Case {
+        const char* text;
+        int key;
+        bool ctrl, shift, alt;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Ctrl+R", 'R', true, false, false, "Ctrl+R"},
+        {"ctrl+shift+z", 'Z', true, true, false, "Ctrl+Shift+Z"},
+        {"Ctrl+Alt+N", 'N', true, false, true, "Ctrl+Alt+N"},
+        {"F9", vkF9, false, false, false, "F9"},
+        {"Alt+F4", vkF4, false, false, true, "Alt+F4"},
+        {"Ctrl+Del", vkDelete, true, false, false, "Ctrl+Del"},
+        {"g", 'G', false, false, false, "G"},
+        {"Ctrl++", '+', true, false, false, "Ctrl++"},
+    };
+    for (const Case& c : cases) {
+        const auto s = parseShortcut(c.text);
+        ASSERT_TRUE(s) << c.text;
+        EXPECT_EQ(s->key, c.key) << c.text;
+        EXPECT_EQ(s->shift, (TShiftState{c.shift, c.ctrl, c.alt})) << c.text;
+        EXPECT_EQ(shortcutText(*s), c.written);
+    }
+    for (const char* bad : {"", "Hyper+X", "F13", "F0", "Ctrl+", "Foo"})
+        EXPECT_FALSE(parseShortcut(bad)) << bad;
+}
+
+TEST(CommandTable, RunsOnlyEnabledCommandsAndFindsShortcuts)
+{
+    TCommandTable table;
+    int runs = 0;
+    bool enabled = false;
+    table.add({"actA", "actA", *parseShortcut("Ctrl+A"), [&] { ++runs; }, [&] { return enabled; }, {}});
+    table.add({"actB", "actB", {}, [&] { runs += 10; }, {}, {}});
+    EXPECT_FALSE(table.execute("actA"));
+    enabled = true;
+    EXPECT_TRUE(table.execute("actA"));
+    EXPECT_TRUE(table.execute("actB"));
+    EXPECT_FALSE(table.execute("actNone"));
+    EXPECT_EQ(runs, 11);
+    ASSERT_NE(table.findByShortcut(*parseShortcut("Ctrl+A")), nullptr);
+    EXPECT_EQ(table.findByShortcut(*parseShortcut("Ctrl+A"))->name, "actA");
+    EXPECT_EQ(table.findByShortcut(TShortcut{}), nullptr);
+    EXPECT_THROW(table.add({"actB", "actB", {}, {}, {}, {}}), std::logic_error);
+}
+
+TEST(Controls, SetFromScriptText)
+{
+    TControls c;
+    c.declareNumber("nbLineLength", 10, 0, 1000);
+    c.declareCheck("chkFillOn", false);
+    c.declareText("cmbFont", "Arial", {"Arial", "DejaVu Sans"});
+
+    struct Case {
+        const char* name;
+        const char* value;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"nbLineLength", "12.5*2", true}, {"nbLineLength", "abc(", false}, {"chkFillOn", "on", true},
+        {"chkFillOn", "maybe", false},    {"cmbFont", "DejaVu Sans", true}, {"cmbFont", "Comic", false},
+        {"nbNothing", "1", false},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(!c.setFromText(k.name, k.value).has_value(), k.ok) << k.name << " " << k.value;
+    EXPECT_DOUBLE_EQ(c.number("nbLineLength"), 25);
+    EXPECT_TRUE(c.checked("chkFillOn"));
+    EXPECT_EQ(c.text("cmbFont"), "DejaVu Sans");
+
+    c.setNumber("nbLineLength", 5000);  // clamped to the box's limits
+    EXPECT_DOUBLE_EQ(c.number("nbLineLength"), 1000);
+    EXPECT_THROW(c.number("chkFillOn"), std::logic_error);
+}
+
+}  // namespace
+}  // namespace hw
