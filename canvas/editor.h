@@ -14,6 +14,7 @@
 #include "canvas/draw_pallet.h"
 #include "canvas/hw_options.h"
 #include "canvas/input_events.h"
+#include "canvas/view_state.h"
 #include "common/multi_lang.h"
 #include "model/document_controller.h"
 
@@ -39,12 +40,25 @@ public:
     TDocumentController FDocument;
     TControls controls;
     TCommandTable commands;
+    TViewState FView;
 
     TShapeList& PathList() { return *FDocument.PathList; }
     const TShapeList& PathList() const { return *FDocument.PathList; }
     TIntersections& FIntersections() { return FDocument.FIntersections; }
     TDialogs& dialogs() { return dialogs_; }
     const TextLayout* textLayout() const { return textLayout_; }
+
+    // --- canvas events (pixels of the canvas) ---
+    void pboxPaint(TCanvas2D& canvas);
+    void pboxMouseDown(const TMouseEvent& e);
+    void pboxMouseMove(const TMouseEvent& e);
+    void pboxMouseUp(const TMouseEvent& e);
+    void pboxMouseWheel(const TWheelEvent& e);
+    void FormKeyDown(const TKeyEvent& e);
+    void FormKeyUp(const TKeyEvent& e);
+    void setCanvasSize(float width, float height);
+    // The status line text (`lblStatus`).
+    std::string statusLine() const;
 
     // --- tools ---
     // The pressed tool button's name ("sbSelect", "sbLine", ...).
