@@ -1,0 +1,140 @@
+#include "stitching/pricking_iron_library.h"
+
+#include <array>
+#include <initializer_list>
+
+#include "common/json_values.h"
+#include "common/number_format.h"
+#include "common/version.h"
+
+namespace hw {
+
+namespace {
+
+struct BuiltInIron {
+    std::string_view letter;
+    std::string_view pitchText;
+    float pitch;
+    float width;
+    std::initializer_list<int> blades;
+};
+
+const std::array<BuiltInIron, 14> kBuiltInIrons{{
+    {kBladeDiamond, " 3mm", 3.0f, 0.6f, {1, 2, 5, 10}},
+    {kBladeDiamond, " 3.38mm", 3.38f, 0.6f, {1, 2, 5, 10}},
+    {kBladeDiamond, " 3.85mm", 3.85f, 0.8f, {1, 2, 5, 9}},
+    {kBladeDiamond, " 4mm", 4.0f, 0.8f, {1, 2, 5, 9}},
+    {kBladeFrench, " 3mm", 3.0f, 0.25f, {1, 2, 5, 10}},
+    {kBladeFrench, " 3.38mm", 3.38f, 0.25f, {1, 2, 5, 10}},
+    {kBladeFrench, " 3.85mm", 3.85f, 0.25f, {1, 2, 5, 9}},
+    {kBladeFrench, " 4mm", 4.0f, 0.25f, {1, 2, 5, 9}},
+    {kBladeFlat, " 3mm", 3.0f, 0.3f, {1, 2, 5, 10}},
+    {kBladeFlat, " 4mm", 4.0f, 0.3f, {1, 2, 5, 9}},
+    {kBladeFlat, " 5mm", 5.0f, 0.3f, {1, 2, 5, 9}},
+    {kBladeRound, " 3mm", 3.0f, 1.2f, {1, 2, 5, 10}},
+    {kBladeRound, " 4mm", 4.0f, 1.2f, {1, 2, 5, 9}},
+    {kBladeRound, " 5mm", 5.0f, 1.2f, {1, 2, 5, 8}},
+}};
+
+std::string_view kindWord(std::string_view letter, bool japanese)
+{
+    if (letter == kBladeDiamond)
+        return japanese ? "菱目" : "Diamond";
+    if (letter == kBladeFrench)
+        return japanese ? "ヨーロッパ目" : "French";
+    if (letter == kBladeFlat)
+        return japanese ? "平目" : "Flat";
+    return japanese ? "丸目" : "Round";
+}
+
+// The groups of a parsed file; nothing for a file of another shape.
+TPrickingIronGroups groupsFromJson(const Json& root)
+{
+    TPrickingIronGroups groups;
+    const Json* list = findMember(root, "pricking_iron_groups");
+    if (!list || !list->is_array())
+        return groups;
+    for (const Json& element : *list) {
+        auto group = std::make_shared<TPrickingIronGroup>(false);
+        if (group->loadJson(element))
+            groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+}  // namespace
+
+void createDefaultPrickingIrons(TPrickingIronGroups& groups, std::string_view langId)
+{
+    const bool japanese = langId == "ja";
+    for (const BuiltInIron& builtIn : kBuiltInIrons) {
+        auto group = std::make_shared<TPrickingIronGroup>(true);
+        TPrickingIron& iron = *group->FPrickingIron;
+        const THoleSize size = getDefaultHoleSize(builtIn.letter);
+        iron.FBladeType = builtIn.letter;
+        iron.FPitch = builtIn.pitch;
+        iron.FWidth = builtIn.width;
+        iron.FHeight = size.height;
+        iron.FAngle = size.angle;
+        iron.FName = std::string(kindWord(builtIn.letter, japanese)) + std::string(builtIn.pitchText);
+        for (int count : builtIn.blades)
+            group->addPrickingIron(count);
+        groups.push_back(std::move(group));
+    }
+}
+
+void loadPrickingIrons(TPrickingIronGroups& groups, const std::filesystem::path& file, std::string_view langId)
+{
+    std::error_code error;
+    if (std::filesystem::exists(file, error)) {
+        // A damaged library is not worth a message: the built-in set stands in for it.
+        if (const Result<Json> root = readJsonFile(file)) {
+            TPrickingIronGroups loaded = groupsFromJson(*root);
+            groups.insert(groups.end(), loaded.begin(), loaded.end());
+        }
+    }
+    if (groups.empty())
+        createDefaultPrickingIrons(groups, langId);
+}
+
+Status savePrickingIrons(const TPrickingIronGroups& groups, const std::filesystem::path& file)
+{
+    Json list = Json::array();
+    for (const auto& group : groups)
+        list.push_back(group->toJsonObject());
+    Json meta = Json::object();
+    meta["file_type"] = kPrickingIronsFileType;
+    meta["version"] = kProgramVersion;
+    Json root = Json::object();
+    root["meta"] = std::move(meta);
+    root["pricking_iron_groups"] = std::move(list);
+    return writeJsonFile(file, root);
+}
+
+std::shared_ptr<TPrickingIronGroup> findPrickingIronGroup(const TPrickingIronGroups& groups,
+                                                          std::string_view bladeType, bool anyPitch, float pitch)
+{
+    for (const auto& group : groups) {
+        const TPrickingIron& iron = *group->FPrickingIron;
+        if (iron.FBladeType == bladeType && (anyPitch || iron.FPitch == pitch))
+            return group;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<TPrickingIron> resolveHoleIron(const TPrickingIronGroups& groups, std::string_view bladeType,
+                                               float pitch, THoleIronSource source)
+{
+    auto group = findPrickingIronGroup(groups, bladeType, false, pitch);
+    if (!group && source == THoleIronSource::ProjectFile)
+        group = findPrickingIronGroup(groups, bladeType, true, pitch);
+    if (group)
+        return group->FPrickingIron;
+    auto iron = std::make_shared<TPrickingIron>();
+    iron->FBladeType = bladeType;
+    iron->FPitch = pitch;
+    iron->FName = "Unknown " + formatGeneral15(pitch) + "mm";
+    return iron;
+}
+
+}  // namespace hw

@@ -1,0 +1,43 @@
+#pragma once
+// The user's library of pricking irons: the built-in set, the library file, and the lookups
+// that find an iron for a tool or for a hole read from a file.
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "common/result.h"
+#include "stitching/pricking_iron.h"
+
+namespace hw {
+
+// In the application-data folder.
+inline constexpr std::string_view kPrickingIronsFileName = "prickingirons.hwcp";
+inline constexpr std::string_view kPrickingIronsFileType = "Hidewright_PrickingIronGroups";
+
+// Appends the fourteen built-in groups; names in Japanese when langId is "ja", else English.
+void createDefaultPrickingIrons(TPrickingIronGroups& groups, std::string_view langId);
+
+// Appends the groups of the library file, in file order, as non-system groups unless the file
+// says otherwise. A group that cannot be read is skipped. When the library is still empty
+// afterwards (no file, unreadable file, no group that could be read) the built-in set is made.
+void loadPrickingIrons(TPrickingIronGroups& groups, const std::filesystem::path& file, std::string_view langId);
+
+// Writes the whole library, system groups included; the previous file survives a failure.
+Status savePrickingIrons(const TPrickingIronGroups& groups, const std::filesystem::path& file);
+
+// The first group whose iron has exactly this letter and, unless anyPitch, exactly this pitch.
+std::shared_ptr<TPrickingIronGroup> findPrickingIronGroup(const TPrickingIronGroups& groups,
+                                                          std::string_view bladeType, bool anyPitch, float pitch);
+
+enum class THoleIronSource {
+    ProjectFile,     // falls back to any iron of the same kind before making one
+    RepositoryPart,  // only an exact match is taken
+};
+
+// The iron a stored hole ({"bt", "p"}) refers to: a library iron when one matches, else a new
+// iron that does not enter the library, named "Unknown <pitch>mm".
+std::shared_ptr<TPrickingIron> resolveHoleIron(const TPrickingIronGroups& groups, std::string_view bladeType,
+                                               float pitch, THoleIronSource source);
+
+}  // namespace hw
