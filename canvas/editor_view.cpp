@@ -1,0 +1,354 @@
+// The editor's view handlers: wheel, panning with the mouse and the arrow keys, View All, the
+// grid, background and measuring-ruler commands, the rulers' paint and the status line.
+
+#include <optional>
+#include <vector>
+
+#include "canvas/editor.h"
+#include "canvas/grid_and_rulers.h"
+#include "canvas/status_readouts.h"
+#include "canvas/view.h"
+#include "model/hw_path.h"
+
+namespace hw {
+
+namespace {
+
+// Arrow keys move the view by this many pixels.
+constexpr float kArrowPanPixels = 50.0f;
+// Alt+wheel line thickness: the step and the range it stays in.
+constexpr float kThicknessStep = 0.5f;
+constexpr float kMaxWheelThickness = 20.0f;
+constexpr float kMinWheelThickness = 1.0f;
+
+bool isPanButton(TMouseButton b)
+{
+    return b == TMouseButton::Right || b == TMouseButton::Middle;
+}
+
+// A press and release this close (pixels) are a click, not a drag.
+bool isClick(TPointF a, TPointF b)
+{
+    return (a - b).length() < 1.0f;
+}
+
+}  // namespace
+
+TPointF screenToWorld(const TEditor& editor, TPointF p, bool snap)
+{
+    const TViewState& view = editor.FView;
+    if (!snap)
+        return screenToWorld(view, p);
+    if (editor.snapSearch)
+        return screenToWorld(view, p, editor.snapSearch);
+    // Without a search of its own the view knows only the target the last mouse move found.
+    return screenToWorld(view, p, [&view](TPointF screen, float) -> std::optional<TPointF> {
+        if (view.FStickyExists && screen == view.FLastMousePos)
+            return view.FStickyPoint;
+        return std::nullopt;
+    });
+}
+
+void TEditor::registerViewCommands()
+{
+    auto add = [this](const char* name, const char* keys, std::function<void()> handler,
+                      std::function<bool()> checked = {}) {
+        TShortcut s;
+        if (keys)
+            s = parseShortcut(keys).value_or(TShortcut{});
+        commands.add(TCommand{name, name, s, std::move(handler), {}, std::move(checked)});
+    };
+    add("actResetView", "Ctrl+R", [this] { actResetViewExecute(); });
+    // G and S are the key handler's (S means something else in the dimension-line tool), so
+    // these carry no shortcut of their own.
+    add("actShowHideGrid", nullptr, [this] { actShowHideGridExecute(); });
+    add("actShowHideScale", nullptr, [this] { actShowHideScaleExecute(); });
+    add("actSetGridBackgroundBlack", nullptr, [this] { actSetGridBackgroundBlackExecute(); },
+        [this] { return FView.FIsBlackBackgroundMode; });
+    add("actSetGridBackgroundWhite", nullptr, [this] { actSetGridBackgroundWhiteExecute(); },
+        [this] { return !FView.FIsBlackBackgroundMode; });
+
+    // Every start is in black mode, whatever the last session used.
+    applyBackgroundMode(FView, FPallet, true, FOptions.FWhiteBGColor);
+}
+
+// --- commands ---
+
+void TEditor::actResetViewExecute()
+{
+    std::vector<THW_Path*> all;
+    all.reserve(static_cast<size_t>(PathList().Count()));
+    for (const auto& shape : PathList())
+        all.push_back(shape.get());
+    viewAll(FView, shapesBounds(all));
+    requestRepaint();
+    if (onRefreshSelectionState)
+        onRefreshSelectionState();
+}
+
+void TEditor::actShowHideGridExecute()
+{
+    FView.FShowGrid = !FView.FShowGrid;
+    requestRepaint();
+}
+
+void TEditor::setBackgroundMode(bool black)
+{
+    applyBackgroundMode(FView, FPallet, black, FOptions.FWhiteBGColor);
+    requestRepaint();
+}
+
+void TEditor::actSetGridBackgroundBlackExecute()
+{
+    setBackgroundMode(true);
+}
+
+void TEditor::actSetGridBackgroundWhiteExecute()
+{
+    setBackgroundMode(false);
+}
+
+void TEditor::actShowHideScaleExecute()
+{
+    if (FView.FShowRuler) {
+        FView.FShowRuler = false;
+    } else {
+        FView.FRulerRealSt = FView.FStickyExists ? FView.FStickyPoint : screenToWorld(*this, FView.FLastMousePos, true);
+        FView.FShowRuler = true;
+    }
+    requestRepaint();
+}
+
+void TEditor::commit()
+{
+    if (FDocument.onCommit)
+        FDocument.onCommit();
+}
+
+bool TEditor::flushPendingWheelSteps()
+{
+    if (FView.FRequireSnapshotRotate == 0 && FView.FRequireSnapshotScale == 0)
+        return false;
+    FView.FRequireSnapshotRotate = 0;
+    FView.FRequireSnapshotScale = 0;
+    commit();
+    // The status line loses its pending text.
+    requestRepaint(true);
+    return true;
+}
+
+// --- canvas ---
+
+void TEditor::setCanvasSize(float width, float height)
+{
+    FView.canvasWidth = width;
+    FView.canvasHeight = height;
+    requestRepaint();
+}
+
+std::string TEditor::statusLine() const
+{
+    return statusLineText(FView);
+}
+
+void TEditor::pbRulerXPaint(TCanvas2D& canvas)
+{
+    drawEdgeRuler(canvas, FView, TRulerAxis::X);
+}
+
+void TEditor::pbRulerYPaint(TCanvas2D& canvas)
+{
+    drawEdgeRuler(canvas, FView, TRulerAxis::Y);
+}
+
+void TEditor::pboxMouseWheel(const TWheelEvent& e)
+{
+    int d = FOptions.FReverseMouseWheelZoomDirection ? -e.delta : e.delta;
+    // A wheel event without vertical movement (a sideways tilt) must not turn or shrink shapes.
+    if (d == 0)
+        return;
+    const TShiftState& m = e.shift;
+    FView.FLastShiftState = m;
+    FView.FLastMousePos = e.pos;
+
+    if (m.ctrl && m.shift) {
+        if (onWheelScaleSelection)
+            onWheelScaleSelection(d > 0 ? 1.01f : 0.99f);
+        FView.FRequireSnapshotScale += d > 0 ? 1 : -1;
+    } else if (m.ctrl) {
+        // Up turns counter-clockwise; clockwise counts as +1.
+        if (onWheelRotateSelection)
+            onWheelRotateSelection(d > 0 ? -1.0f : 1.0f);
+        FView.FRequireSnapshotRotate += d > 0 ? -1 : 1;
+    } else if (m.shift && m.alt) {
+        FView.FOffset.y += static_cast<float>(-d / 2);
+    } else if (m.shift) {
+        FView.FOffset.x += static_cast<float>(d / 2);
+    } else if (m.alt && activeTool() == "sbArc") {
+        if (onArcToolWheelStep)
+            onArcToolWheelStep(d > 0 ? 1 : -1);
+    } else if (m.alt) {
+        bool changed = false;
+        for (THW_Path* shape : FDocument.selectedShapes()) {
+            if (shape->FShapeType == kShapeDot || shape->FShapeType == kShapeHole)
+                continue;
+            if (d > 0 && shape->FThickness < kMaxWheelThickness) {
+                shape->FThickness += kThicknessStep;
+                changed = true;
+            } else if (d < 0 && shape->FThickness > kMinWheelThickness) {
+                shape->FThickness -= kThicknessStep;
+                changed = true;
+            }
+        }
+        if (changed)
+            commit();
+    } else {
+        zoomAboutMouse(FView, d);
+    }
+    requestRepaint();
+}
+
+void TEditor::pboxMouseDown(const TMouseEvent& e)
+{
+    FView.FLastShiftState = e.shift;
+    if (isPanButton(e.button)) {
+        FView.FIsScreenDragging = true;
+        FView.FFirstMousePos = e.pos;
+        FView.FOriginalOffset = FView.FOffset;
+        return;
+    }
+    FView.FIsMouseDown = true;
+    FView.FFirstMousePos = e.pos;
+    FView.FLastMousePos = e.pos;
+    // The drawing tools' and the selection's press handling go here.
+}
+
+void TEditor::pboxMouseMove(const TMouseEvent& e)
+{
+    FView.FLastShiftState = e.shift;
+    FView.FLastMousePos = e.pos;
+    bool canvasChanged = false;
+    if (FView.FIsScreenDragging) {
+        FView.FOffset = FView.FOriginalOffset + (e.pos - FView.FFirstMousePos);
+        canvasChanged = true;
+    }
+    if (snapSearch) {
+        const std::optional<TPointF> target = snapSearch(e.pos, kSnapRadiusPixels);
+        const bool wasSticky = FView.FStickyExists;
+        const TPointF oldPoint = FView.FStickyPoint;
+        FView.FStickyExists = target.has_value();
+        if (target)
+            FView.FStickyPoint = *target;
+        canvasChanged |= wasSticky != FView.FStickyExists || (target && !(oldPoint == *target));
+    }
+    // Shape and end-point drags, range selection and the tools' rubber bands go here.
+    canvasChanged |= FView.FShowRuler;
+    // Otherwise only the rulers' markers move.
+    requestRepaint(!canvasChanged);
+}
+
+void TEditor::pboxMouseUp(const TMouseEvent& e)
+{
+    FView.FLastShiftState = e.shift;
+    if (FView.FIsScreenDragging) {
+        FView.FIsScreenDragging = false;
+        if (isClick(e.pos, FView.FFirstMousePos)) {
+            FView.FOffset = FView.FOriginalOffset;
+            if (e.button == TMouseButton::Right && onCanvasRightClick)
+                onCanvasRightClick(e.pos);
+            else if (e.button == TMouseButton::Middle && onCanvasMiddleClick)
+                onCanvasMiddleClick();
+        }
+        requestRepaint();
+    }
+    if (e.button == TMouseButton::Left) {
+        FView.FIsMouseDown = false;
+        // The selection's and the drawing tools' release handling go here.
+    }
+    requestRepaint(true);
+}
+
+// --- keys ---
+
+void TEditor::FormKeyDown(const TKeyEvent& e)
+{
+    // Command shortcuts first; of two commands sharing one, the first enabled runs.
+    const TShortcut pressed{e.key, e.shift};
+    for (const TCommand& c : commands.all()) {
+        if (!c.shortcut.empty() && c.shortcut == pressed && commands.isEnabled(c)) {
+            c.handler();
+            return;
+        }
+    }
+    viewKeyDown(e);
+}
+
+bool TEditor::viewKeyDown(const TKeyEvent& e)
+{
+    const TShiftState& m = e.shift;
+    if (e.key == vkEscape) {
+        // Ending drags, tool steps and selections goes here, before the ruler.
+        if (FView.FShowRuler) {
+            FView.FShowRuler = false;
+            requestRepaint();
+        }
+        return true;
+    }
+    if (e.key == vkShift) {
+        FView.FLastShiftState = m;
+        requestRepaint();
+        return true;
+    }
+    if (activeTool() == "sbStitch" && m.shift) {
+        requestRepaint();
+        return true;
+    }
+    if (e.key == vkLeft || e.key == vkRight || e.key == vkUp || e.key == vkDown) {
+        const float dx = e.key == vkRight ? 1.0f : e.key == vkLeft ? -1.0f : 0.0f;
+        const float dy = e.key == vkDown ? 1.0f : e.key == vkUp ? -1.0f : 0.0f;
+        if (m.ctrl) {
+            const float step = m.shift ? 0.1f : m.alt ? 0.01f : 1.0f;
+            if (onNudgeSelection)
+                onNudgeSelection({dx * step, dy * step});
+            return true;
+        }
+        const float g = FOptions.FReverseCursorKeyGridAreaMove ? -kArrowPanPixels : kArrowPanPixels;
+        const TPointF by{dx * g, dy * g};
+        FView.FOffset += by;
+        FView.FLastMousePos += by;
+        requestRepaint();
+        return true;
+    }
+    if (m.ctrl || m.alt)
+        return false;
+    switch (e.key) {
+    case 'G':
+        actShowHideGridExecute();
+        return true;
+    case 'S':
+        // The dimension-line tool's "Single Line" toggle takes S while that tool is active.
+        if (activeTool() == "sbDimensionLine")
+            return false;
+        actShowHideScaleExecute();
+        return true;
+    case 'F':
+        if (FView.FShowRuler)
+            FView.FRulerRealSt =
+                FView.FStickyExists ? FView.FStickyPoint : screenToWorld(*this, FView.FLastMousePos, true);
+        requestRepaint();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TEditor::FormKeyUp(const TKeyEvent& e)
+{
+    flushPendingWheelSteps();
+    if (e.key == vkShift && FView.FLastShiftState.shift) {
+        FView.FLastShiftState = {};
+        requestRepaint();
+    }
+}
+
+}  // namespace hw

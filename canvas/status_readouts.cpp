@@ -1,0 +1,136 @@
+#include "canvas/status_readouts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "canvas/draw_pallet.h"
+#include "canvas/view.h"
+#include "common/alpha_color.h"
+#include "common/number_format.h"
+#include "model/hw_path.h"
+
+namespace hw {
+
+namespace {
+
+bool isMeasuredType(const THW_Path& shape)
+{
+    const std::string_view t = shape.FShapeType;
+    return t == kShapeBezier || t == kShapeLine || t == kShapeEllipse || t == kShapeArc;
+}
+
+std::string fixed2(double v)
+{
+    return formatFixed(v, 2);
+}
+
+std::string paletteAndColor(const THW_Path& shape, const TLinePalette& palette)
+{
+    std::string text;
+    const int entry = palette.paletteEntryOfShape(shape);
+    if (entry >= 0)
+        text += "; Palette=" + formatInt(entry + 1);
+    return text + "; Color=" + colorToHex(shape.FColor);
+}
+
+}  // namespace
+
+std::string truncatedReadout(double v)
+{
+    // Cut at the hundredths of the value as written, not of its binary approximation: 0.29 is
+    // held as 0.28999999 and must not read 0.28.
+    double hundredths = v * 100;
+    const double nearest = std::nearbyint(hundredths);
+    if (std::fabs(hundredths - nearest) <= 1e-6 * std::max(1.0, std::fabs(hundredths)))
+        hundredths = nearest;
+    double cut = std::trunc(hundredths);
+    if (cut == 0)
+        cut = 0;  // no "-0"
+    return formatGeneral15(cut / 100);
+}
+
+std::string pendingWheelStepsText(const TViewState& view)
+{
+    std::string text;
+    if (view.FRequireSnapshotRotate != 0)
+        text = "Rotate: " + formatInt(view.FRequireSnapshotRotate);
+    if (view.FRequireSnapshotScale != 0) {
+        if (!text.empty())
+            text += "; ";
+        text += "Scale: " + formatInt(view.FRequireSnapshotScale);
+    }
+    return text;
+}
+
+std::string statusLineText(const TViewState& view)
+{
+    const TPointF pos = view.FStickyExists ? view.FStickyPoint : screenToWorld(view, view.FLastMousePos);
+    std::string text = "Scale " + truncatedReadout(view.FScale.x) + ", Pos: (" + truncatedReadout(pos.x) + ", " +
+                       truncatedReadout(pos.y) + ")";
+    const std::string pending = pendingWheelStepsText(view);
+    if (!pending.empty())
+        text += ";  " + pending;
+    else if (view.FStickyExists)
+        text += "<Sticky>";
+    return text;
+}
+
+void refreshSelectionReadouts(TSelectionReadouts& labels, const std::vector<THW_Path*>& selected,
+                              const TLinePalette& palette)
+{
+    int measured = 0;
+    double total = 0;
+    for (const THW_Path* shape : selected) {
+        if (isMeasuredType(*shape)) {
+            ++measured;
+            total += shape->calcTotalLength();
+        }
+    }
+    if (measured >= 2) {
+        labels.lblTotalLength = "Total Length=" + fixed2(total) + "mm  ";
+    } else if (measured == 1) {
+        labels.lblTotalLength.clear();
+    } else {
+        labels.clear();
+        for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+            const THW_Path& shape = **it;
+            if (palette.paletteEntryOfShape(shape) < 0)
+                continue;
+            labels.lblRange = "ID=" + formatInt(shape.FID) + paletteAndColor(shape, palette);
+            break;
+        }
+    }
+}
+
+void reportShape(TSelectionReadouts& labels, const THW_Path& shape, int selectionCount, const TLinePalette& palette,
+                 const TTranslate& translate)
+{
+    labels.lblID.clear();
+    if (selectionCount > 0)
+        labels.lblID = "(Sel=" + formatInt(selectionCount + 1) + ") ";
+    labels.lblID += "ID=" + formatInt(shape.FID) + "  ";
+
+    const double length = shape.calcTotalLength();
+    if (shape.FShapeType != kShapeEllipse) {
+        labels.lblRange = "Range=(" + fixed2(shape.FStartPt.x) + ", " + fixed2(shape.FStartPt.y) + ")-(" +
+                          fixed2(shape.FEndPt.x) + ", " + fixed2(shape.FEndPt.y) + ")  ";
+        if (shape.FShapeType != kShapeArc) {
+            labels.lblLength = "Length=" + fixed2(length) + "mm  ";
+        } else {
+            labels.lblLength = "R=(" + fixed2(shape.FWidth) + "mm, " + fixed2(shape.FHeight) + "mm), " +
+                               formatFixed(std::fabs(shape.FSweepAngle), 1) + "deg, " + translate("rounddist") +
+                               fixed2(length) + "mm  ";
+        }
+    } else {
+        const bool circular = std::fabs(shape.FWidth - shape.FHeight) <= 0.01f;
+        const std::string diameter =
+            circular ? fixed2(shape.FWidth) : "(" + fixed2(shape.FWidth) + "mm, " + fixed2(shape.FHeight) + "mm)";
+        labels.lblLength = translate("diameter") + diameter + " " + translate("rounddist") + fixed2(length) + "mm  ";
+        // An ellipse has no range of its own; starting afresh keeps the palette text from piling
+        // up on whatever the previous shape left there.
+        labels.lblRange.clear();
+    }
+    labels.lblRange += paletteAndColor(shape, palette);
+}
+
+}  // namespace hw
