@@ -12,8 +12,12 @@
 #include "canvas/command_table.h"
 #include "canvas/controls.h"
 #include "canvas/draw_pallet.h"
+#include "canvas/grid_and_rulers.h"
 #include "canvas/hw_options.h"
 #include "canvas/input_events.h"
+#include "canvas/render_flags.h"
+#include "canvas/status_readouts.h"
+#include "canvas/view.h"
 #include "canvas/view_state.h"
 #include "common/multi_lang.h"
 #include "model/document_controller.h"
@@ -41,6 +45,8 @@ public:
     TControls controls;
     TCommandTable commands;
     TViewState FView;
+    // Modes and gestures the paint shows; set by the parts that own them.
+    TRenderFlags renderFlags;
 
     TShapeList& PathList() { return *FDocument.PathList; }
     const TShapeList& PathList() const { return *FDocument.PathList; }
@@ -57,8 +63,42 @@ public:
     void FormKeyDown(const TKeyEvent& e);
     void FormKeyUp(const TKeyEvent& e);
     void setCanvasSize(float width, float height);
-    // The status line text (`lblStatus`).
+    // The status line text (`lblStatus`); read it again after every repaint request.
     std::string statusLine() const;
+
+    // --- view (editor_view.cpp) ---
+    // The selection readouts under the canvas.
+    TSelectionReadouts readouts;
+    void pbRulerXPaint(TCanvas2D& canvas);
+    void pbRulerYPaint(TCanvas2D& canvas);
+    void actResetViewExecute();
+    void actShowHideGridExecute();
+    void actSetGridBackgroundBlackExecute();
+    void actSetGridBackgroundWhiteExecute();
+    void actShowHideScaleExecute();
+    // Takes one undo step of the document.
+    void commit();
+    // Wheel rotations and scalings of the selection wait for a key release (or an undo) to
+    // become one undo step. False when none were pending.
+    bool flushPendingWheelSteps();
+
+    // Filled by the parts that own these operations; each may be empty.
+    // The snap target within the radius of a screen point (also keeps the sticky state).
+    TSnapSearch snapSearch;
+    // Turns the selected shapes about their centre by degrees (positive: clockwise), or scales
+    // them by the factor; no undo step, the wheel counts its steps.
+    std::function<void(float degrees)> onWheelRotateSelection;
+    std::function<void(float factor)> onWheelScaleSelection;
+    // Steps the arc tool's radius or semicircle ratio box up (+1) or down (-1).
+    std::function<void(int direction)> onArcToolWheelStep;
+    // Ctrl+arrow keys: moves the selected shapes by the vector (mm).
+    std::function<void(TPointF by)> onNudgeSelection;
+    // A right click (press and release at one place) opens the context menus; a middle click
+    // deletes the selection.
+    std::function<void(TPointF screen)> onCanvasRightClick;
+    std::function<void()> onCanvasMiddleClick;
+    // The selection-dependent commands and readouts are brought up to date.
+    std::function<void()> onRefreshSelectionState;
 
     // --- tools ---
     // The pressed tool button's name ("sbSelect", "sbLine", ...).
@@ -72,12 +112,22 @@ public:
     std::function<void(bool rulersOnly)> onRequestRepaint;
     void requestRepaint(bool rulersOnly = false);
 
+    // --- export ---
+    // SVG and DXF export live in the exchange layer above the editor, which fills this at
+    // start-up; it takes the action's name ("actExportAsSVG" or "actExportAsDXF").
+    std::function<void(const std::string& action)> exportAsSvgOrDxf;
+
     // --- language ---
     std::string translate(std::string_view key) const;
     void setLanguage(const std::string& langId);
 
 private:
     void registerCommands();
+    void registerViewCommands();
+    void setBackgroundMode(bool black);
+    // Key rules of the view; true when the key was used.
+    bool viewKeyDown(const TKeyEvent& e);
+    void registerExportCommands();
     void registerControls();
 
     TDialogs& dialogs_;

@@ -53,10 +53,18 @@ void TEditor::registerCommands()
     // Groups.
     add("actCreateGroup", "Ctrl+G", [&doc] { doc.actCreateGroupExecute(); });
     add("actUngroup", "Ctrl+U", [&doc] { doc.actUngroupExecute(); });
+
+    registerViewCommands();
+
+    registerExportCommands();
 }
 
 void TEditor::registerControls()
 {
+    // Read by the paint: filled closed shapes, the leather picture in them, tracing images.
+    controls.declareCheck("chkFillOn", true);
+    controls.declareCheck("chkSimulatorOn", true);
+    controls.declareCheck("chkOpacity", true);
 }
 
 }  // namespace hw

@@ -1,0 +1,58 @@
+#pragma once
+// Editing state the paint routine reads but does not own: printing, the display toggles, and
+// the modes and in-progress gestures of the tools. The parts of the editor that own a flag set
+// it; the renderer only looks.
+
+#include <optional>
+#include <vector>
+
+#include "common/geometry_types.h"
+
+namespace hw {
+
+// The print preview's choices that change how shapes are painted.
+struct TPrintRenderSettings {
+    bool chkPrintSelectedShapesOnly = false;
+    bool chkPrintStitchingHoleAsDot = false;
+    bool chkShowNotForPrintLines = true;  // the preview still shows shapes the printer skips
+    bool chkPrintInColor = false;
+    float FPrintLineFactor = 1.0f;  // line thickness factor in force; 1 outside printing
+};
+
+struct TRenderFlags {
+    // Painting goes to the print preview or the printer.
+    bool FIsPrinting = false;
+    // The print preview dialog is open.
+    bool FIsPrintPreviewing = false;
+    TPrintRenderSettings print;
+    bool FShowPrintAreas = true;
+    bool FIsPrintAreaAvailable = false;
+
+    bool FShowDimensionShapes = true;
+    bool FShow_intersections = false;
+    bool FShowPathDirec = false;
+
+    // Snap points placed by hand, world mm.
+    std::vector<TPointF> FSnapPoints;
+    bool FIsRangeSelecting = false;
+    bool FIsShapeDragging = false;
+    bool FIsEdgeDragging = false;
+    bool FIsRotationCenterSpecified = false;
+    TPointF FRotationCenter;
+
+    // Id of the text shape being edited.
+    std::optional<int> FEditingText;
+
+    bool FIsTangentCircleMode = false;
+    bool FIsOffsetMode = false;
+    bool FIsNotchMode = false;
+    bool FIsMandalaMode = false;
+    bool FInLineSymmetryMode = false;
+    bool FSelectNextStitchingHoleMode = false;
+    bool FIsStitchTool = false;
+    int FStitchingCount = 0;
+
+    bool printingOrPreviewing() const { return FIsPrinting || FIsPrintPreviewing; }
+};
+
+}  // namespace hw

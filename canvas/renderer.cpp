@@ -1,0 +1,786 @@
+#include "canvas/renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include "canvas/editor.h"
+#include "canvas/grid_and_rulers.h"
+#include "canvas/render_flags.h"
+#include "canvas/view.h"
+#include "common/number_format.h"
+#include "model/geometry.h"
+#include "model/hw_path.h"
+#include "model/intersections.h"
+#include "model/shape_list.h"
+
+namespace hw {
+
+namespace {
+
+constexpr TAlphaColor kWhite = 0xFFFFFFFF;
+constexpr TAlphaColor kBlack = 0xFF000000;
+constexpr TAlphaColor kRed = 0xFFFF0000;
+constexpr TAlphaColor kBlue = 0xFF0000FF;
+constexpr TAlphaColor kYellow = 0xFFFFFF00;
+constexpr TAlphaColor kOrange = 0xFFFFA500;
+constexpr TAlphaColor kGreen = 0xFF008000;
+
+// Handle marks, centre dots and direction strokes reach a few pixels beyond a shape's outline;
+// culling with this margin keeps them from being cut at the edge of the view.
+constexpr float kCullMarginPixels = 12;
+
+constexpr float kBannerFontSize = 15;
+constexpr float kLegendFontSize = 15;
+constexpr float kSymmetryFontSize = 16;
+
+TStroke solid(TAlphaColor color, float thickness, float opacity = 1.0f)
+{
+    return {color, thickness, TStrokeDash::Solid, opacity};
+}
+
+TStroke dotted(TAlphaColor color, float thickness, float opacity = 1.0f)
+{
+    return {color, thickness, TStrokeDash::Dot, opacity};
+}
+
+TRectF circleBounds(TPointF centre, float radius)
+{
+    return {centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius};
+}
+
+float safeLog10(float scale)
+{
+    return std::log10(std::max(scale, std::numeric_limits<float>::min()));
+}
+
+bool isClosedOutline(const TPathData& path)
+{
+    if (path.Count() < 3)
+        return false;
+    for (const TPathPoint& p : path.points())
+        if (p.Kind == TPathPointKind::Close)
+            return true;
+    return path.Points(0).Point == path.LastPoint();
+}
+
+// The last piece of a path as (from, to), skipping repeated points; false for a path with no
+// length.
+bool lastSegment(const TPathData& path, TPointF& from, TPointF& to)
+{
+    const auto& pts = path.points();
+    if (pts.size() < 2)
+        return false;
+    to = pts.back().Point;
+    for (auto it = pts.rbegin() + 1; it != pts.rend(); ++it) {
+        if (!(it->Point == to)) {
+            from = it->Point;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Two strokes of `length` from `tip`, at +-30 degrees to `back` (the direction they point in).
+void drawBarbs(TCanvas2D& canvas, TPointF tip, TPointF back, float length, const TStroke& stroke)
+{
+    for (const float angle : {30.0f, -30.0f})
+        canvas.strokeLine(tip, tip + rotateDirection(back, angle) * length, stroke);
+}
+
+// The point of segment a-b nearest to p, as the distance squared.
+float distanceSquaredToSegment(TPointF p, TPointF a, TPointF b)
+{
+    const TPointF ab = b - a;
+    const float len2 = ab.x * ab.x + ab.y * ab.y;
+    float t = 0;
+    if (len2 > 0)
+        t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f);
+    const TPointF d = p - (a + ab * t);
+    return d.x * d.x + d.y * d.y;
+}
+
+// The direction of `path` at its point nearest to p; (0,0) when it has no length.
+TPointF directionNear(const THW_Path& path, TPointF p)
+{
+    TPointF best;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const TRectF& interval : path.getIntervals(false)) {
+        const TPointF a = interval.topLeft();
+        const TPointF b = interval.bottomRight();
+        if (a == b)
+            continue;
+        const float d = distanceSquaredToSegment(p, a, b);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = unitVector(a, b);
+        }
+    }
+    return best;
+}
+
+// Excluded from printing when a line type marked so has the same colour, thickness and dash.
+bool ignoredAtPrinting(const TLinePalette& palette, const THW_Path& shape)
+{
+    for (const TDrawPallet& e : palette.FPalletList)
+        if (e.FIgnoreInPrinting && e.color() == shape.FColor && e.FThickness == shape.FThickness &&
+            e.FDash == shape.FDash)
+            return true;
+    return false;
+}
+
+bool isPointerTool(std::string_view tool)
+{
+    static constexpr std::array<std::string_view, 8> kTools = {
+        "sbLine", "sbDot", "sbBezier", "sbCircle", "sbRect", "sbArc", "sbDimensionLine", "sbCenterLine"};
+    return std::find(kTools.begin(), kTools.end(), tool) != kTools.end();
+}
+
+std::string legendLabel(float millimetres)
+{
+    const double v = millimetres;
+    return formatFixed(v, v == std::floor(v) ? 0 : 1) + "mm";
+}
+
+}  // namespace
+
+float screenLineThickness(float scale, float thickness)
+{
+    return std::max(kMinLinePixels, safeLog10(scale) / 2 + (thickness - 0.5f));
+}
+
+TRenderer::TRenderer(TEditor& editor, TCanvas2D& canvas) : editor_(editor), canvas_(canvas)
+{
+    const float margin = kCullMarginPixels / scale();
+    cullRect_ = visibleWorldRect(editor_.FView).normalized().inflated(margin, margin);
+}
+
+void TRenderer::paint()
+{
+    clearBackground();
+    drawTracingImages();
+    drawGrid();
+    drawPrintAreas();
+    drawShapes();
+    drawGroupBoxes();
+    drawMandalaGuides();
+    drawIntersections();
+    drawSnapPoints();
+    drawStitchToolPreview();
+    drawSnapMarker();
+    drawClickedPoints();
+    drawToolPreviews();
+    drawRangeRectangle();
+    drawMeasuringRuler();
+    drawOffsetPreview();
+    drawEditingTextCross();
+    drawSymmetryModeText();
+    drawStitchPattern();
+    drawWarningBanners();
+    drawCursorMarker();
+    drawNotchPreview();
+    drawScaleLegend();
+}
+
+// --- helpers ---
+
+TPointF TRenderer::toScreen(TPointF world) const
+{
+    return worldToScreen(editor_.FView, world);
+}
+
+TPathData TRenderer::toScreen(const TPathData& world) const
+{
+    TPathData p = world;
+    p.Scale(editor_.FView.FScale.x, editor_.FView.FScale.y);
+    p.Translate(editor_.FView.FOffset.x, editor_.FView.FOffset.y);
+    return p;
+}
+
+float TRenderer::scale() const
+{
+    return editor_.FView.FScale.x;
+}
+
+bool TRenderer::printing() const
+{
+    return editor_.renderFlags.FIsPrinting;
+}
+
+bool TRenderer::printingOrPreviewing() const
+{
+    return editor_.renderFlags.printingOrPreviewing();
+}
+
+bool TRenderer::showsMarks(const THW_Path& shape) const
+{
+    return shape.FSelected && !printingOrPreviewing() && shape.FGroupID <= 0;
+}
+
+bool TRenderer::isShapeLineTypeVisible(const THW_Path& shape) const
+{
+    return editor_.FPallet.isShapeVisible(shape);
+}
+
+void TRenderer::drawHandleMark(TPointF p, float opacity, TAlphaColor color)
+{
+    const float h = kHandleMarkSize / 2;
+    canvas_.strokeRect({p.x - h, p.y - h, p.x + h, p.y + h},
+                       solid(color ? color : editor_.FView.FHandleColor, 1, opacity));
+}
+
+void TRenderer::drawBoundingMarks(THW_Path& shape)
+{
+    const TRectF b = shape.getBoundary(false).normalized();
+    const TRectF r(toScreen(b.topLeft()), toScreen(b.bottomRight()));
+    for (const TPointF corner : {r.topLeft(), TPointF(r.Right, r.Top), r.bottomRight(), TPointF(r.Left, r.Bottom)})
+        drawHandleMark(corner);
+    canvas_.strokeRect(r, dotted(editor_.FView.FHandleColor, 1, 0.7f));
+}
+
+TShapePen TRenderer::shapePen(const THW_Path& shape) const
+{
+    const TRenderFlags& flags = editor_.renderFlags;
+    TAlphaColor color = shape.FColor;
+    TStrokeDash dash = shape.FDash;
+    if (TLinePalette::isValidIndex(shape.FPalletIndex)) {
+        const TDrawPallet& entry = editor_.FPallet.entry(shape.FPalletIndex);
+        color = entry.color();
+        dash = entry.FDash;
+    }
+
+    TShapePen pen;
+    if (printing()) {
+        const TPrintRenderSettings& print = flags.print;
+        const TAlphaColor c = print.chkPrintInColor ? color : kBlack;
+        pen.stroke = {c, print.FPrintLineFactor * shape.FThickness, shape.FDash, 1.0f};
+        pen.fill = c;
+        pen.hidden = ignoredAtPrinting(editor_.FPallet, shape) &&
+                     !(flags.FIsPrintPreviewing && print.chkShowNotForPrintLines);
+        return pen;
+    }
+
+    pen.fill = color;
+    pen.stroke = {color, screenLineThickness(scale(), shape.FThickness), dash,
+                  editor_.FDocument.layerOpacity(shape, printingOrPreviewing())};
+    if (shape.FIsSymmetryTarget) {
+        pen.stroke.color = editor_.FView.FColor_Centerline;
+        pen.stroke.thickness = 2.5f;
+        pen.stroke.dash = TStrokeDash::Dot;
+    } else if (shape.FSelected) {
+        pen.stroke.color = editor_.FView.FStrokeDefs.SelectionColor;
+    }
+    return pen;
+}
+
+// --- steps ---
+
+void TRenderer::clearBackground()
+{
+    canvas_.clear(printing() ? kWhite : editor_.FView.backgroundColor);
+}
+
+void TRenderer::drawTracingImages()
+{
+}
+
+void TRenderer::drawGrid()
+{
+    if (editor_.FView.FShowGrid && !printing())
+        hw::drawGrid(canvas_, editor_.FView);
+}
+
+void TRenderer::drawPrintAreas()
+{
+}
+
+void TRenderer::drawShapes()
+{
+    TDocumentController& doc = editor_.FDocument;
+    // Holes first, so that lines drawn across them stay on top.
+    for (const bool holes : {true, false}) {
+        for (const auto& owned : *doc.PathList) {
+            THW_Path& shape = *owned;
+            if ((shape.FShapeType == kShapeHole) != holes)
+                continue;
+            if (shape.FID < 0)
+                shape.updateId(doc.newId());
+            if (isShapeShown(shape))
+                drawShape(shape);
+        }
+    }
+}
+
+bool TRenderer::isShapeShown(THW_Path& shape) const
+{
+    const TRenderFlags& flags = editor_.renderFlags;
+    if (printingOrPreviewing() && flags.print.chkPrintSelectedShapesOnly && !shape.FSelected)
+        return false;
+    if (!printing() && !shape.getBoundary(false).normalized().intersectsWith(cullRect_))
+        return false;
+    if (shape.FIsDimensionLine && !flags.FShowDimensionShapes)
+        return false;
+    if (!isShapeLineTypeVisible(shape)) {
+        const bool leatherShown = !shape.FCatalogGUID.isEmpty() && editor_.controls.checked("chkSimulatorOn") &&
+                                  editor_.controls.checked("chkFillOn");
+        if (!leatherShown)
+            return false;
+    }
+    return editor_.PathList().layerVisible(shape.FLayerID);
+}
+
+void TRenderer::drawShape(THW_Path& shape)
+{
+    const TShapePen pen = shapePen(shape);
+    if (pen.hidden)
+        return;
+    const bool marks = showsMarks(shape);
+    const std::string_view type = shape.FShapeType;
+    if (type == kShapeLine)
+        drawLine(shape, pen, marks);
+    else if (type == kShapeBezier)
+        drawBezier(shape, pen, marks);
+    else if (type == kShapeEllipse)
+        drawEllipse(shape, pen, marks);
+    else if (type == kShapeArc)
+        drawArc(shape, pen, marks);
+    else if (type == kShapeDot || type == kShapeHole)
+        drawDotOrHole(shape, pen, marks);
+    else if (type == kShapeText)
+        drawText(shape, pen, marks);
+    else if (type == kShapeOther)
+        drawOther(shape, pen, marks);
+    else
+        drawUnknownType(shape);
+}
+
+void TRenderer::drawArrowheads(const THW_Path& shape, const TStroke& stroke)
+{
+    const TPointF st = toScreen(shape.FStartPt);
+    const TPointF ep = toScreen(shape.FEndPt);
+    if (st == ep)
+        return;
+    const float length = shape.FArrowLen * scale();
+    if (shape.FShowArrowSt)
+        drawBarbs(canvas_, st, unitVector(st, ep), length, stroke);
+    if (shape.FShowArrowEd)
+        drawBarbs(canvas_, ep, unitVector(ep, st), length, stroke);
+}
+
+void TRenderer::drawPathDirection(const TPathData& screenPath, const TStroke& stroke)
+{
+    constexpr float kDirectionStroke = 10;
+    if (!editor_.renderFlags.FShowPathDirec)
+        return;
+    TPointF from;
+    TPointF to;
+    if (lastSegment(screenPath, from, to))
+        drawBarbs(canvas_, to, unitVector(to, from), kDirectionStroke, stroke);
+}
+
+void TRenderer::drawLine(THW_Path& shape, const TShapePen& pen, bool marks)
+{
+    const TPointF st = toScreen(shape.FStartPt);
+    const TPointF ep = toScreen(shape.FEndPt);
+    canvas_.strokeLine(st, ep, pen.stroke);
+    drawArrowheads(shape, pen.stroke);
+    TPathData path;
+    path.MoveTo(st);
+    path.LineTo(ep);
+    drawPathDirection(path, pen.stroke);
+    if (marks) {
+        drawHandleMark(st);
+        drawHandleMark(ep);
+    }
+}
+
+void TRenderer::drawBezier(THW_Path& shape, const TShapePen& pen, bool marks)
+{
+    const TPointF st = toScreen(shape.FStartPt);
+    const TPointF c1 = toScreen(shape.FBezierCp1);
+    const TPointF c2 = toScreen(shape.FBezierCp2);
+    const TPointF ep = toScreen(shape.FEndPt);
+    TPathData path;
+    path.MoveTo(st);
+    path.CurveTo(c1, c2, ep);
+    canvas_.strokePath(path, pen.stroke);
+    drawPathDirection(path, pen.stroke);
+    if (!marks)
+        return;
+    const TStroke arm = solid(editor_.FView.FHandleColor, 1, 0.7f);
+    canvas_.strokeLine(st, c1, arm);
+    canvas_.strokeLine(c2, ep, arm);
+    for (const TPointF p : {st, c1, c2, ep})
+        drawHandleMark(p, 0.7f);
+    if (shape.FShowBezierOffsetSupport)
+        drawBezierOffsetSupport(shape);
+}
+
+void TRenderer::drawBezierOffsetSupport(THW_Path&)
+{
+}
+
+void TRenderer::drawEllipse(THW_Path& shape, const TShapePen& pen, bool marks)
+{
+    const TPointF c = toScreen(shape.FStartPt);
+    std::array<TPointF, 4> corners;
+    TPathData path;
+    if (std::fmod(shape.FRotation, 360.0f) == 0) {
+        const TPointF e = toScreen(shape.FEndPt);
+        const TPointF half(std::fabs(e.x - c.x), std::fabs(e.y - c.y));
+        const TRectF rect(c - half, c + half);
+        path.AddEllipse(rect);
+        corners = {rect.topLeft(), TPointF(rect.Right, rect.Top), rect.bottomRight(), TPointF(rect.Left, rect.Bottom)};
+    } else {
+        // Turned ellipses keep their angle in the path only; the corners turn with it.
+        path = toScreen(shape.FData);
+        const TPointF half = TPointF(shape.FWidth / 2, shape.FHeight / 2);
+        const TPointF w = shape.FStartPt;
+        const std::array<TPointF, 4> world = {w - half, w + TPointF(half.x, -half.y), w + half,
+                                              w + TPointF(-half.x, half.y)};
+        for (size_t i = 0; i < world.size(); ++i)
+            corners[i] = toScreen(rotatePointAround(world[i], w, shape.FRotation));
+    }
+    canvas_.strokePath(path, pen.stroke);
+    drawPathDirection(path, pen.stroke);
+    if (!marks)
+        return;
+    drawHandleMark(c);
+    TPathData frame;
+    frame.MoveTo(corners[0]);
+    for (size_t i = 1; i < corners.size(); ++i)
+        frame.LineTo(corners[i]);
+    frame.ClosePath();
+    canvas_.strokePath(frame, dotted(editor_.FView.FHandleColor, 1, 0.7f));
+    for (const TPointF p : corners)
+        drawHandleMark(p);
+}
+
+void TRenderer::drawArc(THW_Path& shape, const TShapePen& pen, bool marks)
+{
+    const TPointF c = toScreen(shape.FCenter);
+    TPathData path;
+    path.AddArc(c, TPointF(shape.FWidth, shape.FHeight) * scale(), shape.FStartAngle, shape.FSweepAngle);
+    canvas_.strokePath(path, pen.stroke);
+    drawPathDirection(path, pen.stroke);
+    if (!marks)
+        return;
+    const TStroke handle = dotted(editor_.FView.FHandleColor, 1);
+    const TPointF st = toScreen(shape.FStartPt);
+    const TPointF ep = toScreen(shape.FEndPt);
+    for (const TPointF p : {c, st, ep})
+        canvas_.strokeEllipse(circleBounds(p, 3), handle);
+    TStroke spoke = handle;
+    spoke.opacity = 0.8f;
+    canvas_.strokeLine(st, c, spoke);
+    canvas_.strokeLine(ep, c, spoke);
+    drawArcSweepReadout(shape);
+}
+
+void TRenderer::drawArcSweepReadout(THW_Path&)
+{
+}
+
+void TRenderer::drawDotOrHole(THW_Path& shape, const TShapePen& pen, bool marks)
+{
+    const bool isHole = shape.FShapeType == kShapeHole;
+    const TPointF c = toScreen(shape.FCenter);
+    if (printing() && editor_.renderFlags.print.chkPrintStitchingHoleAsDot) {
+        canvas_.strokeEllipse(circleBounds(c, 0.25f * scale()), pen.stroke);
+        return;
+    }
+
+    TStroke outline = pen.stroke;
+    float dotRadius = safeLog10(scale()) + 2;
+    float dotOpacity = 0.6f;
+    // With the thread simulation on, holes step back so the threads can be seen.
+    if (isHole && editor_.FOptions.FShowStitchPattern && !editor_.renderFlags.FSelectNextStitchingHoleMode) {
+        dotRadius = (safeLog10(scale()) - 1) / 10 + 2;
+        dotOpacity = 0.3f;
+        if (!shape.FSelected)
+            outline.opacity = 0.4f;
+    }
+    if (shape.FID < 0)
+        outline = {kYellow, 2, outline.dash, 1};
+    canvas_.strokePath(toScreen(shape.FData), outline);
+    canvas_.fillEllipse(circleBounds(c, dotRadius), pen.fill, dotOpacity);
+    if (!marks)
+        return;
+    drawHandleMark(c, 1, editor_.FView.FIsBlackBackgroundMode ? kWhite : kBlack);
+    if (isHole && shape.FTemp_OnPath) {
+        const TPointF along = directionNear(*shape.FTemp_OnPath, shape.FCenter);
+        if (!along.isZero()) {
+            const TPointF across = perpendicular(along, true) * 5.0f;
+            canvas_.strokeLine(toScreen(shape.FCenter - across), toScreen(shape.FCenter + across),
+                               solid(kBlue, 1, 0.7f));
+        }
+    }
+}
+
+void TRenderer::drawText(THW_Path& shape, const TShapePen& pen, bool marks)
+{
+    canvas_.strokePath(toScreen(shape.FData), pen.stroke);
+    if (!marks)
+        return;
+    drawBoundingMarks(shape);
+    if (shape.FTextRadius > 0)
+        drawHandleMark(toScreen(shape.FStartPt + TPointF(shape.FTextRadius, 0)));
+}
+
+void TRenderer::drawOther(THW_Path& shape, const TShapePen& pen, bool marks)
+{
+    const TPathData path = toScreen(shape.FData);
+    const bool fillable = isClosedOutline(shape.FData);
+    const bool fillOn = editor_.controls.checked("chkFillOn");
+    if (fillable && fillOn && !drawLeatherFill(shape, path))
+        canvas_.fillPath(path, pen.fill, shape.FOpacity);
+    if (!fillable || shape.FSelected || !fillOn) {
+        TStroke stroke = pen.stroke;
+        if (shape.FSelected)
+            stroke.thickness *= 1.5f;
+        canvas_.strokePath(path, stroke);
+    }
+    if (marks)
+        drawBoundingMarks(shape);
+}
+
+bool TRenderer::drawLeatherFill(THW_Path&, const TPathData&)
+{
+    return false;
+}
+
+void TRenderer::drawUnknownType(THW_Path& shape)
+{
+    const TStroke stroke{shape.FColor, shape.FThickness * editor_.renderFlags.print.FPrintLineFactor, shape.FDash,
+                         editor_.FDocument.layerOpacity(shape, printingOrPreviewing())};
+    canvas_.strokePath(toScreen(shape.FData), stroke);
+}
+
+void TRenderer::drawGroupBoxes()
+{
+    if (printingOrPreviewing())
+        return;
+    std::vector<int> groups;
+    for (const auto& shape : editor_.PathList())
+        if (shape->FSelected && shape->FGroupID > 0 &&
+            std::find(groups.begin(), groups.end(), shape->FGroupID) == groups.end())
+            groups.push_back(shape->FGroupID);
+    for (const int group : groups) {
+        const TRectF b = editor_.FDocument.groupBoundary(group).normalized();
+        const TRectF r = TRectF(toScreen(b.topLeft()), toScreen(b.bottomRight())).inflated(2, 2);
+        // White would vanish on the white background; the handle colour is white on black.
+        canvas_.strokeRect(r, dotted(editor_.FView.FHandleColor, 1));
+    }
+}
+
+void TRenderer::drawMandalaGuides()
+{
+}
+
+void TRenderer::drawIntersections()
+{
+    if (!editor_.renderFlags.FShow_intersections || printing())
+        return;
+    const TShapeList& shapes = editor_.PathList();
+    const auto shown = [&](const THW_Path* s) {
+        return s && shapes.layerVisible(s->FLayerID) && isShapeLineTypeVisible(*s);
+    };
+    for (const auto& ict : editor_.FIntersections()) {
+        if (!shown(ict->FPath1) || !shown(ict->FPath2))
+            continue;
+        canvas_.fillEllipse(circleBounds(toScreen(ict->FPoint), 3), ict->FIsCrossing ? kRed : kBlue, 1);
+    }
+}
+
+void TRenderer::drawSnapPoints()
+{
+    if (printing())
+        return;
+    for (const TPointF p : editor_.renderFlags.FSnapPoints) {
+        const TPointF s = toScreen(p);
+        canvas_.fillEllipse(circleBounds(s, 3), kBlue, 1);
+        canvas_.strokeEllipse(circleBounds(s, 4), solid(kRed, 2));
+    }
+}
+
+void TRenderer::drawStitchToolPreview()
+{
+}
+
+void TRenderer::drawSnapMarker()
+{
+    const TViewState& view = editor_.FView;
+    if (printing() || !view.FStickyExists || view.FLastShiftState.ctrl)
+        return;
+    canvas_.fillEllipse(circleBounds(toScreen(view.FStickyPoint), 4), view.FHandleColor, 0.8f);
+    if (editor_.renderFlags.FIsMandalaMode)
+        drawMandalaSnapMarkers(view.FStickyPoint);
+}
+
+void TRenderer::drawMandalaSnapMarkers(TPointF)
+{
+}
+
+void TRenderer::drawClickedPoints()
+{
+    if (printing())
+        return;
+    for (const TPointF p : editor_.FView.Clicked_Points)
+        canvas_.strokeEllipse(circleBounds(toScreen(p), 1), solid(kYellow, 1));
+}
+
+void TRenderer::drawToolPreviews()
+{
+}
+
+void TRenderer::drawRangeRectangle()
+{
+    if (printing() || !editor_.renderFlags.FIsRangeSelecting)
+        return;
+    const TViewState& view = editor_.FView;
+    canvas_.strokeRect(TRectF(view.FFirstMousePos, view.FLastMousePos).normalized(),
+                       dotted(view.FColor_Drawing, 1.5f, 0.9f));
+}
+
+void TRenderer::drawMeasuringRuler()
+{
+    if (!printing() && editor_.FView.FShowRuler)
+        hw::drawMeasuringRuler(canvas_, editor_);
+}
+
+void TRenderer::drawOffsetPreview()
+{
+}
+
+void TRenderer::drawEditingTextCross()
+{
+    const std::optional<int> id = editor_.renderFlags.FEditingText;
+    if (printing() || !id)
+        return;
+    for (const auto& shape : editor_.PathList()) {
+        if (shape->FID != *id || shape->FShapeType != kShapeText)
+            continue;
+        const TLinePalette& pal = editor_.FPallet;
+        const TStroke stroke = dotted(pal.FCurrentColor, pal.FCurrentThickness);
+        const TPointF p = toScreen(shape->FStartPt);
+        canvas_.strokeLine(p + TPointF(-10, -10), p + TPointF(10, 10), stroke);
+        canvas_.strokeLine(p + TPointF(-10, 10), p + TPointF(10, -10), stroke);
+        return;
+    }
+}
+
+void TRenderer::drawSymmetryModeText()
+{
+    if (printing() || !editor_.renderFlags.FInLineSymmetryMode)
+        return;
+    const std::string text = editor_.translate("symmetryMode");
+    const TPointF size = canvas_.textSize(text, kSymmetryFontSize);
+    canvas_.drawText({5, 5, 5 + size.x, 5 + size.y}, text, kSymmetryFontSize, editor_.FView.FColor_Centerline,
+                     TTextAlign::Leading);
+}
+
+void TRenderer::drawStitchPattern()
+{
+}
+
+void TRenderer::drawBanner(float& y, bool first, const std::string& text, TAlphaColor background)
+{
+    const TPointF size = canvas_.textSize(text, kBannerFontSize);
+    canvas_.fillRect({0, y, size.x + 4, y + size.y + 4}, background, 1);
+    canvas_.drawText({2, y + 2, 2 + size.x, y + 2 + size.y}, text, kBannerFontSize, kWhite, TTextAlign::Leading);
+    y += size.y + (first ? 5 : 6);
+}
+
+void TRenderer::drawWarningBanners()
+{
+    if (printing())
+        return;
+    const TDocumentController& doc = editor_.FDocument;
+    const TShapeList& shapes = editor_.PathList();
+    const TDrawPallet* current = editor_.FPallet.currentPaletteEntry();
+    const auto t = [this](std::string_view key) { return editor_.translate(key); };
+
+    struct Banner {
+        bool shown;
+        std::string text;
+        TAlphaColor background;
+    };
+    const Banner banners[] = {
+        {editor_.renderFlags.FSelectNextStitchingHoleMode, t("selectNextStitchingHoleMode"), kRed},
+        {current && !current->FIsVisible && !editor_.isSelectTool(), t("palletIsNotVisible"), kRed},
+        {editor_.FPallet.FShowDblClickLilneTypeChangeWarning, t("DblClickLineTypeChangeDisabled"), kRed},
+        {!shapes.layerVisible(doc.FActiveLayer), t("LayerIsNotVisible"), kRed},
+        {doc.FIgnoreLayer, t("LayerIgnored") + "(" + t("Cancel_LayerIgnored_win") + ")", kRed},
+        {doc.FIsLayerMoveMode, t("LayerMoveModeOn"), kOrange},
+        {shapes.IsIndependentLayer(doc.FActiveLayer), "** " + t("IndependentLayer") + " **", kGreen},
+    };
+    float y = 0;
+    bool first = true;
+    for (const Banner& b : banners) {
+        if (!b.shown)
+            continue;
+        drawBanner(y, first, b.text, b.background);
+        first = false;
+    }
+}
+
+void TRenderer::drawCursorMarker()
+{
+    if (printing())
+        return;
+    const TViewState& view = editor_.FView;
+    const TRenderFlags& flags = editor_.renderFlags;
+    const bool pointerTool = isPointerTool(editor_.activeTool()) && !flags.FIsShapeDragging;
+    const bool followsMouse = !view.Clicked_Points.empty() || view.FShowRuler || pointerTool;
+    if (!flags.FIsRotationCenterSpecified && !flags.FIsEdgeDragging && !followsMouse)
+        return;
+
+    TPointF p;
+    if (flags.FIsEdgeDragging)
+        p = view.FStickyExists ? view.FStickyPoint : screenToWorld(editor_, view.FLastMousePos, true);
+    else if (followsMouse)
+        p = screenToWorld(editor_, view.FLastMousePos, true);
+    else
+        p = flags.FRotationCenter;
+
+    if (flags.FIsShapeDragging)
+        canvas_.strokeEllipse(circleBounds(toScreen(p), 10), solid(kBlue, 3));
+    if (editor_.FOptions.FHighlightSnapTargets)
+        drawSnapTargets(p);
+}
+
+void TRenderer::drawSnapTargets(TPointF)
+{
+}
+
+void TRenderer::drawNotchPreview()
+{
+}
+
+void TRenderer::drawScaleLegend()
+{
+    if (printing())
+        return;
+    const TViewState& view = editor_.FView;
+    const TDrawPallet& entry = editor_.FPallet.entry(kScalePalletIndex);
+    // The step the grid and rulers use at this scale, even when neither has painted yet.
+    const float millimetres = 10 * gridStepFor(scale());
+    const float length = millimetres * scale();
+    const float y = 10;
+    const float x1 = canvas_.width() - 10;
+    const float x0 = x1 - length;
+
+    canvas_.fillRect({x0 - 3, y - 7, x1 + 3, y + 17}, view.FIsBlackBackgroundMode ? kBlack : kWhite, 0.5f);
+    const TStroke pen{entry.color(), entry.FThickness, entry.FDash, 1};
+    canvas_.strokeLine({x0, y}, {x1, y}, pen);
+    canvas_.strokeLine({x0, y - 5}, {x0, y + 5}, pen);
+    canvas_.strokeLine({x1, y - 5}, {x1, y + 5}, pen);
+    const std::string label = legendLabel(millimetres);
+    const TPointF size = canvas_.textSize(label, kLegendFontSize);
+    canvas_.drawText({x0, y + 2, x1, y + 2 + size.y}, label, kLegendFontSize, entry.color(), TTextAlign::Center);
+}
+
+}  // namespace hw

@@ -1,0 +1,109 @@
+#pragma once
+// Paints the whole picture of the editor (document, marks, overlays, banners, legend) onto a
+// drawing surface, in screen pixels. The same routine serves the window, printed pages and
+// offscreen images; printing switches off everything that only helps editing.
+
+#include <string>
+
+#include "canvas/canvas2d.h"
+#include "common/alpha_color.h"
+#include "common/geometry_types.h"
+#include "common/stroke_dash.h"
+
+namespace hw {
+
+class TEditor;
+class THW_Path;
+class TPathData;
+
+// Screen width of a line of the given thickness: grows by half a pixel per decade of zoom and
+// equals the thickness itself at scale 10. Never below kMinLinePixels, so thin lines on a
+// zoomed-out view stay visible instead of turning into invalid negative widths.
+inline constexpr float kMinLinePixels = 0.25f;
+float screenLineThickness(float scale, float thickness);
+
+// Side of the square marks drawn on handles, pixels.
+inline constexpr float kHandleMarkSize = 6.0f;
+
+// The colours a shape is painted with.
+struct TShapePen {
+    TStroke stroke;
+    TAlphaColor fill = 0xFFFFFFFF;
+    // The printer leaves the shape out (its line type is excluded from printing).
+    bool hidden = false;
+};
+
+class TRenderer {
+public:
+    TRenderer(TEditor& editor, TCanvas2D& canvas);
+
+    void paint();
+
+    // The pen for a shape as it would be painted now; also used by the print layout.
+    TShapePen shapePen(const THW_Path& shape) const;
+
+private:
+    // The steps, in paint order.
+    void clearBackground();
+    void drawTracingImages();  // the backdrops, once they exist
+    void drawGrid();
+    void drawPrintAreas();  // page outlines, once print layout exists
+    void drawShapes();
+    void drawGroupBoxes();
+    void drawMandalaGuides();  // section guides of the mandala tool
+    void drawIntersections();
+    void drawSnapPoints();
+    void drawStitchToolPreview();  // the stitch row under way
+    void drawSnapMarker();
+    void drawClickedPoints();
+    void drawToolPreviews();  // rubber bands of the drawing tools
+    void drawRangeRectangle();
+    void drawMeasuringRuler();
+    void drawOffsetPreview();  // the offset tool's candidate shape
+    void drawEditingTextCross();
+    void drawSymmetryModeText();
+    void drawStitchPattern();  // the stitching simulator's threads
+    void drawWarningBanners();
+    void drawCursorMarker();
+    void drawNotchPreview();  // the notch tool after its first click
+    void drawScaleLegend();
+
+    // Shapes.
+    bool isShapeShown(THW_Path& shape) const;
+    void drawShape(THW_Path& shape);
+    void drawLine(THW_Path& shape, const TShapePen& pen, bool marks);
+    void drawBezier(THW_Path& shape, const TShapePen& pen, bool marks);
+    void drawEllipse(THW_Path& shape, const TShapePen& pen, bool marks);
+    void drawArc(THW_Path& shape, const TShapePen& pen, bool marks);
+    void drawDotOrHole(THW_Path& shape, const TShapePen& pen, bool marks);
+    void drawText(THW_Path& shape, const TShapePen& pen, bool marks);
+    void drawOther(THW_Path& shape, const TShapePen& pen, bool marks);
+    void drawUnknownType(THW_Path& shape);
+    void drawBezierOffsetSupport(THW_Path& shape);  // marks of the offset tool on curves
+    void drawArcSweepReadout(THW_Path& shape);       // while an arc's end point is dragged
+    // Fills with the shape's leather picture; false when there is none to use.
+    bool drawLeatherFill(THW_Path& shape, const TPathData& screenPath);
+    void drawSnapTargets(TPointF reference);  // candidates around the cursor
+    void drawMandalaSnapMarkers(TPointF stickyPoint);  // the marker repeated in every section
+
+    void drawArrowheads(const THW_Path& shape, const TStroke& stroke);
+    void drawPathDirection(const TPathData& screenPath, const TStroke& stroke);
+    void drawHandleMark(TPointF screenPoint, float opacity = 1.0f, TAlphaColor color = 0);
+    void drawBoundingMarks(THW_Path& shape);
+    void drawBanner(float& y, bool first, const std::string& text, TAlphaColor background);
+
+    TPointF toScreen(TPointF world) const;
+    TPathData toScreen(const TPathData& world) const;
+    float scale() const;
+    bool printing() const;
+    bool printingOrPreviewing() const;
+    // The selection marks of a shape are shown.
+    bool showsMarks(const THW_Path& shape) const;
+    bool isShapeLineTypeVisible(const THW_Path& shape) const;
+
+    TEditor& editor_;
+    TCanvas2D& canvas_;
+    TRectF cullRect_;  // world mm; shapes whose boundary misses it are not painted
+};
+
+}  // namespace hw

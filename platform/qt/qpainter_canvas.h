@@ -1,0 +1,57 @@
+#pragma once
+// The drawing surface on Qt: every call goes to a QPainter that is already active on its device
+// (a widget, an image, a printer page). Antialiased; text in the interface font.
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QString>
+#include <QTransform>
+
+#include "canvas/canvas2d.h"
+
+namespace hw {
+
+inline constexpr const char* kInterfaceFontFamily = "DejaVu Sans";
+
+class QPainterCanvas final : public TCanvas2D {
+public:
+    // `width` and `height` are the device's drawing area in pixels. The painter's transform at
+    // this point is kept beneath every transform set later (device scaling, printer margins).
+    QPainterCanvas(QPainter& painter, float width, float height,
+                   const QString& fontFamily = QString::fromLatin1(kInterfaceFontFamily));
+
+    float width() const override { return width_; }
+    float height() const override { return height_; }
+
+    void clear(TAlphaColor color) override;
+    void strokePath(const TPathData& path, const TStroke& stroke) override;
+    void fillPath(const TPathData& path, TAlphaColor color, float opacity) override;
+    void strokeLine(TPointF a, TPointF b, const TStroke& stroke) override;
+    void strokeRect(const TRectF& r, const TStroke& stroke) override;
+    void fillRect(const TRectF& r, TAlphaColor color, float opacity) override;
+    void strokeEllipse(const TRectF& bounds, const TStroke& stroke) override;
+    void fillEllipse(const TRectF& bounds, TAlphaColor color, float opacity) override;
+    void drawText(const TRectF& rect, const std::string& text, float size, TAlphaColor color, TTextAlign align,
+                  bool turnedMinus90 = false) override;
+    TPointF textSize(const std::string& text, float size) const override;
+    void setTransform(const TMatrix& m) override;
+    void resetTransform() override;
+
+private:
+    // False when the stroke would draw nothing; otherwise the painter holds its pen.
+    bool preparePen(const TStroke& stroke);
+    void prepareBrush(TAlphaColor color, float opacity);
+    QFont font(float size) const;
+
+    QPainter& painter_;
+    float width_;
+    float height_;
+    QString fontFamily_;
+    QTransform base_;
+};
+
+// A QPainterPath with the same figures as the path data.
+QPainterPath toQPainterPath(const TPathData& path);
+
+}  // namespace hw

@@ -1,0 +1,229 @@
+// Fixture documents painted offscreen through the Qt canvas and compared with reference images
+// in tests/data/golden. A mismatch (or a missing reference) leaves the actual image and a
+// difference image in <build>/golden; scripts/accept-golden takes them as the new references.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "canvas/editor.h"
+#include "model/hw_path.h"
+#include "platform/qt/offscreen_image.h"
+#include "platform/qt/qpainter_canvas.h"
+#include "platform/qt/qt_text_layout.h"
+#include "tests/support/scripted_dialogs.h"
+
+namespace hw {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+// Largest difference of one colour channel still taken as equal: room for rounding in the
+// rasteriser, far below what a moved line or a changed colour makes.
+constexpr int kChannelTolerance = 3;
+
+class GoldenImageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    }
+    static void TearDownTestSuite() { app_.reset(); }
+
+    GoldenImageTest() { editor.FView.FOffset = {20, 20}; }
+
+    THW_Path* add(std::unique_ptr<THW_Path> s) { return editor.FDocument.addShape(std::move(s)); }
+
+    std::unique_ptr<THW_Path> shape(int pallet)
+    {
+        const TDrawPallet& e = editor.FPallet.entry(pallet);
+        return std::make_unique<THW_Path>(pallet, e.color(), e.FThickness, e.FDash, editor.FDocument.newId());
+    }
+
+    THW_Path* line(TPointF a, TPointF b, int pallet = 0)
+    {
+        auto s = shape(pallet);
+        s->drawLinePath(a, b);
+        return add(std::move(s));
+    }
+
+    THW_Path* hole(TPointF c)
+    {
+        auto s = shape(kStitchingHolePalletIndex);
+        s->FShapeType = std::string(kShapeHole);
+        s->FCenter = s->FStartPt = s->FEndPt = c;
+        s->FData.MoveTo(c + TPointF(-0.6f, 0));
+        s->FData.LineTo(c + TPointF(0, -0.6f));
+        s->FData.LineTo(c + TPointF(0.6f, 0));
+        s->FData.LineTo(c + TPointF(0, 0.6f));
+        s->FData.ClosePath();
+        return add(std::move(s));
+    }
+
+    THW_Path* rectangle(TRectF r, int pallet)
+    {
+        auto s = shape(pallet);
+        s->FData.MoveTo(r.topLeft());
+        s->FData.LineTo({r.Right, r.Top});
+        s->FData.LineTo(r.bottomRight());
+        s->FData.LineTo({r.Left, r.Bottom});
+        s->FData.ClosePath();
+        return add(std::move(s));
+    }
+
+    // A pattern piece: a filled outline with a seam of holes, a curved flap, a circle crossed by
+    // a line, an arc with its handles, a dimension-like arrow and a lettered label.
+    void buildPatternPiece()
+    {
+        THW_Path* piece = rectangle({0, 0, 12, 8}, 10);
+        piece->FOpacity = 0.3f;
+        for (int i = 0; i < 5; ++i)
+            hole({2.0f + 2.0f * static_cast<float>(i), 1.5f});
+        line({1, 1.5f}, {11, 1.5f}, 1);
+        auto flap = shape(0);
+        flap->drawBezierPath({0, 8}, {3, 14}, {9, 14}, {12, 8});
+        add(std::move(flap))->FSelected = true;
+        auto circle = shape(4);
+        circle->drawEllipsePath({20, 4}, 6, 6);
+        add(std::move(circle));
+        line({14, 4}, {26, 4}, 3);  // crosses the circle twice
+        auto arc = shape(7);
+        arc->drawArcPath({20, 13}, {4, 4}, {24, 13}, {20, 17}, 90);
+        add(std::move(arc))->FSelected = true;
+        THW_Path* arrow = line({14, 18}, {26, 18}, 2);
+        arrow->FShowArrowSt = arrow->FShowArrowEd = true;
+        auto label = shape(2);
+        label->drawTextPath(textLayout, "Hide", {1, 16}, 4, 0, "DejaVu Sans", 0, 1);
+        add(std::move(label));
+    }
+
+    void expectMatchesGolden(const std::string& name)
+    {
+        const QImage actual = renderEditorImage(editor, kWidth, kHeight).convertToFormat(QImage::Format_ARGB32);
+        const QString outDir = QString::fromUtf8(HW_BINARY_DIR "/golden");
+        const QString actualPath = outDir + "/" + QString::fromStdString(name) + ".png";
+        const QString diffPath = outDir + "/" + QString::fromStdString(name) + ".diff.png";
+        QDir().remove(actualPath);  // a stale image must never be taken as a new reference
+        QDir().remove(diffPath);
+
+        const QString refPath = QString::fromUtf8(HW_TEST_DATA_DIR "/golden/") + QString::fromStdString(name) + ".png";
+        const QImage reference = QImage(refPath).convertToFormat(QImage::Format_ARGB32);
+        int mismatches = 0;
+        QImage diff(actual.size(), QImage::Format_ARGB32);
+        if (reference.size() == actual.size()) {
+            for (int y = 0; y < actual.height(); ++y) {
+                for (int x = 0; x < actual.width(); ++x) {
+                    const QRgb a = actual.pixel(x, y);
+                    const QRgb r = reference.pixel(x, y);
+                    const int d = std::max({std::abs(qRed(a) - qRed(r)), std::abs(qGreen(a) - qGreen(r)),
+                                            std::abs(qBlue(a) - qBlue(r)), std::abs(qAlpha(a) - qAlpha(r))});
+                    if (d > kChannelTolerance)
+                        ++mismatches;
+                    const int grey = qGray(a) / 3;
+                    diff.setPixel(x, y, d > kChannelTolerance ? qRgb(255, 0, 0) : qRgb(grey, grey, grey));
+                }
+            }
+        }
+        if (!reference.isNull() && reference.size() == actual.size() && mismatches == 0)
+            return;
+
+        QDir().mkpath(outDir);
+        actual.save(actualPath);
+        if (reference.isNull()) {
+            ADD_FAILURE() << "no reference " << refPath.toStdString() << "; wrote " << actualPath.toStdString()
+                          << " - look at it, then run scripts/accept-golden " << HW_BINARY_DIR;
+            return;
+        }
+        if (reference.size() == actual.size())
+            diff.save(diffPath);
+        ADD_FAILURE() << name << ": " << mismatches << " pixels differ from " << refPath.toStdString()
+                      << "; actual " << actualPath.toStdString() << ", difference " << diffPath.toStdString()
+                      << "; if the change is intended: scripts/accept-golden " << HW_BINARY_DIR;
+    }
+
+    test::ScriptedDialogs dialogs;
+    QtTextLayout textLayout;
+    TEditor editor{dialogs, &textLayout};
+
+private:
+    static inline int argc_ = 1;
+    static inline char name_[] = "hw_platform_qt_tests";
+    static inline char* argv_[] = {name_, nullptr};
+    static inline std::unique_ptr<QGuiApplication> app_;
+};
+
+TEST_F(GoldenImageTest, PatternPieceOnBlack)
+{
+    buildPatternPiece();
+    editor.renderFlags.FShow_intersections = true;
+    expectMatchesGolden("pattern_piece_black");
+}
+
+TEST_F(GoldenImageTest, LayersGroupsAndBannerOnWhite)
+{
+    editor.actSetGridBackgroundWhiteExecute();
+    editor.FView.FScale = {6, 6};
+    buildPatternPiece();
+    // A second layer that is not the active one: drawn half transparent.
+    editor.PathList().addLayer(1, "Lining", true);
+    for (const auto& s : editor.PathList())
+        if (s->FShapeType != kShapeHole)
+            s->FLayerID = 1;
+    // A selected group shows its dotted box instead of handles.
+    for (THW_Path* s : {line({30, 2}, {40, 2}, 5), line({30, 6}, {40, 10}, 5)}) {
+        s->FGroupID = 900;
+        s->FSelected = true;
+    }
+    editor.FDocument.FIsLayerMoveMode = true;
+    expectMatchesGolden("layers_white");
+}
+
+TEST_F(GoldenImageTest, PrintedPageIsBlackOnWhite)
+{
+    buildPatternPiece();
+    editor.renderFlags.FIsPrinting = true;
+    editor.renderFlags.print.FPrintLineFactor = 2;
+    editor.FDocument.FIgnoreLayer = true;  // banners never reach paper
+    expectMatchesGolden("printed_page");
+}
+
+// Qt takes a zero-width pen for a one-pixel hairline; a line of no width must leave no trace.
+TEST_F(GoldenImageTest, ZeroWidthAndTransparentStrokesLeaveNoTrace)
+{
+    struct Case {
+        const char* name;
+        TStroke stroke;
+        bool marks;
+    };
+    const Case cases[] = {
+        {"visible", {0xFFFFFFFF, 2, TStrokeDash::Solid, 1}, true},
+        {"zero width", {0xFFFFFFFF, 0, TStrokeDash::Solid, 1}, false},
+        {"negative width", {0xFFFFFFFF, -1, TStrokeDash::Solid, 1}, false},
+        {"fully transparent", {0xFFFFFFFF, 2, TStrokeDash::Solid, 0}, false},
+    };
+    for (const Case& c : cases) {
+        QImage image(40, 40, QImage::Format_ARGB32);
+        {
+            QPainter painter(&image);
+            QPainterCanvas canvas(painter, 40, 40);
+            canvas.clear(0xFF000000);
+            canvas.strokeLine({5, 20}, {35, 20}, c.stroke);
+            canvas.strokeRect({5, 5, 35, 35}, c.stroke);
+        }
+        EXPECT_EQ(qRed(image.pixel(20, 20)) > 128, c.marks) << c.name;
+        EXPECT_EQ(qRed(image.pixel(5, 12)) > 128, c.marks) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace hw
