@@ -1,0 +1,142 @@
+// Cost of an undo step on large documents: the commit every editing command ends with, against
+// a plain copy of the shape list, and what each snapshot keeps in memory.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+#include "common/dialogs.h"
+#include "model/document_controller.h"
+#include "model/hw_path.h"
+#include "model/undo_history.h"
+
+namespace {
+
+using hw::THW_Path;
+using hw::TPointF;
+
+// Lines, Bézier curves, arcs and dots scattered over a hide-sized area, crossing their
+// neighbours now and then, with their intersections.
+struct Drawing {
+    hw::TSilentDialogs dialogs;
+    hw::TDocumentController doc{dialogs};
+    hw::TUndoHistory history{doc};
+
+    explicit Drawing(int count)
+    {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> at(0.0f, 1000.0f);
+        std::uniform_real_distribution<float> step(-15.0f, 15.0f);
+        for (int i = 0; i < count; ++i) {
+            auto s = std::make_unique<THW_Path>(0, 0xFF000000, 0.2f, hw::TStrokeDash::Solid, doc.newId());
+            const TPointF p(at(random), at(random));
+            const TPointF q = p + TPointF(step(random), step(random));
+            switch (i % 4) {
+            case 0:
+                s->drawLinePath(p, q);
+                break;
+            case 1:
+                s->drawBezierPath(p, p + TPointF(5, -8), q + TPointF(-5, 8), q);
+                break;
+            case 2:
+                s->drawArcPath(p, {6, 6}, p + TPointF(6, 0), p + TPointF(0, 6), 90);
+                break;
+            default:
+                s->drawDotPath(p, 0.5f);
+                break;
+            }
+            doc.PathList->add(std::move(s), 0);
+        }
+        doc.FIntersections.recomputeAll(*doc.PathList);
+        history.takeStartingSnapshot();
+    }
+
+    void moveAll(float dx)
+    {
+        for (const auto& s : *doc.PathList) {
+            s->FData.Translate(dx, 0);
+            s->FStartPt.x += dx;
+            s->FEndPt.x += dx;
+            s->FCenter.x += dx;
+        }
+    }
+};
+
+void BM_PlainCopy(benchmark::State& state)
+{
+    Drawing d(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.doc.PathList->clone());
+    state.counters["intersections"] = d.doc.FIntersections.Count();
+}
+BENCHMARK(BM_PlainCopy)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The starting snapshot: every shape copied, nothing to share.
+void BM_CommitStartingSnapshot(benchmark::State& state)
+{
+    Drawing d(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        d.history.takeStartingSnapshot();
+    state.counters["bytes_per_snapshot"] = static_cast<double>(d.history.memoryUsed());
+    state.counters["bytes_per_shape"] = static_cast<double>(d.history.memoryUsed()) / static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_CommitStartingSnapshot)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Every shape moved: the worst case for a commit.
+void BM_CommitAllChanged(benchmark::State& state)
+{
+    Drawing d(static_cast<int>(state.range(0)));
+    d.history.setMemoryBudget(std::size_t{1} << 40);
+    const std::size_t before = d.history.memoryUsed();
+    d.moveAll(0.5f);
+    d.history.commit();
+    state.counters["bytes_per_snapshot"] = static_cast<double>(d.history.memoryUsed() - before);
+    d.history.setMemoryBudget(hw::TUndoHistory::kDefaultMemoryBudget);
+
+    float dx = 0.5f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dx = -dx;
+        d.moveAll(dx);
+        state.ResumeTiming();
+        d.history.commit();
+    }
+    state.counters["undo_steps_kept"] = d.history.undoCount();
+}
+BENCHMARK(BM_CommitAllChanged)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// One shape edited: the usual command.
+void BM_CommitOneChanged(benchmark::State& state)
+{
+    Drawing d(static_cast<int>(state.range(0)));
+    d.history.setMemoryBudget(std::size_t{1} << 40);
+    THW_Path& shape = *(*d.doc.PathList)[static_cast<int>(state.range(0)) / 2];
+    const std::size_t before = d.history.memoryUsed();
+    shape.FThickness += 0.1f;
+    d.history.commit();
+    state.counters["bytes_per_snapshot"] = static_cast<double>(d.history.memoryUsed() - before);
+    d.history.setMemoryBudget(hw::TUndoHistory::kDefaultMemoryBudget);
+
+    for (auto _ : state) {
+        shape.FThickness += 0.1f;
+        d.history.commit();
+    }
+    state.counters["undo_steps_kept"] = d.history.undoCount();
+}
+BENCHMARK(BM_CommitOneChanged)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Undo and redo rebuild the live document from the snapshot.
+void BM_UndoRedo(benchmark::State& state)
+{
+    Drawing d(static_cast<int>(state.range(0)));
+    (*d.doc.PathList)[0]->FThickness = 1;
+    d.history.commit();
+    for (auto _ : state) {
+        d.history.actUndoExecute();
+        d.history.actRedoExecute();
+    }
+}
+BENCHMARK(BM_UndoRedo)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,422 @@
+#include "model/undo_history.h"
+
+#include <bit>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+#include "model/document_controller.h"
+#include "model/geometry.h"
+#include "model/hw_path.h"
+
+namespace hw {
+
+namespace {
+
+bool sameBits(float a, float b)
+{
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool sameBits(TPointF a, TPointF b)
+{
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y);
+}
+
+bool sameBits(const TPathData& a, const TPathData& b)
+{
+    const auto& pa = a.points();
+    const auto& pb = b.points();
+    if (pa.size() != pb.size())
+        return false;
+    for (size_t i = 0; i < pa.size(); ++i)
+        if (pa[i].Kind != pb[i].Kind || !sameBits(pa[i].Point, pb[i].Point))
+            return false;
+    return true;
+}
+
+bool sameRecords(const std::vector<TIntersection>& a, const std::vector<TIntersection>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].FPathID1 != b[i].FPathID1 || a[i].FPathID2 != b[i].FPathID2 ||
+            a[i].FIsCrossing != b[i].FIsCrossing || !sameBits(a[i].FPoint, b[i].FPoint))
+            return false;
+    return true;
+}
+
+std::size_t heapBytes(const std::string& s)
+{
+    // Short strings live inside the object.
+    return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0;
+}
+
+// The separate allocation of a shared_ptr's control block.
+constexpr std::size_t kControlBlockBytes = 32;
+// A red-black tree node besides its value.
+constexpr std::size_t kMapNodeBytes = 32;
+
+std::size_t recordsFootprint(const std::vector<TIntersection>& records)
+{
+    return kControlBlockBytes + sizeof(records) + records.capacity() * sizeof(TIntersection);
+}
+
+std::size_t tablesFootprint(const TUndoSnapshot& s)
+{
+    std::size_t bytes = sizeof(TUndoSnapshot) + s.shapes.capacity() * sizeof(s.shapes[0]) +
+                        s.FLayers.capacity() * sizeof(int);
+    for (const auto& [id, name] : s.FLayerDict)
+        bytes += kMapNodeBytes + sizeof(id) + sizeof(name) + heapBytes(name);
+    bytes += (s.FLayerVisible.size() + s.FIsIndependentLayer.size()) * (kMapNodeBytes + sizeof(int) + sizeof(bool));
+    return bytes;
+}
+
+bool sameLayerTables(const TUndoSnapshot& a, const TUndoSnapshot& b)
+{
+    return a.FLayers == b.FLayers && a.FLayerDict == b.FLayerDict && a.FLayerVisible == b.FLayerVisible &&
+           a.FIsIndependentLayer == b.FIsIndependentLayer;
+}
+
+// Lines are stored with their end points on a 1e-4 mm grid, so equal drawings compare equal
+// and a file round trip does not move them.
+void normaliseLines(TShapeList& shapes)
+{
+    for (const auto& shape : shapes) {
+        if (shape->FShapeType != kShapeLine)
+            continue;
+        const TPointF st = roundPointTo4(shape->FStartPt);
+        const TPointF ep = roundPointTo4(shape->FEndPt);
+        const auto& pts = shape->FData.points();
+        const bool inShape = sameBits(st, shape->FStartPt) && sameBits(ep, shape->FEndPt) && pts.size() == 2 &&
+                             pts[0].Kind == TPathPointKind::MoveTo && sameBits(pts[0].Point, st) &&
+                             pts[1].Kind == TPathPointKind::LineTo && sameBits(pts[1].Point, ep);
+        // Rebuilding an already clean line would only throw away its cached boundary.
+        if (!inShape)
+            shape->drawLinePath(st, ep);
+        shape->FCenter = roundPointTo4(shape->FCenter);
+    }
+}
+
+}  // namespace
+
+TDateTime systemNow()
+{
+    return std::chrono::system_clock::now();
+}
+
+void markChanged(TShapeList& shapes, bool changed, TDateTime now)
+{
+    shapes.FIsChanged = changed;
+    if (changed)
+        shapes.FLastChangeTime = now;
+}
+
+std::size_t shapeFootprint(const THW_Path& shape)
+{
+    return kControlBlockBytes + sizeof(THW_Path) + shape.FData.points().capacity() * sizeof(TPathPoint) +
+           heapBytes(shape.FShapeType) + heapBytes(shape.FStitchType) + heapBytes(shape.FText) +
+           heapBytes(shape.FFontFamily) + heapBytes(shape.FName);
+}
+
+// Every field createCopy carries over must be compared here; a field left out would let an
+// edit of it vanish from the undo history.
+bool sameRecordedState(const THW_Path& a, const THW_Path& b)
+{
+    return a.FID == b.FID && a.FLayerID == b.FLayerID && a.FSelected == b.FSelected &&
+           a.FShapeType == b.FShapeType && sameBits(a.FStartPt, b.FStartPt) && sameBits(a.FEndPt, b.FEndPt) &&
+           sameBits(a.FCenter, b.FCenter) && sameBits(a.FBezierCp1, b.FBezierCp1) &&
+           sameBits(a.FBezierCp2, b.FBezierCp2) && sameBits(a.FData, b.FData) &&
+           a.FPalletIndex == b.FPalletIndex && a.FColor == b.FColor && sameBits(a.FThickness, b.FThickness) &&
+           a.FDash == b.FDash && sameBits(a.FOpacity, b.FOpacity) && sameBits(a.FRotation, b.FRotation) &&
+           sameBits(a.FWidth, b.FWidth) && sameBits(a.FHeight, b.FHeight) && a.FStitchType == b.FStitchType &&
+           a.FStitchInversed == b.FStitchInversed && a.FPrickingIron == b.FPrickingIron &&
+           sameBits(a.FLine_param_a, b.FLine_param_a) && sameBits(a.FLine_param_b, b.FLine_param_b) &&
+           a.FIsVerticalLine == b.FIsVerticalLine && a.FIsHorizontalLine == b.FIsHorizontalLine &&
+           sameBits(a.FClickedPoint, b.FClickedPoint) && sameBits(a.FSweepAngle, b.FSweepAngle) &&
+           sameBits(a.FStartAngle, b.FStartAngle) && a.FText == b.FText && sameBits(a.FFontSize, b.FFontSize) &&
+           a.FFontFamily == b.FFontFamily && a.FName == b.FName && a.FGUID == b.FGUID &&
+           a.FGroupID == b.FGroupID && a.FIsDimensionLine == b.FIsDimensionLine &&
+           a.FShowArrowSt == b.FShowArrowSt && a.FShowArrowEd == b.FShowArrowEd &&
+           sameBits(a.FStitchIn, b.FStitchIn) && sameBits(a.FStitchOut, b.FStitchOut) &&
+           a.FPrevStitchID == b.FPrevStitchID && a.FNextStitchID == b.FNextStitchID &&
+           a.FMandalaID == b.FMandalaID && a.FMandalaSectionID == b.FMandalaSectionID &&
+           sameBits(a.FMandalaCenter, b.FMandalaCenter) && a.FNumMandalaSections == b.FNumMandalaSections &&
+           sameBits(a.FMandalaRotation, b.FMandalaRotation) &&
+           a.FShowBezierOffsetSupport == b.FShowBezierOffsetSupport && sameBits(a.FTextStretch, b.FTextStretch) &&
+           sameBits(a.FTextRadius, b.FTextRadius) && a.FCatalogGUID == b.FCatalogGUID &&
+           a.FThreadColor == b.FThreadColor && sameBits(a.FCatalogRotation, b.FCatalogRotation);
+}
+
+TUndoHistory::TUndoHistory(TDocumentController& document, TClock clock)
+    : document_(document), clock_(std::move(clock))
+{
+    document_.onCommit = [this] { commit(); };
+}
+
+TUndoHistory::~TUndoHistory()
+{
+    document_.onCommit = nullptr;
+    clearRedo();
+    clearUndo();
+}
+
+TDateTime TUndoHistory::now() const
+{
+    return clock_ ? clock_() : systemNow();
+}
+
+void TUndoHistory::markChanged(bool changed)
+{
+    hw::markChanged(*document_.PathList, changed, now());
+}
+
+void TUndoHistory::notify()
+{
+    if (onStateChanged)
+        onStateChanged();
+}
+
+std::unique_ptr<TUndoSnapshot> TUndoHistory::buildSnapshot(std::size_t& newBytes)
+{
+    const TShapeList& doc = *document_.PathList;
+    const TUndoSnapshot* previous = FUndoList.empty() ? nullptr : FUndoList.back().get();
+    auto snapshot = std::make_unique<TUndoSnapshot>();
+    snapshot->shapes.reserve(static_cast<size_t>(doc.Count()));
+
+    // Shapes mostly keep their place between commits; the id lookup is for the rest.
+    std::unordered_map<int, const std::shared_ptr<const THW_Path>*> previousById;
+    bool indexed = false;
+    const auto candidateFor = [&](size_t i, int id) -> const std::shared_ptr<const THW_Path>* {
+        if (!previous)
+            return nullptr;
+        if (i < previous->shapes.size() && previous->shapes[i]->FID == id)
+            return &previous->shapes[i];
+        if (!indexed) {
+            previousById.reserve(previous->shapes.size());
+            for (const auto& s : previous->shapes)
+                previousById.emplace(s->FID, &s);
+            indexed = true;
+        }
+        const auto it = previousById.find(id);
+        return it == previousById.end() ? nullptr : it->second;
+    };
+
+    for (size_t i = 0; i < static_cast<size_t>(doc.Count()); ++i) {
+        const THW_Path& live = *doc[static_cast<int>(i)];
+        const auto* candidate = candidateFor(i, live.FID);
+        if (candidate && sameRecordedState(**candidate, live)) {
+            snapshot->shapes.push_back(*candidate);
+        } else {
+            std::shared_ptr<const THW_Path> copy = live.createCopy();
+            newBytes += shapeFootprint(*copy);
+            snapshot->shapes.push_back(std::move(copy));
+        }
+    }
+
+    snapshot->FLayers = doc.FLayers;
+    snapshot->FLayerDict = doc.FLayerDict;
+    snapshot->FLayerVisible = doc.FLayerVisible;
+    snapshot->FIsIndependentLayer = doc.FIsIndependentLayer;
+    snapshot->FIsChanged = true;
+
+    auto records = std::make_shared<std::vector<TIntersection>>();
+    records->reserve(static_cast<size_t>(document_.FIntersections.Count()));
+    for (const auto& ict : document_.FIntersections) {
+        TIntersection& r = records->emplace_back(ict->FPoint, nullptr, nullptr);
+        r.FIsCrossing = ict->FIsCrossing;
+        r.FPathID1 = ict->FPath1 ? ict->FPath1->FID : ict->FPathID1;
+        r.FPathID2 = ict->FPath2 ? ict->FPath2->FID : ict->FPathID2;
+    }
+    if (previous && previous->intersections && sameRecords(*previous->intersections, *records)) {
+        snapshot->intersections = previous->intersections;
+    } else {
+        newBytes += recordsFootprint(*records);
+        snapshot->intersections = std::move(records);
+    }
+
+    snapshot->ownBytes = tablesFootprint(*snapshot);
+    return snapshot;
+}
+
+void TUndoHistory::commit()
+{
+    normaliseLines(*document_.PathList);
+    std::size_t newBytes = 0;
+    auto snapshot = buildSnapshot(newBytes);
+
+    if (!FUndoList.empty()) {
+        const TUndoSnapshot& last = *FUndoList.back();
+        bool same = snapshot->intersections == last.intersections && snapshot->shapes.size() == last.shapes.size() &&
+                    sameLayerTables(*snapshot, last);
+        for (size_t i = 0; same && i < last.shapes.size(); ++i)
+            same = snapshot->shapes[i] == last.shapes[i];
+        if (same) {
+            notify();
+            return;
+        }
+    }
+
+    TShapeList& doc = *document_.PathList;
+    const TDateTime t = now();
+    doc.FLastOperatedTime = t;
+    hw::markChanged(doc, true, t);
+    memoryUsed_ += newBytes + snapshot->ownBytes;
+    FUndoList.push_back(std::move(snapshot));
+    clearRedo();
+    enforceBudget();
+    notify();
+}
+
+void TUndoHistory::takeStartingSnapshot()
+{
+    clearRedo();
+    clearUndo();
+    commit();
+    TShapeList& doc = *document_.PathList;
+    doc.FIsChanged = false;
+    doc.FLastChangeTime = doc.FLastSavedTime = TDateTime{};
+}
+
+void TUndoHistory::release(std::unique_ptr<TUndoSnapshot> snapshot)
+{
+    if (!snapshot)
+        return;
+    // Dropping each reference before looking at the next counts a shape listed twice once.
+    for (auto& shape : snapshot->shapes) {
+        if (shape.use_count() == 1)
+            memoryUsed_ -= shapeFootprint(*shape);
+        shape.reset();
+    }
+    if (snapshot->intersections && snapshot->intersections.use_count() == 1)
+        memoryUsed_ -= recordsFootprint(*snapshot->intersections);
+    memoryUsed_ -= snapshot->ownBytes;
+}
+
+void TUndoHistory::clearUndo()
+{
+    while (!FUndoList.empty()) {
+        release(std::move(FUndoList.back()));
+        FUndoList.pop_back();
+    }
+    notify();
+}
+
+void TUndoHistory::clearRedo()
+{
+    while (!FRedoList.empty()) {
+        release(std::move(FRedoList.back()));
+        FRedoList.pop_back();
+    }
+}
+
+void TUndoHistory::setMemoryBudget(std::size_t bytes)
+{
+    memoryBudget_ = bytes;
+    enforceBudget();
+}
+
+void TUndoHistory::enforceBudget()
+{
+    // The redo list is empty whenever this runs from a commit; it is never trimmed, so a
+    // budget change cannot take away a redo the user is about to make.
+    while (memoryUsed_ > memoryBudget_ && FUndoList.size() > 2) {
+        auto dropped = std::move(FUndoList[1]);
+        FUndoList.erase(FUndoList.begin() + 1);
+        release(std::move(dropped));
+    }
+}
+
+void TUndoHistory::restore(const TUndoSnapshot& snapshot, bool keepSelection)
+{
+    TShapeList& doc = *document_.PathList;
+    document_.FIntersections.Clear();
+
+    // Print pages are not part of an undo step, and undoing a drawing step must not forget
+    // when the file was last written.
+    auto printScalePos = std::move(doc.FPrintScalePos);
+    auto printTarget = std::move(doc.FPrintTarget);
+    auto printOffset = std::move(doc.FPrintOffset);
+    const TDateTime savedTime = doc.FLastSavedTime;
+    doc.clearAll();
+    doc.FPrintScalePos = std::move(printScalePos);
+    doc.FPrintTarget = std::move(printTarget);
+    doc.FPrintOffset = std::move(printOffset);
+    doc.FLastSavedTime = savedTime;
+    // Stamps the change time, so autosave writes the restored state too.
+    hw::markChanged(doc, snapshot.FIsChanged, now());
+
+    doc.FLayers = snapshot.FLayers;
+    doc.FLayerDict = snapshot.FLayerDict;
+    doc.FLayerVisible = snapshot.FLayerVisible;
+    doc.FIsIndependentLayer = snapshot.FIsIndependentLayer;
+
+    std::unordered_map<int, THW_Path*> byId;
+    byId.reserve(snapshot.shapes.size());
+    for (const auto& frozen : snapshot.shapes) {
+        auto copy = frozen->createCopy();
+        if (!keepSelection)
+            copy->FSelected = false;
+        THW_Path* shape = copy.get();
+        const int layer = shape->FLayerID;
+        doc.add(std::move(copy), layer);
+        byId.emplace(shape->FID, shape);
+    }
+    // Cheaper and safer to rebuild every group boundary than to work out which survived.
+    document_.FGroupBoundary.clear();
+
+    if (snapshot.intersections) {
+        for (const TIntersection& r : *snapshot.intersections) {
+            const auto a = byId.find(r.FPathID1);
+            const auto b = byId.find(r.FPathID2);
+            if (a == byId.end() || b == byId.end())
+                continue;
+            auto ict = std::make_unique<TIntersection>(r.FPoint, a->second, b->second);
+            ict->FIsCrossing = r.FIsCrossing;
+            ict->FPathID1 = r.FPathID1;
+            ict->FPathID2 = r.FPathID2;
+            document_.FIntersections.Add(std::move(ict));
+        }
+    }
+}
+
+void TUndoHistory::finishRestore()
+{
+    document_.rebuildLayerPanel();
+    if (document_.onRepaint)
+        document_.onRepaint();
+    if (onAfterRestore)
+        onAfterRestore();
+    document_.PathList->FLastOperatedTime = now();
+    notify();
+}
+
+bool TUndoHistory::actUndoExecute()
+{
+    if (onFlushPendingSteps)
+        onFlushPendingSteps();
+    if (FUndoList.size() <= 1)
+        return false;
+    if (onBeforeRestore)
+        onBeforeRestore();
+    FRedoList.push_back(std::move(FUndoList.back()));
+    FUndoList.pop_back();
+    restore(*FUndoList.back(), false);
+    finishRestore();
+    return true;
+}
+
+bool TUndoHistory::actRedoExecute()
+{
+    if (FRedoList.empty())
+        return false;
+    if (onBeforeRestore)
+        onBeforeRestore();
+    FUndoList.push_back(std::move(FRedoList.back()));
+    FRedoList.pop_back();
+    restore(*FUndoList.back(), true);
+    finishRestore();
+    return true;
+}
+
+}  // namespace hw

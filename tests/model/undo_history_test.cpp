@@ -1,0 +1,411 @@
+#include "model/undo_history.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/multi_lang.h"
+#include "model/document_controller.h"
+#include "model/hw_path.h"
+#include "tests/support/scripted_dialogs.h"
+
+namespace hw {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A document with its history, on a clock the test moves.
+struct Editor {
+    test::ScriptedDialogs dialogs;
+    TDocumentController doc{dialogs};
+    TDateTime clock = TDateTime{} + 1000h;
+    TUndoHistory history{doc, [this] { return clock; }};
+    int stateChanges = 0;
+    int restoresBegun = 0;
+
+    Editor()
+    {
+        history.onStateChanged = [this] { ++stateChanges; };
+        history.onBeforeRestore = [this] { ++restoresBegun; };
+        history.takeStartingSnapshot();
+    }
+
+    THW_Path* line(TPointF a, TPointF b, int layer = -1)
+    {
+        auto s = std::make_unique<THW_Path>(0, 0xFF000000, 0.2f, TStrokeDash::Solid, doc.newId());
+        s->drawLinePath(a, b);
+        THW_Path* p = s.get();
+        if (layer < 0)
+            doc.addShape(std::move(s));
+        else {
+            doc.PathList->add(std::move(s), layer);
+            doc.FIntersections.addIntersectionsOf(p, *doc.PathList);
+        }
+        return p;
+    }
+
+    // What a drawing tool does: add, then commit.
+    THW_Path* draw(TPointF a, TPointF b)
+    {
+        THW_Path* p = line(a, b);
+        clock += 1s;
+        history.commit();
+        return p;
+    }
+
+    TShapeList& shapes() { return *doc.PathList; }
+
+    std::vector<int> ids()
+    {
+        std::vector<int> result;
+        for (const auto& s : shapes())
+            result.push_back(s->FID);
+        return result;
+    }
+};
+
+TEST(UndoHistory, DrawUndoRedoKeepsTheDocumentMarkedChanged)
+{
+    Editor e;
+    EXPECT_FALSE(e.shapes().FIsChanged);
+    THW_Path* drawn = e.draw({0, 0}, {10, 0});
+    const int id = drawn->FID;
+    drawn->FSelected = true;
+    e.history.commit();
+    drawn->drawLinePath({0, 0}, {20, 0});
+    e.history.commit();
+
+    const int notified = e.stateChanges;
+    ASSERT_TRUE(e.history.actUndoExecute());
+    EXPECT_GT(e.stateChanges, notified) << "the window refreshes undo and redo";
+    ASSERT_EQ(e.ids(), std::vector<int>{id});
+    EXPECT_EQ(e.shapes()[0]->FEndPt, TPointF(10, 0));
+    EXPECT_FALSE(e.shapes()[0]->FSelected) << "undo restores shapes deselected";
+    ASSERT_TRUE(e.history.actUndoExecute());
+    ASSERT_TRUE(e.history.actUndoExecute());
+    EXPECT_TRUE(e.shapes().isEmpty());
+    EXPECT_TRUE(e.shapes().FIsChanged);
+    EXPECT_FALSE(e.history.canUndo());
+    EXPECT_TRUE(e.history.canRedo());
+
+    while (e.history.actRedoExecute()) {
+    }
+    ASSERT_EQ(e.ids(), std::vector<int>{id});
+    EXPECT_EQ(e.shapes()[0]->FEndPt, TPointF(20, 0));
+    EXPECT_TRUE(e.shapes()[0]->FSelected) << "redo keeps the selection it recorded";
+    EXPECT_NE(e.shapes()[0], drawn) << "the live document holds its own copies";
+    EXPECT_TRUE(e.shapes().FIsChanged);
+    EXPECT_EQ(e.restoresBegun, 6);
+}
+
+TEST(UndoHistory, NothingToUndoOrRedoRightAfterStart)
+{
+    Editor e;
+    e.line({0, 0}, {5, 5});  // an edit nobody committed yet stays put
+    EXPECT_FALSE(e.history.canUndo());
+    EXPECT_FALSE(e.history.actUndoExecute());
+    EXPECT_FALSE(e.history.actRedoExecute());
+    EXPECT_EQ(e.shapes().Count(), 1);
+    EXPECT_FALSE(e.shapes().FIsChanged);
+    EXPECT_EQ(e.history.undoCount(), 1);
+    EXPECT_EQ(e.restoresBegun, 0);
+}
+
+TEST(UndoHistory, StartingSnapshotLeavesOneUnchangedState)
+{
+    Editor e;
+    e.draw({0, 0}, {1, 0});
+    e.history.actUndoExecute();
+    e.draw({0, 0}, {2, 0});
+    e.shapes().FLastSavedTime = e.clock;
+
+    e.history.takeStartingSnapshot();  // as a load ends
+    EXPECT_EQ(e.history.undoCount(), 1);
+    EXPECT_EQ(e.history.redoCount(), 0);
+    EXPECT_FALSE(e.history.canUndo());
+    EXPECT_FALSE(e.shapes().FIsChanged);
+    EXPECT_EQ(e.shapes().FLastChangeTime, TDateTime{});
+    EXPECT_EQ(e.shapes().FLastSavedTime, TDateTime{});
+    EXPECT_EQ(e.shapes().Count(), 1);
+}
+
+TEST(UndoHistory, NewEditAfterUndoEmptiesRedo)
+{
+    Editor e;
+    e.draw({0, 0}, {10, 0});
+    e.draw({0, 5}, {10, 5});
+    e.history.actUndoExecute();
+    e.history.actUndoExecute();
+    ASSERT_EQ(e.history.redoCount(), 2);
+
+    e.draw({0, 9}, {10, 9});
+    EXPECT_EQ(e.history.redoCount(), 0);
+    EXPECT_FALSE(e.history.actRedoExecute());
+    EXPECT_EQ(e.shapes().Count(), 1);
+}
+
+TEST(UndoHistory, CommitThatChangesNothingRecordsNothing)
+{
+    Editor e;
+    e.draw({0, 0}, {10, 0});
+    e.draw({0, 5}, {10, 5});
+    e.history.actUndoExecute();
+    e.shapes().FIsChanged = false;  // as after a save
+    const TDateTime operated = e.shapes().FLastOperatedTime;
+
+    e.clock += 1s;
+    e.history.commit();
+    EXPECT_EQ(e.history.undoCount(), 2);
+    EXPECT_EQ(e.history.redoCount(), 1) << "redo survives a command that changed nothing";
+    EXPECT_FALSE(e.shapes().FIsChanged);
+    EXPECT_EQ(e.shapes().FLastOperatedTime, operated);
+}
+
+TEST(UndoHistory, CommitStampsTheChangeTimes)
+{
+    Editor e;
+    e.clock += 5s;
+    e.line({0, 0}, {1, 1});
+    e.history.commit();
+    EXPECT_TRUE(e.shapes().FIsChanged);
+    EXPECT_EQ(e.shapes().FLastOperatedTime, e.clock);
+    EXPECT_EQ(e.shapes().FLastChangeTime, e.clock);
+
+    e.clock += 5s;
+    e.shapes().FLastSavedTime = e.clock - 1s;
+    e.history.actUndoExecute();
+    EXPECT_EQ(e.shapes().FLastOperatedTime, e.clock);
+    EXPECT_EQ(e.shapes().FLastChangeTime, e.clock) << "an undo is a change the autosave must see";
+    EXPECT_EQ(e.shapes().FLastSavedTime, e.clock - 1s);
+}
+
+TEST(UndoHistory, UndoCommitsPendingStepsFirst)
+{
+    Editor e;
+    THW_Path* s = e.draw({0, 0}, {10, 0});
+    int pending = 0;
+    e.history.onFlushPendingSteps = [&] {
+        if (pending != 0)
+            e.history.commit();
+        pending = 0;
+    };
+    for (int step = 1; step <= 3; ++step, ++pending)
+        s->drawLinePath({0, 0}, {10, static_cast<float>(step)});
+
+    ASSERT_TRUE(e.history.actUndoExecute());
+    EXPECT_EQ(e.shapes()[0]->FEndPt, TPointF(10, 0)) << "one undo takes back the whole run";
+    e.history.actRedoExecute();
+    EXPECT_EQ(e.shapes()[0]->FEndPt, TPointF(10, 3));
+    ASSERT_TRUE(e.history.actUndoExecute());
+    EXPECT_EQ(e.shapes()[0]->FEndPt, TPointF(10, 0));
+}
+
+TEST(UndoHistory, RestoreRebuildsLayersIntersectionsAndGroups)
+{
+    Editor e;
+    const int upper = e.shapes().addLayer(-1, "", true);
+    e.shapes().setIndependentLayer(upper, true);
+    THW_Path* a = e.line({0, 0}, {10, 10}, 0);
+    THW_Path* b = e.line({0, 10}, {10, 0}, 0);
+    a->FGroupID = b->FGroupID = e.doc.newId();
+    e.history.commit();
+    ASSERT_EQ(e.doc.FIntersections.Count(), 1);
+    const TPointF crossing = e.doc.FIntersections[0]->FPoint;
+    const int ida = a->FID, idb = b->FID;
+
+    e.shapes().setLayerName(0, "Front");
+    e.shapes().deleteLayer(upper);
+    e.doc.FIntersections.removeIntersectionsOf(a);
+    a->drawLinePath({50, 50}, {60, 60});
+    e.doc.groupBoundary(a->FGroupID);
+    e.history.commit();
+
+    e.shapes().FPrintOffset = {TPointF(5, 5), TPointF(7, 7)};
+    e.shapes().FPrintTarget = {true, false};
+    e.shapes().FPrintScalePos = {1, 2};
+    e.history.actUndoExecute();
+
+    EXPECT_EQ(e.shapes().FLayers, (std::vector<int>{0, upper}));
+    EXPECT_EQ(e.shapes().LayerName(0), "Layer 1");
+    EXPECT_TRUE(e.shapes().IsIndependentLayer(upper));
+    ASSERT_EQ(e.doc.FIntersections.Count(), 1);
+    const TIntersection& ict = *e.doc.FIntersections[0];
+    EXPECT_EQ(ict.FPoint, crossing);
+    ASSERT_EQ(e.ids(), (std::vector<int>{ida, idb}));
+    const std::set<THW_Path*> restored{e.shapes()[0], e.shapes()[1]};
+    EXPECT_EQ(restored, (std::set<THW_Path*>{ict.FPath1, ict.FPath2})) << "records point at the restored shapes";
+    EXPECT_EQ(e.doc.groupBoundary(e.shapes()[0]->FGroupID), TRectF(0, 0, 10, 10)) << "no stale group boundary";
+    EXPECT_EQ(e.doc.lbLayers.count(), 2);
+    EXPECT_EQ(e.shapes().FPrintOffset, (std::vector<TPointF>{TPointF(5, 5), TPointF(7, 7)}))
+        << "print pages are not undo steps";
+    EXPECT_EQ(e.shapes().FPrintScalePos, (std::vector<int>{1, 2}));
+}
+
+TEST(UndoHistory, ReorderedShapesComeBackInOrder)
+{
+    Editor e;
+    e.line({0, 0}, {1, 0});
+    e.line({0, 1}, {1, 1});
+    e.line({0, 2}, {1, 2});
+    e.history.commit();
+    const std::vector<int> order = e.ids();
+    e.shapes().move(0, 2);
+    e.shapes().removeAt(0);
+    e.history.commit();
+    const std::vector<int> changed = e.ids();
+
+    e.history.actUndoExecute();
+    EXPECT_EQ(e.ids(), order);
+    e.history.actRedoExecute();
+    EXPECT_EQ(e.ids(), changed);
+}
+
+TEST(UndoHistory, CommitNormalisesLinesInTheDocument)
+{
+    Editor e;
+    THW_Path* s = e.line({1.23456f, -1.23456f}, {2.00004f, 3.99996f});
+    s->FCenter = {0.00007f, 7.77777f};
+    e.history.commit();
+    EXPECT_EQ(s->FStartPt.x, 1.2346f);
+    EXPECT_EQ(s->FStartPt.y, -1.2346f);
+    EXPECT_EQ(s->FEndPt.x, 2.0f);
+    EXPECT_EQ(s->FEndPt.y, 4.0f);
+    EXPECT_EQ(s->FCenter.x, 0.0001f);
+    EXPECT_EQ(s->FCenter.y, 7.7778f);
+    ASSERT_EQ(s->FData.Count(), 2);
+    EXPECT_EQ(s->FData.Points(1).Point.y, 4.0f);
+}
+
+// Every edit a command can make must survive undo and redo, however small.
+TEST(UndoHistory, EveryRecordedFieldIsUndoable)
+{
+    struct Case {
+        const char* name;
+        std::function<void(THW_Path&)> edit;
+    };
+    const Case cases[] = {
+        {"tiny move of a control point", [](THW_Path& s) { s.FBezierCp1.x += 1e-6f; }},
+        {"outline only", [](THW_Path& s) { s.FData.LineTo({5, 5}); }},
+        {"selection", [](THW_Path& s) { s.FSelected = true; }},
+        {"colour", [](THW_Path& s) { s.FColor = 0xFFFF0000; }},
+        {"thickness", [](THW_Path& s) { s.FThickness = 0.4f; }},
+        {"dash", [](THW_Path& s) { s.FDash = TStrokeDash::Dot; }},
+        {"opacity", [](THW_Path& s) { s.FOpacity = 1.0f; }},
+        {"palette entry", [](THW_Path& s) { s.FPalletIndex = 3; }},
+        {"layer", [](THW_Path& s) { s.FLayerID = 1; }},
+        {"group", [](THW_Path& s) { s.FGroupID = 99; }},
+        {"text", [](THW_Path& s) { s.FText = "A"; }},
+        {"font", [](THW_Path& s) { s.FFontFamily = "Arial"; }},
+        {"name", [](THW_Path& s) { s.FName = "strap"; }},
+        {"guid", [](THW_Path& s) { s.FGUID = TGUID::create(); }},
+        {"stitch type", [](THW_Path& s) { s.FStitchType = "saddle"; }},
+        {"stitch links", [](THW_Path& s) { s.FNextStitchID = 4; }},
+        {"mandala", [](THW_Path& s) { s.FMandalaRotation = 45; }},
+        {"dimension arrows", [](THW_Path& s) { s.FShowArrowEd = true; }},
+        {"thread colour", [](THW_Path& s) { s.FThreadColor = 0xFF00FF00; }},
+        {"catalog rotation", [](THW_Path& s) { s.FCatalogRotation = 90; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e;
+        e.shapes().addLayer(1, "Back", true);
+        auto shape = std::make_unique<THW_Path>(0, 0xFF000000, 0.2f, TStrokeDash::Solid, e.doc.newId());
+        shape->drawBezierPath({0, 0}, {1, 2}, {3, 2}, {4, 0});
+        THW_Path* s = e.doc.addShape(std::move(shape));
+        e.history.commit();
+        const auto original = s->createCopy();
+
+        c.edit(*s);
+        const auto edited = s->createCopy();
+        e.history.commit();
+        ASSERT_EQ(e.history.undoCount(), 3) << "the edit was recorded";
+
+        e.history.actUndoExecute();
+        EXPECT_TRUE(sameRecordedState(*e.shapes()[0], *original));
+        e.history.actRedoExecute();
+        EXPECT_TRUE(sameRecordedState(*e.shapes()[0], *edited));
+    }
+}
+
+TEST(UndoHistory, SmallEditSharesTheUnchangedShapes)
+{
+    Editor e;
+    for (int i = 0; i < 200; ++i)
+        e.line({0, static_cast<float>(i)}, {10, static_cast<float>(i) + 0.5f});
+    e.history.commit();
+    const std::size_t afterFirst = e.history.memoryUsed();
+
+    e.shapes()[7]->drawLinePath({0, 7}, {20, 7});
+    e.history.commit();
+    const TUndoSnapshot& before = e.history.undoSnapshot(1);
+    const TUndoSnapshot& after = e.history.undoSnapshot(2);
+    int shared = 0;
+    for (size_t i = 0; i < after.shapes.size(); ++i)
+        shared += after.shapes[i] == before.shapes[i] ? 1 : 0;
+    EXPECT_EQ(shared, 199);
+    EXPECT_LT(e.history.memoryUsed() - afterFirst, afterFirst / 10);
+
+    e.history.actUndoExecute();
+    EXPECT_EQ(e.shapes()[7]->FEndPt, TPointF(10, 7.5f));
+}
+
+TEST(UndoHistory, MemoryBudgetKeepsTheStartingSnapshot)
+{
+    Editor e;
+    e.line({0, 0}, {10, 0});
+    e.history.takeStartingSnapshot();
+    e.history.setMemoryBudget(e.history.memoryUsed() * 6);
+
+    for (int i = 1; i <= 40; ++i) {
+        e.shapes()[0]->drawLinePath({0, 0}, {10, static_cast<float>(i)});
+        e.clock += 1s;
+        e.history.commit();
+        EXPECT_LE(e.history.memoryUsed(), e.history.memoryBudget()) << i;
+    }
+    EXPECT_LT(e.history.undoCount(), 41);
+    EXPECT_GE(e.history.undoCount(), 3);
+
+    // Undo runs through the newest steps, then straight back to the document as opened.
+    e.history.actUndoExecute();
+    EXPECT_EQ(e.shapes()[0]->FEndPt, TPointF(10, 39));
+    while (e.history.actUndoExecute()) {
+    }
+    ASSERT_EQ(e.shapes().Count(), 1);
+    EXPECT_EQ(e.shapes()[0]->FEndPt, TPointF(10, 0));
+}
+
+TEST(UndoHistory, MemoryIsGivenBackWhenTheListsEmpty)
+{
+    Editor e;
+    for (int i = 0; i < 5; ++i)
+        e.draw({0, static_cast<float>(i)}, {4, static_cast<float>(i)});
+    e.shapes()[2]->FSelected = true;
+    e.history.commit();
+    e.history.actUndoExecute();
+    e.history.actUndoExecute();
+    ASSERT_GT(e.history.memoryUsed(), 0u);
+    e.history.clearRedo();
+    e.history.clearUndo();
+    EXPECT_EQ(e.history.memoryUsed(), 0u);
+}
+
+TEST(UndoHistory, DestroyingTheHistoryUnhooksTheDocument)
+{
+    test::ScriptedDialogs dialogs;
+    TDocumentController doc(dialogs);
+    {
+        TUndoHistory history(doc);
+        history.takeStartingSnapshot();
+        doc.actLayer_AddNewLayerExecute();  // commits through the hook
+        EXPECT_EQ(history.undoCount(), 2);
+    }
+    EXPECT_FALSE(doc.onCommit);
+    doc.actLayer_AddNewLayerExecute();
+}
+
+}  // namespace
+}  // namespace hw
