@@ -5,11 +5,15 @@
 namespace hw {
 
 TEditor::TEditor(TDialogs& dialogs, const TextLayout* textLayout)
-    : FDocument(dialogs, &FMultiLang, FLangID), dialogs_(dialogs), textLayout_(textLayout)
+    : FDocument(dialogs, &FMultiLang, FLangID), FUndo(FDocument), dialogs_(dialogs), textLayout_(textLayout)
 {
     FDocument.onRepaint = [this] { requestRepaint(); };
+    // Wheel rotation and scaling steps become one undo step before anything is undone.
+    FUndo.onFlushPendingSteps = [this] { flushPendingWheelSteps(); };
+    FUndo.onAfterRestore = [this] { requestRepaint(); };
     registerControls();
     registerCommands();
+    FUndo.takeStartingSnapshot();
 }
 
 TEditor::~TEditor() = default;

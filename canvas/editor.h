@@ -21,6 +21,7 @@
 #include "canvas/view_state.h"
 #include "common/multi_lang.h"
 #include "model/document_controller.h"
+#include "model/undo_history.h"
 
 namespace hw {
 
@@ -42,6 +43,8 @@ public:
     THW_Options FOptions;
     TLinePalette FPallet;
     TDocumentController FDocument;
+    // Takes every commit of the document; declared after it, which it must not outlive.
+    TUndoHistory FUndo;
     TControls controls;
     TCommandTable commands;
     TViewState FView;

@@ -50,6 +50,11 @@ void TEditor::registerCommands()
     add("actLayer_HighlightShapesOnCurrentLayer", "Ctrl+Alt+E",
         [&doc] { doc.actLayer_HighlightShapesOnCurrentLayerExecute(); });
 
+    // Undo.
+    add("actUndo", "Ctrl+Z", [this] { FUndo.actUndoExecute(); },
+        [this] { return FUndo.canUndo() || FView.FRequireSnapshotRotate != 0 || FView.FRequireSnapshotScale != 0; });
+    add("actRedo", "Ctrl+Shift+Z", [this] { FUndo.actRedoExecute(); }, [this] { return FUndo.canRedo(); });
+
     // Groups.
     add("actCreateGroup", "Ctrl+G", [&doc] { doc.actCreateGroupExecute(); });
     add("actUngroup", "Ctrl+U", [&doc] { doc.actUngroupExecute(); });

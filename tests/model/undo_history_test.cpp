@@ -97,9 +97,15 @@ TEST(UndoHistory, DrawUndoRedoKeepsTheDocumentMarkedChanged)
     ASSERT_EQ(e.ids(), std::vector<int>{id});
     EXPECT_EQ(e.shapes()[0]->FEndPt, TPointF(20, 0));
     EXPECT_TRUE(e.shapes()[0]->FSelected) << "redo keeps the selection it recorded";
-    EXPECT_NE(e.shapes()[0], drawn) << "the live document holds its own copies";
     EXPECT_TRUE(e.shapes().FIsChanged);
     EXPECT_EQ(e.restoresBegun, 6);
+
+    // The live document holds its own copies: editing it in place leaves the recorded step as
+    // it was. (Comparing addresses would not show this: a freed shape's address can come back.)
+    e.shapes()[0]->FEndPt = TPointF(99, 0);
+    ASSERT_TRUE(e.history.actUndoExecute());
+    ASSERT_TRUE(e.history.actRedoExecute());
+    EXPECT_EQ(e.shapes()[0]->FEndPt, TPointF(20, 0));
 }
 
 TEST(UndoHistory, NothingToUndoOrRedoRightAfterStart)
