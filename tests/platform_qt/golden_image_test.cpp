@@ -31,6 +31,29 @@ constexpr int kHeight = 240;
 // rasteriser, far below what a moved line or a changed colour makes.
 constexpr int kChannelTolerance = 3;
 
+int channelDifference(QRgb a, QRgb r)
+{
+    return std::max({std::abs(qRed(a) - qRed(r)), std::abs(qGreen(a) - qGreen(r)), std::abs(qBlue(a) - qBlue(r)),
+                     std::abs(qAlpha(a) - qAlpha(r))});
+}
+
+// A pixel matches when the reference holds its colour at the same place or one pixel away:
+// antialiased glyph edges shift by a fraction of a pixel between compilers and sanitizer
+// builds, while a moved line, a missing shape or a changed colour still shows.
+bool matchesNearby(const QImage& reference, int x, int y, QRgb a)
+{
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int rx = x + dx;
+            const int ry = y + dy;
+            if (rx >= 0 && ry >= 0 && rx < reference.width() && ry < reference.height() &&
+                channelDifference(a, reference.pixel(rx, ry)) <= kChannelTolerance)
+                return true;
+        }
+    }
+    return false;
+}
+
 class GoldenImageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -124,13 +147,11 @@ protected:
             for (int y = 0; y < actual.height(); ++y) {
                 for (int x = 0; x < actual.width(); ++x) {
                     const QRgb a = actual.pixel(x, y);
-                    const QRgb r = reference.pixel(x, y);
-                    const int d = std::max({std::abs(qRed(a) - qRed(r)), std::abs(qGreen(a) - qGreen(r)),
-                                            std::abs(qBlue(a) - qBlue(r)), std::abs(qAlpha(a) - qAlpha(r))});
-                    if (d > kChannelTolerance)
+                    const bool differs = !matchesNearby(reference, x, y, a);
+                    if (differs)
                         ++mismatches;
                     const int grey = qGray(a) / 3;
-                    diff.setPixel(x, y, d > kChannelTolerance ? qRgb(255, 0, 0) : qRgb(grey, grey, grey));
+                    diff.setPixel(x, y, differs ? qRgb(255, 0, 0) : qRgb(grey, grey, grey));
                 }
             }
         }
