@@ -6,8 +6,8 @@ namespace hw {
 
 std::string usageLine()
 {
-    return "usage: hidewright [--data-dir DIR] [PROJECT.hwc] | --export OUT PROJECT.hwc | "
-           "--script FILE | --help | --version";
+    return "usage: hidewright [--data-dir DIR] [PROJECT.hwc] | --export OUT [--dpi N] [--background white|black] "
+           "PROJECT.hwc | --script FILE [--data-dir DIR] | --help | --version";
 }
 
 std::string versionText()
@@ -22,12 +22,47 @@ std::string helpText()
            "  hidewright [--data-dir DIR] [PROJECT.hwc]\n"
            "      Open the window, with PROJECT.hwc if given.\n"
            "  hidewright --export OUT [options] PROJECT.hwc\n"
-           "      Load PROJECT.hwc without a window and write OUT; the format follows OUT's extension.\n"
+           "      Load PROJECT.hwc without a window and write OUT; the format follows OUT's extension:\n"
+           "        .hwc   the project again, in normalised form\n"
+           "        .png   the whole drawing at 1:1 scale\n"
+           "        .svg   the shapes at true size, one user unit a millimetre\n"
+           "        .dxf   the shapes in millimetres, DXF R14 (or R12)\n"
+           "        .pdf   not supported yet\n"
+           "      --dpi N                     .png: dots per inch, 1 to 10000 (default 300)\n"
+           "      --background white|black    .png: background colour (default white)\n"
+           "      --holes-as-dots             .svg, .dxf: stitching holes as small circles\n"
+           "      --dot-diameter MM           .svg, .dxf: their diameter, 0.01 to 3 (default 1)\n"
+           "      --with-text                 .svg, .dxf: include texts and dimension lines\n"
+           "      --with-templates            .svg, .dxf: include repository templates\n"
+           "      --dxf-r12                   .dxf: DXF R12 instead of R14\n"
+           "      --no-invert-y               .dxf with --dxf-r12: keep y pointing down\n"
            "  hidewright --script FILE [--data-dir DIR]\n"
-           "      Run editor commands from FILE without a window, one command a line.\n"
+           "      Run editor commands from FILE without a window, one command a line (below).\n"
            "  --data-dir DIR   use DIR instead of the per-user application-data folder\n"
+           "                   ($XDG_DATA_HOME/hidewright or ~/.local/share/hidewright)\n"
            "  --help           show this text\n"
-           "  --version        print the program name and version\n";
+           "  --version        print the program name and version\n"
+           "\n"
+           "Script commands (X, Y in millimetres of the drawing; relative files from the current folder):\n"
+           "  new                          new project (a changed one is offered for saving first)\n"
+           "  open FILE                    open a project\n"
+           "  save FILE                    save the project as FILE\n"
+           "  export FILE                  write the drawing; the format follows FILE's extension\n"
+           "  tool NAME                    press a tool button, e.g. tool sbSelect\n"
+           "  mouse down|move|up X Y [M]   a mouse event; M: shift ctrl alt, right or middle button\n"
+           "  click X Y [M]                move there, press and release\n"
+           "  wheel N [shift] [ctrl] [alt] turn the wheel N notches at the last mouse position\n"
+           "  key NAME [shift] [ctrl] [alt]  press and release a key: A, F9, Del, Esc, Enter, Ctrl+Z ...\n"
+           "  set CONTROL VALUE            set a number box (VALUE may be arithmetic), check box or\n"
+           "                               radio button (1/0, on/off, true/false) or combo box item\n"
+           "  action NAME                  run a command, e.g. action actUndo\n"
+           "  answer yes|no|cancel|TEXT    the reply to the next dialog; a dialog with none is\n"
+           "                               cancelled and its text printed\n"
+           "  status                       print the status line\n"
+           "  wait SECONDS                 let the editor's timers run (autosave)\n"
+           "  # text                       a comment\n"
+           "A script is checked as a whole before it runs; an error names the file and line and\n"
+           "the exit status is 1.\n";
 }
 
 bool exportOptionTakesValue(const std::string& option)

@@ -1,0 +1,235 @@
+#include "app/headless_export.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "canvas/canvas2d.h"
+#include "canvas/editor.h"
+#include "canvas/view.h"
+#include "common/ascii_text.h"
+#include "common/number_format.h"
+#include "model/hw_path.h"
+
+namespace hw {
+
+namespace {
+
+constexpr double kMillimetresPerInch = 25.4;
+// On screen a line of thickness t is t pixels wide at this scale; exports keep that width in
+// millimetres whatever their resolution.
+constexpr float kReferenceScale = 10;
+
+// The page colour of a printed picture becomes the export's background.
+class BackgroundCanvas final : public TCanvas2D {
+public:
+    BackgroundCanvas(TCanvas2D& inner, TAlphaColor background) : inner_(inner), background_(background) {}
+
+    float width() const override { return inner_.width(); }
+    float height() const override { return inner_.height(); }
+    void clear(TAlphaColor) override { inner_.clear(background_); }
+    void strokePath(const TPathData& path, const TStroke& stroke) override { inner_.strokePath(path, stroke); }
+    void fillPath(const TPathData& path, TAlphaColor color, float opacity) override
+    {
+        inner_.fillPath(path, color, opacity);
+    }
+    void strokeLine(TPointF a, TPointF b, const TStroke& stroke) override { inner_.strokeLine(a, b, stroke); }
+    void strokeRect(const TRectF& r, const TStroke& stroke) override { inner_.strokeRect(r, stroke); }
+    void fillRect(const TRectF& r, TAlphaColor color, float opacity) override { inner_.fillRect(r, color, opacity); }
+    void strokeEllipse(const TRectF& bounds, const TStroke& stroke) override { inner_.strokeEllipse(bounds, stroke); }
+    void fillEllipse(const TRectF& bounds, TAlphaColor color, float opacity) override
+    {
+        inner_.fillEllipse(bounds, color, opacity);
+    }
+    void drawText(const TRectF& rect, const std::string& text, float size, TAlphaColor color, TTextAlign align,
+                  bool turnedMinus90) override
+    {
+        inner_.drawText(rect, text, size, color, align, turnedMinus90);
+    }
+    TPointF textSize(const std::string& text, float size) const override { return inner_.textSize(text, size); }
+    void setTransform(const TMatrix& m) override { inner_.setTransform(m); }
+    void resetTransform() override { inner_.resetTransform(); }
+
+private:
+    TCanvas2D& inner_;
+    TAlphaColor background_;
+};
+
+// Puts the editor's view, flags and palette mode back however the paint ends.
+class EditorStateGuard {
+public:
+    explicit EditorStateGuard(TEditor& editor)
+        : editor_(editor), view_(editor.FView), flags_(editor.renderFlags),
+          blackPalette_(editor.FPallet.isBlackBackgroundMode())
+    {
+    }
+    ~EditorStateGuard()
+    {
+        editor_.FView = view_;
+        editor_.renderFlags = flags_;
+        editor_.FPallet.setBlackBackgroundMode(blackPalette_);
+    }
+    EditorStateGuard(const EditorStateGuard&) = delete;
+    EditorStateGuard& operator=(const EditorStateGuard&) = delete;
+
+private:
+    TEditor& editor_;
+    TViewState view_;
+    TRenderFlags flags_;
+    bool blackPalette_;
+};
+
+bool isPainted(const TEditor& editor, const THW_Path& shape)
+{
+    if (shape.FIsDimensionLine && !editor.renderFlags.FShowDimensionShapes)
+        return false;
+    return editor.PathList().layerVisible(shape.FLayerID) && editor.FPallet.isShapeVisible(shape);
+}
+
+std::string optionList(const std::vector<std::string>& options)
+{
+    std::string out;
+    for (const std::string& o : options)
+        out += (out.empty() ? "" : ", ") + o;
+    return out.empty() ? "none" : out;
+}
+
+}  // namespace
+
+Result<TExportSettings> parseExportSettings(const std::vector<std::pair<std::string, std::string>>& options)
+{
+    TExportSettings s;
+    for (const auto& [name, value] : options) {
+        if (name == "--dpi") {
+            const auto dpi = parseDouble(value);
+            if (!dpi || *dpi < kMinExportDpi || *dpi > kMaxExportDpi)
+                return Failure{"--dpi needs a number from 1 to 10000, not \"" + value + "\""};
+            s.dpi = *dpi;
+        } else if (name == "--background") {
+            if (value == "white")
+                s.blackBackground = false;
+            else if (value == "black")
+                s.blackBackground = true;
+            else
+                return Failure{"--background needs white or black, not \"" + value + "\""};
+        } else {
+            s.extra[name] = value;
+        }
+    }
+    return s;
+}
+
+Result<TImageLayout> imageLayout(TEditor& editor, double dpi)
+{
+    std::optional<TRectF> extent;
+    float thickest = 0;
+    for (const auto& owned : editor.PathList()) {
+        THW_Path& shape = *owned;
+        if (!isPainted(editor, shape))
+            continue;
+        const TRectF b = shape.getBoundary(false).normalized();
+        extent = extent ? TRectF(std::min(extent->Left, b.Left), std::min(extent->Top, b.Top),
+                                 std::max(extent->Right, b.Right), std::max(extent->Bottom, b.Bottom))
+                        : b;
+        thickest = std::max(thickest, shape.FThickness);
+    }
+    if (!extent)
+        return Failure{"the drawing is empty: there is nothing to put in an image"};
+
+    const double scale = dpi / kMillimetresPerInch;
+    const double margin = thickest / kReferenceScale / 2;  // mm
+    const double left = extent->Left - margin;
+    const double top = extent->Top - margin;
+    const double w = std::ceil((extent->width() + 2 * margin) * scale);
+    const double h = std::ceil((extent->height() + 2 * margin) * scale);
+    if (w > kMaxExportSide || h > kMaxExportSide || w * h > static_cast<double>(kMaxExportPixels))
+        return Failure{"the image would be " + formatGeneral(w, 12) + " x " + formatGeneral(h, 12) +
+                       " pixels, too large; choose a lower --dpi"};
+
+    TImageLayout layout;
+    layout.width = std::max(1, static_cast<int>(w));
+    layout.height = std::max(1, static_cast<int>(h));
+    layout.scale = static_cast<float>(scale);
+    layout.offset = TPointF(static_cast<float>(-left * scale), static_cast<float>(-top * scale));
+    return layout;
+}
+
+void paintDrawing(TEditor& editor, TCanvas2D& canvas, const TImageLayout& layout, const TExportSettings& settings)
+{
+    const EditorStateGuard guard(editor);
+    TViewState& view = editor.FView;
+    applyBackgroundMode(view, editor.FPallet, settings.blackBackground, 0xFFFFFFFF);
+    view.FScale = {layout.scale, layout.scale};
+    view.FOffset = layout.offset;
+    view.canvasWidth = static_cast<float>(layout.width);
+    view.canvasHeight = static_cast<float>(layout.height);
+
+    // The print path paints the drawing alone; the preview's choices keep everything in its
+    // own colours, lines excluded from printing included.
+    TRenderFlags& flags = editor.renderFlags;
+    flags.FIsPrinting = true;
+    flags.FIsPrintPreviewing = true;
+    flags.FShowPrintAreas = false;
+    flags.print = TPrintRenderSettings{};
+    flags.print.chkPrintInColor = true;
+    flags.print.chkShowNotForPrintLines = true;
+    flags.print.FPrintLineFactor = layout.scale / kReferenceScale;
+
+    BackgroundCanvas background(canvas, settings.blackBackground ? 0xFF000000 : 0xFFFFFFFF);
+    editor.pboxPaint(background);
+}
+
+void TExportFormats::add(const std::string& extension, TExportFormat format)
+{
+    formats_[extension] = std::move(format);
+}
+
+const TExportFormat* TExportFormats::find(const std::string& extension) const
+{
+    const auto it = formats_.find(extension);
+    return it == formats_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> TExportFormats::extensions() const
+{
+    std::vector<std::string> out;
+    for (const auto& [ext, format] : formats_)
+        out.push_back(ext);
+    return out;
+}
+
+std::string lowerExtension(const std::filesystem::path& file)
+{
+    std::string ext = file.extension().string();
+    for (char& c : ext)
+        c = asciiLower(c);
+    return ext;
+}
+
+Status checkExport(const TExportFormats& formats, const std::filesystem::path& file,
+                   const std::vector<std::string>& givenOptions)
+{
+    const std::string ext = lowerExtension(file);
+    const TExportFormat* format = formats.find(ext);
+    if (!format) {
+        const auto& planned = plannedExportExtensions();
+        if (std::find(planned.begin(), planned.end(), ext) != planned.end())
+            return Failure{file.string() + ": export to " + ext + " is not supported yet"};
+        return Failure{file.string() + ": cannot export to " + (ext.empty() ? "a file without extension" : ext) +
+                       " (known: " + optionList(formats.extensions()) + ")"};
+    }
+    for (const std::string& option : givenOptions)
+        if (std::find(format->options.begin(), format->options.end(), option) == format->options.end())
+            return Failure{option + " does not apply to " + ext + " (" + ext + " takes: " +
+                           optionList(format->options) + ")"};
+    return {};
+}
+
+Status exportDrawing(TEditor& editor, const TExportFormats& formats, const std::filesystem::path& file,
+                     const TExportSettings& settings, const std::vector<std::string>& givenOptions)
+{
+    if (Status s = checkExport(formats, file, givenOptions); !s)
+        return s;
+    return formats.find(lowerExtension(file))->write(editor, file, settings);
+}
+
+}  // namespace hw

@@ -1,0 +1,119 @@
+#include "app/script_dialogs.h"
+
+#include <utility>
+
+#include "common/ascii_text.h"
+
+namespace hw {
+
+namespace {
+
+bool isCancel(const std::string& text)
+{
+    return equalsIgnoringAsciiCase(text, "cancel");
+}
+
+}  // namespace
+
+TScriptDialogs::TScriptDialogs(Output output) : output_(std::move(output)) {}
+
+void TScriptDialogs::queueAnswer(std::string answer, int line)
+{
+    answers_.push_back(Answer{std::move(answer), line});
+}
+
+std::vector<int> TScriptDialogs::unusedAnswerLines() const
+{
+    std::vector<int> lines;
+    for (const Answer& a : answers_)
+        lines.push_back(a.line);
+    return lines;
+}
+
+std::optional<std::string> TScriptDialogs::takeError()
+{
+    return std::exchange(error_, std::nullopt);
+}
+
+std::optional<TScriptDialogs::Answer> TScriptDialogs::take(const std::string& what)
+{
+    if (answers_.empty()) {
+        if (output_)
+            output_("cancelled: " + what);
+        return std::nullopt;
+    }
+    Answer a = std::move(answers_.front());
+    answers_.pop_front();
+    return a;
+}
+
+void TScriptDialogs::fail(const Answer& answer, const std::string& what)
+{
+    // The first misfit is the one worth reporting; later ones follow from it.
+    if (!error_)
+        error_ = "answer \"" + answer.text + "\" of line " + std::to_string(answer.line) + " does not fit " + what;
+}
+
+void TScriptDialogs::showMessage(const std::string& text)
+{
+    if (output_)
+        output_("message: " + text);
+}
+
+TDialogResult TScriptDialogs::askYesNo(const std::string& text, bool withCancel)
+{
+    // A Yes/No question closed without an answer counts as No, as in the window.
+    const TDialogResult closed = withCancel ? TDialogResult::Cancel : TDialogResult::No;
+    const std::string what = "question \"" + text + "\"";
+    const auto a = take(what);
+    if (!a)
+        return closed;
+    if (equalsIgnoringAsciiCase(a->text, "yes"))
+        return TDialogResult::Yes;
+    if (equalsIgnoringAsciiCase(a->text, "no"))
+        return TDialogResult::No;
+    if (isCancel(a->text))
+        return closed;
+    fail(*a, what);
+    return closed;
+}
+
+std::optional<std::string> TScriptDialogs::inputBox(const std::string& title, const std::string& prompt,
+                                                    const std::string& /*preset*/)
+{
+    const auto a = take("input box \"" + title + "\": " + prompt);
+    if (!a || isCancel(a->text))
+        return std::nullopt;
+    return a->text;
+}
+
+std::optional<std::string> TScriptDialogs::openFile(const std::string& title, const std::string& filter)
+{
+    const auto a = take("open-file dialog \"" + title + "\" (" + filter + ")");
+    if (!a || isCancel(a->text))
+        return std::nullopt;
+    return a->text;
+}
+
+std::optional<std::string> TScriptDialogs::saveFile(const std::string& title, const std::string& filter,
+                                                    const std::string& /*suggestedName*/)
+{
+    const auto a = take("save-file dialog \"" + title + "\" (" + filter + ")");
+    if (!a || isCancel(a->text))
+        return std::nullopt;
+    return a->text;
+}
+
+std::optional<TAlphaColor> TScriptDialogs::chooseColor(TAlphaColor initial)
+{
+    const std::string what = "colour dialog (" + colorToText(initial) + ")";
+    const auto a = take(what);
+    if (!a || isCancel(a->text))
+        return std::nullopt;
+    if (auto color = textToColor(a->text))
+        return color;
+    fail(*a, what);
+    return std::nullopt;
+}
+
+}  // namespace hw
