@@ -1,0 +1,158 @@
+#include "model/duplicate_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "model/geometry.h"
+#include "model/hw_path.h"
+#include "model/shape_list.h"
+
+namespace hw {
+
+namespace {
+
+// Comparing every pair is quadratic; a project with tens of thousands of holes would take
+// minutes. Shapes are bucketed by a key that identical shapes always share (or, for points
+// compared with a tolerance, by a grid cell whose neighbours are searched too), and only
+// shapes in the same bucket are compared.
+
+constexpr double kCell = 0.05;  // well above the point tolerance for any drawing size
+
+struct Key {
+    int layer = 0;
+    int kind = 0;
+    double a = 0, b = 0;
+    std::size_t text = 0;
+    friend bool operator==(const Key&, const Key&) = default;
+};
+
+struct KeyHash {
+    std::size_t operator()(const Key& k) const noexcept
+    {
+        std::size_t h = std::hash<int>()(k.layer);
+        const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(std::hash<int>()(k.kind));
+        mix(std::hash<double>()(k.a));
+        mix(std::hash<double>()(k.b));
+        mix(k.text);
+        return h;
+    }
+};
+
+enum Kind { kEnds = 1, kPoint = 2, kPath = 3 };
+
+double cellOf(float v)
+{
+    // Clamped so that absurd coordinates still land in a cell instead of overflowing.
+    return std::clamp(std::floor(double(v) / kCell), -1e15, 1e15);
+}
+
+double normalised(double v)
+{
+    return v == 0 ? 0.0 : v;  // -0 and +0 round to the same thing
+}
+
+bool finite(TPointF p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// Lines, arcs and Béziers match when their ends agree after rounding to 2 decimals, in either
+// order: the smaller rounded end is an exact key.
+Key endsKey(const THW_Path& s)
+{
+    const TPointF p = s.FStartPt;
+    const TPointF q = s.FEndPt;
+    double ax = normalised(roundTo2(p.x)), ay = normalised(roundTo2(p.y));
+    const double bx = normalised(roundTo2(q.x)), by = normalised(roundTo2(q.y));
+    if (std::tie(bx, by) < std::tie(ax, ay)) {
+        ax = bx;
+        ay = by;
+    }
+    return {s.FLayerID, kEnds, ax, ay, 0};
+}
+
+TPointF anchorPoint(const THW_Path& s)
+{
+    return s.FShapeType == kShapeHole ? s.FStartPt : s.FCenter;
+}
+
+}  // namespace
+
+std::vector<THW_Path*> findDuplicateShapes(const TShapeList& shapes)
+{
+    std::unordered_map<Key, std::vector<int>, KeyHash> buckets;
+    std::vector<THW_Path*> duplicates;
+    std::vector<Key> probes;
+
+    for (int j = 0; j < shapes.Count(); ++j) {
+        THW_Path* s = shapes[j];
+        const std::string& type = s->FShapeType;
+        probes.clear();
+        Key own;
+        if (type == kShapeLine || type == kShapeArc || type == kShapeBezier) {
+            if (!finite(s->FStartPt) || !finite(s->FEndPt))
+                continue;
+            own = endsKey(*s);
+            probes.push_back(own);
+        } else if (type == kShapeDot || type == kShapeEllipse || type == kShapeHole) {
+            const TPointF p = anchorPoint(*s);
+            if (!finite(p))
+                continue;
+            const double cx = cellOf(p.x);
+            const double cy = cellOf(p.y);
+            own = {s->FLayerID, kPoint, cx, cy, 0};
+            for (double dx : {-1.0, 0.0, 1.0})
+                for (double dy : {-1.0, 0.0, 1.0})
+                    probes.push_back({s->FLayerID, kPoint, cx + dx, cy + dy, 0});
+        } else if (type == kShapeText || type == kShapeOther) {
+            own = {s->FLayerID, kPath, 0, 0, std::hash<std::string>()(s->FData.Data())};
+            probes.push_back(own);
+        } else {
+            continue;
+        }
+
+        bool duplicate = false;
+        for (const Key& probe : probes) {
+            const auto found = buckets.find(probe);
+            if (found == buckets.end())
+                continue;
+            for (int i : found->second) {
+                const THW_Path* earlier = shapes[i];
+                if (s->FMandalaID != 0 && earlier->FMandalaID == s->FMandalaID)
+                    continue;
+                if (s->isIdentical(*earlier)) {
+                    duplicate = true;
+                    break;
+                }
+            }
+            if (duplicate)
+                break;
+        }
+        if (duplicate)
+            duplicates.push_back(s);
+        buckets[own].push_back(j);
+    }
+    return duplicates;
+}
+
+int countDuplicateUnits(const std::vector<THW_Path*>& duplicates)
+{
+    std::set<int> mandalas;
+    int count = 0;
+    for (const THW_Path* s : duplicates) {
+        if (s->FMandalaID == 0)
+            ++count;
+        else if (mandalas.insert(s->FMandalaID).second)
+            ++count;
+    }
+    return count;
+}
+
+}  // namespace hw

@@ -1,0 +1,21 @@
+#pragma once
+// Shapes lying exactly on top of an earlier shape of the same layer: drawn twice by accident,
+// pasted twice, or left behind by an older version of a file. Nobody can see them, but they
+// print and cut twice.
+
+#include <vector>
+
+namespace hw {
+
+class THW_Path;
+class TShapeList;
+
+// Every shape identical (THW_Path::isIdentical) to an earlier shape on the same layer, in
+// document order. Members of one mandala are never duplicates of each other: the mandala
+// makes its copies land on one another on purpose.
+std::vector<THW_Path*> findDuplicateShapes(const TShapeList& shapes);
+
+// How many duplicates the user is told about: all members of one mandala count once.
+int countDuplicateUnits(const std::vector<THW_Path*>& duplicates);
+
+}  // namespace hw

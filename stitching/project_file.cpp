@@ -1,0 +1,723 @@
+#include "stitching/project_file.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "common/atomic_file.h"
+#include "common/dialogs.h"
+#include "common/json_values.h"
+#include "common/multi_lang.h"
+#include "common/number_format.h"
+#include "common/text_encoding.h"
+#include "common/version.h"
+#include "model/document_controller.h"
+#include "model/duplicate_shapes.h"
+#include "model/ellipse_beziers.h"
+#include "model/geometry.h"
+#include "model/hw_path.h"
+#include "model/shape_list.h"
+#include "stitching/pricking_iron_library.h"
+#include "stitching/shape_json.h"
+
+namespace hw {
+
+namespace {
+
+// The palette's stitching-hole entry (#37); holes always use it, whatever the file says.
+constexpr int kHolePalletIndex = 36;
+
+// --- messages ---
+
+std::string english(std::string_view key)
+{
+    static const TMultiLang builtIn;
+    std::string text = builtIn.getTranslation(TMultiLang::kEnglish, key);
+    return text.empty() ? std::string(key) : text;
+}
+
+std::string translated(const TTranslate& translate, std::string_view key)
+{
+    std::string text = translate ? translate(key) : std::string();
+    return text.empty() ? english(key) : text;
+}
+
+// "%1", "%2", ... in a translated phrase.
+std::string fillIn(std::string text, const std::vector<std::string>& args)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string marker = "%" + std::to_string(i + 1);
+        for (auto pos = text.find(marker); pos != std::string::npos; pos = text.find(marker, pos + args[i].size()))
+            text.replace(pos, marker.size(), args[i]);
+    }
+    return text;
+}
+
+class Messages {
+public:
+    explicit Messages(const TTranslate& translate) : translate_(translate) {}
+
+    std::string notProjectFile(const std::string& detail = {}) const
+    {
+        std::string text = translated(translate_, "NotHWCFile");
+        if (!detail.empty())
+            text += "\n" + detail;
+        return text;
+    }
+
+    // `item` says which entry of the file ("Shape 4 (id 17)").
+    std::string keyProblem(const std::string& item, const TShapeKeyError& error) const
+    {
+        const char* key = error.kind == TShapeKeyError::Kind::Missing ? "ProjectKeyMissing" : "ProjectValueInvalid";
+        return notProjectFile(fillIn(translated(translate_, key), {item, "\"" + error.key + "\""}));
+    }
+
+    std::string shapeItem(size_t index, const Json* id) const
+    {
+        const std::optional<int> value = id ? readInt(*id) : std::nullopt;
+        return fillIn(translated(translate_, "ProjectShapeItem"),
+                      {std::to_string(index + 1), value ? std::to_string(*value) : std::string("?")});
+    }
+
+    std::string layerItem(size_t index) const
+    {
+        return fillIn(translated(translate_, "ProjectLayerItem"), {std::to_string(index + 1)});
+    }
+
+    std::string printPageItem(size_t index) const
+    {
+        return fillIn(translated(translate_, "ProjectPrintPageItem"), {std::to_string(index + 1)});
+    }
+
+private:
+    const TTranslate& translate_;
+};
+
+// The controller's phrases, with the built-in English ones where its language lacks them.
+TTranslate translatorOf(const TDocumentController& doc)
+{
+    return [&doc](std::string_view key) {
+        return doc.FMultiLang ? doc.FMultiLang->getTranslation(doc.FLangID, key) : std::string();
+    };
+}
+
+// --- reading the parts ---
+
+bool validStoredId(int id)
+{
+    return id <= kMaxStoredId;
+}
+
+std::optional<TShapeKeyError> readLayer(const Json& jo, TProjectLayer& layer)
+{
+    using Kind = TShapeKeyError::Kind;
+    if (!jo.is_object())
+        return TShapeKeyError{Kind::Invalid, "layers"};
+    const Json* id = findMember(jo, "id");
+    if (!id)
+        return TShapeKeyError{Kind::Missing, "id"};
+    const std::optional<int> idValue = readInt(*id);
+    // Negative ids mean "make one up" to the layer table; a file must name its layers.
+    if (!idValue || *idValue < 0)
+        return TShapeKeyError{Kind::Invalid, "id"};
+    layer.id = *idValue;
+    if (const Json* chk = findMember(jo, "chk")) {
+        const auto visible = readBool(*chk);
+        if (!visible)
+            return TShapeKeyError{Kind::Invalid, "chk"};
+        layer.visible = *visible;
+    }
+    if (const Json* nam = findMember(jo, "nam")) {
+        if (!nam->is_string())
+            return TShapeKeyError{Kind::Invalid, "nam"};
+        layer.name = nam->get<std::string>();
+    }
+    if (const Json* indp = findMember(jo, "indp")) {
+        const auto independent = readBool(*indp);
+        if (!independent)
+            return TShapeKeyError{Kind::Invalid, "indp"};
+        layer.independent = *independent;
+    }
+    return std::nullopt;
+}
+
+std::optional<TShapeKeyError> readPrintPage(const Json& jo, TPrintPage& page)
+{
+    using Kind = TShapeKeyError::Kind;
+    if (!jo.is_object())
+        return TShapeKeyError{Kind::Invalid, "printareas"};
+    if (const Json* offset = findMember(jo, "offset")) {
+        const auto value = readPoint(*offset);
+        if (!value)
+            return TShapeKeyError{Kind::Invalid, "offset"};
+        page.offset = *value;
+    }
+    if (const Json* target = findMember(jo, "target")) {
+        const auto value = readBool(*target);
+        if (!value)
+            return TShapeKeyError{Kind::Invalid, "target"};
+        page.target = *value;
+    }
+    if (const Json* scalePos = findMember(jo, "scalepos")) {
+        const auto value = readInt(*scalePos);
+        if (!value)
+            return TShapeKeyError{Kind::Invalid, "scalepos"};
+        page.scalePos = *value;
+    }
+    return std::nullopt;
+}
+
+// Holes of one iron are many; they share the iron found for the first of them.
+class IronResolver {
+public:
+    explicit IronResolver(const TPrickingIronGroups* groups) : groups_(groups) {}
+
+    std::shared_ptr<TPrickingIron> resolve(const TStoredIron& stored)
+    {
+        const auto key = std::make_pair(stored.bladeType, stored.pitch);
+        const auto found = cache_.find(key);
+        if (found != cache_.end())
+            return found->second;
+        static const TPrickingIronGroups kNoGroups;
+        auto iron = resolveHoleIron(groups_ ? *groups_ : kNoGroups, stored.bladeType, stored.pitch,
+                                    THoleIronSource::ProjectFile);
+        cache_.emplace(key, iron);
+        return iron;
+    }
+
+private:
+    const TPrickingIronGroups* groups_;
+    std::map<std::pair<std::string, float>, std::shared_ptr<TPrickingIron>> cache_;
+};
+
+bool zeroLengthLine(const THW_Path& s)
+{
+    return s.FShapeType == kShapeLine && roundEqual(s.FStartPt, s.FEndPt);
+}
+
+// Curves are stored flattened at 0.3 mm: an ellipse of absurd size (a damaged or hostile file)
+// would become millions of points and stall the intersection search. Such an ellipse stays as
+// the file holds it.
+constexpr double kMaxConvertedEllipseRadius = 5000;
+
+bool convertibleEllipse(const THW_Path& s)
+{
+    if (s.FShapeType != kShapeEllipse || !(std::fabs(double(s.FWidth) - s.FHeight) > kCircleRadiusTolerance))
+        return false;
+    const double rx = std::fabs(double(s.FWidth)) / 2;
+    const double ry = std::fabs(double(s.FHeight)) / 2;
+    return rx <= kMaxConvertedEllipseRadius && ry <= kMaxConvertedEllipseRadius &&
+           std::fabs(s.FCenter.x) <= 1e7 && std::fabs(s.FCenter.y) <= 1e7;
+}
+
+// Lines come back at 4 decimals so that lines drawn onto each other's ends still meet after
+// the round trip through the file.
+void normaliseLine(THW_Path& s)
+{
+    const TPointF center = roundPointTo4(s.FCenter);
+    s.drawLinePath(roundPointTo4(s.FStartPt), roundPointTo4(s.FEndPt));
+    s.FCenter = center;
+}
+
+}  // namespace
+
+// --- saving ---
+
+Json projectToJson(const TShapeList& doc, const std::vector<Json>& backdrops)
+{
+    Json root = Json::object();
+    Json meta = Json::object();
+    meta["file_type"] = kProgramName;
+    meta["version"] = kProgramVersion;
+    root["meta"] = std::move(meta);
+
+    Json layers = Json::array();
+    for (int id : doc.FLayers) {
+        Json layer = Json::object();
+        layer["id"] = id;
+        layer["chk"] = boolString(doc.layerVisible(id));
+        layer["nam"] = doc.LayerName(id);
+        layer["indp"] = boolString(doc.IsIndependentLayer(id));
+        layers.push_back(std::move(layer));
+    }
+    root["layers"] = std::move(layers);
+
+    Json shapes = Json::array();
+    shapes.get_ref<Json::array_t&>().reserve(static_cast<size_t>(doc.Count()));
+    for (const auto& shape : doc)
+        shapes.push_back(toJson(*shape));
+    root["shapes"] = std::move(shapes);
+
+    root["backdrops"] = Json(Json::array_t(backdrops.begin(), backdrops.end()));
+
+    Json pages = Json::array();
+    const size_t pageCount = std::min({doc.FPrintOffset.size(), doc.FPrintTarget.size(), doc.FPrintScalePos.size()});
+    for (size_t i = 0; i < pageCount; ++i) {
+        Json page = Json::object();
+        page["offset"] = pointArray(doc.FPrintOffset[i]);
+        page["target"] = static_cast<bool>(doc.FPrintTarget[i]);
+        page["scalepos"] = doc.FPrintScalePos[i];
+        pages.push_back(std::move(page));
+    }
+    root["printareas"] = std::move(pages);
+    return root;
+}
+
+Status saveProject(TShapeList& doc, const std::vector<Json>& backdrops, const std::filesystem::path& file)
+{
+    std::string bytes;
+    try {
+        bytes = toJsonFileBytes(projectToJson(doc, backdrops));
+    } catch (const std::exception& e) {
+        return Failure{"Cannot write \"" + file.string() + "\": " + e.what()};
+    }
+    Status status = writeFileAtomically(file, bytes);
+    if (!status)
+        return status;
+    doc.FIsChanged = false;
+    doc.FLastSavedTime = std::chrono::system_clock::now();
+    return status;
+}
+
+Status saveDocument(TDocumentController& doc, const std::vector<Json>& backdrops, const std::filesystem::path& file,
+                    TDialogs& dialogs)
+{
+    Status status = saveProject(*doc.PathList, backdrops, file);
+    if (!status)
+        dialogs.showMessage(status.error());
+    return status;
+}
+
+std::string savedStatusText(const std::filesystem::path& file)
+{
+    return "Saved " + file.filename().string();
+}
+
+// --- reading ---
+
+namespace {
+
+// The per-shape steps of loading, run on each shape object as soon as the parser has it.
+class ShapeCollector {
+public:
+    ShapeCollector(const TProjectReadOptions& options, const Messages& messages, TProjectContent& content)
+        : options_(options), messages_(messages), content_(content), irons_(options.irons)
+    {
+    }
+
+    // False with `error` set when the shape object cannot be read.
+    bool add(size_t index, const TShapeMembers& members, std::string& error)
+    {
+        const auto fail = [&](const TShapeKeyError& problem) {
+            error = messages_.keyProblem(messages_.shapeItem(index, members.find("id")), problem);
+            return false;
+        };
+        TShapeKeyError problem;
+        std::optional<TStoredIron> stored;
+        if (!readStoredIron(members, stored, &problem))
+            return fail(problem);
+        std::shared_ptr<TPrickingIron> iron = stored ? irons_.resolve(*stored) : nullptr;
+
+        auto shape = std::make_unique<THW_Path>(-1, options_.color, options_.thickness, options_.dash, -1);
+        if (!loadJson(*shape, members, std::move(iron), &problem))
+            return fail(problem);
+        for (const auto& [key, value] : {std::pair{"id", shape->FID}, std::pair{"gid", shape->FGroupID},
+                                         std::pair{"manid", shape->FMandalaID}})
+            if (!validStoredId(value))
+                return fail({TShapeKeyError::Kind::Invalid, key});
+
+        if (shape->FPalletIndex == -1 && options_.palletIndexOf)
+            shape->FPalletIndex = options_.palletIndexOf(*shape);
+        if (shape->FShapeType == kShapeHole)
+            shape->FPalletIndex = kHolePalletIndex;
+
+        const bool renumber = shape->FID < 0 || ids_.count(shape->FID) != 0;
+        if (!renumber)
+            ids_.insert(shape->FID);
+
+        if (zeroLengthLine(*shape))
+            return true;
+        if (convertibleEllipse(*shape)) {
+            // On the ellipse's own layer and in its group: the file put it there.
+            for (auto& curve : makeEllipseBeziers(shape->FCenter, shape->FWidth / 2, shape->FHeight / 2,
+                                                  shape->FPalletIndex, shape->FColor, shape->FThickness,
+                                                  shape->FDash)) {
+                curve->FLayerID = shape->FLayerID;
+                curve->FGroupID = shape->FGroupID;
+                curve->FSelected = shape->FSelected;
+                content_.renumber.push_back(curve.get());
+                content_.shapes.push_back(std::move(curve));
+            }
+            return true;
+        }
+        if (shape->FShapeType == kShapeLine)
+            normaliseLine(*shape);
+        if (renumber)
+            content_.renumber.push_back(shape.get());
+        content_.shapes.push_back(std::move(shape));
+        return true;
+    }
+
+    std::string notAnObject(size_t index) const
+    {
+        return messages_.keyProblem(messages_.shapeItem(index, nullptr), {TShapeKeyError::Kind::Invalid, "shapes"});
+    }
+
+private:
+    const TProjectReadOptions& options_;
+    const Messages& messages_;
+    TProjectContent& content_;
+    IronResolver irons_;
+    std::unordered_set<int> ids_;
+};
+
+// Parses a project without building the shape objects: the "shapes" array is handed to the
+// collector one object at a time, everything else becomes a JSON value as usual. A project of
+// tens of thousands of shapes would otherwise spend most of its loading time building (and
+// searching) objects that are read once and thrown away.
+class ProjectParser final : public nlohmann::json_sax<Json> {
+public:
+    explicit ProjectParser(ShapeCollector& shapes) : shapes_(shapes) {}
+
+    Json root;
+    bool sawShapes = false;
+    std::string syntaxError;  // the text was no JSON (or nested too deeply)
+    std::string shapeError;   // a shape object could not be read
+
+    bool null() override { return scalar(nullptr); }
+    bool boolean(bool value) override { return scalar(value); }
+    bool number_integer(number_integer_t value) override { return scalar(value); }
+    bool number_unsigned(number_unsigned_t value) override { return scalar(value); }
+    bool number_float(number_float_t value, const string_t&) override { return scalar(value); }
+    bool string(string_t& value) override { return scalar(std::move(value)); }
+    bool binary(binary_t&) override { return false; }  // not produced by text parsing
+
+    bool start_object(std::size_t) override { return open(true); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+
+    bool key(string_t& name) override
+    {
+        if (inShape_ && level_ == 3) {
+            shapeKey_ = TShapeMembers::keyIndex(name);
+            return true;
+        }
+        Json& object = *dom_.back();
+        if (level_ == 1 && name == "shapes" && !sawShapes) {
+            shapesKeyPending_ = true;
+            return true;
+        }
+        shapesKeyPending_ = false;
+        member_ = &object[name];
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override
+    {
+        std::string_view message(e.what());
+        if (message.starts_with("[json.exception.")) {
+            const auto end = message.find("] ");
+            if (end != std::string_view::npos)
+                message.remove_prefix(end + 2);
+        }
+        syntaxError = message;
+        return false;
+    }
+
+private:
+    // Where the next value goes: into the open array or object, or the root.
+    Json* place(Json value)
+    {
+        if (inShape_ && level_ == 3) {
+            Json& target = shapeTarget();
+            target = std::move(value);
+            return &target;
+        }
+        if (dom_.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        Json& parent = *dom_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        *member_ = std::move(value);
+        return member_;
+    }
+
+    Json& shapeTarget() { return shapeKey_ >= 0 ? members_.slot(shapeKey_) : ignored_; }
+
+    bool scalar(Json value)
+    {
+        if (inShapes_ && level_ == 2) {
+            shapeError = shapes_.notAnObject(shapeIndex_);
+            return false;
+        }
+        if (level_ == 1 && shapesKeyPending_) {
+            // "shapes" holding no array: kept, so the check after parsing refuses it.
+            shapesKeyPending_ = false;
+            member_ = &(*dom_.back())["shapes"];
+        }
+        place(std::move(value));
+        return true;
+    }
+
+    bool open(bool object)
+    {
+        if (level_ >= kMaxJsonDepth) {
+            syntaxError = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+            return false;
+        }
+        if (level_ == 1 && shapesKeyPending_) {
+            shapesKeyPending_ = false;
+            if (!object) {
+                sawShapes = inShapes_ = true;
+                ++level_;
+                return true;
+            }
+            member_ = &(*dom_.back())["shapes"];
+        }
+        if (inShapes_ && level_ == 2) {
+            if (!object) {
+                shapeError = shapes_.notAnObject(shapeIndex_);
+                return false;
+            }
+            inShape_ = true;
+            members_.clear();
+            shapeKey_ = -1;
+            ++level_;
+            return true;
+        }
+        dom_.push_back(place(object ? Json::object() : Json::array()));
+        ++level_;
+        return true;
+    }
+
+    bool close()
+    {
+        --level_;
+        if (inShape_ && level_ == 2) {
+            inShape_ = false;
+            if (!shapes_.add(shapeIndex_, members_, shapeError))
+                return false;
+            ++shapeIndex_;
+            return true;
+        }
+        if (inShapes_ && level_ == 1) {
+            inShapes_ = false;
+            return true;
+        }
+        dom_.pop_back();
+        return true;
+    }
+
+    ShapeCollector& shapes_;
+    std::vector<Json*> dom_;  // the open arrays and objects being built
+    Json* member_ = nullptr;  // the value of the key just read
+    int level_ = 0;           // open arrays and objects, streamed ones included
+    bool shapesKeyPending_ = false;
+    bool inShapes_ = false;
+    bool inShape_ = false;
+    size_t shapeIndex_ = 0;
+    int shapeKey_ = -1;
+    TShapeMembers members_;
+    Json ignored_;
+};
+
+}  // namespace
+
+Result<TProjectContent> readProject(std::string_view bytes, const TProjectReadOptions& options)
+{
+    const Messages messages(options.translate);
+    auto text = decodeFileText(bytes);
+    if (!text)
+        return Failure{messages.notProjectFile(text.error())};
+
+    TProjectContent content;
+    ShapeCollector collector(options, messages, content);
+    ProjectParser parser(collector);
+    bool parsed = false;
+    try {
+        parsed = Json::sax_parse(*text, &parser);
+    } catch (const std::exception& e) {
+        parser.syntaxError = e.what();
+    }
+    if (!parsed) {
+        if (!parser.shapeError.empty())
+            return Failure{parser.shapeError};
+        return Failure{messages.notProjectFile(parser.syntaxError)};
+    }
+    const Json& root = parser.root;
+    if (!root.is_object() || !parser.sawShapes)
+        return Failure{messages.notProjectFile()};
+
+    if (const Json* layers = findMember(root, "layers")) {
+        if (!layers->is_array())
+            return Failure{messages.notProjectFile()};
+        for (size_t i = 0; i < layers->size(); ++i) {
+            TProjectLayer layer;
+            if (auto error = readLayer((*layers)[i], layer))
+                return Failure{messages.keyProblem(messages.layerItem(i), *error)};
+            content.layers.push_back(std::move(layer));
+        }
+    }
+
+    if (const Json* backdrops = findMember(root, "backdrops"); backdrops && backdrops->is_array())
+        content.backdrops.assign(backdrops->begin(), backdrops->end());
+
+    if (const Json* pages = findMember(root, "printareas"); pages && pages->is_array()) {
+        std::vector<TPrintPage> list;
+        for (size_t i = 0; i < pages->size(); ++i) {
+            TPrintPage page;
+            if (auto error = readPrintPage((*pages)[i], page))
+                return Failure{messages.keyProblem(messages.printPageItem(i), *error)};
+            list.push_back(page);
+        }
+        content.printPages = std::move(list);
+    }
+    return content;
+}
+
+void repairHoleLinks(TShapeList& shapes)
+{
+    std::unordered_map<int, THW_Path*> byId;
+    byId.reserve(static_cast<size_t>(shapes.Count()));
+    for (const auto& s : shapes)
+        byId.emplace(s->FID, s.get());
+    for (const auto& s : shapes) {
+        if (s->FShapeType != kShapeHole)
+            continue;
+        const auto found = byId.find(s->FPrevStitchID);
+        // A hole that names itself would make the sewing order go round in circles.
+        if (found == byId.end() || found->second == s.get()) {
+            s->FPrevStitchID = -1;
+            continue;
+        }
+        found->second->FNextStitchID = s->FID;
+    }
+}
+
+void installProject(TDocumentController& doc, TProjectContent content)
+{
+    doc.clearAll();
+    TShapeList& list = *doc.PathList;
+    for (int id : std::vector<int>(list.FLayers))
+        list.deleteLayer(id);
+    for (const TProjectLayer& layer : content.layers) {
+        list.addLayer(layer.id, layer.name ? *layer.name : list.defaultLayerName(layer.id), layer.visible);
+        if (layer.independent)
+            list.setIndependentLayer(layer.id, *layer.independent);
+    }
+    if (list.FLayers.empty())
+        list.addLayer(-1, "", true);
+
+    for (auto& shape : content.shapes) {
+        THW_Path* added = shape.get();
+        list.add(std::move(shape), added->FLayerID);
+        doc.FIntersections.addIntersectionsOf(added, list);
+    }
+
+    doc.setIdCounterFromDocument();
+    for (THW_Path* s : content.renumber)
+        s->updateId(doc.newId());
+
+    if (content.printPages) {
+        list.FPrintOffset.clear();
+        list.FPrintTarget.clear();
+        list.FPrintScalePos.clear();
+        for (const TPrintPage& page : *content.printPages) {
+            list.FPrintOffset.push_back(page.offset);
+            list.FPrintTarget.push_back(page.target);
+            list.FPrintScalePos.push_back(page.scalePos);
+        }
+        if (list.FPrintOffset.empty())
+            list.clearPrintPagesInfo();
+    }
+
+    repairHoleLinks(list);
+    list.restoreLayers();
+    doc.FActiveLayer = doc.FOldActiveLayer = list.FLayers.front();
+    doc.FGroupBoundary.clear();
+    doc.rebuildLayerPanel();
+    list.FIsChanged = false;
+    list.FLastChangeTime = {};
+    list.FLastSavedTime = {};
+}
+
+TDuplicateCheck checkDuplicatesAfterLoad(TDocumentController& doc, TDialogs& dialogs)
+{
+    TDuplicateCheck result;
+    const std::vector<THW_Path*> duplicates = findDuplicateShapes(*doc.PathList);
+    result.found = countDuplicateUnits(duplicates);
+    if (result.found == 0)
+        return result;
+    const TTranslate translate = translatorOf(doc);
+    const std::string question = translated(translate, "DuplicatesOnLoad") + " " + std::to_string(result.found) +
+                                 "\n" + translated(translate, "DeleteDuplicatesQuestion");
+    if (dialogs.askYesNo(question) != TDialogResult::Yes)
+        return result;
+
+    // A mandala is one piece: a duplicated member takes its whole mandala with it.
+    std::set<int> mandalas;
+    std::unordered_set<const THW_Path*> doomed;
+    for (const THW_Path* s : duplicates) {
+        doomed.insert(s);
+        if (s->FMandalaID != 0)
+            mandalas.insert(s->FMandalaID);
+    }
+    for (const auto& s : *doc.PathList)
+        if (s->FMandalaID != 0 && mandalas.count(s->FMandalaID) != 0)
+            doomed.insert(s.get());
+    for (const THW_Path* s : doomed)
+        doc.FIntersections.removeIntersectionsOf(s);
+    doc.PathList->removeWhere([&](const THW_Path& s) { return doomed.count(&s) != 0; });
+    doc.FGroupBoundary.clear();
+    result.deleted = result.found;
+    if (doc.onRepaint)
+        doc.onRepaint();
+    if (doc.onCommit)
+        doc.onCommit();
+    dialogs.showMessage(translated(translate, "duplicates_deleted") + " " + std::to_string(result.deleted));
+    return result;
+}
+
+Result<TLoadedProject> loadDocument(TDocumentController& doc, const std::filesystem::path& file,
+                                    const TProjectLoadOptions& options, TDialogs& dialogs)
+{
+    TProjectReadOptions readOptions = options;
+    if (!readOptions.translate)
+        readOptions.translate = translatorOf(doc);
+
+    auto bytes = readWholeFile(file);
+    if (!bytes) {
+        dialogs.showMessage(bytes.error());
+        return Failure{bytes.error()};
+    }
+    auto content = readProject(*bytes, readOptions);
+    if (!content) {
+        dialogs.showMessage(content.error());
+        return Failure{content.error()};
+    }
+
+    TLoadedProject loaded;
+    loaded.backdrops = std::move(content->backdrops);
+    if (options.onReset)
+        options.onReset();
+    installProject(doc, std::move(*content));
+    if (options.onLoaded)
+        options.onLoaded();
+    const TDuplicateCheck duplicates = checkDuplicatesAfterLoad(doc, dialogs);
+    loaded.duplicatesFound = duplicates.found;
+    loaded.duplicatesDeleted = duplicates.deleted;
+    return loaded;
+}
+
+}  // namespace hw

@@ -1,0 +1,142 @@
+#pragma once
+// Project files (".hwc"): the layer table, every shape, the tracing images and the print pages
+// of one drawing as a single JSON object.
+//
+// Loading reads and checks the whole file into a separate document first and only then
+// replaces the open one, so a damaged file costs nothing but a message.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/alpha_color.h"
+#include "common/geometry_types.h"
+#include "common/json_file.h"
+#include "common/result.h"
+#include "common/stroke_dash.h"
+#include "model/hw_path.h"
+#include "stitching/pricking_iron.h"
+
+namespace hw {
+
+class TDialogs;
+class TDocumentController;
+class TShapeList;
+
+inline constexpr std::string_view kProjectFileExtension = ".hwc";
+
+// Shape, group and mandala ids above this are refused: the id counter continues above the
+// highest id of a loaded file and must never run past the int range.
+inline constexpr int kMaxStoredId = 1'000'000'000;
+
+// --- saving ---
+
+// The root object: "meta", "layers", "shapes", "backdrops", "printareas", in this order.
+// `backdrops` are written as they are.
+Json projectToJson(const TShapeList& doc, const std::vector<Json>& backdrops);
+
+// Replaces the file atomically. On success the document is marked unchanged and its save time
+// set; on failure the file on disk and the document's changed mark stay as they were and the
+// error names the file.
+Status saveProject(TShapeList& doc, const std::vector<Json>& backdrops, const std::filesystem::path& file);
+
+// saveProject on the open document; a failure is reported through `dialogs`.
+Status saveDocument(TDocumentController& doc, const std::vector<Json>& backdrops, const std::filesystem::path& file,
+                    TDialogs& dialogs);
+
+// For the status line after a save: "Saved " and the file name without its folder.
+std::string savedStatusText(const std::filesystem::path& file);
+
+// --- reading ---
+
+// Message text by translation key.
+using TTranslate = std::function<std::string(std::string_view key)>;
+
+struct TProjectReadOptions {
+    // Holes find their iron here; an iron the library lacks is made for them outside it.
+    const TPrickingIronGroups* irons = nullptr;
+    // The line-palette entry matching a shape that stored none; -1 when none matches. Without
+    // it such shapes keep index -1.
+    std::function<int(const THW_Path&)> palletIndexOf;
+    // The editor's current pen; every shape object overrides it, but a shape starts with it.
+    TAlphaColor color = 0xFFFFFFFF;
+    float thickness = 2.0f;
+    TStrokeDash dash = TStrokeDash::Solid;
+    // Message texts; English when empty.
+    TTranslate translate;
+};
+
+struct TProjectLayer {
+    int id = 0;
+    std::optional<std::string> name;  // the default name of the id when absent
+    bool visible = true;
+    std::optional<bool> independent;
+};
+
+struct TPrintPage {
+    TPointF offset;
+    bool target = true;
+    int scalePos = 0;
+};
+
+// A project file read completely: nothing of it can fail any more when it is installed.
+struct TProjectContent {
+    std::vector<TProjectLayer> layers;
+    // In document order, each on its own layer, with its iron and palette index, lines
+    // normalised, zero-length lines dropped and non-circular ellipses replaced by curves.
+    std::vector<std::unique_ptr<THW_Path>> shapes;
+    // Shapes (of `shapes`) that get a fresh id once the id counter is set: negative or
+    // repeated ids, and the curves that replaced an ellipse.
+    std::vector<THW_Path*> renumber;
+    std::vector<Json> backdrops;
+    // Absent when the file has no "printareas" array.
+    std::optional<std::vector<TPrintPage>> printPages;
+};
+
+// Parses file bytes (any byte-order mark, any whitespace, any key order). A file that is not
+// a JSON object with a "shapes" array, or holds an item that lacks a required key or a value
+// that does not convert, gives the message to show.
+Result<TProjectContent> readProject(std::string_view bytes, const TProjectReadOptions& options);
+
+struct TProjectLoadOptions : TProjectReadOptions {
+    // The file has been read and is about to replace the open document: the editor drops what
+    // belongs to the old one (clicked points, tracing images).
+    std::function<void()> onReset;
+    // The new document is in place, before the duplicate check: the editor takes the file
+    // name, title and view, empties undo and redo and takes the first snapshot.
+    std::function<void()> onLoaded;
+};
+
+struct TLoadedProject {
+    // The file's tracing images, for the backdrop list.
+    std::vector<Json> backdrops;
+    int duplicatesFound = 0;
+    int duplicatesDeleted = 0;
+};
+
+// Reads the file and, when it is sound, makes it the open document; then offers to delete
+// duplicated shapes. On failure the message is shown through `dialogs`, returned, and the open
+// document is left exactly as it was.
+Result<TLoadedProject> loadDocument(TDocumentController& doc, const std::filesystem::path& file,
+                                    const TProjectLoadOptions& options, TDialogs& dialogs);
+
+// The part of loading that replaces the document: layers, shapes with their intersections,
+// ids, print pages, hole links and the layer panel. The document ends up unchanged-marked.
+void installProject(TDocumentController& doc, TProjectContent content);
+
+// A hole whose previous-hole id names no other shape loses the link; otherwise the previous
+// hole's next-hole id is pointed back at it.
+void repairHoleLinks(TShapeList& shapes);
+
+// Asks whether to delete shapes duplicated on the same layer (when there are any) and deletes
+// them on Yes, with one undo step and a report. Returns how many were found and deleted.
+struct TDuplicateCheck {
+    int found = 0;
+    int deleted = 0;
+};
+TDuplicateCheck checkDuplicatesAfterLoad(TDocumentController& doc, TDialogs& dialogs);
+
+}  // namespace hw

@@ -1,0 +1,67 @@
+#pragma once
+// The shape object: one THW_Path as project files and repository part files store it.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/json_file.h"
+
+namespace hw {
+
+class THW_Path;
+struct TPrickingIron;
+
+// What a shape object lacked or held unreadably, for a message that names the key.
+struct TShapeKeyError {
+    enum class Kind { Missing, Invalid };
+    Kind kind = Kind::Missing;
+    std::string key;
+};
+
+// What a hole keeps of its iron (key "pr"): the blade letter and the pitch.
+struct TStoredIron {
+    std::string bladeType;
+    float pitch = 0;
+};
+
+// The members of one shape object by key, collected by a reader that parses a file without
+// building the object (a project holds tens of thousands of them).
+class TShapeMembers {
+public:
+    static constexpr int kKeyCount = 50;
+
+    // The position of a shape-object key; -1 for keys the object does not have.
+    static int keyIndex(std::string_view key);
+
+    // The value of the key at `index`, to be filled; a key given twice keeps its last value,
+    // as parsing the object would.
+    Json& slot(int index);
+    const Json* get(int index) const { return present_[static_cast<size_t>(index)] ? &values_[static_cast<size_t>(index)] : nullptr; }
+    const Json* find(std::string_view key) const;
+    void clear();
+
+private:
+    std::array<Json, kKeyCount> values_;
+    std::array<bool, kKeyCount> present_{};
+};
+
+// The object with every key in file order; keys that only some shapes need are left out when
+// the shape does not need them.
+Json toJson(const THW_Path& shape);
+
+// Fills `shape` from a shape object; `pr` is the iron already found for its "pr" (null for
+// none). Required keys must be present and every value present must convert; otherwise false,
+// `error` names the key and the shape may be half filled.
+bool loadJson(THW_Path& shape, const Json& jo, std::shared_ptr<TPrickingIron> pr, TShapeKeyError* error = nullptr);
+bool loadJson(THW_Path& shape, const TShapeMembers& members, std::shared_ptr<TPrickingIron> pr,
+              TShapeKeyError* error = nullptr);
+
+// The "pr" of a shape object: nothing when the key is absent; false (and `error` set) when it
+// is not an object with a blade letter and a readable pitch.
+bool readStoredIron(const Json& jo, std::optional<TStoredIron>& iron, TShapeKeyError* error = nullptr);
+bool readStoredIron(const TShapeMembers& members, std::optional<TStoredIron>& iron, TShapeKeyError* error = nullptr);
+
+}  // namespace hw
