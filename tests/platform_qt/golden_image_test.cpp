@@ -19,7 +19,7 @@
 #include "model/hw_path.h"
 #include "platform/qt/offscreen_image.h"
 #include "platform/qt/qpainter_canvas.h"
-#include "platform/qt/qt_text_layout.h"
+#include "tests/support/fake_text_layout.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace hw {
@@ -173,7 +173,9 @@ protected:
     }
 
     test::ScriptedDialogs dialogs;
-    QtTextLayout textLayout;
+    // Block glyphs of fixed size: the references show the renderer, not whichever face of a
+    // family the machine's font configuration hands out.
+    test::FakeTextLayout textLayout;
     TEditor editor{dialogs, &textLayout};
 
 private:
