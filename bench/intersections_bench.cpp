@@ -1,13 +1,13 @@
 // Cost of keeping the intersection list: the full recomputation and the update after one shape
-// changed, on patterns of 2,000 to 16,000 shapes. Doubling the shapes should about double
-// both: the recomputation meets each shape's few neighbours, and the update, which meets only
-// its own, still walks the record list once to drop the shape's old records.
+// changed, on patterns of 1,000 to 50,000 shapes. Both should grow about linearly: the
+// recomputation meets each shape's few neighbours, and the update, which meets only its own,
+// still walks the record list once to drop the shape's old records.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 
+#include "bench/support/pattern_sizes.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/intersections.h"
@@ -18,51 +18,11 @@ namespace {
 using hw::THW_Path;
 using hw::TPointF;
 
-// A sheet of pattern pieces side by side, eight shapes each: the outline as four lines meeting
-// end to end, a rounded corner, a stitching circle, a curved seam and a diagonal guide line,
-// all crossing one another inside the piece. Pieces keep a small gap, as on a real sheet.
+// The shared pattern: pieces whose outlines meet end to end and are crossed by seam and guide
+// lines, with rows of holes and labels.
 class PatternSheet {
 public:
-    static constexpr int kShapesPerPiece = 8;
-
-    explicit PatternSheet(int shapes) : doc_(std::make_unique<hw::TShapeList>())
-    {
-        std::mt19937 random(20240611);
-        std::uniform_real_distribution<float> jitter(-1.0f, 1.0f);
-        const int pieces = (shapes + kShapesPerPiece - 1) / kShapesPerPiece;
-        int columns = 1;
-        while (columns * columns < pieces)
-            ++columns;
-        int id = 0;
-        for (int p = 0; p < pieces && doc_->Count() < shapes; ++p) {
-            const TPointF o(static_cast<float>(p % columns) * 45.0f, static_cast<float>(p / columns) * 35.0f);
-            const auto at = [&](float x, float y) { return o + TPointF(x + jitter(random) * 0.5f, y + jitter(random) * 0.5f); };
-            const TPointF c0 = o, c1 = o + TPointF(40, 0), c2 = o + TPointF(40, 30), c3 = o + TPointF(0, 30);
-            const auto add = [&](auto build) {
-                if (doc_->Count() >= shapes)
-                    return;
-                auto s = std::make_unique<THW_Path>(0, 0xFF000000, 0.3f, hw::TStrokeDash::Solid, ++id);
-                build(*s);
-                doc_->add(std::move(s), 0);
-            };
-            add([&](THW_Path& s) { s.drawLinePath(c0, c1); });
-            add([&](THW_Path& s) { s.drawLinePath(c1, c2); });
-            add([&](THW_Path& s) { s.drawLinePath(c2, c3); });
-            add([&](THW_Path& s) { s.drawLinePath(c3, c0); });
-            add([&](THW_Path& s) {
-                const float r = 10 + jitter(random);
-                const TPointF centre = c2;
-                const TPointF start = centre + TPointF(-r, 0);
-                s.drawArcPath(centre, {r, r}, start, hw::rotatePointAround(start, centre, 90), 90);
-            });
-            add([&](THW_Path& s) {
-                const float d = 8 + jitter(random);
-                s.drawEllipsePath(at(20, 15), d, d);
-            });
-            add([&](THW_Path& s) { s.drawBezierPath(at(0, 10), at(15, -5), at(25, 35), at(40, 20)); });
-            add([&](THW_Path& s) { s.drawLinePath(at(5, 5), at(35, 25)); });
-        }
-    }
+    explicit PatternSheet(int shapes) : doc_(hw::bench::makePatternShapes({.shapes = shapes})) {}
 
     hw::TShapeList& doc() { return *doc_; }
 
@@ -80,7 +40,7 @@ void BM_RecomputeAll(benchmark::State& state)
     }
     state.counters["records"] = list.Count();
 }
-BENCHMARK(BM_RecomputeAll)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeAll)->Apply(hw::bench::patternSizes);
 
 // One edit: the shape's records go, it moves a little, its records come back.
 void BM_UpdateOneShape(benchmark::State& state)
@@ -105,7 +65,11 @@ void BM_UpdateOneShape(benchmark::State& state)
     }
     state.counters["records"] = list.Count();
 }
-BENCHMARK(BM_UpdateOneShape)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateOneShape)
+    ->Arg(hw::bench::kSmallPattern)
+    ->Arg(hw::bench::kMediumPattern)
+    ->Arg(hw::bench::kLargePattern)
+    ->Unit(benchmark::kMicrosecond);
 
 // What the recomputation costs without the index: every pair in turn. Small sizes only.
 void BM_RecomputeAllPairs(benchmark::State& state)
@@ -123,6 +87,6 @@ void BM_RecomputeAllPairs(benchmark::State& state)
     }
     state.counters["records"] = list.Count();
 }
-BENCHMARK(BM_RecomputeAllPairs)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeAllPairs)->Arg(hw::bench::kSmallPattern)->Arg(2 * hw::bench::kSmallPattern)->Unit(benchmark::kMillisecond);
 
 }  // namespace

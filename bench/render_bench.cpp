@@ -7,94 +7,68 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
-#include <string>
+#include <optional>
 
+#include "bench/support/pattern_sizes.h"
 #include "canvas/editor.h"
 #include "common/dialogs.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
 #include "platform/qt/qpainter_canvas.h"
+#include "platform/qt/qt_text_layout.h"
 
 namespace {
 
 using hw::TPointF;
 
-constexpr int kColumns = 50;
-constexpr int kRows = 40;  // 2,000 outlines
-constexpr int kHolesPerOutline = 10;  // 20,000 holes
-constexpr float kCellWidth = 40;
-constexpr float kCellHeight = 30;
 constexpr int kCanvasWidth = 1280;
 constexpr int kCanvasHeight = 800;
 
-void ensureApplication()
-{
-    static std::unique_ptr<QGuiApplication> app;
-    if (app)
-        return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "render_bench";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
-}
-
-// A rounded rectangle piece with a row of diamond holes along its top edge.
-void addPiece(hw::TEditor& editor, TPointF origin)
-{
-    const float w = 30;
-    const float h = 20;
-    const float r = 3;
-    auto outline = std::make_unique<hw::THW_Path>(0, 0xFF00FFFF, 1.5f, hw::TStrokeDash::Solid, editor.FDocument.newId());
-    hw::TPathData& d = outline->FData;
-    d.MoveTo(origin + TPointF(r, 0));
-    d.LineTo(origin + TPointF(w - r, 0));
-    d.CurveTo(origin + TPointF(w, 0), origin + TPointF(w, 0), origin + TPointF(w, r));
-    d.LineTo(origin + TPointF(w, h - r));
-    d.CurveTo(origin + TPointF(w, h), origin + TPointF(w, h), origin + TPointF(w - r, h));
-    d.LineTo(origin + TPointF(r, h));
-    d.CurveTo(origin + TPointF(0, h), origin + TPointF(0, h), origin + TPointF(0, h - r));
-    d.LineTo(origin + TPointF(0, r));
-    d.CurveTo(origin, origin, origin + TPointF(r, 0));
-    d.ClosePath();
-    editor.PathList().add(std::move(outline), editor.FDocument.FActiveLayer);
-
-    for (int i = 0; i < kHolesPerOutline; ++i) {
-        const TPointF c = origin + TPointF(2.5f + 2.75f * static_cast<float>(i), 2);
-        auto hole = std::make_unique<hw::THW_Path>(hw::kStitchingHolePalletIndex, 0xFFFFFFFF, 1.0f,
-                                                   hw::TStrokeDash::Dot, editor.FDocument.newId());
-        hole->FShapeType = std::string(hw::kShapeHole);
-        hole->FCenter = hole->FStartPt = hole->FEndPt = c;
-        hole->FData.MoveTo(c + TPointF(-0.6f, 0));
-        hole->FData.LineTo(c + TPointF(0, -0.6f));
-        hole->FData.LineTo(c + TPointF(0.6f, 0));
-        hole->FData.LineTo(c + TPointF(0, 0.6f));
-        hole->FData.ClosePath();
-        editor.PathList().add(std::move(hole), editor.FDocument.FActiveLayer);
-    }
-}
-
+// The shared pattern, its labels set in a real font, intersections included as after loading.
 struct Scene {
     hw::TSilentDialogs dialogs;
     hw::TEditor editor{dialogs, nullptr};
+    hw::TRectF extent;
 
-    Scene()
+    Scene(int shapes, const hw::TextLayout& text)
     {
-        // Intersections are left out: only the paint is measured.
-        for (int row = 0; row < kRows; ++row)
-            for (int col = 0; col < kColumns; ++col)
-                addPiece(editor, {static_cast<float>(col) * kCellWidth, static_cast<float>(row) * kCellHeight});
+        hw::bench::fillPattern(editor.FDocument, {.shapes = shapes, .textLayout = &text});
+        extent = editor.PathList()[0]->getMinMaxRect();
+        for (const auto& s : editor.PathList()) {
+            const hw::TRectF r = s->getMinMaxRect();
+            extent = {std::min(extent.Left, r.Left), std::min(extent.Top, r.Top), std::max(extent.Right, r.Right),
+                      std::max(extent.Bottom, r.Bottom)};
+        }
         editor.setCanvasSize(kCanvasWidth, kCanvasHeight);
     }
 };
 
-Scene& scene()
+// Everything holding fonts or painting state must go before the application object does, or
+// its destructor crashes at exit; main() empties this while the application still exists.
+struct SceneCache {
+    hw::QtTextLayout text;
+    std::map<int, std::unique_ptr<Scene>> scenes;
+};
+
+std::optional<SceneCache>& sceneCache()
 {
-    ensureApplication();
-    static Scene s;
-    return s;
+    static std::optional<SceneCache> cache;
+    return cache;
+}
+
+Scene& scene(const benchmark::State& state)
+{
+    auto& cache = sceneCache();
+    if (!cache)
+        cache.emplace();
+    auto& s = cache->scenes[static_cast<int>(state.range(0))];
+    if (!s)
+        s = std::make_unique<Scene>(static_cast<int>(state.range(0)), cache->text);
+    return *s;
 }
 
 void paintFrames(benchmark::State& state, hw::TEditor& editor)
@@ -110,22 +84,36 @@ void paintFrames(benchmark::State& state, hw::TEditor& editor)
 
 void BM_PaintWholePattern(benchmark::State& state)
 {
-    hw::TEditor& editor = scene().editor;
+    hw::TEditor& editor = scene(state).editor;
     editor.actResetViewExecute();
     paintFrames(state, editor);
 }
-BENCHMARK(BM_PaintWholePattern)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWholePattern)->Apply(hw::bench::patternSizes);
 
 void BM_PaintCloseZoom(benchmark::State& state)
 {
-    hw::TEditor& editor = scene().editor;
-    // 20 pixels a millimetre over the middle of the pattern: about two pieces in view.
+    Scene& s = scene(state);
+    hw::TEditor& editor = s.editor;
+    // 20 pixels a millimetre over the middle of the pattern: part of one piece in view.
     const float scale = 20;
-    const TPointF middle(kColumns * kCellWidth / 2, kRows * kCellHeight / 2);
+    const TPointF middle((s.extent.Left + s.extent.Right) / 2, (s.extent.Top + s.extent.Bottom) / 2);
     editor.FView.FScale = {scale, scale};
     editor.FView.FOffset = TPointF(kCanvasWidth / 2.0f, kCanvasHeight / 2.0f) - middle * scale;
     paintFrames(state, editor);
 }
-BENCHMARK(BM_PaintCloseZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintCloseZoom)->Apply(hw::bench::patternSizes);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    sceneCache().reset();
+    return 0;
+}

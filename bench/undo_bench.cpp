@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 
+#include "bench/support/pattern_sizes.h"
 #include "common/dialogs.h"
 #include "model/document_controller.h"
 #include "model/hw_path.h"
@@ -16,8 +16,7 @@ namespace {
 using hw::THW_Path;
 using hw::TPointF;
 
-// Lines, Bézier curves, arcs and dots scattered over a hide-sized area, crossing their
-// neighbours now and then, with their intersections.
+// The shared pattern with its intersections, as after loading.
 struct Drawing {
     hw::TSilentDialogs dialogs;
     hw::TDocumentController doc{dialogs};
@@ -25,30 +24,7 @@ struct Drawing {
 
     explicit Drawing(int count)
     {
-        std::mt19937 random(11);
-        std::uniform_real_distribution<float> at(0.0f, 1000.0f);
-        std::uniform_real_distribution<float> step(-15.0f, 15.0f);
-        for (int i = 0; i < count; ++i) {
-            auto s = std::make_unique<THW_Path>(0, 0xFF000000, 0.2f, hw::TStrokeDash::Solid, doc.newId());
-            const TPointF p(at(random), at(random));
-            const TPointF q = p + TPointF(step(random), step(random));
-            switch (i % 4) {
-            case 0:
-                s->drawLinePath(p, q);
-                break;
-            case 1:
-                s->drawBezierPath(p, p + TPointF(5, -8), q + TPointF(-5, 8), q);
-                break;
-            case 2:
-                s->drawArcPath(p, {6, 6}, p + TPointF(6, 0), p + TPointF(0, 6), 90);
-                break;
-            default:
-                s->drawDotPath(p, 0.5f);
-                break;
-            }
-            doc.PathList->add(std::move(s), 0);
-        }
-        doc.FIntersections.recomputeAll(*doc.PathList);
+        hw::bench::fillPattern(doc, {.shapes = count});
         history.takeStartingSnapshot();
     }
 
@@ -70,7 +46,7 @@ void BM_PlainCopy(benchmark::State& state)
         benchmark::DoNotOptimize(d.doc.PathList->clone());
     state.counters["intersections"] = d.doc.FIntersections.Count();
 }
-BENCHMARK(BM_PlainCopy)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCopy)->Apply(hw::bench::patternSizes);
 
 // The starting snapshot: every shape copied, nothing to share.
 void BM_CommitStartingSnapshot(benchmark::State& state)
@@ -81,7 +57,7 @@ void BM_CommitStartingSnapshot(benchmark::State& state)
     state.counters["bytes_per_snapshot"] = static_cast<double>(d.history.memoryUsed());
     state.counters["bytes_per_shape"] = static_cast<double>(d.history.memoryUsed()) / static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_CommitStartingSnapshot)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitStartingSnapshot)->Apply(hw::bench::patternSizes);
 
 // Every shape moved: the worst case for a commit.
 void BM_CommitAllChanged(benchmark::State& state)
@@ -104,7 +80,7 @@ void BM_CommitAllChanged(benchmark::State& state)
     }
     state.counters["undo_steps_kept"] = d.history.undoCount();
 }
-BENCHMARK(BM_CommitAllChanged)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitAllChanged)->Apply(hw::bench::patternSizes);
 
 // One shape edited: the usual command.
 void BM_CommitOneChanged(benchmark::State& state)
@@ -124,7 +100,7 @@ void BM_CommitOneChanged(benchmark::State& state)
     }
     state.counters["undo_steps_kept"] = d.history.undoCount();
 }
-BENCHMARK(BM_CommitOneChanged)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitOneChanged)->Apply(hw::bench::patternSizes);
 
 // Undo and redo rebuild the live document from the snapshot.
 void BM_UndoRedo(benchmark::State& state)
@@ -137,6 +113,6 @@ void BM_UndoRedo(benchmark::State& state)
         d.history.actRedoExecute();
     }
 }
-BENCHMARK(BM_UndoRedo)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedo)->Apply(hw::bench::patternSizes);
 
 }  // namespace
