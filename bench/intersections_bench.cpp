@@ -41,6 +41,9 @@ void BM_RecomputeAll(benchmark::State& state)
     state.counters["records"] = list.Count();
 }
 BENCHMARK(BM_RecomputeAll)->Apply(hw::bench::patternSizes);
+// Doubling the pattern must not much more than double the cost (about 15 % of the shapes take
+// part in intersections: 2,400 to 19,000 of them here).
+BENCHMARK(BM_RecomputeAll)->Arg(16000)->Arg(32000)->Arg(64000)->Arg(128000)->Unit(benchmark::kMillisecond);
 
 // One edit: the shape's records go, it moves a little, its records come back.
 void BM_UpdateOneShape(benchmark::State& state)

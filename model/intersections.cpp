@@ -206,6 +206,10 @@ bool nearDrawnPoint(const TPathData& data, TPointF p)
 std::optional<TRectF> footprint(THW_Path& s)
 {
     TRectF r = s.getBoundary(false).normalized();
+    // Holes, text and templates never pair with anything; their unused end-point fields (often
+    // the origin) must not stretch them over the whole sheet and into every query.
+    if (!eligibleType(s))
+        return r;
     const EndPoints ends = endPointsOf(s);
     for (int i = 0; i < ends.count; ++i)
         r = r.united(TRectF(ends.pts[i], ends.pts[i]));
@@ -282,7 +286,7 @@ std::unique_ptr<TIntersection> TIntersection::createCopy() const
 }
 
 struct TIntersections::Index {
-    ShapeIndex shapes{footprint};
+    ShapeIndex shapes{footprint, eligibleType};
     // keys[i] belongs to items_[i]; kept so a record leaves under the key it came in with.
     std::vector<PairKey> keys;
     std::unordered_set<PairKey, PairKeyHash> present;

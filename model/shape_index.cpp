@@ -30,7 +30,10 @@ bool overlaps(const TRectF& a, const TRectF& b)
 
 }  // namespace
 
-ShapeIndex::ShapeIndex(Footprint footprint) : footprint_(std::move(footprint)) {}
+ShapeIndex::ShapeIndex(Footprint footprint, SizesCells sizesCells)
+    : footprint_(std::move(footprint)), sizesCells_(std::move(sizesCells))
+{
+}
 
 void ShapeIndex::invalidate()
 {
@@ -139,7 +142,7 @@ void ShapeIndex::rebuild(const TShapeList& shapes)
     extents.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         rects.push_back(footprint_(*shapes[i]));
-        if (rects.back())
+        if (rects.back() && (!sizesCells_ || sizesCells_(*shapes[i])))
             extents.push_back(std::max(rects.back()->width(), rects.back()->height()));
     }
     // Twice the typical shape: most shapes then sit in one to four cells.

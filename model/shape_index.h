@@ -28,7 +28,12 @@ public:
     // a shape with non-finite coordinates is kept from being missed.
     using Footprint = std::function<std::optional<TRectF>(THW_Path&)>;
 
-    explicit ShapeIndex(Footprint footprint);
+    // Shapes that ever pair with others; only they set the cell size, so that a pattern of
+    // thousands of tiny stitching holes does not shrink the cells until every seam line is
+    // too long for them.
+    using SizesCells = std::function<bool(const THW_Path&)>;
+
+    explicit ShapeIndex(Footprint footprint, SizesCells sizesCells = {});
 
     void invalidate();
     // Brings the index in step with the list; rebuilds when it was made for another list, was
@@ -64,6 +69,7 @@ private:
     std::int32_t cellOf(float v) const;
 
     Footprint footprint_;
+    SizesCells sizesCells_;
     std::vector<Slot> slots_;
     std::vector<int> freeSlots_;
     std::unordered_map<const THW_Path*, int> slotOf_;
