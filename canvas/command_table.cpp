@@ -56,6 +56,9 @@ std::optional<TShortcut> parseShortcut(const std::string& text)
             if (rest[i] < '0' || rest[i] > '9')
                 return std::nullopt;
             n = n * 10 + (rest[i] - '0');
+            // Checked digit by digit: a long run of digits must not overflow the number.
+            if (n > 12)
+                return std::nullopt;
         }
         if (n < 1 || n > 12)
             return std::nullopt;

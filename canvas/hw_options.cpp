@@ -30,7 +30,11 @@ float readSingle(const IniFile& ini, std::string_view section, std::string_view 
     const bool aboveLow = range.lowIncluded ? v >= range.low : v > range.low;
     if (std::isnan(v) || !aboveLow || v > range.high)
         return current;
-    return static_cast<float>(v);
+    const auto single = static_cast<float>(v);
+    // A positive text too small for a single comes out as zero, which the range excludes too.
+    if (!range.lowIncluded && single <= range.low)
+        return current;
+    return single;
 }
 
 int readIntegerIn(const IniFile& ini, std::string_view section, std::string_view key, int current, int low,

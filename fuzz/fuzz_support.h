@@ -1,0 +1,101 @@
+#pragma once
+// Shared by the fuzz targets: the input as text, a failed check that the fuzzer keeps as a
+// crash, and a private folder for the readers that take a file.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace hw::fuzz {
+
+inline std::string_view asText(const std::uint8_t* data, std::size_t size)
+{
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// A broken promise of the code under test: abort, so that libFuzzer saves the input.
+[[noreturn]] inline void fail(const std::string& what)
+{
+    std::fprintf(stderr, "\n==fuzz check failed== %s\n", what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+inline void check(bool ok, const std::string& what)
+{
+    if (!ok)
+        fail(what);
+}
+
+// Printable for messages: long inputs cut, control bytes escaped.
+inline std::string shown(std::string_view text)
+{
+    std::string out;
+    for (const char c : text.substr(0, 200)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    if (text.size() > 200)
+        out += "...";
+    return '"' + out + '"';
+}
+
+// Where two texts that should be equal part, with a little context from each.
+inline std::string difference(std::string_view a, std::string_view b)
+{
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const std::size_t from = at < 60 ? 0 : at - 60;
+    return "they part at byte " + std::to_string(at) + ":\n  " + shown(a.substr(std::min(from, a.size()), 160)) +
+           "\n  " + shown(b.substr(std::min(from, b.size()), 160));
+}
+
+// One folder per fuzzing process, removed when the process ends normally; a crash leaves it
+// for a look at what was written.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "hw-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            fail("cannot create a scratch folder in " + std::filesystem::temp_directory_path().string());
+        path_ = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline const ScratchFolder& scratch()
+{
+    static const ScratchFolder folder;
+    return folder;
+}
+
+}  // namespace hw::fuzz
