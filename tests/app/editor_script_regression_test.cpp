@@ -31,9 +31,11 @@ TEST(EditorScriptRegression, SavedFuzzInputsAreRefusedByLineOrGiveFinitePoints)
             EXPECT_TRUE(commands.error().starts_with("saved.hws:")) << commands.error();
             continue;
         }
-        for (const TScriptCommand& c : *commands)
-            if (isMouse(c.verb))
+        for (const TScriptCommand& c : *commands) {
+            if (isMouse(c.verb)) {
                 EXPECT_TRUE(std::isfinite(c.pos.x) && std::isfinite(c.pos.y)) << "line " << c.line;
+            }
+        }
     }
 }
 
