@@ -47,10 +47,24 @@ std::string_view kindWord(std::string_view letter, bool japanese)
     return japanese ? "丸目" : "Round";
 }
 
-// The groups of a parsed file; nothing for a file of another shape.
-TPrickingIronGroups groupsFromJson(const Json& root)
+struct KindWords {
+    std::string_view english;
+    std::string_view japanese;
+};
+
+const std::array<KindWords, 4> kKindWords{{
+    {"Diamond", "菱目"},
+    {"French", "ヨーロッパ目"},
+    {"Flat", "平目"},
+    {"Round", "丸目"},
+}};
+
+// The groups of a parsed file; nothing for a file of another shape. `skipped` counts the
+// group objects that could not be read.
+TPrickingIronGroups groupsFromJson(const Json& root, std::size_t& skipped)
 {
     TPrickingIronGroups groups;
+    skipped = 0;
     const Json* list = findMember(root, "pricking_iron_groups");
     if (!list || !list->is_array())
         return groups;
@@ -58,6 +72,8 @@ TPrickingIronGroups groupsFromJson(const Json& root)
         auto group = std::make_shared<TPrickingIronGroup>(false);
         if (group->loadJson(element))
             groups.push_back(std::move(group));
+        else
+            ++skipped;
     }
     return groups;
 }
@@ -83,18 +99,61 @@ void createDefaultPrickingIrons(TPrickingIronGroups& groups, std::string_view la
     }
 }
 
-void loadPrickingIrons(TPrickingIronGroups& groups, const std::filesystem::path& file, std::string_view langId)
+std::string translatePrickingIronName(std::string_view name, std::string_view langId)
 {
+    const bool japanese = langId == "ja";
+    std::string text(name);
+    for (const KindWords& words : kKindWords) {
+        const std::string_view from = japanese ? words.english : words.japanese;
+        const std::string_view to = japanese ? words.japanese : words.english;
+        const size_t at = text.find(from);
+        if (at != std::string::npos)
+            text.replace(at, from.size(), std::string(to) + ' ');
+    }
+    // The added blank doubles the one that begins the pitch text; the pass is single and
+    // non-overlapping, so three blanks become two.
+    std::string result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        result.push_back(text[i]);
+        if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ')
+            ++i;
+    }
+    return result;
+}
+
+void translatePrickingIronNames(TPrickingIronGroups& groups, std::string_view langId)
+{
+    for (const auto& group : groups) {
+        if (group && group->FPrickingIron)
+            group->FPrickingIron->FName = translatePrickingIronName(group->FPrickingIron->FName, langId);
+    }
+}
+
+Status loadPrickingIrons(TPrickingIronGroups& groups, const std::filesystem::path& file, std::string_view langId)
+{
+    Status status;
     std::error_code error;
     if (std::filesystem::exists(file, error)) {
-        // A damaged library is not worth a message: the built-in set stands in for it.
+        // The built-in set stands in for a damaged library; the caller decides what becomes of
+        // the file, which the next save would otherwise replace.
         if (const Result<Json> root = readJsonFile(file)) {
-            TPrickingIronGroups loaded = groupsFromJson(*root);
+            const Json* list = findMember(*root, "pricking_iron_groups");
+            std::size_t skipped = 0;
+            TPrickingIronGroups loaded = groupsFromJson(*root, skipped);
             groups.insert(groups.end(), loaded.begin(), loaded.end());
+            if (!list || !list->is_array())
+                status = Failure{"\"" + file.string() + "\" holds no list of pricking-iron groups"};
+            else if (skipped > 0)
+                status = Failure{"\"" + file.string() + "\": " + std::to_string(skipped) +
+                                 (skipped == 1 ? " group" : " groups") + " could not be read"};
+        } else {
+            status = Failure{root.error()};
         }
     }
     if (groups.empty())
         createDefaultPrickingIrons(groups, langId);
+    return status;
 }
 
 Status savePrickingIrons(const TPrickingIronGroups& groups, const std::filesystem::path& file)

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "common/result.h"
@@ -18,10 +19,22 @@ inline constexpr std::string_view kPrickingIronsFileType = "Hidewright_PrickingI
 // Appends the fourteen built-in groups; names in Japanese when langId is "ja", else English.
 void createDefaultPrickingIrons(TPrickingIronGroups& groups, std::string_view langId);
 
+// Rewrites the kind word of an iron name into the language: for "ja" the first "Diamond",
+// "French", "Flat" and "Round" become "菱目 ", "ヨーロッパ目 ", "平目 ", "丸目 "; for any other
+// language the first Japanese kind words become "Diamond " and so on. Each word is replaced once
+// only, case-sensitively, wherever it stands in the name. Then one left-to-right pass turns every
+// two consecutive blanks into one, so that "Diamond 4mm" and "菱目 4mm" map onto each other.
+std::string translatePrickingIronName(std::string_view name, std::string_view langId);
+// The same for the iron of every group. The irons are shared with the holes made with them,
+// which therefore show the new names too.
+void translatePrickingIronNames(TPrickingIronGroups& groups, std::string_view langId);
+
 // Appends the groups of the library file, in file order, as non-system groups unless the file
 // says otherwise. A group that cannot be read is skipped. When the library is still empty
 // afterwards (no file, unreadable file, no group that could be read) the built-in set is made.
-void loadPrickingIrons(TPrickingIronGroups& groups, const std::filesystem::path& file, std::string_view langId);
+// Fails, naming the file, when the file exists but could not be read whole (not readable, not
+// JSON, no group list, a group skipped): saving the library would then lose part of the file.
+Status loadPrickingIrons(TPrickingIronGroups& groups, const std::filesystem::path& file, std::string_view langId);
 
 // Writes the whole library, system groups included; the previous file survives a failure.
 Status savePrickingIrons(const TPrickingIronGroups& groups, const std::filesystem::path& file);
