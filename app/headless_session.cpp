@@ -2,58 +2,50 @@
 
 #include <utility>
 
+#include "app/app_session.h"
 #include "app/command_line.h"
 #include "app/editor_script.h"
 #include "app/script_dialogs.h"
 #include "app/shape_export_formats.h"
 #include "canvas/editor.h"
-#include "canvas/hw_options.h"
-#include "common/atomic_file.h"
 #include "exchange/export_command.h"
-#include "model/autosave.h"
-#include "model/hw_path.h"
-#include "stitching/pricking_iron_library.h"
-#include "stitching/project_file.h"
 
 namespace hw {
 
 THeadlessSession::THeadlessSession(TAppPaths paths, THeadlessPlatform platform, Output output, Output progress)
-    : paths_(std::move(paths)), platform_(platform), output_(std::move(output)), progress_(std::move(progress)),
+    : platform_(platform), output_(std::move(output)), progress_(std::move(progress)),
       dialogs_(std::make_unique<TScriptDialogs>(output_)),
-      editor_(std::make_unique<TEditor>(*dialogs_, platform_.textLayout))
+      session_(std::make_unique<TAppSession>(std::move(paths), *dialogs_, platform_.textLayout, progress_))
 {
-    autoSave_ = std::make_unique<TAutoSave>(editor_->FDocument, paths_.FAppDataPath, drawRandomStr(),
-                                            [this](const std::filesystem::path& file) { return writeProjectCopy(file); });
-    autoSave_->onError = [this](const std::string& message) {
-        if (progress_)
-            progress_(message);
-    };
     registerFormats();
     // The export commands run as in the window; their options window is taken as it opens.
-    installShapeExport(*editor_, [](TfrmSVGExportOptions&) { return true; })->projectFileName = [this] {
-        return projectFile_.string();
+    installShapeExport(editor(), [](TfrmSVGExportOptions&) { return true; })->projectFileName = [this] {
+        return projectFile().string();
     };
 }
 
 THeadlessSession::~THeadlessSession() = default;
 
+TEditor& THeadlessSession::editor()
+{
+    return session_->editor();
+}
+
+const std::filesystem::path& THeadlessSession::projectFile() const
+{
+    return session_->projectFile();
+}
+
 void THeadlessSession::loadUserData()
 {
-    OptionsWindowSettings window;
-    const Status options =
-        loadOptionsFile(paths_.FAppDataPath / kOptionsFileName, editor_->FOptions, window, editor_->FPallet);
-    if (!options && progress_)
-        progress_(options.error());
-    editor_->FPallet.takePenFromCurrentEntry();
-    irons_.clear();
-    loadPrickingIrons(irons_, paths_.FAppDataPath / kPrickingIronsFileName, editor_->FLangID);
+    session_->loadUserData();
 }
 
 void THeadlessSession::registerFormats()
 {
     addShapeExportFormats(formats_);
     formats_.add(".hwc", TExportFormat{{}, [this](TEditor&, const std::filesystem::path& file, const TExportSettings&) {
-                                           return writeProjectCopy(file);
+                                           return session_->writeProjectCopy(file);
                                        }});
     if (platform_.imageWriter) {
         formats_.add(".png", TExportFormat{{"--dpi", "--background"},
@@ -73,115 +65,19 @@ void THeadlessSession::registerFormats()
     }
 }
 
-Status THeadlessSession::writeProjectCopy(const std::filesystem::path& file) const
-{
-    std::string bytes;
-    try {
-        bytes = toJsonFileBytes(projectToJson(editor_->PathList(), backdrops_));
-    } catch (const std::exception& e) {
-        return Failure{"Cannot write \"" + file.string() + "\": " + e.what()};
-    }
-    return writeFileAtomically(file, bytes);
-}
-
-Status THeadlessSession::askToSave(const std::string& command)
-{
-    if (!editor_->PathList().FIsChanged)
-        return {};
-    const Failure cancelled{command + " cancelled: the changed document was not saved"};
-    switch (dialogs_->askYesNo(editor_->translate("SaveProject?"), true)) {
-    case TDialogResult::Yes: {
-        std::filesystem::path file = projectFile_;
-        if (file.empty()) {
-            const auto chosen = dialogs_->saveFile("Save As", "Hidewright|*.hwc", "");
-            if (!chosen)
-                return cancelled;
-            file = *chosen;
-        }
-        if (Status s = saveProject(file); !s)
-            return s;
-        break;
-    }
-    case TDialogResult::No:
-        break;
-    default:
-        return cancelled;
-    }
-    autoSave_->deleteAutosaveFile();
-    return {};
-}
-
 Status THeadlessSession::newProject()
 {
-    if (Status s = askToSave("new project"); !s)
-        return s;
-    TEditor& e = *editor_;
-    e.FDocument.deselectAll();
-    e.FDocument.clearAll();
-    backdrops_.clear();
-    e.renderFlags.FIsRotationCenterSpecified = false;
-    e.renderFlags.FSnapPoints.clear();
-    projectFile_.clear();
-    for (TDrawPallet& entry : e.FPallet.FPalletList)
-        entry.FIsVisible = true;
-    e.FPallet.choosePaletteEntry(0);
-    e.FDocument.activateLayer(e.PathList().FLayers.front());
-    e.FDocument.rebuildLayerPanel();
-    // The empty drawing is the only state undo knows, and it counts as unchanged.
-    e.FUndo.takeStartingSnapshot();
-    e.FDocument.chkHighlightActiveLayer = false;
-    e.actResetViewExecute();
-    return {};
+    return session_->actNewProjectExecute();
 }
 
 Status THeadlessSession::openProject(const std::filesystem::path& file)
 {
-    if (Status s = askToSave("opening " + file.string()); !s)
-        return s;
-    TEditor& e = *editor_;
-    TProjectLoadOptions options;
-    options.irons = &irons_;
-    options.palletIndexOf = [&e](const THW_Path& shape) { return e.FPallet.paletteEntryOfShape(shape); };
-    options.color = e.FPallet.FCurrentColor;
-    options.thickness = e.FPallet.FCurrentThickness;
-    options.dash = e.FPallet.FCurrentDash;
-    options.translate = [&e](std::string_view key) { return e.translate(key); };
-    options.onReset = [&e] {
-        e.FView.Clicked_Points.clear();
-        e.FDocument.chkHighlightActiveLayer = false;
-        for (TDrawPallet& entry : e.FPallet.FPalletList)
-            entry.FIsVisible = true;
-        e.FPallet.choosePaletteEntry(0);
-    };
-    options.onLoaded = [this, &e, file] {
-        projectFile_ = file;
-        e.renderFlags.FIsRotationCenterSpecified = false;
-        e.renderFlags.FSnapPoints.clear();
-        e.actResetViewExecute();
-        e.FUndo.takeStartingSnapshot();
-    };
-    if (progress_)
-        progress_("reading " + file.string());
-    auto loaded = loadDocument(e.FDocument, file, options, *dialogs_);
-    if (!loaded) {
-        const std::string& error = loaded.error();
-        if (error.find(file.string()) == std::string::npos)
-            return Failure{file.string() + ": " + error};
-        return Failure{error};
-    }
-    backdrops_ = std::move(loaded->backdrops);
-    e.requestRepaint();
-    return {};
+    return session_->openProject(file);
 }
 
 Status THeadlessSession::saveProject(const std::filesystem::path& file)
 {
-    Status s = hw::saveProject(editor_->PathList(), backdrops_, file);
-    if (!s)
-        return s;
-    projectFile_ = file;
-    autoSave_->deleteAutosaveFile();
-    return s;
+    return session_->saveProject(file);
 }
 
 Status THeadlessSession::exportTo(const std::filesystem::path& file, const TExportSettings& settings,
@@ -189,12 +85,12 @@ Status THeadlessSession::exportTo(const std::filesystem::path& file, const TExpo
 {
     if (progress_)
         progress_("writing " + file.string());
-    return exportDrawing(*editor_, formats_, file, settings, givenOptions);
+    return exportDrawing(editor(), formats_, file, settings, givenOptions);
 }
 
 void THeadlessSession::timerTick()
 {
-    autoSave_->tick(editor_->FOptions.FUseAutoSave, projectFile_);
+    session_->timerTick();
 }
 
 Status THeadlessSession::runScript(const std::filesystem::path& file)
@@ -205,7 +101,7 @@ Status THeadlessSession::runScript(const std::filesystem::path& file)
     host.saveProject = [this](const std::filesystem::path& f) { return saveProject(f); };
     host.exportTo = [this](const std::filesystem::path& f) { return exportTo(f); };
     host.timerTick = [this] { timerTick(); };
-    TEditorScript script(*editor_, *dialogs_, std::move(host), output_);
+    TEditorScript script(editor(), *dialogs_, std::move(host), output_);
     return script.runFile(file);
 }
 

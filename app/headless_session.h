@@ -1,7 +1,7 @@
 #pragma once
-// The editor as the command line runs it: no window, dialogs answered from the script (or
-// cancelled and printed), the project file, exports and the autosave timer wired as the window
-// wires them. `--export` and `--script` both run through here.
+// The editor as the command line runs it: the application session the window runs, with
+// dialogs answered from the script (or cancelled and printed) and the export formats.
+// `--export` and `--script` both run through here.
 
 #include <filesystem>
 #include <functional>
@@ -12,13 +12,11 @@
 
 #include "app/app_paths.h"
 #include "app/headless_export.h"
-#include "common/json_file.h"
 #include "common/result.h"
-#include "stitching/pricking_iron.h"
 
 namespace hw {
 
-class TAutoSave;
+class TAppSession;
 class TEditor;
 class TEditorScript;
 class TScriptDialogs;
@@ -43,11 +41,12 @@ public:
     THeadlessSession(const THeadlessSession&) = delete;
     THeadlessSession& operator=(const THeadlessSession&) = delete;
 
-    TEditor& editor() { return *editor_; }
+    TAppSession& session() { return *session_; }
+    TEditor& editor();
     TScriptDialogs& dialogs() { return *dialogs_; }
     const TExportFormats& exportFormats() const { return formats_; }
     // Empty for an unnamed project.
-    const std::filesystem::path& projectFile() const { return projectFile_; }
+    const std::filesystem::path& projectFile() const;
 
     // The user's options and iron library from the data folder, as the window starts.
     void loadUserData();
@@ -68,23 +67,15 @@ public:
     Status runScript(const std::filesystem::path& file);
 
 private:
-    // Offers to save a changed document first; fails when the user cancelled or saving failed.
-    Status askToSave(const std::string& command);
-    Status writeProjectCopy(const std::filesystem::path& file) const;
     void registerFormats();
 
-    TAppPaths paths_;
     THeadlessPlatform platform_;
     Output output_;
     Output progress_;
+    // Declared before the session, which asks through them until it is gone.
     std::unique_ptr<TScriptDialogs> dialogs_;
-    std::unique_ptr<TEditor> editor_;
-    TPrickingIronGroups irons_;
-    std::unique_ptr<TAutoSave> autoSave_;
+    std::unique_ptr<TAppSession> session_;
     TExportFormats formats_;
-    std::filesystem::path projectFile_;
-    // The tracing images of the open project, written back as they were read.
-    std::vector<Json> backdrops_;
 };
 
 // `hidewright --export`: loads the project and writes the output file. Progress and dialog

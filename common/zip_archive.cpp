@@ -4,6 +4,8 @@
 
 #include <zip.h>
 
+#include <chrono>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -64,6 +66,38 @@ EntryPath entryPath(std::string_view name)
 std::string refusedEntry(std::string_view name, std::string_view reason)
 {
     return "refused entry \"" + std::string(name) + "\": " + std::string(reason);
+}
+
+// The paths of all names, or the refusal of the first unsafe one.
+std::optional<std::string> checkNames(const std::vector<std::string>& names, std::vector<EntryPath>& paths)
+{
+    paths.clear();
+    paths.reserve(names.size());
+    for (const std::string& name : names) {
+        paths.push_back(entryPath(name));
+        if (!paths.back().refusal.empty())
+            return refusedEntry(name, paths.back().refusal);
+    }
+    return std::nullopt;
+}
+
+fs::path targetOf(const fs::path& folder, const EntryPath& entry)
+{
+    fs::path target = folder;
+    for (const std::string& part : entry.components)
+        target /= part;
+    return target;
+}
+
+Result<std::time_t> entryTime(zip_t* archive, std::size_t index, const std::string& name)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0)
+        return Failure{"cannot read entry \"" + name + "\": " + zip_strerror(archive)};
+    if (!(stat.valid & ZIP_STAT_MTIME))
+        return Failure{"entry \"" + name + "\" has no modification time"};
+    return stat.mtime;
 }
 
 // Checks the folders between `folder` and the entry's target and, with `create`, makes the
@@ -213,12 +247,8 @@ Status ZipArchive::extractTo(const fs::path& folder) const
     };
 
     std::vector<EntryPath> paths;
-    paths.reserve(names_.size());
-    for (const std::string& name : names_) {
-        paths.push_back(entryPath(name));
-        if (!paths.back().refusal.empty())
-            return failure(refusedEntry(name, paths.back().refusal));
-    }
+    if (auto refusal = checkNames(names_, paths))
+        return failure(*refusal);
 
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -238,13 +268,64 @@ Status ZipArchive::extractTo(const fs::path& folder) const
         auto data = readIndex(i);
         if (!data)
             return failure(data.error());
-        fs::path target = folder;
-        for (const std::string& part : entry.components)
-            target /= part;
-        if (auto written = writeFileAtomically(target, *data); !written)
+        if (auto written = writeFileAtomically(targetOf(folder, entry), *data); !written)
             return Failure{written.error()};
     }
     return Status::success();
+}
+
+Result<std::vector<fs::path>> ZipArchive::extractSelected(const fs::path& folder, const ZipExtractFilter& filter) const
+{
+    const auto failure = [&](const std::string& reason) {
+        return Failure{"Cannot extract into \"" + folder.string() + "\": " + reason};
+    };
+
+    std::vector<EntryPath> paths;
+    if (auto refusal = checkNames(names_, paths))
+        return failure(*refusal);
+
+    struct Pending {
+        std::size_t index;
+        fs::path target;
+        std::string data;
+        std::time_t modified;
+    };
+    std::vector<fs::path> targets;
+    std::vector<Pending> pending;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        const EntryPath& entry = paths[i];
+        if (auto problem = preparePath(folder, entry, false))
+            return failure(refusedEntry(names_[i], *problem));
+        if (entry.folder || entry.components.empty())
+            continue;
+        const auto modified = entryTime(state_->archive, i, names_[i]);
+        if (!modified)
+            return failure(modified.error());
+        auto data = readIndex(i);
+        if (!data)
+            return failure(data.error());
+        fs::path target = targetOf(folder, entry);
+        if (filter(names_[i], target, *modified))
+            pending.push_back({i, target, std::move(data).value(), *modified});
+        targets.push_back(std::move(target));
+    }
+
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+        return failure(ec.message());
+    for (const Pending& file : pending) {
+        if (auto problem = preparePath(folder, paths[file.index], true))
+            return failure(refusedEntry(names_[file.index], *problem));
+        if (auto written = writeFileAtomically(file.target, file.data); !written)
+            return Failure{written.error()};
+        // The time decides whether a later archive replaces the file, so it must be the entry's.
+        const auto when = std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(file.modified));
+        fs::last_write_time(file.target, when, ec);
+        if (ec)
+            return Failure{"Cannot set the time of \"" + file.target.string() + "\": " + ec.message()};
+    }
+    return targets;
 }
 
 Result<std::string> makeZipArchive(const std::vector<ZipEntry>& entries)
@@ -282,7 +363,10 @@ Result<std::string> makeZipArchive(const std::vector<ZipEntry>& entries)
     };
     for (const ZipEntry& entry : entries) {
         if (entry.name.back() == '/') {
-            if (zip_dir_add(archive, entry.name.c_str(), ZIP_FL_ENC_UTF_8) < 0)
+            const zip_int64_t index = zip_dir_add(archive, entry.name.c_str(), ZIP_FL_ENC_UTF_8);
+            if (index < 0)
+                return abandon();
+            if (entry.modified && zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), *entry.modified, 0) != 0)
                 return abandon();
             continue;
         }
@@ -295,6 +379,8 @@ Result<std::string> makeZipArchive(const std::vector<ZipEntry>& entries)
             return abandon();
         }
         if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0)
+            return abandon();
+        if (entry.modified && zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), *entry.modified, 0) != 0)
             return abandon();
     }
     if (zip_close(archive) != 0)

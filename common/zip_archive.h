@@ -6,8 +6,11 @@
 #include "common/result.h"
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +20,14 @@ namespace hw {
 struct ZipEntry {
     std::string name;  // UTF-8, "/" between folders
     std::string data;
+    // Kept in the archive as local time to two seconds; the time of writing when absent. A
+    // fixed time makes the archive's bytes reproducible.
+    std::optional<std::time_t> modified{};
 };
+
+// Decides for one file entry whether extractSelected writes it, given the file it would become.
+using ZipExtractFilter =
+    std::function<bool(std::string_view name, const std::filesystem::path& target, std::time_t modified)>;
 
 // A read-only archive held in memory.
 class ZipArchive {
@@ -41,6 +51,13 @@ public:
     // component, or runs through a symbolic link, fails the extraction before anything is
     // written. Existing files are replaced.
     Status extractTo(const std::filesystem::path& folder) const;
+
+    // Like extractTo, with the same checks of every name, but writes only the file entries
+    // `filter` accepts, each with the entry's modification time. Every file entry is read
+    // before anything is written, so a damaged archive leaves the folder as it was. Returns
+    // the target of every file entry, written or not, in archive order.
+    Result<std::vector<std::filesystem::path>> extractSelected(const std::filesystem::path& folder,
+                                                               const ZipExtractFilter& filter) const;
 
 private:
     struct State;

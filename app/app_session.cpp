@@ -1,0 +1,594 @@
+#include "app/app_session.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+#include <utility>
+
+#include "app/embedded_archive.h"
+#include "canvas/editor.h"
+#include "common/atomic_file.h"
+#include "common/dialogs.h"
+#include "common/version.h"
+#include "model/autosave.h"
+#include "model/hw_path.h"
+#include "stitching/pricking_iron_library.h"
+#include "stitching/project_file.h"
+
+namespace hw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDemoFolderName = "demo";
+constexpr const char* kUnreadableSuffix = ".unreadable";
+constexpr const char* kTranslationFileFilter = "Hidewright Translation TSV File|*.tsv";
+constexpr const char* kDemoNotFound = "Demo project file not found.";
+// Meiryo as Japanese systems list it.
+constexpr const char* kJapaneseTextFont = "\xE3\x83\xA1\xE3\x82\xA4\xE3\x83\xAA\xE3\x82\xAA";
+
+// The action's caption as a dialog title: no accelerator, no trailing dots.
+std::string dialogTitle(const TEditor& editor, std::string_view action)
+{
+    std::string caption = editor.translate(action);
+    caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+    while (!caption.empty() && (caption.back() == '.' || caption.back() == ' '))
+        caption.pop_back();
+    return caption.empty() ? std::string(action) : caption;
+}
+
+std::string lowerAscii(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// What the platform may call the system language ("ja_JP", "zh-CN", "pt-BR") in the forms the
+// translation table uses, most specific first.
+std::vector<std::string> systemLanguageCandidates(const std::string& systemLanguage)
+{
+    std::vector<std::string> candidates;
+    if (systemLanguage.empty())
+        return candidates;
+    candidates.push_back(systemLanguage);
+    std::string id = lowerAscii(systemLanguage);
+    std::replace(id.begin(), id.end(), '_', '-');
+    // The table's own ids for these two.
+    if (id.starts_with("pt-br"))
+        id = "pb";
+    else if (id == "hy" || id.starts_with("hy-"))
+        id = "am";
+    candidates.push_back(id);
+    if (const auto dash = id.find('-'); dash != std::string::npos)
+        candidates.push_back(id.substr(0, dash));
+    return candidates;
+}
+
+std::string chooseStartupLanguage(const TMultiLang& store, const std::string& optionsLanguage,
+                                  const std::string& systemLanguage)
+{
+    if (!optionsLanguage.empty() && store.isSupported(optionsLanguage))
+        return optionsLanguage;
+    for (const std::string& id : systemLanguageCandidates(systemLanguage))
+        if (store.isSupported(id))
+            return id;
+    return "en";
+}
+
+}  // namespace
+
+TAppSession::TAppSession(TAppPaths paths, TDialogs& dialogs, const TextLayout* textLayout, Output progress)
+    : paths_(std::move(paths)),
+      dialogs_(dialogs),
+      progress_(std::move(progress)),
+      editor_(std::make_unique<TEditor>(dialogs, textLayout))
+{
+    autoSave_ = std::make_unique<TAutoSave>(editor_->FDocument, paths_.FAppDataPath, drawRandomStr(),
+                                            [this](const fs::path& file) { return writeProjectCopy(file); });
+    autoSave_->onError = [this](const std::string& message) {
+        if (progress_)
+            progress_(message);
+    };
+    registerCommands();
+}
+
+TAppSession::~TAppSession() = default;
+
+// --- start-up and shut-down ---
+
+Status TAppSession::startUp(const TStartupArgs& args)
+{
+    if (Status folders = createAppFolders(paths_); !folders)
+        return folders;
+
+    std::vector<std::string> notes;
+    readIronLibrary(true, notes);
+    readOptionsFile(args.fontFamilies, true, notes);
+    applyLanguage(chooseStartupLanguage(editor_->FMultiLang, editor_->FOptions.FLangID, args.systemLanguage));
+    chooseTextFont();
+    if (!notes.empty()) {
+        std::string text;
+        for (const std::string& note : notes)
+            text += (text.empty() ? "" : "\n\n") + note;
+        dialogs_.showMessage(text);
+    }
+
+    // A project named on the command line wins over what a crashed run left behind; that stays
+    // on disk for the next start.
+    bool haveProject = false;
+    if (args.projectFile) {
+        haveProject = true;
+        // A failure has been shown; start-up goes on with the empty document.
+        (void)loadProjectFile(*args.projectFile, false);
+    } else if (auto recovered = autoSave_->recover([this](const fs::path& file) { return loadProjectFile(file, false); })) {
+        haveProject = true;
+        projectFile_ = *recovered;
+        recovered_ = true;
+    } else {
+        editor_->FUndo.takeStartingSnapshot();
+    }
+
+    THW_Options& options = editor_->FOptions;
+    if (options.FLastVersion != kProgramVersion) {
+        if (auto unpacked = unpackEmbeddedArchive(demoArchiveBase64(), paths_.FAppDataPath); !unpacked && progress_)
+            progress_(unpacked.error());
+        showReleaseNotes();
+        options.FLastVersion = kProgramVersion;
+    }
+
+    editor_->FDocument.rebuildLayerPanel();
+
+    // The demo never replaces a project the user asked for or got back after a crash.
+    if (options.FLoadDemoProjectAtStartup && !haveProject) {
+        failureShown_ = false;
+        showFailure(actOpenDemoProjectExecute());
+    } else if (editor_->PathList().FPrintOffset.empty()) {
+        editor_->PathList().clearPrintPagesInfo();
+    }
+    stateChanged();
+    return {};
+}
+
+void TAppSession::loadUserData()
+{
+    std::vector<std::string> notes;
+    readIronLibrary(false, notes);
+    readOptionsFile({}, false, notes);
+    if (progress_)
+        for (const std::string& note : notes)
+            progress_(note);
+}
+
+void TAppSession::readIronLibrary(bool keepUnreadable, std::vector<std::string>& notes)
+{
+    const fs::path file = paths_.FAppDataPath / kPrickingIronsFileName;
+    irons_.clear();
+    const Status loaded = loadPrickingIrons(irons_, file, editor_->FLangID);
+    if (!loaded) {
+        notes.push_back(keepUnreadable ? keepUnreadableFile(file, "The pricking-iron file", loaded.error(),
+                                                            "The irons that could be read, or the built-in set, are used.",
+                                                            keepIronsFile_)
+                                       : loaded.error());
+    }
+    rebuildIronTree();
+    currentIron_ = ironTree_.selectDefaultPrickingIron(irons_);
+    if (currentIron_ && editor_->controls.has("nbFixedPitchLen"))
+        editor_->controls.setNumber("nbFixedPitchLen", currentIron_->fixedPitch);
+}
+
+void TAppSession::readOptionsFile(const std::vector<std::string>& fontFamilies, bool keepUnreadable,
+                                  std::vector<std::string>& notes)
+{
+    const fs::path file = paths_.FAppDataPath / kOptionsFileName;
+    TEditor& e = *editor_;
+    const Status loaded = loadOptionsFile(file, e.FOptions, windowSettings_, e.FPallet);
+    if (!loaded) {
+        notes.push_back(keepUnreadable ? keepUnreadableFile(file, "The options file", loaded.error(),
+                                                            "The default options are used.", keepOptionsFile_)
+                                       : loaded.error());
+    }
+    e.FPallet.takePenFromCurrentEntry();
+    if (windowSettings_.fontListNeedsReset || windowSettings_.fontList.empty()) {
+        windowSettings_.fontList = fontFamilies;
+        windowSettings_.fontListNeedsReset = false;
+    }
+}
+
+std::string TAppSession::keepUnreadableFile(const fs::path& file, const std::string& what, const std::string& why,
+                                            const std::string& replacement, bool& blocked)
+{
+    fs::path kept = file;
+    kept += kUnreadableSuffix;
+    std::error_code ec;
+    fs::rename(file, kept, ec);
+    // Only the newest damaged copy is kept: what a still earlier start set aside makes room
+    // (a file cannot replace a folder or the other way round in one rename).
+    if (std::error_code gone; ec && fs::exists(fs::symlink_status(kept, gone))) {
+        fs::remove_all(kept, gone);
+        ec.clear();
+        fs::rename(file, kept, ec);
+    }
+    const std::string head = what + " could not be read: " + why + "\n" + replacement + "\n";
+    if (ec) {
+        blocked = true;
+        return head + "It could not be set aside (" + ec.message() + "), so it will not be overwritten at exit.";
+    }
+    return head + "The file was kept as \"" + kept.string() + "\".";
+}
+
+void TAppSession::chooseTextFont()
+{
+    OptionsWindowSettings& w = windowSettings_;
+    const auto listed = [&w](const std::string& font) {
+        return std::find(w.fontList.begin(), w.fontList.end(), font) != w.fontList.end();
+    };
+    std::string font = editor_->FOptions.FDefaultFont;
+    if (font.empty()) {
+        if (editor_->FLangID == "ja")
+            font = kJapaneseTextFont;
+        else
+            font = listed("Helvetica") ? "Helvetica" : "Arial";
+    }
+    if (!listed(font) && !w.fontList.empty())
+        font = w.fontList.front();
+    w.textFont = font;
+}
+
+Status TAppSession::shutDown()
+{
+    TEditor& e = *editor_;
+    Status first;
+    const auto keep = [&first](Status s) {
+        if (!s && first)
+            first = std::move(s);
+    };
+
+    windowSettings_.language = e.FLangID;
+    e.FOptions.FLangID = e.FLangID;
+    e.FOptions.FLastVersion = kProgramVersion;
+    e.FOptions.FLoadDemoProjectAtStartup = windowSettings_.loadDemoAtStartup;
+    const fs::path optionsFile = paths_.FAppDataPath / kOptionsFileName;
+    if (keepOptionsFile_)
+        keep(Failure{"\"" + optionsFile.string() + "\" was left alone: it could not be read at start-up"});
+    else
+        keep(saveOptionsFile(optionsFile, e.FOptions, windowSettings_, e.FPallet));
+
+    // The leather catalogs and the repository index are saved here once they exist.
+
+    const fs::path ironsFile = paths_.FAppDataPath / kPrickingIronsFileName;
+    if (keepIronsFile_)
+        keep(Failure{"\"" + ironsFile.string() + "\" was left alone: it could not be read at start-up"});
+    else
+        keep(savePrickingIrons(irons_, ironsFile));
+    return first;
+}
+
+// --- title, language, irons ---
+
+std::string TAppSession::title() const
+{
+    std::string text;
+    if (!projectFile_.empty())
+        text = projectFile_.filename().string() + " - ";
+    return text + kProgramName + " ver" + kProgramVersion;
+}
+
+fs::path TAppSession::demoProjectFile() const
+{
+    return paths_.FAppDataPath / kDemoFolderName / (editor_->FLangID == "ja" ? kDemoProjectJa : kDemoProjectEn);
+}
+
+void TAppSession::applyLanguage(const std::string& langId)
+{
+    editor_->setLanguage(langId);
+    editor_->FOptions.FLangID = langId;
+    windowSettings_.language = langId;
+    translatePrickingIronNames(irons_, langId);
+    rebuildIronTree();
+    stateChanged();
+}
+
+void TAppSession::rebuildIronTree()
+{
+    const std::optional<TIronTreePos> selected = ironTree_.selected();
+    ironTree_.buildPrickingIronTree(irons_);
+    // The same item again, expanded, without changing the stitch tool's choice.
+    if (selected) {
+        ironTree_.click(TIronTreePos{selected->top, -1});
+        ironTree_.click(*selected);
+    }
+}
+
+void TAppSession::chooseIron(TIronTreePos pos)
+{
+    auto choice = ironTree_.click(pos);
+    if (!choice)
+        return;
+    currentIron_ = std::move(choice);
+    if (editor_->controls.has("nbFixedPitchLen"))
+        editor_->controls.setNumber("nbFixedPitchLen", currentIron_->fixedPitch);
+    editor_->requestRepaint();
+}
+
+std::string TAppSession::releaseNotes()
+{
+    return std::string(embeddedReleaseNotes());
+}
+
+void TAppSession::showReleaseNotes()
+{
+    if (onShowReleaseNotes)
+        onShowReleaseNotes(releaseNotes());
+    else
+        dialogs_.showMessage(releaseNotes());
+}
+
+void TAppSession::stateChanged()
+{
+    if (onStateChanged)
+        onStateChanged();
+}
+
+void TAppSession::setBusy(bool busy)
+{
+    if (onBusy)
+        onBusy(busy);
+}
+
+void TAppSession::timerTick()
+{
+    autoSave_->tick(editor_->FOptions.FUseAutoSave, projectFile_);
+}
+
+fs::path TAppSession::autosaveFile() const
+{
+    return autoSave_->autosaveFileName();
+}
+
+// --- project commands ---
+
+Status TAppSession::cancelled(const std::string& message)
+{
+    failureShown_ = true;
+    return Failure{message};
+}
+
+void TAppSession::showFailure(const Status& status)
+{
+    if (!status && !failureShown_)
+        dialogs_.showMessage(status.error());
+}
+
+Status TAppSession::askToSave(const std::string& command)
+{
+    if (!editor_->PathList().FIsChanged)
+        return {};
+    switch (dialogs_.askYesNo(editor_->translate("SaveProject?"), true)) {
+    case TDialogResult::Yes:
+        if (Status saved = actSaveProjectExecute(); !saved)
+            return saved;
+        break;
+    case TDialogResult::No:
+        break;
+    default:
+        return cancelled(command + " cancelled: the changed document was not saved");
+    }
+    autoSave_->deleteAutosaveFile();
+    return {};
+}
+
+bool TAppSession::closeQuery()
+{
+    failureShown_ = false;
+    const Status asked = askToSave("Closing");
+    showFailure(asked);
+    return asked.ok();
+}
+
+Status TAppSession::actNewProjectExecute()
+{
+    if (Status asked = askToSave("New project"); !asked)
+        return asked;
+    TEditor& e = *editor_;
+    demoPanelVisible_ = false;
+    e.FUndo.clearUndo();
+    e.FDocument.deselectAll();
+    e.FDocument.clearAll();
+    backdrops_.clear();
+    e.renderFlags.FIsRotationCenterSpecified = false;
+    e.renderFlags.FSnapPoints.clear();
+    projectFile_.clear();
+    recovered_ = false;
+    for (TDrawPallet& entry : e.FPallet.FPalletList)
+        entry.FIsVisible = true;
+    e.FPallet.choosePaletteEntry(0);
+    e.FDocument.activateLayer(e.PathList().FLayers.front());
+    e.FDocument.rebuildLayerPanel();
+    // The empty drawing is the only state undo knows, and it counts as unchanged.
+    e.FUndo.takeStartingSnapshot();
+    e.actResetViewExecute();
+    e.FDocument.chkHighlightActiveLayer = false;
+    e.requestRepaint();
+    stateChanged();
+    return {};
+}
+
+Status TAppSession::loadProjectFile(const fs::path& file, bool noLayerHighlight)
+{
+    TEditor& e = *editor_;
+    TProjectLoadOptions options;
+    options.irons = &irons_;
+    options.palletIndexOf = [&e](const THW_Path& shape) { return e.FPallet.paletteEntryOfShape(shape); };
+    options.color = e.FPallet.FCurrentColor;
+    options.thickness = e.FPallet.FCurrentThickness;
+    options.dash = e.FPallet.FCurrentDash;
+    options.translate = [&e](std::string_view key) { return e.translate(key); };
+    // Only once the file has been read whole: a bad file leaves everything as it was.
+    options.onReset = [&e, noLayerHighlight] {
+        e.FView.Clicked_Points.clear();
+        e.FDocument.chkHighlightActiveLayer = noLayerHighlight;
+        for (TDrawPallet& entry : e.FPallet.FPalletList)
+            entry.FIsVisible = true;
+        e.FPallet.choosePaletteEntry(0);
+    };
+    options.onLoaded = [this, &e, file] {
+        projectFile_ = file;
+        recovered_ = false;
+        e.renderFlags.FIsRotationCenterSpecified = false;
+        e.renderFlags.FSnapPoints.clear();
+        e.actResetViewExecute();
+        e.FUndo.takeStartingSnapshot();
+    };
+    if (progress_)
+        progress_("reading " + file.string());
+    setBusy(true);
+    auto loaded = loadDocument(e.FDocument, file, options, dialogs_);
+    setBusy(false);
+    if (!loaded) {
+        failureShown_ = true;
+        const std::string& error = loaded.error();
+        if (error.find(file.string()) == std::string::npos)
+            return Failure{file.string() + ": " + error};
+        return Failure{error};
+    }
+    backdrops_ = std::move(loaded->backdrops);
+    e.requestRepaint();
+    stateChanged();
+    return {};
+}
+
+Status TAppSession::openWithoutAsking(const fs::path& file)
+{
+    if (Status loaded = loadProjectFile(file, false); !loaded)
+        return loaded;
+    demoPanelVisible_ = false;
+    stateChanged();
+    return {};
+}
+
+Status TAppSession::openProject(const fs::path& file)
+{
+    if (Status asked = askToSave("Opening " + file.string()); !asked)
+        return asked;
+    return openWithoutAsking(file);
+}
+
+Status TAppSession::actLoadProjectExecute()
+{
+    if (Status asked = askToSave("Opening a project"); !asked)
+        return asked;
+    const auto chosen = dialogs_.openFile(dialogTitle(*editor_, "actLoadProject"), kProjectFileFilter);
+    if (!chosen || chosen->empty())
+        return cancelled("Opening a project cancelled");
+    return openWithoutAsking(fs::path(*chosen));
+}
+
+Status TAppSession::saveProject(const fs::path& file)
+{
+    if (Status saved = hw::saveProject(editor_->PathList(), backdrops_, file); !saved)
+        return saved;
+    projectFile_ = file;
+    recovered_ = false;
+    autoSave_->deleteAutosaveFile();
+    stateChanged();
+    return {};
+}
+
+Status TAppSession::actSaveProjectExecute()
+{
+    if (projectFile_.empty() || recovered_)
+        return actSaveProjectAsExecute();
+    return saveProject(projectFile_);
+}
+
+Status TAppSession::actSaveProjectAsExecute()
+{
+    // A recovered autosave file is no name to suggest: it is gone, and in the data folder.
+    const std::string preset = recovered_ ? std::string() : projectFile_.string();
+    const auto chosen = dialogs_.saveFile(dialogTitle(*editor_, "actSaveProjectAs"), kProjectFileFilter, preset);
+    if (!chosen || chosen->empty())
+        return cancelled("Save As cancelled");
+    fs::path file(*chosen);
+    if (!file.has_extension())
+        file += kProjectFileExtension;
+    return saveProject(file);
+}
+
+Status TAppSession::actOpenDemoProjectExecute()
+{
+    const fs::path file = demoProjectFile();
+    if (Status asked = askToSave("Opening the demo project"); !asked)
+        return asked;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        if (auto unpacked = unpackEmbeddedArchive(demoArchiveBase64(), paths_.FAppDataPath); !unpacked && progress_)
+            progress_(unpacked.error());
+    }
+    TEditor& e = *editor_;
+    for (TDrawPallet& entry : e.FPallet.FPalletList)
+        entry.FIsVisible = true;
+    e.FPallet.choosePaletteEntry(0);
+    if (!fs::is_regular_file(file, ec))
+        return Failure{kDemoNotFound};
+    if (Status loaded = loadProjectFile(file, true); !loaded)
+        return loaded;
+    demoPanelVisible_ = true;
+    stateChanged();
+    return {};
+}
+
+Status TAppSession::actImportTranslationFileExecute()
+{
+    const auto chosen = dialogs_.openFile(dialogTitle(*editor_, "actImportTranslationFile"), kTranslationFileFilter);
+    if (!chosen || chosen->empty())
+        return cancelled("Importing a translation file cancelled");
+    setBusy(true);
+    const auto imported = editor_->FMultiLang.importTSV(fs::path(*chosen));
+    setBusy(false);
+    if (!imported)
+        return Failure{imported.error()};
+    if (*imported != TMultiLang::ImportResult::FileNotFound && onLanguageMenuChanged)
+        onLanguageMenuChanged();
+    return {};
+}
+
+Status TAppSession::writeProjectCopy(const fs::path& file) const
+{
+    std::string bytes;
+    try {
+        bytes = toJsonFileBytes(projectToJson(editor_->PathList(), backdrops_));
+    } catch (const std::exception& e) {
+        return Failure{"Cannot write \"" + file.string() + "\": " + e.what()};
+    }
+    return writeFileAtomically(file, bytes);
+}
+
+void TAppSession::registerCommands()
+{
+    const auto add = [this](const char* name, const char* keys, std::function<void()> handler) {
+        editor_->commands.add(
+            TCommand{name, name, keys ? parseShortcut(keys).value_or(TShortcut{}) : TShortcut{}, std::move(handler), {}, {}});
+    };
+    // Failures are shown here; a Cancel, or a load error shown already, is not shown again.
+    const auto shown = [this](Status (TAppSession::*command)()) {
+        return [this, command] {
+            failureShown_ = false;
+            showFailure((this->*command)());
+        };
+    };
+    add("actNewProject", "Ctrl+N", shown(&TAppSession::actNewProjectExecute));
+    add("actLoadProject", "Ctrl+O", shown(&TAppSession::actLoadProjectExecute));
+    add("actSaveProject", "Ctrl+S", shown(&TAppSession::actSaveProjectExecute));
+    add("actSaveProjectAs", "Ctrl+Shift+S", shown(&TAppSession::actSaveProjectAsExecute));
+    add("actOpenDemoProject", nullptr, shown(&TAppSession::actOpenDemoProjectExecute));
+    add("actClose", "Alt+F4", [this] {
+        if (onCloseRequested)
+            onCloseRequested();
+    });
+    add("actShowReleaseNote", nullptr, [this] { showReleaseNotes(); });
+    add("actImportTranslationFile", nullptr, shown(&TAppSession::actImportTranslationFileExecute));
+}
+
+}  // namespace hw
