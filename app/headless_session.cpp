@@ -4,6 +4,7 @@
 
 #include "app/app_session.h"
 #include "app/command_line.h"
+#include "app/dialog_commands.h"
 #include "app/editor_script.h"
 #include "app/script_dialogs.h"
 #include "app/shape_export_formats.h"
@@ -22,6 +23,13 @@ THeadlessSession::THeadlessSession(TAppPaths paths, THeadlessPlatform platform, 
     installShapeExport(editor(), [](TfrmSVGExportOptions&) { return true; })->projectFileName = [this] {
         return projectFile().string();
     };
+    // So are the options, line settings and pricking iron windows: a script's action applies
+    // what they open with (the toolbox, for instance, rebuilds the selected holes).
+    TDialogHooks hooks;
+    hooks.showOptions = [](OptionsDialog&) { return true; };
+    hooks.showPaletteEditor = [](PaletteEditor&) { return TPaletteEditorResult::Ok; };
+    hooks.showPrickingIronToolbox = [](TfrmChangeStitchingHoleType&) { return true; };
+    installDialogCommands(*session_, std::move(hooks));
 }
 
 THeadlessSession::~THeadlessSession() = default;

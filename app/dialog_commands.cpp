@@ -1,0 +1,148 @@
+#include "app/dialog_commands.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/app_session.h"
+#include "canvas/editor.h"
+#include "model/hw_path.h"
+#include "stitching/hole_builders.h"
+
+namespace hw {
+
+namespace {
+
+bool isHole(const THW_Path& shape)
+{
+    return shape.FShapeType == kShapeHole;
+}
+
+bool selectionHasHole(TEditor& editor)
+{
+    for (const THW_Path* shape : editor.FDocument.selectedShapes())
+        if (isHole(*shape))
+            return true;
+    return false;
+}
+
+// The tree after the library changed: the stitch tool keeps its iron, and the tree shows it
+// where it is now (or nothing, when its group is gone).
+void rebuildIronTree(TAppSession& session)
+{
+    TPrickingIronTree& tree = session.ironTree();
+    tree.buildPrickingIronTree(session.irons());
+    const std::optional<TIronChoice>& current = session.currentIron();
+    if (!current)
+        return;
+    const std::vector<TIronTreeItem>& items = tree.items();
+    for (size_t top = 0; top < items.size(); ++top) {
+        if (items[top].group->FPrickingIron != current->iron)
+            continue;
+        const std::vector<TIronTreeItem>& children = items[top].children;
+        for (size_t child = 0; child < children.size(); ++child) {
+            if (children[child].numOfBlades != current->numOfBlades)
+                continue;
+            // Clicks on the tree alone; the session's choice is not touched.
+            tree.click(TIronTreePos{static_cast<int>(top), -1});
+            tree.click(TIronTreePos{static_cast<int>(top), static_cast<int>(child)});
+            return;
+        }
+    }
+}
+
+void openOptions(TAppSession& session, const TDialogHooks& hooks)
+{
+    if (!hooks.showOptions)
+        return;
+    TEditor& editor = session.editor();
+    OptionsDialog dialog(editor.FOptions);
+    const bool accepted = hooks.showOptions(dialog);
+    if (!accepted)
+        return;
+    OptionsWindowSettings& window = session.windowSettings();
+    dialog.close(true, editor.FOptions, window);
+    // The stitch tool's radio buttons, once the tool has declared them.
+    TControls& controls = editor.controls;
+    if (controls.has("rbFixedPitch"))
+        controls.setChecked("rbFixedPitch", window.fixedPitch);
+    if (controls.has("rbAutoPitchAdjust"))
+        controls.setChecked("rbAutoPitchAdjust", !window.fixedPitch);
+}
+
+void editPalette(TAppSession& session, const TDialogHooks& hooks)
+{
+    if (!hooks.showPaletteEditor)
+        return;
+    TEditor& editor = session.editor();
+    PaletteEditor palette(editor.FPallet);
+    const TPaletteEditorResult result = hooks.showPaletteEditor(palette);
+    palette.close(result, editor.FPallet);
+    // The palette is no part of the document: no undo step, only the new look.
+    if (result != TPaletteEditorResult::Cancel)
+        editor.requestRepaint();
+}
+
+void changeStitchingHoleShape(TAppSession& session, const TDialogHooks& hooks)
+{
+    if (!hooks.showPrickingIronToolbox)
+        return;
+    TEditor& editor = session.editor();
+    TfrmChangeStitchingHoleType toolbox(session.irons(), session.dialogs());
+    toolbox.setMultiLang(editor.FMultiLang, editor.FLangID);
+    toolbox.fillList();
+    const bool ok = hooks.showPrickingIronToolbox(toolbox);
+
+    int rebuilt = 0;
+    if (ok) {
+        const std::shared_ptr<TPrickingIronGroup> chosen = toolbox.getSelectedGroup();
+        for (THW_Path* shape : editor.FDocument.selectedShapes()) {
+            if (!isHole(*shape))
+                continue;
+            const std::shared_ptr<TPrickingIron> iron = chosen ? chosen->FPrickingIron : shape->FPrickingIron;
+            if (!iron)
+                continue;
+            createStichPath(*shape, shape->FCenter, toolbox.reverseBlade(), iron, shape->FRotation, 0);
+            ++rebuilt;
+        }
+    }
+    // Library edits stay even when the toolbox was cancelled, so the tree and every hole made
+    // with an edited iron follow them in either case.
+    const bool updated = toolbox.IsUpdated();
+    if (updated) {
+        rebuildIronTree(session);
+        regenerateAllHoles(editor.PathList());
+    }
+    // One undo step for the rebuilt holes, so undo and redo can reach the new shapes.
+    if (rebuilt > 0)
+        editor.commit();
+    if (rebuilt > 0 || updated)
+        editor.requestRepaint();
+    if (updated)
+        session.stateChanged();
+}
+
+}  // namespace
+
+void installDialogCommands(TAppSession& session, TDialogHooks hooks)
+{
+    // The hooks are shared by the three handlers and live as long as the command table.
+    auto shared = std::make_shared<const TDialogHooks>(std::move(hooks));
+    TCommandTable& commands = session.editor().commands;
+    TAppSession* s = &session;
+
+    commands.add(TCommand{"actOpenOptions", "actOpenOptions", {}, [s, shared] { openOptions(*s, *shared); }, {}, {}});
+    commands.add(TCommand{"btnEditPalette", "btnEditPalette", {}, [s, shared] { editPalette(*s, *shared); }, {}, {}});
+    commands.add(TCommand{"actChangeStitchingHoleShape",
+                          "actChangeStitchingHoleShape",
+                          parseShortcut("Ctrl+H").value_or(TShortcut{}),
+                          [s, shared] { changeStitchingHoleShape(*s, *shared); },
+                          [s, shared] {
+                              return !shared->prickingIronTabShown || shared->prickingIronTabShown() ||
+                                     selectionHasHole(s->editor());
+                          },
+                          {}});
+}
+
+}  // namespace hw

@@ -1,0 +1,31 @@
+#pragma once
+// The commands that open the window's own dialogs: the options, the line settings editor and the
+// pricking iron toolbox. The logic around each dialog (what it starts from, what OK changes)
+// lives here; showing it is the window's job, handed in as hooks.
+
+#include <functional>
+
+#include "canvas/options_dialog.h"
+#include "canvas/palette_editor.h"
+#include "stitching/stitching_hole_toolbox.h"
+
+namespace hw {
+
+class TAppSession;
+
+struct TDialogHooks {
+    // Each runs its dialog modally on the presenter. An empty hook (no window: scripts, the
+    // command line) leaves its command doing nothing.
+    std::function<bool(OptionsDialog&)> showOptions;  // true: OK
+    std::function<TPaletteEditorResult(PaletteEditor&)> showPaletteEditor;
+    std::function<bool(TfrmChangeStitchingHoleType&)> showPrickingIronToolbox;  // true: closed with OK
+    // Whether the right-hand panel shows the iron tab; with a selected hole the toolbox opens
+    // anyway. Empty counts as shown, so the toolbox is always reachable.
+    std::function<bool()> prickingIronTabShown;
+};
+
+// Registers actOpenOptions, actChangeStitchingHoleShape (Ctrl+H) and btnEditPalette in the
+// editor's command table. Call once per session.
+void installDialogCommands(TAppSession& session, TDialogHooks hooks);
+
+}  // namespace hw
