@@ -1,16 +1,22 @@
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/app_paths.h"
+#include "app/app_session.h"
 #include "app/command_line.h"
 #include "app/headless_session.h"
+#include "common/version.h"
 #include "platform/qt/png_export.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text_layout.h"
-#include "ui/main_window.h"
+#include "ui/frm_hide.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLocale>
 
 namespace {
 
@@ -39,6 +45,55 @@ int runHeadless(int argc, char** argv, const hw::CommandLine& cl)
         return 1;
     }
     return 0;
+}
+
+// The system's preferred language as the translation table names languages: the two-letter code,
+// and "zh-cn" or "pt-br" style for Chinese and Portuguese, whose table ids carry the region
+// (Brazilian Portuguese is "pb" there; the session maps it).
+std::string systemLanguageId()
+{
+    const QLocale locale = QLocale::system();
+    const QString name = locale.name();  // "de_DE", "zh_CN", "pt_BR"
+    const QString language = name.section(QLatin1Char('_'), 0, 0).toLower();
+    if (language == QLatin1String("zh") || language == QLatin1String("pt")) {
+        const QString region = name.section(QLatin1Char('_'), 1, 1).toLower();
+        if (!region.isEmpty())
+            return (language + QLatin1Char('-') + region).toStdString();
+    }
+    return language.toStdString();
+}
+
+std::vector<std::string> installedFontFamilies()
+{
+    std::vector<std::string> families;
+    for (const QString& family : QFontDatabase::families())
+        families.push_back(family.toStdString());
+    return families;
+}
+
+int runWindow(int argc, char** argv, const hw::CommandLine& cl, const hw::TAppPaths& paths)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(hw::kProgramName).toLower());
+    QApplication::setApplicationDisplayName(QString::fromLatin1(hw::kProgramName));
+    QApplication::setOrganizationName(QString::fromLatin1(hw::kProgramName));
+    QApplication::setApplicationVersion(QString::fromLatin1(hw::kProgramVersion));
+
+    hw::TStartupArgs args;
+    if (!cl.projectFile.empty())
+        args.projectFile = std::filesystem::path(cl.projectFile);
+    args.systemLanguage = systemLanguageId();
+    args.fontFamilies = installedFontFamilies();
+
+    hw::QtDialogs dialogs;
+    hw::TfrmHide window(paths, dialogs, args);
+    if (!window.startupStatus()) {
+        printLine(stderr, "hidewright: error: " + window.startupStatus().error());
+        return 1;
+    }
+    dialogs.setParentWidget(&window);
+    window.show();
+    return app.exec();
 }
 
 }  // namespace
@@ -72,8 +127,5 @@ int main(int argc, char** argv)
         printLine(stderr, "hidewright: error: " + folders.error());
         return 1;
     }
-    QApplication app(argc, argv);
-    hw::MainWindow window(*paths);
-    window.show();
-    return app.exec();
+    return runWindow(argc, argv, cl, *paths);
 }

@@ -1,0 +1,143 @@
+#include "platform/qt/qt_dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "common/version.h"
+
+namespace hw {
+
+namespace {
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+QString programName()
+{
+    return QString::fromLatin1(kProgramName);
+}
+
+// "Desc|pat|Desc2|pat2" as (description, patterns) pairs; a trailing description without
+// patterns is dropped.
+QList<QPair<QString, QStringList>> filterPairs(const std::string& filter)
+{
+    QList<QPair<QString, QStringList>> pairs;
+    const QStringList parts = qs(filter).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            patterns << p.trimmed();
+        pairs.append({parts[i].trimmed(), patterns});
+    }
+    return pairs;
+}
+
+}  // namespace
+
+QString toQtFileFilter(const std::string& filter)
+{
+    QStringList filters;
+    for (const auto& [description, patterns] : filterPairs(filter))
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' ')));
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString defaultSuffixOf(const std::string& filter)
+{
+    const auto pairs = filterPairs(filter);
+    if (pairs.isEmpty() || pairs.front().second.isEmpty())
+        return {};
+    const QString& pattern = pairs.front().second.front();
+    const qsizetype dot = pattern.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return {};
+    const QString suffix = pattern.mid(dot + 1);
+    // "*.*" and "*.hw?" name no single extension to add.
+    if (suffix.isEmpty() || suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?')))
+        return {};
+    return suffix;
+}
+
+void QtDialogs::showMessage(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Information, programName(), qs(text), QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+TDialogResult QtDialogs::askYesNo(const std::string& text, bool withCancel)
+{
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel)
+        buttons |= QMessageBox::Cancel;
+    QMessageBox box(QMessageBox::Question, programName(), qs(text), buttons, parent_);
+    box.setDefaultButton(QMessageBox::Yes);
+    // Escape and the window's close button mean the most cautious answer.
+    box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::No);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return TDialogResult::Yes;
+    case QMessageBox::No:
+        return TDialogResult::No;
+    default:
+        return withCancel ? TDialogResult::Cancel : TDialogResult::No;
+    }
+}
+
+std::optional<std::string> QtDialogs::inputBox(const std::string& title, const std::string& prompt,
+                                               const std::string& preset)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent_, qs(title), qs(prompt), QLineEdit::Normal, qs(preset), &ok);
+    if (!ok)
+        return std::nullopt;
+    return utf8(text);
+}
+
+std::optional<std::string> QtDialogs::openFile(const std::string& title, const std::string& filter)
+{
+    QFileDialog dialog(parent_, qs(title));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(toQtFileFilter(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return utf8(dialog.selectedFiles().front());
+}
+
+std::optional<std::string> QtDialogs::saveFile(const std::string& title, const std::string& filter,
+                                               const std::string& suggestedName)
+{
+    QFileDialog dialog(parent_, qs(title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(toQtFileFilter(filter));
+    // Replacing an existing file is confirmed by the dialog itself.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setDefaultSuffix(defaultSuffixOf(filter));
+    if (!suggestedName.empty())
+        dialog.selectFile(qs(suggestedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return utf8(dialog.selectedFiles().front());
+}
+
+std::optional<TAlphaColor> QtDialogs::chooseColor(TAlphaColor initial)
+{
+    const QColor chosen = QColorDialog::getColor(QColor::fromRgba(initial), parent_, QString(),
+                                                 QColorDialog::ShowAlphaChannel);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return static_cast<TAlphaColor>(chosen.rgba());
+}
+
+}  // namespace hw

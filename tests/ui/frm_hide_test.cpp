@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/app_paths.h"
+#include "app/app_session.h"
+#include "canvas/editor.h"
+#include "model/hw_path.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_folder.h"
+#include "ui/frm_hide.h"
+
+namespace hw {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ScriptedDialogs;
+
+const fs::path kProjects = fs::path(HW_TEST_DATA_DIR) / "projects";
+
+class FrmHide : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        // Other suites of this program may have made the application already.
+        if (!QApplication::instance())
+            app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    static void TearDownTestSuite() { app_.reset(); }
+
+    fs::path dataFolder() const { return folder_ / "data"; }
+
+    // Starts the window as the program does, shown and active so that keys reach it; the
+    // release notes of a first start show once the event loop runs.
+    std::unique_ptr<TfrmHide> start(std::optional<fs::path> project = std::nullopt)
+    {
+        const auto paths = resolveAppPaths(dataFolder().string());
+        if (!paths)
+            throw std::runtime_error(paths.error());
+        TStartupArgs args;
+        args.projectFile = std::move(project);
+        args.systemLanguage = "en";
+        auto window = std::make_unique<TfrmHide>(*paths, dialogs_, args);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QApplication::processEvents();
+        return window;
+    }
+
+    // A copy of a fixture project in the test's folder.
+    fs::path project(const char* fixture, const char* name)
+    {
+        const fs::path file = folder_ / name;
+        fs::copy_file(kProjects / fixture, file);
+        return file;
+    }
+
+    template <class W> static W* widget(QWidget& window, const char* name)
+    {
+        W* w = window.findChild<W*>(QString::fromLatin1(name));
+        if (!w)
+            throw std::runtime_error(std::string("no widget named ") + name);
+        return w;
+    }
+
+    static long count(const std::vector<std::string>& texts, const std::string& text)
+    {
+        return std::count(texts.begin(), texts.end(), text);
+    }
+
+    test::TempFolder folder_;
+    ScriptedDialogs dialogs_;
+
+private:
+    static inline int argc_ = 1;
+    static inline char name_[] = "hw_ui_tests";
+    static inline char* argv_[] = {name_, nullptr};
+    static inline std::unique_ptr<QApplication> app_;
+};
+
+TEST_F(FrmHide, FirstStartMakesTheFoldersAndOpensTheEnglishDemo)
+{
+    auto window = start();
+    ASSERT_TRUE(window->startupStatus()) << window->startupStatus().error();
+
+    for (const char* folder : {"", "repository", "catalogs", "demo"})
+        EXPECT_TRUE(fs::is_directory(dataFolder() / folder)) << folder;
+    EXPECT_TRUE(fs::is_regular_file(dataFolder() / "demo" / "demo_2.0.8_en.hwc"));
+    EXPECT_TRUE(fs::is_regular_file(dataFolder() / "demo" / "demo_2.0.8_ja.hwc"));
+    EXPECT_EQ(window->windowTitle().toStdString(), "demo_2.0.8_en.hwc - Hidewright ver2.8.3");
+    EXPECT_EQ(count(dialogs_.texts(ScriptedDialogs::Kind::Message), TAppSession::releaseNotes()), 1);
+
+    // The panels show what the session holds.
+    EXPECT_TRUE(widget<QWidget>(*window, "pnlOpenDemoAtStartup")->isVisible());
+    const TEditor& editor = window->editor();
+    auto* layers = widget<QListWidget>(*window, "lbLayers");
+    ASSERT_EQ(layers->count(), editor.FDocument.lbLayers.count());
+    EXPECT_EQ(layers->currentRow(), editor.FDocument.lbLayers.itemIndex);
+    auto* irons = widget<QTreeWidget>(*window, "tvPrickingIrons");
+    ASSERT_EQ(irons->topLevelItemCount(), 14);
+    ASSERT_NE(irons->currentItem(), nullptr);
+    EXPECT_EQ(irons->currentItem()->text(0).toStdString(), "Diamond 4mm(1)");
+}
+
+TEST_F(FrmHide, OpensTheGivenProjectAndSavesWithCtrlS)
+{
+    const fs::path file = project("small.hwc", "pattern.hwc");
+    const std::string before = test::fileContent(file);
+    auto window = start(file);
+    EXPECT_EQ(window->windowTitle().toStdString(), "pattern.hwc - Hidewright ver2.8.3");
+    TEditor& editor = window->editor();
+    ASSERT_GT(editor.PathList().Count(), 0);
+
+    // A right-button drag on the canvas pans the view by the distance dragged.
+    auto* pbox = widget<QWidget>(*window, "pbox");
+    const TPointF offset = editor.FView.FOffset;
+    QTest::mousePress(pbox, Qt::RightButton, {}, QPoint(100, 100));
+    QTest::mouseMove(pbox, QPoint(160, 130));
+    QTest::mouseRelease(pbox, Qt::RightButton, {}, QPoint(160, 130));
+    EXPECT_FLOAT_EQ(editor.FView.FOffset.x, offset.x + 60);
+    EXPECT_FLOAT_EQ(editor.FView.FOffset.y, offset.y + 30);
+
+    // A selected shape takes the line type of the palette box clicked: #05 is the fifth box.
+    THW_Path& shape = *editor.PathList()[0];
+    ASSERT_NE(shape.FShapeType, kShapeHole);
+    shape.FSelected = true;
+    QTest::mouseClick(widget<QWidget>(*window, "pbPallet04"), Qt::LeftButton);
+    EXPECT_EQ(shape.FPalletIndex, 4);
+    EXPECT_EQ(shape.FDash, TStrokeDash::Dot);
+    ASSERT_TRUE(editor.PathList().FIsChanged);
+
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(editor.PathList().FIsChanged);
+    const std::string saved = test::fileContent(file);
+    EXPECT_NE(saved, before);
+    EXPECT_NE(saved.find("\"plidx\":\"4\""), std::string::npos);
+
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(FrmHide, ClosingAChangedDocumentAsksAndCancelKeepsTheWindow)
+{
+    const fs::path file = project("small.hwc", "pattern.hwc");
+    const std::string before = test::fileContent(file);
+    auto window = start(file);
+    TEditor& editor = window->editor();
+    const size_t layers = editor.PathList().FLayers.size();
+
+    // One key press adds one layer, although both the action and the key handler know the key.
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(editor.PathList().FLayers.size(), layers + 1);
+    EXPECT_EQ(widget<QListWidget>(*window, "lbLayers")->count(), static_cast<int>(layers + 1));
+    ASSERT_TRUE(editor.PathList().FIsChanged);
+
+    dialogs_.answerYesNo(TDialogResult::Cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(editor.PathList().FLayers.size(), layers + 1);
+    EXPECT_TRUE(editor.PathList().FIsChanged);
+
+    dialogs_.answerYesNo(TDialogResult::No);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(test::fileContent(file), before);
+    EXPECT_EQ(count(dialogs_.texts(ScriptedDialogs::Kind::YesNo),
+                    "Do you want to save the changes to the current project?"),
+              2);
+}
+
+TEST_F(FrmHide, LayerCheckBoxShowsTheLayerWithoutMakingItActive)
+{
+    // small.hwc: layer 0 visible and active, layer 2 hidden below it.
+    auto window = start(project("small.hwc", "pattern.hwc"));
+    TEditor& editor = window->editor();
+    auto* list = widget<QListWidget>(*window, "lbLayers");
+    ASSERT_EQ(list->count(), 2);
+    ASSERT_EQ(editor.FDocument.FActiveLayer, 0);
+    ASSERT_FALSE(editor.PathList().layerVisible(2));
+
+    // A click on the check box reaches the window as the item's new check state.
+    list->item(1)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(editor.PathList().layerVisible(2));
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(editor.FDocument.FActiveLayer, 0);
+    EXPECT_EQ(list->currentRow(), 0);
+
+    // A click on the name chooses the layer.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(editor.FDocument.FActiveLayer, 2);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(editor.PathList().layerVisible(2));
+}
+
+TEST_F(FrmHide, ChoosingALanguageRelabelsTheWindow)
+{
+    auto window = start(project("small.hwc", "pattern.hwc"));
+    auto* languages = widget<QMenu>(*window, "miLanguage");
+    const auto entry = [languages](const char* name) -> QAction* {
+        for (QAction* a : languages->actions())
+            if (a->text() == QString::fromUtf8(name))
+                return a;
+        throw std::runtime_error(std::string("no language entry ") + name);
+    };
+    const auto checked = [languages] {
+        std::vector<std::string> names;
+        for (QAction* a : languages->actions())
+            if (a->isChecked())
+                names.push_back(a->text().toStdString());
+        return names;
+    };
+    EXPECT_EQ(checked(), std::vector<std::string>{"English"});
+    auto* ironTree = widget<QTreeWidget>(*window, "tvPrickingIrons");
+
+    entry("日本語")->trigger();
+    EXPECT_EQ(window->editor().FLangID, "ja");
+    EXPECT_EQ(checked(), std::vector<std::string>{"日本語"});
+    EXPECT_EQ(window->commandAction("actLayer_AddNewLayer")->text().toStdString(), "レイヤーの新規作成");
+    EXPECT_EQ(widget<QLabel>(*window, "lblLayerCaption")->text().toStdString(), "レイヤー");
+    EXPECT_EQ(ironTree->topLevelItem(3)->text(0).toStdString(), "菱目 4mm");
+    // The menu's own caption is the same in every language.
+    EXPECT_EQ(languages->title().toStdString(), "言語(Language)");
+
+    entry("English")->trigger();
+    EXPECT_EQ(checked(), std::vector<std::string>{"English"});
+    EXPECT_EQ(window->commandAction("actLayer_AddNewLayer")->text().toStdString(), "Add a new layer");
+    EXPECT_EQ(ironTree->topLevelItem(3)->text(0).toStdString(), "Diamond 4mm");
+}
+
+TEST_F(FrmHide, StartsOverDamagedUserFilesAndRecoversTheAutosave)
+{
+    fs::create_directories(dataFolder());
+    test::putFile(dataFolder() / "hw_options.ini", "\xFF\xFE[General\nLangID=\x01\n====\n[LinePallet0\nThickness=x\n");
+    test::putFile(dataFolder() / "prickingirons.hwcp", "{\"pricking_iron_groups\": [");
+    fs::copy_file(kProjects / "small.hwc", dataFolder() / "autosave_1234.tmp");
+
+    auto window = start();
+    ASSERT_TRUE(window->startupStatus()) << window->startupStatus().error();
+    EXPECT_EQ(widget<QTreeWidget>(*window, "tvPrickingIrons")->topLevelItemCount(), 14);
+
+    // The recovered drawing is the autosave file's, not the demo's.
+    TSilentDialogs silent;
+    TAppSession reference(*resolveAppPaths((folder_ / "reference").string()), silent, nullptr);
+    ASSERT_TRUE(reference.openProject(kProjects / "small.hwc"));
+    EXPECT_EQ(window->editor().PathList().Count(), reference.editor().PathList().Count());
+    EXPECT_FALSE(window->session().demoPanelVisible());
+    EXPECT_FALSE(fs::exists(dataFolder() / "autosave_1234.tmp"));
+}
+
+}  // namespace
+}  // namespace hw

@@ -1,0 +1,1319 @@
+#include "ui/frm_hide.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <set>
+#include <utility>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "app/dialog_commands.h"
+#include "canvas/editor.h"
+#include "canvas/fit_text.h"
+#include "canvas/menu_layout.h"
+#include "common/dialogs.h"
+#include "exchange/export_command.h"
+#include "model/hw_path.h"
+#include "platform/qt/qpainter_canvas.h"
+#include "ui/app_icon.h"
+#include "ui/options_dialog.h"
+#include "ui/palette_editor_dialog.h"
+#include "ui/pricking_iron_toolbox_dialog.h"
+#include "ui/svg_export_options_dialog.h"
+
+namespace hw {
+
+namespace {
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+TShiftState shiftStateOf(Qt::KeyboardModifiers m)
+{
+    TShiftState s;
+    s.shift = m.testFlag(Qt::ShiftModifier);
+    s.ctrl = m.testFlag(Qt::ControlModifier);
+    s.alt = m.testFlag(Qt::AltModifier);
+    return s;
+}
+
+struct KeyPair {
+    int qt;
+    int key;
+};
+
+const KeyPair kSpecialKeys[] = {
+    {Qt::Key_Escape, vkEscape},   {Qt::Key_Return, vkReturn}, {Qt::Key_Enter, vkReturn},
+    {Qt::Key_Backspace, vkBack},  {Qt::Key_Tab, vkTab},       {Qt::Key_Backtab, vkTab},
+    {Qt::Key_Shift, vkShift},     {Qt::Key_Control, vkControl}, {Qt::Key_Alt, vkMenu},
+    {Qt::Key_PageUp, vkPrior},    {Qt::Key_PageDown, vkNext}, {Qt::Key_End, vkEnd},
+    {Qt::Key_Home, vkHome},       {Qt::Key_Left, vkLeft},     {Qt::Key_Up, vkUp},
+    {Qt::Key_Right, vkRight},     {Qt::Key_Down, vkDown},     {Qt::Key_Insert, vkInsert},
+    {Qt::Key_Delete, vkDelete},
+};
+
+// The editor's key code of a Qt key: printable keys as their upper-case character (Qt's codes
+// for them are the ASCII ones), the others as TKey; 0 for keys the editor does not know.
+int toKeyCode(int qtKey)
+{
+    for (const KeyPair& k : kSpecialKeys)
+        if (k.qt == qtKey)
+            return k.key;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
+        return vkF1 + (qtKey - Qt::Key_F1);
+    if (qtKey >= 0x20 && qtKey < 0x7F)
+        return std::toupper(qtKey);
+    return 0;
+}
+
+int toQtKey(int key)
+{
+    // Return and Tab have two Qt keys each; the first listed is the main one.
+    for (const KeyPair& k : kSpecialKeys)
+        if (k.key == key)
+            return k.qt;
+    if (key >= vkF1 && key <= vkF12)
+        return Qt::Key_F1 + (key - vkF1);
+    return key;
+}
+
+TKeyEvent toKeyEvent(const QKeyEvent& e)
+{
+    TKeyEvent k;
+    k.key = toKeyCode(e.key());
+    const QString text = e.text();
+    if (!text.isEmpty() && text.at(0).isPrint())
+        k.keyChar = text.toUcs4().value(0);
+    k.shift = shiftStateOf(e.modifiers());
+    // Some systems report a modifier key's own press without its flag.
+    if (k.key == vkShift)
+        k.shift.shift = e.type() == QEvent::KeyPress;
+    else if (k.key == vkControl)
+        k.shift.ctrl = e.type() == QEvent::KeyPress;
+    else if (k.key == vkMenu)
+        k.shift.alt = e.type() == QEvent::KeyPress;
+    return k;
+}
+
+QKeySequence toKeySequence(const TShortcut& s)
+{
+    if (s.empty())
+        return {};
+    Qt::KeyboardModifiers m;
+    if (s.shift.shift)
+        m |= Qt::ShiftModifier;
+    if (s.shift.ctrl)
+        m |= Qt::ControlModifier;
+    if (s.shift.alt)
+        m |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(m, static_cast<Qt::Key>(toQtKey(s.key))));
+}
+
+TMouseEvent toMouseEvent(const QMouseEvent& e, TMouseButton button)
+{
+    const QPointF p = e.position();
+    return TMouseEvent{TPointF(static_cast<float>(p.x()), static_cast<float>(p.y())), button,
+                       shiftStateOf(e.modifiers())};
+}
+
+std::optional<TMouseButton> toMouseButton(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton:
+        return TMouseButton::Left;
+    case Qt::RightButton:
+        return TMouseButton::Right;
+    case Qt::MiddleButton:
+        return TMouseButton::Middle;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The documented names of the tool bar's command buttons; others are named after the command.
+std::string toolButtonName(const std::string& command)
+{
+    static const std::map<std::string, std::string> names = {
+        {"actResetView", "btnResetView"},
+        {"actUndo", "btnUndo"},
+        {"actRedo", "BtnRedo"},
+        {"actDeleteSelectedShapes", "btnDelete"},
+        {"actLineSymmetry", "btnLineSymmetry"},
+        {"actClearAll", "btnClearAll"},
+    };
+    if (const auto it = names.find(command); it != names.end())
+        return it->second;
+    return "btn" + (command.starts_with("act") ? command.substr(3) : command);
+}
+
+// Tool bar buttons whose width depends on the language: Japanese captions need more room.
+struct LanguageWidth {
+    const char* button;
+    int japanese;  // 0: left as it is
+    int other;
+};
+
+constexpr LanguageWidth kLanguageWidths[] = {
+    {"btnLineSymmetry", 80, 57}, {"btnDelete", 65, 50}, {"btnResetView", 105, 91},
+    {"btnUndo", 0, 65},          {"BtnRedo", 0, 65},
+};
+
+constexpr const char* kChkOpenDemoAtStartupCaption = "Open demo project at startup";
+constexpr const char* kBecomeATranslatorMessage =
+    "Hidewright has no shared translation sheet. To contribute a translation, take the translation "
+    "table (resources/translations.tsv in the source: column 2 is the key, and each further column "
+    "one language in the order of the \"two-letter-codes\" row), add or correct the column of your "
+    "language, try it with \"Import Translation TSV File...\" in this menu, and send the file to the "
+    "project.";
+
+// Text as measured: accelerator ampersands take no room.
+QString visibleText(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text;
+}
+
+int fontSizeOf(const QFont& font)
+{
+    return font.pointSize() > 0 ? font.pointSize() : font.pixelSize();
+}
+
+void setFontSize(QFont& font, int size)
+{
+    if (font.pointSize() > 0)
+        font.setPointSize(std::max(1, size));
+    else
+        font.setPixelSize(std::max(1, size));
+}
+
+}  // namespace
+
+// --- the widgets the window binds ---
+
+// pbox: the drawing canvas. Keys are not taken here: they reach the window's key handler.
+class TCanvasBox final : public QWidget {
+public:
+    TCanvasBox(TEditor& editor, QWidget* parent) : QWidget(parent), editor_(editor)
+    {
+        setObjectName(QStringLiteral("pbox"));
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMinimumSize(200, 150);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+    std::function<void()> onResized;
+    // After a button release or a wheel step: what the gesture changed may show elsewhere.
+    std::function<void()> onGestureDone;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QPainterCanvas canvas(painter, static_cast<float>(width()), static_cast<float>(height()));
+        editor_.pboxPaint(canvas);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (const auto b = toMouseButton(e->button()))
+            editor_.pboxMouseDown(toMouseEvent(*e, *b));
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        TMouseButton held = TMouseButton::Left;
+        if (e->buttons().testFlag(Qt::RightButton))
+            held = TMouseButton::Right;
+        else if (e->buttons().testFlag(Qt::MiddleButton))
+            held = TMouseButton::Middle;
+        editor_.pboxMouseMove(toMouseEvent(*e, held));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (const auto b = toMouseButton(e->button())) {
+            editor_.pboxMouseUp(toMouseEvent(*e, *b));
+            if (onGestureDone)
+                onGestureDone();
+        }
+    }
+    void wheelEvent(QWheelEvent* e) override
+    {
+        // With Alt held some systems turn the vertical wheel into a horizontal one.
+        int delta = e->angleDelta().y();
+        if (delta == 0 && e->modifiers().testFlag(Qt::AltModifier))
+            delta = e->angleDelta().x();
+        const QPointF p = e->position();
+        editor_.pboxMouseWheel(TWheelEvent{TPointF(static_cast<float>(p.x()), static_cast<float>(p.y())), delta,
+                                           shiftStateOf(e->modifiers())});
+        e->accept();
+        if (onGestureDone)
+            onGestureDone();
+    }
+    void resizeEvent(QResizeEvent*) override
+    {
+        editor_.setCanvasSize(static_cast<float>(width()), static_cast<float>(height()));
+        if (onResized)
+            onResized();
+    }
+
+private:
+    TEditor& editor_;
+};
+
+// pbRulerX and pbRulerY: painted by the editor, aligned pixel for pixel with the canvas.
+class TRulerBox final : public QWidget {
+public:
+    using Paint = std::function<void(TCanvas2D&)>;
+    TRulerBox(const char* name, Paint paint, QWidget* parent) : QWidget(parent), paint_(std::move(paint))
+    {
+        setObjectName(QString::fromLatin1(name));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QPainterCanvas canvas(painter, static_cast<float>(width()), static_cast<float>(height()));
+        paint_(canvas);
+    }
+
+private:
+    Paint paint_;
+};
+
+// pbPallet00 ... pbPallet39: one line type each.
+class TPaletteBox final : public QWidget {
+public:
+    static constexpr int kWidth = 40;
+    static constexpr int kHeight = 15;
+
+    TPaletteBox(TEditor& editor, int index, QWidget* parent) : QWidget(parent), editor_(editor), index_(index)
+    {
+        setObjectName(QStringLiteral("pbPallet%1").arg(index, 2, 10, QLatin1Char('0')));
+        setFixedSize(kWidth, kHeight);
+        setToolTip(qs(paletteEntryHint(index)));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    int index() const { return index_; }
+    std::function<void(int index, Qt::MouseButton, Qt::KeyboardModifiers)> onPressed;
+    std::function<void()> onDoubleClicked;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const float w = static_cast<float>(width());
+        const float h = static_cast<float>(height());
+        QPainterCanvas canvas(painter, w, h);
+        const TLinePalette& palette = editor_.FPallet;
+        const TDrawPallet& entry = palette.entry(index_);
+        const bool black = palette.isBlackBackgroundMode();
+        canvas.clear(black ? 0xFF000000 : 0xFFFFFFFF);
+        canvas.strokeLine(TPointF(0, h / 2), TPointF(w, h / 2),
+                          TStroke{entry.color(), entry.FThickness * editor_.renderFlags.print.FPrintLineFactor,
+                                  entry.FDash, 1.0f});
+        if (entry.FIsSelected)
+            canvas.strokeRect(TRectF(1, 1, w - 1, h - 1), TStroke{0xFFFF0000, 2.0f, TStrokeDash::Solid, 1.0f});
+        if (!entry.FIsVisible) {
+            const TStroke cross{black ? 0xFFFFFFFFu : 0xFF000000u, 2.0f, TStrokeDash::Solid, 1.0f};
+            canvas.strokeLine(TPointF(0, 0), TPointF(w, h), cross);
+            canvas.strokeLine(TPointF(0, h), TPointF(w, 0), cross);
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (onPressed)
+            onPressed(index_, e->button(), e->modifiers());
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && onDoubleClicked)
+            onDoubleClicked();
+    }
+
+private:
+    TEditor& editor_;
+    int index_;
+};
+
+// --- the window ---
+
+TfrmHide::TfrmHide(TAppPaths paths, TDialogs& dialogs, const TStartupArgs& args, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs)
+{
+    setObjectName(QStringLiteral("frmHide"));
+    session_ = std::make_unique<TAppSession>(std::move(paths), dialogs_, &textLayout_, [](const std::string& line) {
+        std::fprintf(stderr, "hidewright: %s\n", line.c_str());
+    });
+    setWindowIcon(applicationIcon());
+    installDialogs();
+    buildWidgets();
+    buildActions();
+    buildMenus();
+    buildToolBar();
+    wireSession();
+    rebuildLanguageMenu();
+    resize(1280, 800);
+    // The canvas has its size before the start-up's first View All fits the drawing into it.
+    layout()->activate();
+    editor().setCanvasSize(static_cast<float>(pbox_->width()), static_cast<float>(pbox_->height()));
+
+    startupStatus_ = session_->startUp(args);
+    relabel();
+    pbox_->setFocus();
+
+    timerAutoSave_ = new QTimer(this);
+    timerAutoSave_->setObjectName(QStringLiteral("TimerAutoSave"));
+    timerAutoSave_->setInterval(1000);
+    connect(timerAutoSave_, &QTimer::timeout, this, [this] { session_->timerTick(); });
+    timerAutoSave_->start();
+}
+
+TfrmHide::~TfrmHide()
+{
+    // Nothing the session or the editor does from here on may reach the widgets.
+    mirroring_ = true;
+    lbLayers_->blockSignals(true);
+    tvPrickingIrons_->blockSignals(true);
+    timerAutoSave_->stop();
+    TEditor& e = editor();
+    e.onRequestRepaint = nullptr;
+    e.onCanvasRightClick = nullptr;
+    session_->onStateChanged = nullptr;
+    session_->onBusy = nullptr;
+    session_->onShowReleaseNotes = nullptr;
+    session_->onCloseRequested = nullptr;
+    session_->onLanguageMenuChanged = nullptr;
+    while (busyDepth_ > 0) {
+        --busyDepth_;
+        QApplication::restoreOverrideCursor();
+    }
+    hide();
+    if (!shutDown_ && startupStatus_) {
+        shutDown_ = true;
+        if (Status s = session_->shutDown(); !s)
+            std::fprintf(stderr, "hidewright: %s\n", s.error().c_str());
+    }
+}
+
+TEditor& TfrmHide::editor()
+{
+    return session_->editor();
+}
+
+void TfrmHide::installDialogs()
+{
+    TDialogHooks hooks;
+    const auto translate = [this](QWidget& form) { translateForm(form); };
+    hooks.showOptions = [this, translate](OptionsDialog& form) { return showOptionsDialog(form, this, translate); };
+    hooks.showPaletteEditor = [this, translate](PaletteEditor& form) {
+        return showPaletteEditor(form, this, translate);
+    };
+    hooks.showPrickingIronToolbox = [this, translate](TfrmChangeStitchingHoleType& form) {
+        return showPrickingIronToolbox(form, this, translate);
+    };
+    installDialogCommands(*session_, std::move(hooks));
+
+    shapeExport_ = installShapeExport(editor(), [this](TfrmSVGExportOptions& form) {
+        return showSvgExportOptionsDialog(form, this);
+    });
+    shapeExport_->projectFileName = [this] { return session_->projectFile().string(); };
+
+    // The palette's context menu acts on the entry last right-clicked, over every shape.
+    TEditor& e = editor();
+    const auto allShapes = [&e] {
+        std::vector<THW_Path*> shapes;
+        shapes.reserve(static_cast<size_t>(e.PathList().Count()));
+        for (const auto& shape : e.PathList())
+            shapes.push_back(shape.get());
+        return shapes;
+    };
+    const auto addPaletteCommand = [&e, allShapes](const char* name, auto action) {
+        if (e.commands.find(name))
+            return;
+        e.commands.add(TCommand{name, name, {}, [&e, allShapes, action] {
+                                    const std::vector<THW_Path*> shapes = allShapes();
+                                    action(e.FPallet, ShapeRange(shapes));
+                                    e.requestRepaint();
+                                }, {}, {}});
+    };
+    addPaletteCommand("actLinePaletteShowHide",
+                      [](TLinePalette& p, ShapeRange s) { actLinePaletteShowHide(p, s); });
+    addPaletteCommand("actLinePaletteSelectAll",
+                      [](TLinePalette& p, ShapeRange s) { actLinePaletteSelectAll(p, s); });
+    addPaletteCommand("actLinePaletteUnselectLineType",
+                      [](TLinePalette& p, ShapeRange s) { actLinePaletteUnselectLineType(p, s); });
+    addPaletteCommand("actLinePaletteUnselectOthers",
+                      [](TLinePalette& p, ShapeRange s) { actLinePaletteUnselectOthers(p, s); });
+}
+
+// --- widgets ---
+
+void TfrmHide::buildWidgets()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("pnlMain"));
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(6);
+
+    row->addWidget(buildPalettePanels());
+
+    // The canvas with its rulers above and to the left, pixel columns and rows shared.
+    auto* drawing = new QWidget(central);
+    drawing->setObjectName(QStringLiteral("pnlDrawing"));
+    auto* grid = new QGridLayout(drawing);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    TEditor& e = editor();
+    pbox_ = new TCanvasBox(e, drawing);
+    const int ruler = static_cast<int>(kEdgeRulerThickness);
+    pbRulerX_ = new TRulerBox("pbRulerX", [&e](TCanvas2D& c) { e.pbRulerXPaint(c); }, drawing);
+    pbRulerX_->setFixedHeight(ruler);
+    pbRulerY_ = new TRulerBox("pbRulerY", [&e](TCanvas2D& c) { e.pbRulerYPaint(c); }, drawing);
+    pbRulerY_->setFixedWidth(ruler);
+    auto* corner = new QFrame(drawing);
+    corner->setObjectName(QStringLiteral("pnlRulerCorner"));
+    corner->setFixedSize(ruler, ruler);
+    corner->setAutoFillBackground(true);
+    corner->setStyleSheet(QStringLiteral("background-color: #303030;"));
+    grid->addWidget(corner, 0, 0);
+    grid->addWidget(pbRulerX_, 0, 1);
+    grid->addWidget(pbRulerY_, 1, 0);
+    grid->addWidget(pbox_, 1, 1);
+    row->addWidget(drawing, 1);
+
+    // "Open demo project at startup", in the canvas's top right corner while a demo is open.
+    pnlOpenDemoAtStartup_ = new QFrame(pbox_);
+    pnlOpenDemoAtStartup_->setObjectName(QStringLiteral("pnlOpenDemoAtStartup"));
+    pnlOpenDemoAtStartup_->setFrameShape(QFrame::StyledPanel);
+    pnlOpenDemoAtStartup_->setAutoFillBackground(true);
+    auto* demoLayout = new QHBoxLayout(pnlOpenDemoAtStartup_);
+    demoLayout->setContentsMargins(8, 4, 8, 4);
+    chkOpenDemoAtStartup_ = new QCheckBox(QString::fromLatin1(kChkOpenDemoAtStartupCaption), pnlOpenDemoAtStartup_);
+    chkOpenDemoAtStartup_->setObjectName(QStringLiteral("chkOpenDemoAtStartup"));
+    chkOpenDemoAtStartup_->setFocusPolicy(Qt::NoFocus);
+    demoLayout->addWidget(chkOpenDemoAtStartup_);
+    pnlOpenDemoAtStartup_->hide();
+    connect(chkOpenDemoAtStartup_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!mirroring_)
+            session_->windowSettings().loadDemoAtStartup = on;
+    });
+    pbox_->onResized = [this] { placeCornerPanels(); };
+    pbox_->onGestureDone = [this] { afterCommand(); };
+
+    row->addWidget(buildSidePanel());
+    setCentralWidget(central);
+    buildStatusArea();
+}
+
+QWidget* TfrmHide::buildPalettePanels()
+{
+    auto* column = new QWidget(this);
+    column->setObjectName(QStringLiteral("pnlPallet"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* panels = new QHBoxLayout;
+    panels->setSpacing(4);
+    TEditor& e = editor();
+    // #01-#05 and #11-#25 on the left, #06-#10 and #26-#40 on the right.
+    const auto panel = [&](const char* name, int firstFive, int firstFifteen) {
+        auto* p = new QFrame(column);
+        p->setObjectName(QString::fromLatin1(name));
+        auto* boxes = new QVBoxLayout(p);
+        boxes->setContentsMargins(2, 2, 2, 2);
+        boxes->setSpacing(2);
+        const auto add = [&](int index) {
+            auto* box = new TPaletteBox(e, index, p);
+            box->onPressed = [this](int i, Qt::MouseButton b, Qt::KeyboardModifiers m) { paletteBoxPressed(i, b, m); };
+            box->onDoubleClicked = [this] { paletteBoxDoubleClicked(); };
+            paletteBoxes_.push_back(box);
+            boxes->addWidget(box);
+        };
+        for (int i = firstFive; i < firstFive + 5; ++i)
+            add(i);
+        boxes->addSpacing(6);
+        for (int i = firstFifteen; i < firstFifteen + 15; ++i)
+            add(i);
+        boxes->addStretch();
+        return p;
+    };
+    panels->addWidget(panel("pnlPalletLeft", 0, 10));
+    panels->addWidget(panel("pnlPalletRight", 5, 25));
+    layout->addLayout(panels);
+    std::sort(paletteBoxes_.begin(), paletteBoxes_.end(),
+              [](const TPaletteBox* a, const TPaletteBox* b) { return a->index() < b->index(); });
+
+    auto* edit = new QPushButton(QStringLiteral("Edit Palette"), column);
+    edit->setObjectName(QStringLiteral("btnEditPalette"));
+    edit->setFocusPolicy(Qt::NoFocus);
+    connect(edit, &QPushButton::clicked, this, [this] { runCommand("btnEditPalette"); });
+    layout->addWidget(edit);
+    layout->addStretch();
+    return column;
+}
+
+QWidget* TfrmHide::buildSidePanel()
+{
+    auto* side = new QWidget(this);
+    side->setObjectName(QStringLiteral("pnlSideBar"));
+    side->setMinimumWidth(220);
+    side->setMaximumWidth(320);
+    auto* layout = new QVBoxLayout(side);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* caption = new QLabel(QStringLiteral("Layer"), side);
+    caption->setObjectName(QStringLiteral("lblLayerCaption"));
+    layout->addWidget(caption);
+
+    lbLayers_ = new QListWidget(side);
+    lbLayers_->setObjectName(QStringLiteral("lbLayers"));
+    // The canvas keeps the keyboard: its single-key commands must work after a click here.
+    lbLayers_->setFocusPolicy(Qt::NoFocus);
+    lbLayers_->setContextMenuPolicy(Qt::CustomContextMenu);
+    lbLayers_->setMinimumHeight(140);
+    layout->addWidget(lbLayers_, 1);
+    connect(lbLayers_, &QListWidget::currentRowChanged, this, [this](int row) { lbLayersCurrentRowChanged(row); });
+    connect(lbLayers_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { lbLayersItemChanged(item); });
+    connect(lbLayers_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (mirroring_)
+            return;
+        editor().FDocument.lbLayersDblClick(lbLayers_->row(item));
+        afterCommand();
+    });
+    connect(lbLayers_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (pmnLayerList_ && !pmnLayerList_->isEmpty())
+            pmnLayerList_->popup(lbLayers_->viewport()->mapToGlobal(p));
+    });
+
+    auto* buttons = new QHBoxLayout;
+    btnAddLayer_ = new QPushButton(QStringLiteral("+"), side);
+    btnAddLayer_->setObjectName(QStringLiteral("btnAddLayer"));
+    btnDeleteLayer_ = new QPushButton(QStringLiteral("-"), side);
+    btnDeleteLayer_->setObjectName(QStringLiteral("btnDeleteLayer"));
+    for (QPushButton* b : {btnAddLayer_, btnDeleteLayer_}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedWidth(32);
+        buttons->addWidget(b);
+    }
+    connect(btnAddLayer_, &QPushButton::clicked, this, [this] { runCommand("actLayer_AddNewLayer"); });
+    connect(btnDeleteLayer_, &QPushButton::clicked, this, [this] { runCommand("actLayer_DeleteLayer"); });
+    chkHighlightActiveLayer_ = new QCheckBox(QStringLiteral("No layer highlight"), side);
+    chkHighlightActiveLayer_->setObjectName(QStringLiteral("chkHighlightActiveLayer"));
+    chkHighlightActiveLayer_->setFocusPolicy(Qt::NoFocus);
+    connect(chkHighlightActiveLayer_, &QCheckBox::toggled, this, [this](bool on) {
+        if (mirroring_)
+            return;
+        editor().FDocument.chkHighlightActiveLayer = on;
+        editor().requestRepaint();
+    });
+    buttons->addWidget(chkHighlightActiveLayer_);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    auto* tabs = new QTabWidget(side);
+    tabs->setObjectName(QStringLiteral("pcSideBar"));
+    auto* ironTab = new QWidget(tabs);
+    ironTab->setObjectName(QStringLiteral("TabPrickingIrons"));
+    auto* ironLayout = new QVBoxLayout(ironTab);
+    ironLayout->setContentsMargins(2, 2, 2, 2);
+    tvPrickingIrons_ = new QTreeWidget(ironTab);
+    tvPrickingIrons_->setObjectName(QStringLiteral("tvPrickingIrons"));
+    tvPrickingIrons_->setHeaderHidden(true);
+    // Items open and close only through a click, which also chooses the iron.
+    tvPrickingIrons_->setItemsExpandable(false);
+    tvPrickingIrons_->setExpandsOnDoubleClick(false);
+    tvPrickingIrons_->setFocusPolicy(Qt::NoFocus);
+    tvPrickingIrons_->installEventFilter(this);
+    ironLayout->addWidget(tvPrickingIrons_);
+    connect(tvPrickingIrons_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item, int) { tvPrickingIronsClicked(item); });
+    tabs->addTab(ironTab, QStringLiteral("Pricking Irons"));
+    layout->addWidget(tabs, 2);
+    return side;
+}
+
+void TfrmHide::buildStatusArea()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("pnlStatus"));
+    lblStatus_ = new QLabel(bar);
+    lblStatus_->setObjectName(QStringLiteral("lblStatus"));
+    bar->addWidget(lblStatus_, 1);
+    for (const char* name : {"lblID", "lblRange", "lblLength", "lblTotalLength", "lblNumOfStitches"}) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QString::fromLatin1(name));
+        bar->addWidget(label);
+        readoutLabels_[name] = label;
+    }
+}
+
+// --- commands, menus, tool bar ---
+
+void TfrmHide::buildActions()
+{
+    TEditor& e = editor();
+    // One key, one action: Qt runs none of several actions that share a shortcut, and of two
+    // commands that share one the first is the one the key handler would pick.
+    std::set<QKeySequence> taken;
+    for (const TCommand& c : e.commands.all()) {
+        auto* action = new QAction(this);
+        action->setObjectName(qs(c.name));
+        const std::string caption = e.translate(c.captionKey);
+        action->setText(qs(caption.empty() ? c.name : caption));
+        const QKeySequence keys = toKeySequence(c.shortcut);
+        if (!keys.isEmpty() && taken.insert(keys).second)
+            action->setShortcut(keys);
+        action->setCheckable(static_cast<bool>(c.checked));
+        const std::string name = c.name;
+        connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
+        // Added to the window so that its shortcut works whether or not a menu shows it.
+        addAction(action);
+        actions_[c.name] = action;
+    }
+    refreshCommandStates();
+}
+
+QAction* TfrmHide::commandAction(const std::string& name) const
+{
+    const auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+std::string TfrmHide::menuCaption(const TMenuEntry& entry) const
+{
+    const TEditor& e = session_->editor();
+    if (std::string t = e.translate(entry.name); !t.empty())
+        return t;
+    if (const TCommand* c = e.commands.find(entry.name))
+        if (std::string t = e.translate(c->captionKey); !t.empty())
+            return t;
+    return entry.defaultCaption.empty() ? entry.name : entry.defaultCaption;
+}
+
+void TfrmHide::fillMenu(QMenu& menu, const std::vector<TMenuEntry>& entries)
+{
+    for (const TMenuEntry& entry : presentEntries(entries, editor().commands)) {
+        if (entry.isSeparator()) {
+            menu.addSeparator();
+        } else if (entry.isSubmenu()) {
+            QMenu* sub = menu.addMenu(qs(menuCaption(entry)));
+            sub->setObjectName(qs(entry.name));
+            namedMenus_.push_back(sub);
+            fillMenu(*sub, entry.children);
+        } else if (QAction* action = commandAction(entry.name)) {
+            menu.addAction(action);
+        }
+    }
+}
+
+void TfrmHide::buildMenus()
+{
+    TEditor& e = editor();
+    for (const TMenuBarMenu& layout : mainMenuLayout()) {
+        const std::string t = e.translate(layout.name);
+        QMenu* menu = menuBar()->addMenu(qs(t.empty() ? layout.defaultCaption : t));
+        menu->setObjectName(qs(layout.name));
+        namedMenus_.push_back(menu);
+        fillMenu(*menu, layout.entries);
+        connect(menu, &QMenu::aboutToShow, this, [this] { refreshCommandStates(); });
+        // A menu whose commands do not exist yet stays out of the bar.
+        menu->menuAction()->setVisible(!menu->isEmpty());
+    }
+
+    miLanguage_ = menuBar()->addMenu(qs(languageMenuCaption()));
+    miLanguage_->setObjectName(qs(kMiLanguage));
+    miSplitter_ = new QAction(this);
+    miSplitter_->setObjectName(qs(kMiSplitter));
+    miSplitter_->setSeparator(true);
+    miBecomeATranslator_ = new QAction(qs(kBecomeATranslatorCaption), this);
+    miBecomeATranslator_->setObjectName(qs(kMiBecomeATranslator));
+    connect(miBecomeATranslator_, &QAction::triggered, this,
+            [this] { dialogs_.showMessage(kBecomeATranslatorMessage); });
+    connect(miLanguage_, &QMenu::aboutToShow, this, [this] { refreshCommandStates(); });
+
+    const auto contextMenu = [this](const char* name, const std::vector<TMenuEntry>& entries) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QString::fromLatin1(name));
+        fillMenu(*menu, entries);
+        connect(menu, &QMenu::aboutToShow, this, [this] { refreshCommandStates(); });
+        return menu;
+    };
+    pmForSelectedItems_ = contextMenu("pmForSelectedItems", selectedItemsMenuLayout());
+    pmnLayerList_ = contextMenu("pmnLayerList", layerListMenuLayout());
+    pmLinePalette_ = contextMenu("pmLinePalette", linePaletteMenuLayout());
+}
+
+void TfrmHide::buildToolBar()
+{
+    QToolBar* bar = addToolBar(QStringLiteral("Tools"));
+    bar->setObjectName(QStringLiteral("tbMain"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    sbSelect_ = new QToolButton(bar);
+    sbSelect_->setObjectName(QStringLiteral("sbSelect"));
+    sbSelect_->setText(QStringLiteral("Select"));
+    sbSelect_->setCheckable(true);
+    sbSelect_->setFocusPolicy(Qt::NoFocus);
+    connect(sbSelect_, &QToolButton::clicked, this, [this] {
+        editor().sbToolsClick("sbSelect");
+        afterCommand();
+    });
+    bar->addWidget(sbSelect_);
+    bar->addSeparator();
+
+    for (const std::string& name : toolBarCommands()) {
+        QAction* action = commandAction(name);
+        if (!action)
+            continue;
+        auto* button = new QToolButton(bar);
+        button->setObjectName(qs(toolButtonName(name)));
+        button->setDefaultAction(action);
+        button->setFocusPolicy(Qt::NoFocus);
+        bar->addWidget(button);
+    }
+}
+
+void TfrmHide::refreshCommandStates()
+{
+    const TCommandTable& table = editor().commands;
+    for (const auto& [name, action] : actions_) {
+        const TCommand* c = table.find(name);
+        if (!c)
+            continue;
+        action->setEnabled(table.isEnabled(*c));
+        if (c->checked)
+            action->setChecked(c->checked());
+    }
+    if (btnDeleteLayer_)
+        if (const QAction* del = commandAction("actLayer_DeleteLayer"))
+            btnDeleteLayer_->setEnabled(del->isEnabled());
+}
+
+void TfrmHide::runCommand(const std::string& name)
+{
+    editor().commands.execute(name);
+    afterCommand();
+}
+
+void TfrmHide::afterCommand()
+{
+    // A command may have closed the window's session down already (Exit).
+    if (!session_ || shutDown_)
+        return;
+    mirrorState();
+}
+
+// --- session and editor hooks ---
+
+void TfrmHide::wireSession()
+{
+    TAppSession& s = *session_;
+    s.onStateChanged = [this] { mirrorState(); };
+    s.onBusy = [this](bool busy) {
+        if (busy) {
+            ++busyDepth_;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        } else if (busyDepth_ > 0) {
+            --busyDepth_;
+            QApplication::restoreOverrideCursor();
+        }
+    };
+    s.onShowReleaseNotes = [this](const std::string& text) { showReleaseNotesLater(text); };
+    s.onCloseRequested = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
+    s.onLanguageMenuChanged = [this] { rebuildLanguageMenu(); };
+
+    TEditor& e = editor();
+    e.onRequestRepaint = [this](bool rulersOnly) { requestRepaint(rulersOnly); };
+    // The selection's right click, until the selection code brings its own.
+    if (!e.onCanvasRightClick)
+        e.onCanvasRightClick = [this](TPointF) { onCanvasRightClick(); };
+}
+
+void TfrmHide::showReleaseNotesLater(const std::string& text)
+{
+    // At start-up the window is not on the screen yet: the notes open over it once it is.
+    QTimer::singleShot(0, this, [this, text] { dialogs_.showMessage(text); });
+}
+
+void TfrmHide::requestRepaint(bool rulersOnly)
+{
+    if (!rulersOnly) {
+        pbox_->update();
+        for (TPaletteBox* box : paletteBoxes_)
+            box->update();
+        mirrorLayerPanel();
+    }
+    pbRulerX_->update();
+    pbRulerY_->update();
+    mirrorReadouts();
+}
+
+void TfrmHide::onCanvasRightClick()
+{
+    if (!editor().FDocument.selectedShapes().empty() && !pmForSelectedItems_->isEmpty())
+        pmForSelectedItems_->popup(QCursor::pos());
+}
+
+void TfrmHide::mirrorState()
+{
+    if (!session_)
+        return;
+    TAppSession& s = *session_;
+    TEditor& e = editor();
+    setWindowTitle(qs(s.title()));
+    {
+        const bool wasMirroring = std::exchange(mirroring_, true);
+        pnlOpenDemoAtStartup_->setVisible(s.demoPanelVisible());
+        chkOpenDemoAtStartup_->setChecked(s.windowSettings().loadDemoAtStartup);
+        chkHighlightActiveLayer_->setChecked(e.FDocument.chkHighlightActiveLayer);
+        sbSelect_->setChecked(e.isSelectTool());
+        mirroring_ = wasMirroring;
+    }
+    mirrorLayerPanel();
+    mirrorIronTree();
+    mirrorReadouts();
+    refreshCommandStates();
+    for (TPaletteBox* box : paletteBoxes_)
+        box->update();
+    pbox_->update();
+}
+
+void TfrmHide::mirrorReadouts()
+{
+    const TEditor& e = session_->editor();
+    lblStatus_->setText(qs(e.statusLine()));
+    const TSelectionReadouts& r = e.readouts;
+    readoutLabels_["lblID"]->setText(qs(r.lblID));
+    readoutLabels_["lblRange"]->setText(qs(r.lblRange));
+    readoutLabels_["lblLength"]->setText(qs(r.lblLength));
+    readoutLabels_["lblTotalLength"]->setText(qs(r.lblTotalLength));
+    readoutLabels_["lblNumOfStitches"]->setText(qs(r.lblNumOfStitches));
+}
+
+// --- layer panel ---
+
+void TfrmHide::mirrorLayerPanel()
+{
+    if (mirroring_)
+        return;
+    const TLayerPanel& panel = editor().FDocument.lbLayers;
+    mirroring_ = true;
+    if (lbLayers_->count() != panel.count()) {
+        lbLayers_->clear();
+        for (int i = 0; i < panel.count(); ++i) {
+            auto* item = new QListWidgetItem(lbLayers_);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        }
+    }
+    const QBrush normalText = lbLayers_->palette().brush(QPalette::Text);
+    for (int i = 0; i < panel.count(); ++i) {
+        const TLayerPanelItem& source = panel.items[static_cast<size_t>(i)];
+        QListWidgetItem* item = lbLayers_->item(i);
+        const QString text = qs(source.text);
+        if (item->text() != text)
+            item->setText(text);
+        const Qt::CheckState check = source.checked ? Qt::Checked : Qt::Unchecked;
+        if (item->checkState() != check)
+            item->setCheckState(check);
+        const QBrush brush = source.color != 0 ? QBrush(QColor::fromRgba(source.color)) : normalText;
+        if (item->foreground() != brush)
+            item->setForeground(brush);
+        item->setData(Qt::UserRole, source.tag);
+    }
+    if (lbLayers_->currentRow() != panel.itemIndex)
+        lbLayers_->setCurrentRow(panel.itemIndex);
+    if (panel.itemIndex < 0)
+        lbLayers_->clearSelection();
+    mirroring_ = false;
+}
+
+void TfrmHide::lbLayersCurrentRowChanged(int row)
+{
+    if (mirroring_ || row < 0)
+        return;
+    // Qt's list does not select an item when its check box is clicked, so every change of the
+    // current item is the user's choice of the active layer.
+    editor().FDocument.lbLayersChange(row, true);
+    afterCommand();
+}
+
+void TfrmHide::lbLayersItemChanged(QListWidgetItem* item)
+{
+    if (mirroring_)
+        return;
+    const int row = lbLayers_->row(item);
+    const TLayerPanel& panel = editor().FDocument.lbLayers;
+    if (row < 0 || row >= panel.count())
+        return;
+    const bool checked = item->checkState() == Qt::Checked;
+    if (panel.items[static_cast<size_t>(row)].checked != checked)
+        editor().FDocument.lbLayersCheck(row, checked);
+    afterCommand();
+}
+
+// --- iron tree ---
+
+void TfrmHide::mirrorIronTree()
+{
+    const TPrickingIronTree& tree = session_->ironTree();
+    const std::vector<TIronTreeItem>& items = tree.items();
+    const bool wasMirroring = std::exchange(mirroring_, true);
+
+    bool sameShape = tvPrickingIrons_->topLevelItemCount() == static_cast<int>(items.size());
+    for (int i = 0; sameShape && i < static_cast<int>(items.size()); ++i)
+        sameShape = tvPrickingIrons_->topLevelItem(i)->childCount() ==
+                    static_cast<int>(items[static_cast<size_t>(i)].children.size());
+    if (!sameShape) {
+        tvPrickingIrons_->clear();
+        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+            auto* top = new QTreeWidgetItem(tvPrickingIrons_);
+            top->setData(0, Qt::UserRole, i);
+            top->setData(0, Qt::UserRole + 1, -1);
+            for (int j = 0; j < static_cast<int>(items[static_cast<size_t>(i)].children.size()); ++j) {
+                auto* child = new QTreeWidgetItem(top);
+                child->setData(0, Qt::UserRole, i);
+                child->setData(0, Qt::UserRole + 1, j);
+            }
+        }
+    }
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const TIronTreeItem& source = items[static_cast<size_t>(i)];
+        QTreeWidgetItem* top = tvPrickingIrons_->topLevelItem(i);
+        if (top->text(0) != qs(source.text))
+            top->setText(0, qs(source.text));
+        if (top->isExpanded() != source.expanded)
+            top->setExpanded(source.expanded);
+        for (int j = 0; j < static_cast<int>(source.children.size()); ++j) {
+            QTreeWidgetItem* child = top->child(j);
+            const QString text = qs(source.children[static_cast<size_t>(j)].text);
+            if (child->text(0) != text)
+                child->setText(0, text);
+        }
+    }
+    QTreeWidgetItem* current = nullptr;
+    if (const auto sel = tree.selected(); sel && sel->top >= 0 && sel->top < tvPrickingIrons_->topLevelItemCount()) {
+        current = tvPrickingIrons_->topLevelItem(sel->top);
+        if (sel->child >= 0 && sel->child < current->childCount())
+            current = current->child(sel->child);
+    }
+    if (tvPrickingIrons_->currentItem() != current) {
+        tvPrickingIrons_->setCurrentItem(current);
+        if (current)
+            tvPrickingIrons_->scrollToItem(current);
+    }
+    if (!current)
+        tvPrickingIrons_->clearSelection();
+    mirroring_ = wasMirroring;
+}
+
+void TfrmHide::tvPrickingIronsClicked(QTreeWidgetItem* item)
+{
+    if (mirroring_ || !item)
+        return;
+    session_->chooseIron(TIronTreePos{item->data(0, Qt::UserRole).toInt(), item->data(0, Qt::UserRole + 1).toInt()});
+    afterCommand();
+}
+
+// --- line palette ---
+
+void TfrmHide::paletteBoxPressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (button != Qt::LeftButton && button != Qt::RightButton)
+        return;
+    TEditor& e = editor();
+    std::vector<THW_Path*> shapes;
+    shapes.reserve(static_cast<size_t>(e.PathList().Count()));
+    for (const auto& shape : e.PathList())
+        shapes.push_back(shape.get());
+    // These tools keep their selection: a click only chooses their pen.
+    const std::string& tool = e.activeTool();
+    const bool penOnly = tool == "sbStitch" || tool == "sbOffset" || tool == "sbBackdrop";
+    const PaletteClickOutcome outcome =
+        paletteBoxMouseDown(e.FPallet, index, button == Qt::RightButton ? TPaletteButton::Right : TPaletteButton::Left,
+                            modifiers.testFlag(Qt::ControlModifier), penOnly, ShapeRange(shapes));
+    if (!outcome.changedShapes.empty()) {
+        if (e.FDocument.onRegenerateMandala) {
+            std::set<int> mandalas;
+            for (const THW_Path* shape : outcome.changedShapes)
+                if (shape->FMandalaID != 0)
+                    mandalas.insert(shape->FMandalaID);
+            for (int id : mandalas)
+                e.FDocument.onRegenerateMandala(id);
+        }
+        e.commit();
+    }
+    e.requestRepaint();
+    if (outcome.openContextMenu && !pmLinePalette_->isEmpty())
+        pmLinePalette_->popup(QCursor::pos());
+    afterCommand();
+}
+
+void TfrmHide::paletteBoxDoubleClicked()
+{
+    paletteBoxDoubleClick(editor().FPallet);
+    editor().requestRepaint();
+}
+
+// --- translations ---
+
+void TfrmHide::rebuildLanguageMenu()
+{
+    // The fixed entries are only taken out; the language entries belong to the menu.
+    miLanguage_->clear();
+    languageEntries_.clear();
+    const std::string current = editor().FLangID;
+    for (const LanguageMenuEntry& entry : editor().FMultiLang.languageMenuEntries()) {
+        QAction* action = miLanguage_->addAction(qs(entry.name));
+        action->setCheckable(true);
+        action->setData(qs(entry.code));
+        action->setChecked(entry.code == current);
+        const std::string code = entry.code;
+        connect(action, &QAction::triggered, this, [this, code] { applyLanguage(code); });
+        languageEntries_.push_back(action);
+    }
+    miLanguage_->addAction(miSplitter_);
+    miLanguage_->addAction(miBecomeATranslator_);
+    if (QAction* import = commandAction(std::string(kActImportTranslationFile)))
+        miLanguage_->addAction(import);
+}
+
+void TfrmHide::applyLanguage(const std::string& langId)
+{
+    session_->applyLanguage(langId);
+    relabel();
+}
+
+void TfrmHide::relabel()
+{
+    TEditor& e = editor();
+    const std::string& id = e.FLangID;
+    for (QAction* entry : languageEntries_)
+        entry->setChecked(utf8(entry->data().toString()) == id);
+    for (const LanguageWidth& w : kLanguageWidths) {
+        auto* button = findChild<QWidget*>(QString::fromLatin1(w.button));
+        const int width = id == "ja" ? w.japanese : w.other;
+        if (button && width > 0)
+            button->setFixedWidth(width);
+    }
+    translateCommands();
+    translateForm(*this);
+    // Hints follow the language even when it has no text for them.
+    chkHighlightActiveLayer_->setToolTip(qs(e.translate("actLayer_HighlightShapesOnCurrentLayer")));
+    btnAddLayer_->setToolTip(qs(e.translate("actLayer_AddNewLayer")));
+    btnDeleteLayer_->setToolTip(qs(e.translate("actLayer_DeleteLayer")));
+    placeCornerPanels();
+    mirrorState();
+}
+
+void TfrmHide::translateCommands()
+{
+    const TEditor& e = session_->editor();
+    for (const auto& [name, action] : actions_) {
+        const TCommand* c = e.commands.find(name);
+        const std::string t = e.translate(c ? c->captionKey : name);
+        if (!t.empty())
+            action->setText(qs(t));
+    }
+    for (QMenu* menu : namedMenus_) {
+        const std::string t = e.translate(utf8(menu->objectName()));
+        if (!t.empty())
+            menu->setTitle(qs(t));
+    }
+    // The session rewrote the iron names; the tree shows them.
+    mirrorIronTree();
+}
+
+void TfrmHide::translateForm(QWidget& form)
+{
+    const TEditor& e = session_->editor();
+    const auto translation = [&e](const QString& key) { return e.translate(utf8(key)); };
+    if (const std::string title = translation(form.objectName()); !title.empty())
+        form.setWindowTitle(qs(title));
+    for (QObject* component : form.findChildren<QObject*>()) {
+        const QString name = component->objectName();
+        if (name.isEmpty() || name == qs(kMiLanguage))
+            continue;
+        if (auto* menu = qobject_cast<QMenu*>(component)) {
+            if (const std::string t = translation(name); !t.empty())
+                menu->setTitle(qs(t));
+        } else if (auto* action = qobject_cast<QAction*>(component)) {
+            if (action->isSeparator())
+                continue;
+            if (const std::string t = translation(name); !t.empty())
+                action->setText(qs(t));
+        } else if (auto* group = qobject_cast<QGroupBox*>(component)) {
+            if (const std::string t = translation(name); !t.empty())
+                group->setTitle(qs(t));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(component)) {
+            QString key = name;
+            if (auto* tool = qobject_cast<QToolButton*>(button); tool && tool->defaultAction())
+                key = tool->defaultAction()->objectName();
+            if (const std::string t = translation(key); !t.empty()) {
+                button->setText(qs(t));
+                fitTextToControl(*button);
+            }
+        } else if (auto* label = qobject_cast<QLabel*>(component)) {
+            if (const std::string t = translation(name); !t.empty()) {
+                label->setText(qs(t));
+                fitTextToControl(*label);
+            }
+        }
+    }
+}
+
+void TfrmHide::fitTextToControl(QWidget& control)
+{
+    QString text;
+    bool leftAlone = false;
+    const bool fixedWidth = control.minimumWidth() == control.maximumWidth();
+    if (auto* label = qobject_cast<QLabel*>(&control)) {
+        text = label->text();
+        // A label sizes itself unless its width was fixed.
+        leftAlone = label->wordWrap() || !fixedWidth;
+    } else if (auto* button = qobject_cast<QAbstractButton*>(&control)) {
+        text = button->text();
+    } else {
+        leftAlone = true;
+    }
+    TFitTextControl c;
+    c.width = static_cast<float>(control.width());
+    c.height = static_cast<float>(control.height());
+    const QFont font = control.font();
+    c.fontSize = fontSizeOf(font);
+    c.tag = control.property("tag").toInt();
+    c.fillsParentEdge = control.sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+    c.leftAlone = leftAlone;
+    if (c.leftAlone)
+        return;
+    const QString shown = visibleText(text);
+    const TFitTextResult r = hw::fitTextToControl(c, [&font, &shown](int size) {
+        QFont f = font;
+        setFontSize(f, size);
+        const QFontMetricsF metrics(f);
+        return TSizeF{static_cast<float>(metrics.horizontalAdvance(shown)), static_cast<float>(metrics.height())};
+    });
+    if (r.fontSize != c.fontSize) {
+        QFont f = font;
+        setFontSize(f, r.fontSize);
+        control.setFont(f);
+    }
+    if (r.width) {
+        if (fixedWidth)
+            control.setFixedWidth(*r.width);
+        else
+            control.setMinimumWidth(*r.width);
+    }
+}
+
+void TfrmHide::placeCornerPanels()
+{
+    chkOpenDemoAtStartup_->adjustSize();
+    const int width = chkOpenDemoAtStartup_->sizeHint().width() + 48;
+    const int height = chkOpenDemoAtStartup_->sizeHint().height() + 10;
+    pnlOpenDemoAtStartup_->setGeometry(pbox_->width() - width - 5, 5, width, height);
+}
+
+// --- window events ---
+
+bool TfrmHide::event(QEvent* e)
+{
+    // Before Qt matches a key against the actions' shortcuts, their enabled states are brought
+    // up to date, so a shortcut runs exactly when its command may.
+    if (e->type() == QEvent::ShortcutOverride && session_)
+        refreshCommandStates();
+    return QMainWindow::event(e);
+}
+
+void TfrmHide::closeEvent(QCloseEvent* e)
+{
+    if (session_->closeQuery())
+        e->accept();
+    else
+        e->ignore();
+    afterCommand();
+}
+
+void TfrmHide::keyDown(QKeyEvent* e)
+{
+    // A key that matched an action's shortcut has been used up by Qt and never comes here, so a
+    // key runs its command once: through the action, or (when the action was disabled or did not
+    // take the key) through the editor's own shortcut lookup.
+    editor().FormKeyDown(toKeyEvent(*e));
+    afterCommand();
+}
+
+void TfrmHide::keyPressEvent(QKeyEvent* e)
+{
+    keyDown(e);
+    e->accept();
+}
+
+void TfrmHide::keyReleaseEvent(QKeyEvent* e)
+{
+    // A held key repeats its press only, as the key handler expects.
+    if (!e->isAutoRepeat()) {
+        editor().FormKeyUp(toKeyEvent(*e));
+        afterCommand();
+    }
+    e->accept();
+}
+
+bool TfrmHide::eventFilter(QObject* watched, QEvent* e)
+{
+    // Keys in the iron tree belong to the window's key handler.
+    if (watched == tvPrickingIrons_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (e->type() == QEvent::KeyPress)
+            keyPressEvent(key);
+        else
+            keyReleaseEvent(key);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+}  // namespace hw

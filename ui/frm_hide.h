@@ -1,0 +1,148 @@
+#pragma once
+// The main window: Qt widgets bound to the application session and its editor. The widgets carry
+// the component names, so translations and tests find them; what they do is the session's.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "app/app_paths.h"
+#include "app/app_session.h"
+#include "common/result.h"
+#include "platform/qt/qt_text_layout.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace hw {
+
+class TDialogs;
+class TEditor;
+struct TMenuEntry;
+class TCanvasBox;
+class TRulerBox;
+class TPaletteBox;
+class TShapeExportCommand;
+
+class TfrmHide : public QMainWindow {
+public:
+    // Builds the widgets and runs the session's start-up. `dialogs` belongs to the platform and
+    // outlives the window.
+    TfrmHide(TAppPaths paths, TDialogs& dialogs, const TStartupArgs& args, QWidget* parent = nullptr);
+    // Writes the options and irons back (the session's shut-down).
+    ~TfrmHide() override;
+    TfrmHide(const TfrmHide&) = delete;
+    TfrmHide& operator=(const TfrmHide&) = delete;
+
+    TAppSession& session() { return *session_; }
+    TEditor& editor();
+    // What start-up reported; a failure means the window cannot work (no data folders).
+    const Status& startupStatus() const { return startupStatus_; }
+
+    // Makes the language current everywhere and re-labels the window.
+    void applyLanguage(const std::string& langId);
+    void rebuildLanguageMenu();
+    void translateCommands();
+    // Window title and component texts by objectName; also used on dialogs before they show.
+    void translateForm(QWidget& form);
+    void fitTextToControl(QWidget& control);
+
+    // The QAction of a command, null when the command does not exist.
+    QAction* commandAction(const std::string& name) const;
+    // Enabled and checked states of every command's action, as the command table says now.
+    void refreshCommandStates();
+    // Title, panels, layer list, iron tree and readouts as the session holds them now.
+    void mirrorState();
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildWidgets();
+    QWidget* buildPalettePanels();
+    QWidget* buildSidePanel();
+    void buildStatusArea();
+    void buildActions();
+    void buildMenus();
+    void buildToolBar();
+    void fillMenu(QMenu& menu, const std::vector<TMenuEntry>& entries);
+    std::string menuCaption(const TMenuEntry& entry) const;
+    void wireSession();
+    void installDialogs();
+
+    void runCommand(const std::string& name);
+    void afterCommand();
+    void requestRepaint(bool rulersOnly);
+    void relabel();
+    void placeCornerPanels();
+    void showReleaseNotesLater(const std::string& text);
+
+    void mirrorLayerPanel();
+    void mirrorIronTree();
+    void mirrorReadouts();
+    void lbLayersCurrentRowChanged(int row);
+    void lbLayersItemChanged(QListWidgetItem* item);
+    void tvPrickingIronsClicked(QTreeWidgetItem* item);
+    void paletteBoxPressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void paletteBoxDoubleClicked();
+    void onCanvasRightClick();
+    void keyDown(QKeyEvent* e);
+
+    // Declared before the session, which uses them until it is gone.
+    QtTextLayout textLayout_;
+    TDialogs& dialogs_;
+    std::unique_ptr<TAppSession> session_;
+    std::shared_ptr<TShapeExportCommand> shapeExport_;
+    Status startupStatus_;
+    bool shutDown_ = false;
+
+    std::map<std::string, QAction*> actions_;
+    // Submenus and top-level menus without a command of their own, relabelled by name.
+    std::vector<QMenu*> namedMenus_;
+    QMenu* miLanguage_ = nullptr;
+    QAction* miSplitter_ = nullptr;
+    QAction* miBecomeATranslator_ = nullptr;
+    std::vector<QAction*> languageEntries_;
+    QMenu* pmForSelectedItems_ = nullptr;
+    QMenu* pmnLayerList_ = nullptr;
+    QMenu* pmLinePalette_ = nullptr;
+
+    TCanvasBox* pbox_ = nullptr;
+    TRulerBox* pbRulerX_ = nullptr;
+    TRulerBox* pbRulerY_ = nullptr;
+    std::vector<TPaletteBox*> paletteBoxes_;
+    QListWidget* lbLayers_ = nullptr;
+    QPushButton* btnAddLayer_ = nullptr;
+    QPushButton* btnDeleteLayer_ = nullptr;
+    QCheckBox* chkHighlightActiveLayer_ = nullptr;
+    QTreeWidget* tvPrickingIrons_ = nullptr;
+    QToolButton* sbSelect_ = nullptr;
+    QFrame* pnlOpenDemoAtStartup_ = nullptr;
+    QCheckBox* chkOpenDemoAtStartup_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
+    std::map<std::string, QLabel*> readoutLabels_;
+    QTimer* timerAutoSave_ = nullptr;
+
+    // Set while the window itself changes the list and tree, whose signals then mean nothing.
+    bool mirroring_ = false;
+    int busyDepth_ = 0;
+};
+
+}  // namespace hw
