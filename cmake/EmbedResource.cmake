@@ -30,7 +30,7 @@ if(DEFINED HEADER AND NOT HEADER STREQUAL "")
 endif()
 
 get_filename_component(input_name "${INPUT}" NAME)
-set(content "// Generated at build time from ${input_name}; edit that file instead.
+set(content "// Generated at build time from ${input_name} by cmake/EmbedResource.cmake.
 ${include_line}
 #include <string_view>
 

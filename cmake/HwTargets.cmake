@@ -35,3 +35,24 @@ function(hw_test_suite name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
+
+# hw_embed_resource(<target> <file> FUNCTION <name> HEADER <include> [DEPENDS ...])
+# Compiles the file's bytes into <target> as `std::string_view hw::<name>()`, declared in HEADER,
+# so the program needs no resource folder at run time (cmake/EmbedResource.cmake).
+function(hw_embed_resource target input)
+  cmake_parse_arguments(ARG "" "FUNCTION;HEADER" "DEPENDS" ${ARGN})
+  set(output ${PROJECT_BINARY_DIR}/generated/embedded_${ARG_FUNCTION}.cpp)
+  file(RELATIVE_PATH shown ${PROJECT_BINARY_DIR} ${input})
+  if(shown MATCHES "^\\.\\.")
+    file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${input})
+  endif()
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output}
+            -DFUNCTION=${ARG_FUNCTION} -DHEADER=${ARG_HEADER}
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedResource.cmake
+    DEPENDS ${input} ${ARG_DEPENDS} ${PROJECT_SOURCE_DIR}/cmake/EmbedResource.cmake
+    COMMENT "Embedding ${shown}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+endfunction()

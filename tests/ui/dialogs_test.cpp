@@ -23,6 +23,7 @@
 #include "stitching/pricking_iron_library.h"
 #include "stitching/stitching_hole_toolbox.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/ui/widget_test.h"
 #include "ui/app_icon.h"
 #include "ui/options_dialog.h"
 #include "ui/palette_editor_dialog.h"
@@ -31,31 +32,9 @@
 namespace hw {
 namespace {
 
-class UiDialogs : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        // Other suites of this program may have made the application already.
-        if (!QApplication::instance())
-            app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
+class UiDialogs : public test::WidgetTest {};
 
-private:
-    static inline int argc_ = 1;
-    static inline char name_[] = "hw_ui_tests";
-    static inline char* argv_[] = {name_, nullptr};
-    static inline std::unique_ptr<QApplication> app_;
-};
-
-template <class W> W* find(QWidget& root, const char* name)
-{
-    W* widget = root.findChild<W*>(QString::fromLatin1(name));
-    if (!widget)
-        throw std::runtime_error(std::string("no widget named ") + name);
-    return widget;
-}
+using test::findWidget;
 
 // Replaces the edit's text as the user would type it.
 void typeInto(QLineEdit* edit, const char* text, bool enter = false)
@@ -73,7 +52,7 @@ void pressInModalDialog(const char* button)
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, timer, [timer, button] {
         if (QWidget* dialog = QApplication::activeModalWidget()) {
-            find<QPushButton>(*dialog, button)->click();
+            findWidget<QPushButton>(*dialog, button)->click();
             timer->deleteLater();
         }
     });
@@ -99,14 +78,14 @@ TEST_F(UiDialogs, OptionsWindowWritesWhatTheUserSetsIntoTheForm)
     OptionsDialog form(options);
     {
         OptionsDialogWindow window(form);
-        find<QRadioButton>(window, "rbOptFixedPitch")->click();
-        find<QCheckBox>(window, "chkUseAutoSave")->click();
-        find<QCheckBox>(window, "chkReverseCursorKeyGridAreaMove")->click();
+        findWidget<QRadioButton>(window, "rbOptFixedPitch")->click();
+        findWidget<QCheckBox>(window, "chkUseAutoSave")->click();
+        findWidget<QCheckBox>(window, "chkReverseCursorKeyGridAreaMove")->click();
         // Enter computes the arithmetic; a plain number is taken while it is typed.
-        typeInto(find<QLineEdit>(window, "nbAutoPitchSteps"), "2*20", true);
-        typeInto(find<QLineEdit>(window, "nbBoxStitchDistance"), "250");
-        typeInto(find<QLineEdit>(window, "nbCalibrationX"), "99.5");
-        EXPECT_EQ(find<QLineEdit>(window, "nbAutoPitchSteps")->text(), "40");
+        typeInto(findWidget<QLineEdit>(window, "nbAutoPitchSteps"), "2*20", true);
+        typeInto(findWidget<QLineEdit>(window, "nbBoxStitchDistance"), "250");
+        typeInto(findWidget<QLineEdit>(window, "nbCalibrationX"), "99.5");
+        EXPECT_EQ(findWidget<QLineEdit>(window, "nbAutoPitchSteps")->text(), "40");
     }
     EXPECT_TRUE(form.fixedPitch);
     EXPECT_TRUE(form.useAutoSave);
@@ -126,27 +105,27 @@ TEST_F(UiDialogs, PaletteEditorEditsTheChosenLineType)
     TLinePalette palette;
     PaletteEditor form(palette);
     PaletteEditorDialog window(form);
-    auto* lineType = find<QComboBox>(window, "cmbLineTypeNum");
+    auto* lineType = findWidget<QComboBox>(window, "cmbLineTypeNum");
     EXPECT_EQ(lineType->count(), kPaletteSize);
     EXPECT_EQ(lineType->currentText(), "Line Type #1");
 
     // #05: violet, 1.5, dotted.
     lineType->setCurrentIndex(4);
     EXPECT_EQ(form.lineTypeIndex(), 4);
-    EXPECT_EQ(find<QLineEdit>(window, "nbThickness")->text(), "1.50");
-    EXPECT_TRUE(find<QRadioButton>(window, "rbDot")->isChecked());
-    EXPECT_EQ(find<QLineEdit>(window, "edColor")->text(), "#EE82EE");
+    EXPECT_EQ(findWidget<QLineEdit>(window, "nbThickness")->text(), "1.50");
+    EXPECT_TRUE(findWidget<QRadioButton>(window, "rbDot")->isChecked());
+    EXPECT_EQ(findWidget<QLineEdit>(window, "edColor")->text(), "#EE82EE");
     EXPECT_EQ(form.entries()[4], palette.entry(4));  // showing an entry writes nothing back
 
-    typeInto(find<QLineEdit>(window, "edColor"), "00ff00");
+    typeInto(findWidget<QLineEdit>(window, "edColor"), "00ff00");
     EXPECT_EQ(form.entries()[4].FColor_BlackMode, 0xFF00FF00u);
-    EXPECT_EQ(find<QSpinBox>(window, "nbGreen")->value(), 255);
-    find<QSpinBox>(window, "nbRed")->setValue(16);
+    EXPECT_EQ(findWidget<QSpinBox>(window, "nbGreen")->value(), 255);
+    findWidget<QSpinBox>(window, "nbRed")->setValue(16);
     EXPECT_EQ(form.entries()[4].FColor_BlackMode, 0xFF10FF00u);
-    EXPECT_EQ(find<QLineEdit>(window, "edColor")->text(), "#10FF00");
-    find<QRadioButton>(window, "rbDashDot")->click();
-    typeInto(find<QLineEdit>(window, "nbThickness"), "2+1", true);
-    find<QCheckBox>(window, "chkIgnoreInPrinting")->click();
+    EXPECT_EQ(findWidget<QLineEdit>(window, "edColor")->text(), "#10FF00");
+    findWidget<QRadioButton>(window, "rbDashDot")->click();
+    typeInto(findWidget<QLineEdit>(window, "nbThickness"), "2+1", true);
+    findWidget<QCheckBox>(window, "chkIgnoreInPrinting")->click();
     const TDrawPallet& edited = form.entries()[4];
     EXPECT_EQ(edited.FDash, TStrokeDash::DashDot);
     EXPECT_FLOAT_EQ(edited.FThickness, 3.0f);
@@ -154,7 +133,7 @@ TEST_F(UiDialogs, PaletteEditorEditsTheChosenLineType)
     EXPECT_EQ(palette.entry(4).FDash, TStrokeDash::Dot);  // the palette waits for OK
 
     // The sample shows the pen: green-ish strokes on black.
-    const QImage sample = find<QWidget>(window, "pbExample")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage sample = findWidget<QWidget>(window, "pbExample")->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_GT(countPixels(sample, qRgb(0x10, 0xFF, 0x00)), 100);
 
     for (const auto& [button, result] : {std::pair{"btnOK", TPaletteEditorResult::Ok},
@@ -175,30 +154,30 @@ TEST_F(UiDialogs, ToolboxEditsTheLibraryThroughItsWidgets)
     PrickingIronToolboxDialog window(form);
     window.resize(800, 600);
 
-    auto* list = find<QListWidget>(window, "lbPrickingIronGroups");
-    auto* apply = find<QPushButton>(window, "btnPTB_ApplyChange");
-    auto* remove = find<QPushButton>(window, "btnDeletePrickingIronGroup");
+    auto* list = findWidget<QListWidget>(window, "lbPrickingIronGroups");
+    auto* apply = findWidget<QPushButton>(window, "btnPTB_ApplyChange");
+    auto* remove = findWidget<QPushButton>(window, "btnDeletePrickingIronGroup");
     ASSERT_EQ(list->count(), 14);
-    EXPECT_FALSE(find<QWidget>(window, "pnlProperties")->isEnabled());
+    EXPECT_FALSE(findWidget<QWidget>(window, "pnlProperties")->isEnabled());
 
     list->setCurrentRow(3);
     EXPECT_EQ(form.itemIndex(), 3);
-    EXPECT_EQ(find<QLineEdit>(window, "edPrickingIronName")->text(), "Diamond 4mm");
-    EXPECT_EQ(find<QLineEdit>(window, "nbPitch")->text(), "4.00");
-    EXPECT_EQ(find<QComboBox>(window, "cmbStitchingHoleType")->currentIndex(), 0);
-    EXPECT_TRUE(find<QWidget>(window, "pnlProperties")->isEnabled());
+    EXPECT_EQ(findWidget<QLineEdit>(window, "edPrickingIronName")->text(), "Diamond 4mm");
+    EXPECT_EQ(findWidget<QLineEdit>(window, "nbPitch")->text(), "4.00");
+    EXPECT_EQ(findWidget<QComboBox>(window, "cmbStitchingHoleType")->currentIndex(), 0);
+    EXPECT_TRUE(findWidget<QWidget>(window, "pnlProperties")->isEnabled());
     EXPECT_FALSE(remove->isEnabled());  // a system group
     EXPECT_FALSE(apply->isEnabled());
 
     // The magnified preview draws the selected iron's hole.
-    QWidget* magnified = find<QWidget>(window, "pbMag");
+    QWidget* magnified = findWidget<QWidget>(window, "pbMag");
     const QImage hole = magnified->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_GT(countPixels(hole, qRgb(255, 255, 255)), 50);
 
-    typeInto(find<QLineEdit>(window, "edPrickingIronName"), "Wide diamond");
-    typeInto(find<QLineEdit>(window, "nbPitch"), "4.5");
-    typeInto(find<QLineEdit>(window, "nbWidth"), "1+1", true);
-    typeInto(find<QLineEdit>(window, "edNumOfBlades"), "2 6");
+    typeInto(findWidget<QLineEdit>(window, "edPrickingIronName"), "Wide diamond");
+    typeInto(findWidget<QLineEdit>(window, "nbPitch"), "4.5");
+    typeInto(findWidget<QLineEdit>(window, "nbWidth"), "1+1", true);
+    typeInto(findWidget<QLineEdit>(window, "edNumOfBlades"), "2 6");
     EXPECT_TRUE(apply->isEnabled());
     const QImage wider = magnified->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_NE(wider, hole);  // the preview follows the fields before they are applied
@@ -212,12 +191,12 @@ TEST_F(UiDialogs, ToolboxEditsTheLibraryThroughItsWidgets)
     EXPECT_EQ(groups[3]->FAvailableBlades, (std::vector<int>{1, 2, 6}));
     EXPECT_EQ(list->item(3)->text(), "Wide diamond");
 
-    find<QPushButton>(window, "btnCreateNewGroup")->click();
+    findWidget<QPushButton>(window, "btnCreateNewGroup")->click();
     ASSERT_EQ(groups.size(), 15u);
     EXPECT_EQ(list->count(), 15);
     EXPECT_EQ(list->currentRow(), 14);
     EXPECT_TRUE(remove->isEnabled());
-    find<QPushButton>(window, "btnUp")->click();
+    findWidget<QPushButton>(window, "btnUp")->click();
     EXPECT_EQ(list->currentRow(), 13);
     EXPECT_EQ(list->item(13)->text(), "Unknown");
     dialogs.answerYesNo(TDialogResult::Yes);

@@ -20,6 +20,7 @@
 #include "canvas/editor.h"
 #include "model/hw_path.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/ui/widget_test.h"
 #include "tests/support/temp_folder.h"
 #include "ui/frm_hide.h"
 
@@ -31,17 +32,8 @@ using test::ScriptedDialogs;
 
 const fs::path kProjects = fs::path(HW_TEST_DATA_DIR) / "projects";
 
-class FrmHide : public ::testing::Test {
+class FrmHide : public test::WidgetTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        // Other suites of this program may have made the application already.
-        if (!QApplication::instance())
-            app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
-
     fs::path dataFolder() const { return folder_ / "data"; }
 
     // Starts the window as the program does, shown and active so that keys reach it; the
@@ -70,14 +62,6 @@ protected:
         return file;
     }
 
-    template <class W> static W* widget(QWidget& window, const char* name)
-    {
-        W* w = window.findChild<W*>(QString::fromLatin1(name));
-        if (!w)
-            throw std::runtime_error(std::string("no widget named ") + name);
-        return w;
-    }
-
     static long count(const std::vector<std::string>& texts, const std::string& text)
     {
         return std::count(texts.begin(), texts.end(), text);
@@ -85,12 +69,6 @@ protected:
 
     test::TempFolder folder_;
     ScriptedDialogs dialogs_;
-
-private:
-    static inline int argc_ = 1;
-    static inline char name_[] = "hw_ui_tests";
-    static inline char* argv_[] = {name_, nullptr};
-    static inline std::unique_ptr<QApplication> app_;
 };
 
 TEST_F(FrmHide, FirstStartMakesTheFoldersAndOpensTheEnglishDemo)
@@ -106,12 +84,12 @@ TEST_F(FrmHide, FirstStartMakesTheFoldersAndOpensTheEnglishDemo)
     EXPECT_EQ(count(dialogs_.texts(ScriptedDialogs::Kind::Message), TAppSession::releaseNotes()), 1);
 
     // The panels show what the session holds.
-    EXPECT_TRUE(widget<QWidget>(*window, "pnlOpenDemoAtStartup")->isVisible());
+    EXPECT_TRUE(test::findWidget<QWidget>(*window, "pnlOpenDemoAtStartup")->isVisible());
     const TEditor& editor = window->editor();
-    auto* layers = widget<QListWidget>(*window, "lbLayers");
+    auto* layers = test::findWidget<QListWidget>(*window, "lbLayers");
     ASSERT_EQ(layers->count(), editor.FDocument.lbLayers.count());
     EXPECT_EQ(layers->currentRow(), editor.FDocument.lbLayers.itemIndex);
-    auto* irons = widget<QTreeWidget>(*window, "tvPrickingIrons");
+    auto* irons = test::findWidget<QTreeWidget>(*window, "tvPrickingIrons");
     ASSERT_EQ(irons->topLevelItemCount(), 14);
     ASSERT_NE(irons->currentItem(), nullptr);
     EXPECT_EQ(irons->currentItem()->text(0).toStdString(), "Diamond 4mm(1)");
@@ -127,7 +105,7 @@ TEST_F(FrmHide, OpensTheGivenProjectAndSavesWithCtrlS)
     ASSERT_GT(editor.PathList().Count(), 0);
 
     // A right-button drag on the canvas pans the view by the distance dragged.
-    auto* pbox = widget<QWidget>(*window, "pbox");
+    auto* pbox = test::findWidget<QWidget>(*window, "pbox");
     const TPointF offset = editor.FView.FOffset;
     QTest::mousePress(pbox, Qt::RightButton, {}, QPoint(100, 100));
     QTest::mouseMove(pbox, QPoint(160, 130));
@@ -139,7 +117,7 @@ TEST_F(FrmHide, OpensTheGivenProjectAndSavesWithCtrlS)
     THW_Path& shape = *editor.PathList()[0];
     ASSERT_NE(shape.FShapeType, kShapeHole);
     shape.FSelected = true;
-    QTest::mouseClick(widget<QWidget>(*window, "pbPallet04"), Qt::LeftButton);
+    QTest::mouseClick(test::findWidget<QWidget>(*window, "pbPallet04"), Qt::LeftButton);
     EXPECT_EQ(shape.FPalletIndex, 4);
     EXPECT_EQ(shape.FDash, TStrokeDash::Dot);
     ASSERT_TRUE(editor.PathList().FIsChanged);
@@ -165,7 +143,7 @@ TEST_F(FrmHide, ClosingAChangedDocumentAsksAndCancelKeepsTheWindow)
     // One key press adds one layer, although both the action and the key handler know the key.
     QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_EQ(editor.PathList().FLayers.size(), layers + 1);
-    EXPECT_EQ(widget<QListWidget>(*window, "lbLayers")->count(), static_cast<int>(layers + 1));
+    EXPECT_EQ(test::findWidget<QListWidget>(*window, "lbLayers")->count(), static_cast<int>(layers + 1));
     ASSERT_TRUE(editor.PathList().FIsChanged);
 
     dialogs_.answerYesNo(TDialogResult::Cancel);
@@ -188,7 +166,7 @@ TEST_F(FrmHide, LayerCheckBoxShowsTheLayerWithoutMakingItActive)
     // small.hwc: layer 0 visible and active, layer 2 hidden below it.
     auto window = start(project("small.hwc", "pattern.hwc"));
     TEditor& editor = window->editor();
-    auto* list = widget<QListWidget>(*window, "lbLayers");
+    auto* list = test::findWidget<QListWidget>(*window, "lbLayers");
     ASSERT_EQ(list->count(), 2);
     ASSERT_EQ(editor.FDocument.FActiveLayer, 0);
     ASSERT_FALSE(editor.PathList().layerVisible(2));
@@ -210,7 +188,7 @@ TEST_F(FrmHide, LayerCheckBoxShowsTheLayerWithoutMakingItActive)
 TEST_F(FrmHide, ChoosingALanguageRelabelsTheWindow)
 {
     auto window = start(project("small.hwc", "pattern.hwc"));
-    auto* languages = widget<QMenu>(*window, "miLanguage");
+    auto* languages = test::findWidget<QMenu>(*window, "miLanguage");
     const auto entry = [languages](const char* name) -> QAction* {
         for (QAction* a : languages->actions())
             if (a->text() == QString::fromUtf8(name))
@@ -225,13 +203,13 @@ TEST_F(FrmHide, ChoosingALanguageRelabelsTheWindow)
         return names;
     };
     EXPECT_EQ(checked(), std::vector<std::string>{"English"});
-    auto* ironTree = widget<QTreeWidget>(*window, "tvPrickingIrons");
+    auto* ironTree = test::findWidget<QTreeWidget>(*window, "tvPrickingIrons");
 
     entry("日本語")->trigger();
     EXPECT_EQ(window->editor().FLangID, "ja");
     EXPECT_EQ(checked(), std::vector<std::string>{"日本語"});
     EXPECT_EQ(window->commandAction("actLayer_AddNewLayer")->text().toStdString(), "レイヤーの新規作成");
-    EXPECT_EQ(widget<QLabel>(*window, "lblLayerCaption")->text().toStdString(), "レイヤー");
+    EXPECT_EQ(test::findWidget<QLabel>(*window, "lblLayerCaption")->text().toStdString(), "レイヤー");
     EXPECT_EQ(ironTree->topLevelItem(3)->text(0).toStdString(), "菱目 4mm");
     // The menu's own caption is the same in every language.
     EXPECT_EQ(languages->title().toStdString(), "言語(Language)");
@@ -251,7 +229,7 @@ TEST_F(FrmHide, StartsOverDamagedUserFilesAndRecoversTheAutosave)
 
     auto window = start();
     ASSERT_TRUE(window->startupStatus()) << window->startupStatus().error();
-    EXPECT_EQ(widget<QTreeWidget>(*window, "tvPrickingIrons")->topLevelItemCount(), 14);
+    EXPECT_EQ(test::findWidget<QTreeWidget>(*window, "tvPrickingIrons")->topLevelItemCount(), 14);
 
     // The recovered drawing is the autosave file's, not the demo's.
     TSilentDialogs silent;

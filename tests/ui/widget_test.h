@@ -1,0 +1,43 @@
+#pragma once
+// Base of the widget suites: one QApplication on the offscreen platform for the suite.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace hw::test {
+
+class WidgetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        // Other suites of this program may have made the application already.
+        if (!QApplication::instance())
+            app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    static void TearDownTestSuite() { app_.reset(); }
+
+private:
+    static inline int argc_ = 1;
+    static inline char name_[] = "hw_ui_tests";
+    static inline char* argv_[] = {name_, nullptr};
+    static inline std::unique_ptr<QApplication> app_;
+};
+
+// The child of that object name; a missing one fails the test with its name.
+template <class W> W* findWidget(QWidget& root, const char* name)
+{
+    W* widget = root.findChild<W*>(QString::fromLatin1(name));
+    if (!widget)
+        throw std::runtime_error(std::string("no widget named ") + name);
+    return widget;
+}
+
+}  // namespace hw::test
