@@ -7,7 +7,6 @@
 
 #include "app/embedded_archive.h"
 #include "canvas/editor.h"
-#include "common/atomic_file.h"
 #include "common/dialogs.h"
 #include "common/version.h"
 #include "model/autosave.h"
@@ -77,6 +76,19 @@ std::string chooseStartupLanguage(const TMultiLang& store, const std::string& op
     return "en";
 }
 
+// Marks a project command as running for as long as it runs; commands nest (Save inside the
+// save question).
+class CommandScope {
+public:
+    explicit CommandScope(int& depth) : depth_(depth) { ++depth_; }
+    ~CommandScope() { --depth_; }
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+private:
+    int& depth_;
+};
+
 }  // namespace
 
 TAppSession::TAppSession(TAppPaths paths, TDialogs& dialogs, const TextLayout* textLayout, Output progress)
@@ -88,8 +100,9 @@ TAppSession::TAppSession(TAppPaths paths, TDialogs& dialogs, const TextLayout* t
     autoSave_ = std::make_unique<TAutoSave>(editor_->FDocument, paths_.FAppDataPath, drawRandomStr(),
                                             [this](const fs::path& file) { return writeProjectCopy(file); });
     autoSave_->onError = [this](const std::string& message) {
-        if (progress_)
-            progress_(message);
+        // A leftover that did not load has been shown by the loader already.
+        if (!recovering_)
+            dialogs_.showMessage(message);
     };
     registerCommands();
 }
@@ -122,7 +135,7 @@ Status TAppSession::startUp(const TStartupArgs& args)
         haveProject = true;
         // A failure has been shown; start-up goes on with the empty document.
         (void)loadProjectFile(*args.projectFile, false);
-    } else if (auto recovered = autoSave_->recover([this](const fs::path& file) { return loadProjectFile(file, false); })) {
+    } else if (auto recovered = recoverAutosave()) {
         haveProject = true;
         projectFile_ = *recovered;
         recovered_ = true;
@@ -292,12 +305,23 @@ void TAppSession::applyLanguage(const std::string& langId)
 
 void TAppSession::rebuildIronTree()
 {
-    const std::optional<TIronTreePos> selected = ironTree_.selected();
     ironTree_.buildPrickingIronTree(irons_);
-    // The same item again, expanded, without changing the stitch tool's choice.
-    if (selected) {
-        ironTree_.click(TIronTreePos{selected->top, -1});
-        ironTree_.click(*selected);
+    if (!currentIron_)
+        return;
+    // Found by identity: groups may have moved, gone or come in between.
+    const std::vector<TIronTreeItem>& items = ironTree_.items();
+    for (size_t top = 0; top < items.size(); ++top) {
+        if (items[top].group->FPrickingIron != currentIron_->iron)
+            continue;
+        const std::vector<TIronTreeItem>& children = items[top].children;
+        for (size_t child = 0; child < children.size(); ++child) {
+            if (children[child].numOfBlades != currentIron_->numOfBlades)
+                continue;
+            // Clicks on the tree alone; the stitch tool's choice is not touched.
+            ironTree_.click(TIronTreePos{static_cast<int>(top), -1});
+            ironTree_.click(TIronTreePos{static_cast<int>(top), static_cast<int>(child)});
+            return;
+        }
     }
 }
 
@@ -339,7 +363,24 @@ void TAppSession::setBusy(bool busy)
 
 void TAppSession::timerTick()
 {
+    if (commandDepth_ > 0 || closing_)
+        return;
+    // A failure is shown in a message box, whose event loop ticks too.
+    const CommandScope scope(commandDepth_);
     autoSave_->tick(editor_->FOptions.FUseAutoSave, projectFile_);
+}
+
+std::optional<fs::path> TAppSession::recoverAutosave()
+{
+    recovering_ = true;
+    auto recovered = autoSave_->recover([this](const fs::path& file) { return loadProjectFile(file, false); });
+    recovering_ = false;
+    return recovered;
+}
+
+void TAppSession::documentReplaced()
+{
+    autoSave_->deleteAutosaveFile();
 }
 
 fs::path TAppSession::autosaveFile() const
@@ -371,24 +412,32 @@ Status TAppSession::askToSave(const std::string& command)
             return saved;
         break;
     case TDialogResult::No:
+        // The autosave stays until the document is replaced: the command may still be
+        // cancelled or fail, and then this document is the one on screen.
         break;
     default:
         return cancelled(command + " cancelled: the changed document was not saved");
     }
-    autoSave_->deleteAutosaveFile();
     return {};
 }
 
 bool TAppSession::closeQuery()
 {
+    const CommandScope scope(commandDepth_);
     failureShown_ = false;
     const Status asked = askToSave("Closing");
     showFailure(asked);
-    return asked.ok();
+    if (!asked)
+        return false;
+    // Saved, discarded or unchanged: nothing is left to recover.
+    autoSave_->deleteAutosaveFile();
+    closing_ = true;
+    return true;
 }
 
 Status TAppSession::actNewProjectExecute()
 {
+    const CommandScope scope(commandDepth_);
     if (Status asked = askToSave("New project"); !asked)
         return asked;
     TEditor& e = *editor_;
@@ -410,6 +459,7 @@ Status TAppSession::actNewProjectExecute()
     e.FUndo.takeStartingSnapshot();
     e.actResetViewExecute();
     e.FDocument.chkHighlightActiveLayer = false;
+    documentReplaced();
     e.requestRepaint();
     stateChanged();
     return {};
@@ -463,6 +513,7 @@ Status TAppSession::openWithoutAsking(const fs::path& file)
 {
     if (Status loaded = loadProjectFile(file, false); !loaded)
         return loaded;
+    documentReplaced();
     demoPanelVisible_ = false;
     stateChanged();
     return {};
@@ -470,6 +521,7 @@ Status TAppSession::openWithoutAsking(const fs::path& file)
 
 Status TAppSession::openProject(const fs::path& file)
 {
+    const CommandScope scope(commandDepth_);
     if (Status asked = askToSave("Opening " + file.string()); !asked)
         return asked;
     return openWithoutAsking(file);
@@ -477,6 +529,7 @@ Status TAppSession::openProject(const fs::path& file)
 
 Status TAppSession::actLoadProjectExecute()
 {
+    const CommandScope scope(commandDepth_);
     if (Status asked = askToSave("Opening a project"); !asked)
         return asked;
     const auto chosen = dialogs_.openFile(dialogTitle(*editor_, "actLoadProject"), kProjectFileFilter);
@@ -487,6 +540,7 @@ Status TAppSession::actLoadProjectExecute()
 
 Status TAppSession::saveProject(const fs::path& file)
 {
+    const CommandScope scope(commandDepth_);
     if (Status saved = hw::saveProject(editor_->PathList(), backdrops_, file); !saved)
         return saved;
     projectFile_ = file;
@@ -498,6 +552,7 @@ Status TAppSession::saveProject(const fs::path& file)
 
 Status TAppSession::actSaveProjectExecute()
 {
+    const CommandScope scope(commandDepth_);
     if (projectFile_.empty() || recovered_)
         return actSaveProjectAsExecute();
     return saveProject(projectFile_);
@@ -505,6 +560,7 @@ Status TAppSession::actSaveProjectExecute()
 
 Status TAppSession::actSaveProjectAsExecute()
 {
+    const CommandScope scope(commandDepth_);
     // A recovered autosave file is no name to suggest: it is gone, and in the data folder.
     const std::string preset = recovered_ ? std::string() : projectFile_.string();
     const auto chosen = dialogs_.saveFile(dialogTitle(*editor_, "actSaveProjectAs"), kProjectFileFilter, preset);
@@ -518,6 +574,7 @@ Status TAppSession::actSaveProjectAsExecute()
 
 Status TAppSession::actOpenDemoProjectExecute()
 {
+    const CommandScope scope(commandDepth_);
     const fs::path file = demoProjectFile();
     if (Status asked = askToSave("Opening the demo project"); !asked)
         return asked;
@@ -534,6 +591,7 @@ Status TAppSession::actOpenDemoProjectExecute()
         return Failure{kDemoNotFound};
     if (Status loaded = loadProjectFile(file, true); !loaded)
         return loaded;
+    documentReplaced();
     demoPanelVisible_ = true;
     stateChanged();
     return {};
@@ -556,13 +614,7 @@ Status TAppSession::actImportTranslationFileExecute()
 
 Status TAppSession::writeProjectCopy(const fs::path& file) const
 {
-    std::string bytes;
-    try {
-        bytes = toJsonFileBytes(projectToJson(editor_->PathList(), backdrops_));
-    } catch (const std::exception& e) {
-        return Failure{"Cannot write \"" + file.string() + "\": " + e.what()};
-    }
-    return writeFileAtomically(file, bytes);
+    return writeProjectFile(editor_->PathList(), backdrops_, file);
 }
 
 void TAppSession::registerCommands()

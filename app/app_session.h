@@ -43,7 +43,8 @@ public:
     using Output = std::function<void(const std::string& line)>;
 
     // `dialogs` and `textLayout` (may be null) belong to the platform and outlive the session.
-    // `progress` (may be empty) takes the steps of long work and errors nobody is asked about.
+    // `progress` (may be empty) takes the steps of long work. Autosave failures are shown
+    // through `dialogs`, once per change.
     TAppSession(TAppPaths paths, TDialogs& dialogs, const TextLayout* textLayout, Output progress = {});
     ~TAppSession();
     TAppSession(const TAppSession&) = delete;
@@ -57,6 +58,9 @@ public:
     // The stitch tool's iron as last chosen in the tree (or at start-up).
     const std::optional<TIronChoice>& currentIron() const { return currentIron_; }
     void chooseIron(TIronTreePos pos);
+    // Rebuilds the tree from the library (after it changed, or its names did): the stitch tool
+    // keeps its iron, and the tree shows it where it is now, or nothing when its group is gone.
+    void rebuildIronTree();
     // Main-window values stored with the options (text font, dimension settings, ...).
     OptionsWindowSettings& windowSettings() { return windowSettings_; }
 
@@ -69,8 +73,8 @@ public:
     // Only the options and the iron library, for runs that never shut down (scripts, exports):
     // the language stays English, nothing on disk changes, and problems go to `progress`.
     void loadUserData();
-    // Shut-down: writes the options and the irons. The first failure is returned; the others
-    // are still attempted.
+    // Shut-down: writes the options and the irons. The first failure is returned for the caller
+    // to show; the others are still attempted.
     Status shutDown();
 
     // "file.hwc - Hidewright ver2.8.3", or "Hidewright ver2.8.3" for an unnamed project.
@@ -83,7 +87,8 @@ public:
     std::filesystem::path demoProjectFile() const;
 
     // Closing the window: asks to save a changed document; false when the user cancelled or
-    // the save failed (which is shown).
+    // the save failed (which is shown). Once it returns true the autosave timer stays idle, so
+    // a discarded document is not written again while the window goes away.
     bool closeQuery();
     // The project commands. Each returns what went wrong (a cancelled question included) so
     // scripts can stop; the window shows the message. Commands run from the command table
@@ -106,9 +111,11 @@ public:
     // the iron names (the tree is relabelled). The window re-labels its widgets after this.
     void applyLanguage(const std::string& langId);
 
-    // The window's one-second timer.
+    // The window's one-second timer. Does nothing while a project command runs: its dialogs
+    // run the event loop, and the document on screen may be one the user just discarded.
     void timerTick();
-    // This run's autosave file; deleted after every save or discard of the document.
+    // This run's autosave file; deleted once the document is saved, replaced by another, or
+    // discarded on close.
     std::filesystem::path autosaveFile() const;
 
     // The release notes text shown on the first run of a version.
@@ -144,7 +151,10 @@ private:
     std::string keepUnreadableFile(const std::filesystem::path& file, const std::string& what,
                                    const std::string& why, const std::string& replacement, bool& blocked);
     void chooseTextFont();
-    void rebuildIronTree();
+    // The document was replaced (new, opened, demo): what was autosaved of the old one goes.
+    void documentReplaced();
+    // Start-up: loads what a crashed run left behind.
+    std::optional<std::filesystem::path> recoverAutosave();
     // Loads without asking to save first; `noLayerHighlight` is the check box for the loaded
     // project. A failure has been shown through the dialogs already.
     Status loadProjectFile(const std::filesystem::path& file, bool noLayerHighlight);
@@ -172,6 +182,12 @@ private:
     // as the recovered file is gone and lives in the data folder.
     bool recovered_ = false;
     bool failureShown_ = false;
+    // Project commands (and ticks) running; the autosave timer waits for them.
+    int commandDepth_ = 0;
+    // closeQuery let the window close.
+    bool closing_ = false;
+    // A leftover autosave file is being loaded; the loader shows its own failures.
+    bool recovering_ = false;
     // An unreadable file that could not be set aside is never overwritten.
     bool keepOptionsFile_ = false;
     bool keepIronsFile_ = false;

@@ -1,9 +1,7 @@
 #include "app/dialog_commands.h"
 
 #include <memory>
-#include <optional>
 #include <utility>
-#include <vector>
 
 #include "app/app_session.h"
 #include "canvas/editor.h"
@@ -25,31 +23,6 @@ bool selectionHasHole(TEditor& editor)
         if (isHole(*shape))
             return true;
     return false;
-}
-
-// The tree after the library changed: the stitch tool keeps its iron, and the tree shows it
-// where it is now (or nothing, when its group is gone).
-void rebuildIronTree(TAppSession& session)
-{
-    TPrickingIronTree& tree = session.ironTree();
-    tree.buildPrickingIronTree(session.irons());
-    const std::optional<TIronChoice>& current = session.currentIron();
-    if (!current)
-        return;
-    const std::vector<TIronTreeItem>& items = tree.items();
-    for (size_t top = 0; top < items.size(); ++top) {
-        if (items[top].group->FPrickingIron != current->iron)
-            continue;
-        const std::vector<TIronTreeItem>& children = items[top].children;
-        for (size_t child = 0; child < children.size(); ++child) {
-            if (children[child].numOfBlades != current->numOfBlades)
-                continue;
-            // Clicks on the tree alone; the session's choice is not touched.
-            tree.click(TIronTreePos{static_cast<int>(top), -1});
-            tree.click(TIronTreePos{static_cast<int>(top), static_cast<int>(child)});
-            return;
-        }
-    }
 }
 
 void openOptions(TAppSession& session, const TDialogHooks& hooks)
@@ -111,7 +84,7 @@ void changeStitchingHoleShape(TAppSession& session, const TDialogHooks& hooks)
     // with an edited iron follow them in either case.
     const bool updated = toolbox.IsUpdated();
     if (updated) {
-        rebuildIronTree(session);
+        session.rebuildIronTree();
         regenerateAllHoles(editor.PathList());
     }
     // One undo step for the rebuilt holes, so undo and redo can reach the new shapes.

@@ -269,7 +269,7 @@ Json projectToJson(const TShapeList& doc, const std::vector<Json>& backdrops)
     return root;
 }
 
-Status saveProject(TShapeList& doc, const std::vector<Json>& backdrops, const std::filesystem::path& file)
+Status writeProjectFile(const TShapeList& doc, const std::vector<Json>& backdrops, const std::filesystem::path& file)
 {
     std::string bytes;
     try {
@@ -277,7 +277,12 @@ Status saveProject(TShapeList& doc, const std::vector<Json>& backdrops, const st
     } catch (const std::exception& e) {
         return Failure{"Cannot write \"" + file.string() + "\": " + e.what()};
     }
-    Status status = writeFileAtomically(file, bytes);
+    return writeFileAtomically(file, bytes);
+}
+
+Status saveProject(TShapeList& doc, const std::vector<Json>& backdrops, const std::filesystem::path& file)
+{
+    Status status = writeProjectFile(doc, backdrops, file);
     if (!status)
         return status;
     doc.FIsChanged = false;

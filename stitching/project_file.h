@@ -38,6 +38,10 @@ inline constexpr int kMaxStoredId = 1'000'000'000;
 // `backdrops` are written as they are.
 Json projectToJson(const TShapeList& doc, const std::vector<Json>& backdrops);
 
+// Writes the project file atomically and touches nothing else (autosave, export to .hwc). On
+// failure the file on disk stays as it was and the error names the file.
+Status writeProjectFile(const TShapeList& doc, const std::vector<Json>& backdrops, const std::filesystem::path& file);
+
 // Replaces the file atomically. On success the document is marked unchanged and its save time
 // set; on failure the file on disk and the document's changed mark stay as they were and the
 // error names the file.

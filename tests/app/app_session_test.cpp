@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 #include "app/embedded_archive.h"
 #include "app/headless_session.h"
 #include "app/script_dialogs.h"
@@ -24,18 +27,38 @@ const std::string kBareTitle = "Hidewright ver2.8.3";
 // An options file of a run of this version that does not open the demo.
 constexpr std::string_view kQuietOptions = "[Version]\r\nAppVersion=2.8.3\r\n[Demo]\r\nLoadAtStartup=0\r\n";
 
+// Scripted answers; `whileShown` runs while a question or the open-file dialog is up, as the
+// window's timer does inside a real dialog's event loop.
+class TickingDialogs : public test::ScriptedDialogs {
+public:
+    std::function<void()> whileShown;
+
+    TDialogResult askYesNo(const std::string& text, bool withCancel) override
+    {
+        if (whileShown)
+            whileShown();
+        return ScriptedDialogs::askYesNo(text, withCancel);
+    }
+    std::optional<std::string> openFile(const std::string& title, const std::string& filter) override
+    {
+        if (whileShown)
+            whileShown();
+        return ScriptedDialogs::openFile(title, filter);
+    }
+};
+
 // One data folder, and one run of the program on it at a time.
 struct App {
     test::TempFolder temp;
     TAppPaths paths{temp / "data", temp / "data/repository", temp / "data/catalogs"};
-    std::unique_ptr<test::ScriptedDialogs> dialogs = std::make_unique<test::ScriptedDialogs>();
+    std::unique_ptr<TickingDialogs> dialogs = std::make_unique<TickingDialogs>();
     std::unique_ptr<TAppSession> session = std::make_unique<TAppSession>(paths, *dialogs, nullptr);
 
     // The program ends and starts again on the same folder.
     void restart()
     {
         session.reset();
-        dialogs = std::make_unique<test::ScriptedDialogs>();
+        dialogs = std::make_unique<TickingDialogs>();
         session = std::make_unique<TAppSession>(paths, *dialogs, nullptr);
     }
 
@@ -66,6 +89,14 @@ struct App {
         editor().FDocument.addShape(std::move(line));
         editor().commit();
     }
+    // The autosave delay passes: the last edit and the last autosave lie well behind.
+    void letTimePass()
+    {
+        TShapeList& doc = editor().PathList();
+        for (TDateTime* t : {&doc.FLastChangeTime, &doc.FLastSavedTime, &doc.FLastOperatedTime})
+            *t -= std::chrono::seconds(10);
+    }
+    fs::path autosave() const { return session->autosaveFile(); }
 };
 
 bool contains(const std::string& text, const std::string& part)
@@ -312,6 +343,103 @@ TEST(AppSession, AskToSaveOnClose)
         // Whatever happened, the drawing is still the one on screen.
         EXPECT_EQ(app.shapeCount(), shapes);
         EXPECT_EQ(app.changed(), !c.savedInto);
+
+        // The timer goes on while the window closes: a discarded drawing is not written again.
+        app.letTimePass();
+        app.session->timerTick();
+        EXPECT_EQ(!fs::exists(app.autosave()), c.autosaveDeleted);
+    }
+}
+
+TEST(AppSession, AutosaveKeepsTheDocumentOnScreenThroughTheSaveQuestion)
+{
+    enum class Open { NotAsked, Cancel, Broken, Sound };
+    struct Case {
+        const char* command;
+        Open open;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"actLoadProject", Open::Cancel, false},
+        {"actLoadProject", Open::Broken, false},
+        {"actLoadProject", Open::Sound, true},
+        {"actNewProject", Open::NotAsked, true},
+        {"actOpenDemoProject", Open::NotAsked, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(static_cast<int>(c.open)));
+        App app;
+        app.putData(kOptionsFileName, kQuietOptions);
+        ASSERT_TRUE(app.session->startUp(TStartupArgs{}));
+        app.drawLine(0);
+        app.letTimePass();
+        app.session->timerTick();
+        ASSERT_TRUE(fs::exists(app.autosave()));
+        const std::string autosaved = test::fileContent(app.autosave());
+        // A second line the timer has not written yet.
+        app.drawLine(10);
+        app.letTimePass();
+
+        std::vector<std::string> seenInDialogs;
+        app.dialogs->whileShown = [&app, &seenInDialogs] {
+            app.session->timerTick();
+            seenInDialogs.push_back(test::fileContent(app.autosave()));
+        };
+        app.dialogs->answerYesNo(TDialogResult::No);
+        if (c.open == Open::Cancel) {
+            app.dialogs->answerOpenFile(std::nullopt);
+        } else if (c.open == Open::Broken) {
+            test::putFile(app.temp / "broken.hwc", "{\"shapes\": [");
+            app.dialogs->answerOpenFile((app.temp / "broken.hwc").string());
+        } else if (c.open == Open::Sound) {
+            app.dialogs->answerOpenFile(app.fixture("bag.hwc").string());
+        }
+        ASSERT_TRUE(app.editor().commands.execute(c.command));
+        app.dialogs->whileShown = nullptr;
+        // Nothing was written while the dialogs were up.
+        EXPECT_EQ(seenInDialogs, std::vector<std::string>(seenInDialogs.size(), autosaved));
+        EXPECT_FALSE(seenInDialogs.empty());
+
+        app.letTimePass();
+        app.session->timerTick();
+        if (c.replaced) {
+            // Nothing of the discarded drawing is left for the next start to recover.
+            EXPECT_FALSE(app.changed());
+            EXPECT_FALSE(fs::exists(app.autosave()));
+        } else {
+            // The drawing stays, and so does its autosave, now with the second line.
+            EXPECT_EQ(app.shapeCount(), 2);
+            EXPECT_TRUE(app.changed());
+            const fs::path copy = app.temp / "copy.hwc";
+            ASSERT_TRUE(app.session->writeProjectCopy(copy));
+            EXPECT_EQ(test::fileContent(app.autosave()), test::fileContent(copy));
+        }
+    }
+}
+
+TEST(AppSession, AutosaveProblemsAreShownOnce)
+{
+    {
+        SCOPED_TRACE("the autosave cannot be written");
+        App app;
+        app.putData(kOptionsFileName, kQuietOptions);
+        ASSERT_TRUE(app.session->startUp(TStartupArgs{}));
+        // A folder in the file's place cannot be replaced.
+        fs::create_directories(app.autosave() / "in the way");
+        app.drawLine(0);
+        app.letTimePass();
+        app.session->timerTick();
+        ASSERT_EQ(app.messages().size(), 1u);
+        EXPECT_TRUE(contains(app.messages()[0], app.autosave().filename().string())) << app.messages()[0];
+    }
+    {
+        SCOPED_TRACE("a leftover autosave does not load");
+        App app;
+        app.putData(kOptionsFileName, kQuietOptions);
+        app.putData("autosave_17.tmp", "{\"shapes\": [");
+        ASSERT_TRUE(app.session->startUp(TStartupArgs{}));
+        EXPECT_EQ(app.messages().size(), 1u);
+        EXPECT_EQ(app.shapeCount(), 0);
     }
 }
 
