@@ -278,15 +278,29 @@ protected:
     }
     void wheelEvent(QWheelEvent* e) override
     {
+        e->accept();
         // With Alt held some systems turn the vertical wheel into a horizontal one.
         int delta = e->angleDelta().y();
         if (delta == 0 && e->modifiers().testFlag(Qt::AltModifier))
             delta = e->angleDelta().x();
+        if (delta == 0)
+            return;
+        // Touchpads and fine wheels send fractions of a notch; the editor takes every event as a
+        // whole step (a degree, a percent), so fractions are summed to whole notches. A turn the
+        // other way starts afresh.
+        if ((delta > 0) != (wheelRemainder_ > 0))
+            wheelRemainder_ = 0;
+        wheelRemainder_ += delta;
         const QPointF p = e->position();
-        editor_.pboxMouseWheel(TWheelEvent{TPointF(static_cast<float>(p.x()), static_cast<float>(p.y())), delta,
-                                           shiftStateOf(e->modifiers())});
-        e->accept();
-        if (onGestureDone)
+        const TPointF pos(static_cast<float>(p.x()), static_cast<float>(p.y()));
+        bool stepped = false;
+        while (wheelRemainder_ >= kWheelNotch || wheelRemainder_ <= -kWheelNotch) {
+            const int step = wheelRemainder_ > 0 ? kWheelNotch : -kWheelNotch;
+            wheelRemainder_ -= step;
+            editor_.pboxMouseWheel(TWheelEvent{pos, step, shiftStateOf(e->modifiers())});
+            stepped = true;
+        }
+        if (stepped && onGestureDone)
             onGestureDone();
     }
     void resizeEvent(QResizeEvent*) override
@@ -297,7 +311,9 @@ protected:
     }
 
 private:
+    static constexpr int kWheelNotch = 120;
     TEditor& editor_;
+    int wheelRemainder_ = 0;
 };
 
 // pbRulerX and pbRulerY: painted by the editor, aligned pixel for pixel with the canvas.
@@ -384,6 +400,8 @@ TfrmHide::TfrmHide(TAppPaths paths, TDialogs& dialogs, const TStartupArgs& args,
     : QMainWindow(parent), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("frmHide"));
+    // Progress notes (files read, demo files that could not be unpacked) are a log on stderr;
+    // whatever needs the user goes through the dialogs.
     session_ = std::make_unique<TAppSession>(std::move(paths), dialogs_, &textLayout_, [](const std::string& line) {
         std::fprintf(stderr, "hidewright: %s\n", line.c_str());
     });
@@ -407,17 +425,25 @@ TfrmHide::TfrmHide(TAppPaths paths, TDialogs& dialogs, const TStartupArgs& args,
     timerAutoSave_ = new QTimer(this);
     timerAutoSave_->setObjectName(QStringLiteral("TimerAutoSave"));
     timerAutoSave_->setInterval(1000);
-    connect(timerAutoSave_, &QTimer::timeout, this, [this] { session_->timerTick(); });
+    connect(timerAutoSave_, &QTimer::timeout, this, [this] {
+        if (!shutDown_)
+            session_->timerTick();
+    });
     timerAutoSave_->start();
 }
 
 TfrmHide::~TfrmHide()
 {
+    // Normally closing the window has shut the session down; a window destroyed without being
+    // closed does it here, while its widgets still work.
+    if (Status s = shutDownSession(); !s) {
+        std::fprintf(stderr, "hidewright: %s\n", s.error().c_str());
+        dialogs_.showMessage(s.error());
+    }
     // Nothing the session or the editor does from here on may reach the widgets.
     mirroring_ = true;
     lbLayers_->blockSignals(true);
     tvPrickingIrons_->blockSignals(true);
-    timerAutoSave_->stop();
     TEditor& e = editor();
     e.onRequestRepaint = nullptr;
     e.onCanvasRightClick = nullptr;
@@ -431,11 +457,21 @@ TfrmHide::~TfrmHide()
         QApplication::restoreOverrideCursor();
     }
     hide();
-    if (!shutDown_ && startupStatus_) {
-        shutDown_ = true;
-        if (Status s = session_->shutDown(); !s)
-            std::fprintf(stderr, "hidewright: %s\n", s.error().c_str());
-    }
+    // The canvas, rulers and palette boxes hold on to the editor, so they go now, before the
+    // session; the window's other children would only go after it.
+    delete takeCentralWidget();
+}
+
+Status TfrmHide::shutDownSession()
+{
+    if (shutDown_)
+        return {};
+    shutDown_ = true;
+    timerAutoSave_->stop();
+    // A session that never started has nothing of the user's to write back.
+    if (!startupStatus_)
+        return {};
+    return session_->shutDown();
 }
 
 TEditor& TfrmHide::editor()
@@ -665,8 +701,8 @@ QWidget* TfrmHide::buildSidePanel()
     // Items open and close only through a click, which also chooses the iron.
     tvPrickingIrons_->setItemsExpandable(false);
     tvPrickingIrons_->setExpandsOnDoubleClick(false);
+    // Like the layer list: keys stay with the canvas and reach the window's key handler.
     tvPrickingIrons_->setFocusPolicy(Qt::NoFocus);
-    tvPrickingIrons_->installEventFilter(this);
     ironLayout->addWidget(tvPrickingIrons_);
     connect(tvPrickingIrons_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int) { tvPrickingIronsClicked(item); });
@@ -1270,11 +1306,20 @@ bool TfrmHide::event(QEvent* e)
 
 void TfrmHide::closeEvent(QCloseEvent* e)
 {
-    if (session_->closeQuery())
+    if (shutDown_) {
         e->accept();
-    else
+        return;
+    }
+    if (!session_->closeQuery()) {
         e->ignore();
-    afterCommand();
+        afterCommand();
+        return;
+    }
+    // Shut down while the window is still on the screen, so that a file that could not be
+    // written is reported over it.
+    if (Status s = shutDownSession(); !s)
+        dialogs_.showMessage(s.error());
+    e->accept();
 }
 
 void TfrmHide::keyDown(QKeyEvent* e)
@@ -1300,20 +1345,6 @@ void TfrmHide::keyReleaseEvent(QKeyEvent* e)
         afterCommand();
     }
     e->accept();
-}
-
-bool TfrmHide::eventFilter(QObject* watched, QEvent* e)
-{
-    // Keys in the iron tree belong to the window's key handler.
-    if (watched == tvPrickingIrons_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (e->type() == QEvent::KeyPress)
-            keyPressEvent(key);
-        else
-            keyReleaseEvent(key);
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, e);
 }
 
 }  // namespace hw

@@ -42,7 +42,7 @@ public:
     // Builds the widgets and runs the session's start-up. `dialogs` belongs to the platform and
     // outlives the window.
     TfrmHide(TAppPaths paths, TDialogs& dialogs, const TStartupArgs& args, QWidget* parent = nullptr);
-    // Writes the options and irons back (the session's shut-down).
+    // Shuts the session down if closing the window has not; see closeEvent.
     ~TfrmHide() override;
     TfrmHide(const TfrmHide&) = delete;
     TfrmHide& operator=(const TfrmHide&) = delete;
@@ -72,7 +72,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildWidgets();
@@ -86,6 +85,8 @@ private:
     std::string menuCaption(const TMenuEntry& entry) const;
     void wireSession();
     void installDialogs();
+    // The session's shut-down (options and irons written back), once; stops the autosave timer.
+    Status shutDownSession();
 
     void runCommand(const std::string& name);
     void afterCommand();

@@ -63,8 +63,12 @@ void NumberEdit::focusInEvent(QFocusEvent* event)
 void NumberEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    // Text that never read as a number gives way to the value the rules hold.
-    showValue();
+    // Text that never read as a number gives way to the value the rules hold, but not when a
+    // message or menu takes the focus for a moment: after an error on Enter the typed text
+    // stays for correcting.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        showValue();
 }
 
 void NumberEdit::mousePressEvent(QMouseEvent* event)

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
+#include <QCursor>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -42,7 +44,38 @@ QList<QPair<QString, QStringList>> filterPairs(const std::string& filter)
     return pairs;
 }
 
+// The user is asked something while long work shows the busy cursor: the arrow comes back for
+// as long as the question is up.
+class ArrowCursorWhileAsking {
+public:
+    ArrowCursorWhileAsking()
+    {
+        const QCursor* current = QApplication::overrideCursor();
+        pushed_ = current && current->shape() == Qt::WaitCursor;
+        if (pushed_)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~ArrowCursorWhileAsking()
+    {
+        if (pushed_)
+            QApplication::restoreOverrideCursor();
+    }
+    ArrowCursorWhileAsking(const ArrowCursorWhileAsking&) = delete;
+    ArrowCursorWhileAsking& operator=(const ArrowCursorWhileAsking&) = delete;
+
+private:
+    bool pushed_ = false;
+};
+
 }  // namespace
+
+QWidget* QtDialogs::dialogParent() const
+{
+    // A question asked from inside a modal dialog opens over that dialog, not behind it.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return parent_;
+}
 
 QString toQtFileFilter(const std::string& filter)
 {
@@ -70,16 +103,18 @@ QString defaultSuffixOf(const std::string& filter)
 
 void QtDialogs::showMessage(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Information, programName(), qs(text), QMessageBox::Ok, parent_);
+    const ArrowCursorWhileAsking arrow;
+    QMessageBox box(QMessageBox::Information, programName(), qs(text), QMessageBox::Ok, dialogParent());
     box.exec();
 }
 
 TDialogResult QtDialogs::askYesNo(const std::string& text, bool withCancel)
 {
+    const ArrowCursorWhileAsking arrow;
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
         buttons |= QMessageBox::Cancel;
-    QMessageBox box(QMessageBox::Question, programName(), qs(text), buttons, parent_);
+    QMessageBox box(QMessageBox::Question, programName(), qs(text), buttons, dialogParent());
     box.setDefaultButton(QMessageBox::Yes);
     // Escape and the window's close button mean the most cautious answer.
     box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::No);
@@ -96,8 +131,9 @@ TDialogResult QtDialogs::askYesNo(const std::string& text, bool withCancel)
 std::optional<std::string> QtDialogs::inputBox(const std::string& title, const std::string& prompt,
                                                const std::string& preset)
 {
+    const ArrowCursorWhileAsking arrow;
     bool ok = false;
-    const QString text = QInputDialog::getText(parent_, qs(title), qs(prompt), QLineEdit::Normal, qs(preset), &ok);
+    const QString text = QInputDialog::getText(dialogParent(), qs(title), qs(prompt), QLineEdit::Normal, qs(preset), &ok);
     if (!ok)
         return std::nullopt;
     return utf8(text);
@@ -105,7 +141,8 @@ std::optional<std::string> QtDialogs::inputBox(const std::string& title, const s
 
 std::optional<std::string> QtDialogs::openFile(const std::string& title, const std::string& filter)
 {
-    QFileDialog dialog(parent_, qs(title));
+    const ArrowCursorWhileAsking arrow;
+    QFileDialog dialog(dialogParent(), qs(title));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(toQtFileFilter(filter));
@@ -117,7 +154,8 @@ std::optional<std::string> QtDialogs::openFile(const std::string& title, const s
 std::optional<std::string> QtDialogs::saveFile(const std::string& title, const std::string& filter,
                                                const std::string& suggestedName)
 {
-    QFileDialog dialog(parent_, qs(title));
+    const ArrowCursorWhileAsking arrow;
+    QFileDialog dialog(dialogParent(), qs(title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(toQtFileFilter(filter));
@@ -133,7 +171,8 @@ std::optional<std::string> QtDialogs::saveFile(const std::string& title, const s
 
 std::optional<TAlphaColor> QtDialogs::chooseColor(TAlphaColor initial)
 {
-    const QColor chosen = QColorDialog::getColor(QColor::fromRgba(initial), parent_, QString(),
+    const ArrowCursorWhileAsking arrow;
+    const QColor chosen = QColorDialog::getColor(QColor::fromRgba(initial), dialogParent(), QString(),
                                                  QColorDialog::ShowAlphaChannel);
     if (!chosen.isValid())
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // The questions and messages of the program's logic as Qt dialogs: message boxes, the input box,
-// file dialogs and the colour picker, modal over the main window.
+// file dialogs and the colour picker, modal over the main window or over the modal dialog that
+// asks.
 
 #include <QPointer>
 #include <QString>
@@ -28,6 +29,9 @@ public:
     std::optional<TAlphaColor> chooseColor(TAlphaColor initial) override;
 
 private:
+    // The modal dialog open now, else the main window.
+    QWidget* dialogParent() const;
+
     QPointer<QWidget> parent_;
 };
 

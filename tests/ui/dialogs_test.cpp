@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,13 +47,28 @@ void typeInto(QLineEdit* edit, const char* text, bool enter = false)
         QTest::keyClick(edit, Qt::Key_Return);
 }
 
-// Presses a button of the modal dialog as soon as it shows.
+// Presses a button of the modal dialog as soon as it shows. The timers belong to the application,
+// which outlives the suite even when their deferred deletion never runs.
 void pressInModalDialog(const char* button)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(QApplication::instance());
     QObject::connect(timer, &QTimer::timeout, timer, [timer, button] {
         if (QWidget* dialog = QApplication::activeModalWidget()) {
             findWidget<QPushButton>(*dialog, button)->click();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+}
+
+// Answers the next message box with OK as soon as it shows; its text goes to `text`.
+void acceptMessageBox(QString& text)
+{
+    auto* timer = new QTimer(QApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &text] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->accept();
             timer->deleteLater();
         }
     });
@@ -98,6 +114,34 @@ TEST_F(UiDialogs, OptionsWindowWritesWhatTheUserSetsIntoTheForm)
     EXPECT_TRUE(showOptionsDialog(form, nullptr));
     pressInModalDialog("btnCancel");
     EXPECT_FALSE(showOptionsDialog(form, nullptr));
+}
+
+TEST_F(UiDialogs, NumberBoxKeepsAWrongExpressionWhileItsErrorShows)
+{
+    THW_Options options;
+    OptionsDialog form(options);
+    OptionsDialogWindow window(form);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* edit = findWidget<QLineEdit>(window, "nbBoxStitchDistance");
+    edit->setFocus(Qt::TabFocusReason);
+    const QString shown = edit->text();
+
+    // The message takes the focus for a while; the text is there to correct once it is gone.
+    QString message;
+    acceptMessageBox(message);
+    typeInto(edit, "(1+", true);
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(edit->text(), "(1+");
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->text(), "(1+");
+
+    // Leaving the box for another field gives the wrong text up for the value.
+    findWidget<QLineEdit>(window, "nbCalibrationX")->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(edit->text(), shown);
 }
 
 TEST_F(UiDialogs, PaletteEditorEditsTheChosenLineType)

@@ -6,8 +6,10 @@
 #include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "app/app_paths.h"
 #include "app/app_session.h"
 #include "canvas/editor.h"
+#include "canvas/hw_options.h"
 #include "model/hw_path.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/ui/widget_test.h"
@@ -218,6 +221,65 @@ TEST_F(FrmHide, ChoosingALanguageRelabelsTheWindow)
     EXPECT_EQ(checked(), std::vector<std::string>{"English"});
     EXPECT_EQ(window->commandAction("actLayer_AddNewLayer")->text().toStdString(), "Add a new layer");
     EXPECT_EQ(ironTree->topLevelItem(3)->text(0).toStdString(), "Diamond 4mm");
+}
+
+TEST_F(FrmHide, WheelFractionsAddUpToWholeNotches)
+{
+    auto window = start(project("small.hwc", "pattern.hwc"));
+    TEditor& editor = window->editor();
+    editor.FOptions.FReverseMouseWheelZoomDirection = false;
+    auto* pbox = test::findWidget<QWidget>(*window, "pbox");
+    const float firstScale = editor.FView.FScale.x;
+    // Notches zoomed so far, from the scale: each one is a factor of 2^(120/500).
+    const auto notches = [&] { return std::log2(editor.FView.FScale.x / firstScale) * 500.0f / 120.0f; };
+
+    struct Step {
+        int delta;
+        int notches;  // in all, after this event
+    };
+    const Step steps[] = {
+        {40, 0}, {40, 0}, {40, 1},
+        {200, 2},   // one notch, 80 left over
+        {40, 3},    // the remainder counts
+        {100, 3},
+        {-30, 3},   // a turn the other way drops the 100
+        {-90, 2},
+        {240, 4},   // two notches in one event
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.delta);
+        const QPointF at(200, 150);
+        QWheelEvent e(at, pbox->mapToGlobal(at), QPoint(), QPoint(0, step.delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pbox, &e);
+        EXPECT_NEAR(notches(), step.notches, 0.01);
+    }
+}
+
+TEST_F(FrmHide, ShutDownWritesTheOptionsAndShowsWhatItCouldNot)
+{
+    const fs::path options = dataFolder() / kOptionsFileName;
+    {
+        // Destroyed without being closed: the session is still shut down.
+        auto window = start(project("small.hwc", "pattern.hwc"));
+        fs::remove(options);
+    }
+    EXPECT_TRUE(fs::is_regular_file(options));
+
+    auto window = start(project("small.hwc", "other.hwc"));
+    // A folder in the file's place: the options cannot be written.
+    fs::remove(options);
+    fs::create_directory(options);
+    const auto failures = [this] {
+        long n = 0;
+        for (const std::string& text : dialogs_.texts(ScriptedDialogs::Kind::Message))
+            n += text.find(kOptionsFileName) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(failures(), 1);
+    window.reset();
+    EXPECT_EQ(failures(), 1);  // shut down once
 }
 
 TEST_F(FrmHide, StartsOverDamagedUserFilesAndRecoversTheAutosave)

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+
 #include <string>
 
 #include "platform/qt/qt_dialogs.h"
+#include "tests/ui/widget_test.h"
 
 namespace hw {
 namespace {
@@ -30,6 +38,41 @@ TEST(QtDialogsFilter, DescriptionPatternPairsBecomeQtFilters)
         EXPECT_EQ(toQtFileFilter(c.filter).toStdString(), c.qt);
         EXPECT_EQ(defaultSuffixOf(c.filter).toStdString(), c.suffix);
     }
+}
+
+class QtDialogsBoxes : public test::WidgetTest {};
+
+TEST_F(QtDialogsBoxes, QuestionFromAModalDialogOpensOverItWithTheArrowCursor)
+{
+    QWidget mainWindow;
+    QtDialogs dialogs(&mainWindow);
+    mainWindow.show();
+    QDialog toolbox(&mainWindow);
+    toolbox.setModal(true);
+    toolbox.show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    QWidget* parent = nullptr;
+    Qt::CursorShape cursor = Qt::WaitCursor;
+    auto* timer = new QTimer(QApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            parent = box->parentWidget();
+            cursor = QApplication::overrideCursor()->shape();
+            box->button(QMessageBox::Yes)->click();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+    EXPECT_EQ(dialogs.askYesNo("Apply?", true), TDialogResult::Yes);
+    EXPECT_EQ(parent, &toolbox);
+    EXPECT_EQ(cursor, Qt::ArrowCursor);
+
+    // The busy cursor is back once the question is answered.
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace
