@@ -36,28 +36,27 @@ const std::array<BuiltInIron, 14> kBuiltInIrons{{
     {kBladeRound, " 5mm", 5.0f, 1.2f, {1, 2, 5, 8}},
 }};
 
-std::string_view kindWord(std::string_view letter, bool japanese)
-{
-    if (letter == kBladeDiamond)
-        return japanese ? "菱目" : "Diamond";
-    if (letter == kBladeFrench)
-        return japanese ? "ヨーロッパ目" : "French";
-    if (letter == kBladeFlat)
-        return japanese ? "平目" : "Flat";
-    return japanese ? "丸目" : "Round";
-}
-
+// The kind words of iron names, in both languages of the built-in set.
 struct KindWords {
+    std::string_view letter;
     std::string_view english;
     std::string_view japanese;
 };
 
 const std::array<KindWords, 4> kKindWords{{
-    {"Diamond", "菱目"},
-    {"French", "ヨーロッパ目"},
-    {"Flat", "平目"},
-    {"Round", "丸目"},
+    {kBladeDiamond, "Diamond", "菱目"},
+    {kBladeFrench, "French", "ヨーロッパ目"},
+    {kBladeFlat, "Flat", "平目"},
+    {kBladeRound, "Round", "丸目"},
 }};
+
+std::string_view kindWord(std::string_view letter, bool japanese)
+{
+    for (const KindWords& words : kKindWords)
+        if (words.letter == letter)
+            return japanese ? words.japanese : words.english;
+    return japanese ? kKindWords.back().japanese : kKindWords.back().english;
+}
 
 // The groups of a parsed file; nothing for a file of another shape. `skipped` counts the
 // group objects that could not be read.
