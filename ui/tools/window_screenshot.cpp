@@ -1,5 +1,5 @@
 // Takes a picture of the main window as a new user first sees it: a fresh data folder, the
-// English demo open, 1280 x 800 pixels. For the documentation; scripts/screenshot runs it.
+// English demo open, 1280 x 800 pixels. For the README; scripts/screenshot runs it.
 //
 //   hw_window_screenshot OUT.png
 
