@@ -45,6 +45,22 @@ BENCHMARK(BM_RecomputeAll)->Apply(hw::bench::patternSizes);
 // part in intersections: 2,400 to 19,000 of them here).
 BENCHMARK(BM_RecomputeAll)->Arg(16000)->Arg(32000)->Arg(64000)->Arg(128000)->Unit(benchmark::kMillisecond);
 
+// A sheet of nothing but shapes that take part: piece outlines meeting end to end, fold curves
+// and guide lines crossing them, rivet circles on the guides. Doubling the shapes must cost at
+// most 2.5 times as much.
+void BM_RecomputeEligibleOnly(benchmark::State& state)
+{
+    const std::unique_ptr<hw::TShapeList> doc =
+        hw::bench::makeSheetShapes({.outlines = static_cast<int>(state.range(0))});
+    hw::TIntersections list;
+    for (auto _ : state) {
+        list.recomputeAll(*doc);
+        benchmark::DoNotOptimize(list.Count());
+    }
+    state.counters["records"] = list.Count();
+}
+BENCHMARK(BM_RecomputeEligibleOnly)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
 // One edit: the shape's records go, it moves a little, its records come back.
 void BM_UpdateOneShape(benchmark::State& state)
 {

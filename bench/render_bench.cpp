@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "bench/support/pattern_sizes.h"
 #include "canvas/editor.h"
@@ -28,7 +29,8 @@ using hw::TPointF;
 constexpr int kCanvasWidth = 1280;
 constexpr int kCanvasHeight = 800;
 
-// The shared pattern, its labels set in a real font, intersections included as after loading.
+// A pattern in an editor, intersections included as after loading: the shared pattern with its
+// labels set in a real font, or a sheet of outline shapes and holes.
 struct Scene {
     hw::TSilentDialogs dialogs;
     hw::TEditor editor{dialogs, nullptr};
@@ -37,6 +39,18 @@ struct Scene {
     Scene(int shapes, const hw::TextLayout& text)
     {
         hw::bench::fillPattern(editor.FDocument, {.shapes = shapes, .textLayout = &text});
+        finish();
+    }
+
+    explicit Scene(const hw::bench::SheetOptions& sheet)
+    {
+        hw::bench::fillSheet(editor.FDocument, sheet);
+        finish();
+    }
+
+private:
+    void finish()
+    {
         extent = editor.PathList()[0]->getMinMaxRect();
         for (const auto& s : editor.PathList()) {
             const hw::TRectF r = s->getMinMaxRect();
@@ -51,7 +65,8 @@ struct Scene {
 // its destructor crashes at exit; main() empties this while the application still exists.
 struct SceneCache {
     hw::QtTextLayout text;
-    std::map<int, std::unique_ptr<Scene>> scenes;
+    // By shapes, and holes for a sheet (-1 for the shared pattern).
+    std::map<std::pair<int, int>, std::unique_ptr<Scene>> scenes;
 };
 
 std::optional<SceneCache>& sceneCache()
@@ -60,14 +75,32 @@ std::optional<SceneCache>& sceneCache()
     return cache;
 }
 
-Scene& scene(const benchmark::State& state)
+SceneCache& cache()
 {
     auto& cache = sceneCache();
     if (!cache)
         cache.emplace();
-    auto& s = cache->scenes[static_cast<int>(state.range(0))];
+    return *cache;
+}
+
+// The shared pattern of range(0) shapes.
+Scene& scene(const benchmark::State& state)
+{
+    SceneCache& c = cache();
+    auto& s = c.scenes[{static_cast<int>(state.range(0)), -1}];
     if (!s)
-        s = std::make_unique<Scene>(static_cast<int>(state.range(0)), cache->text);
+        s = std::make_unique<Scene>(static_cast<int>(state.range(0)), c.text);
+    return *s;
+}
+
+// A sheet of range(0) outline shapes and range(1) holes.
+Scene& sheetScene(const benchmark::State& state)
+{
+    const int outlines = static_cast<int>(state.range(0));
+    const int holes = static_cast<int>(state.range(1));
+    auto& s = cache().scenes[{outlines, holes}];
+    if (!s)
+        s = std::make_unique<Scene>(hw::bench::SheetOptions{.outlines = outlines, .holes = holes});
     return *s;
 }
 
@@ -82,26 +115,48 @@ void paintFrames(benchmark::State& state, hw::TEditor& editor)
     state.counters["shapes"] = static_cast<double>(editor.PathList().Count());
 }
 
-void BM_PaintWholePattern(benchmark::State& state)
+void paintWhole(benchmark::State& state, Scene& s)
 {
-    hw::TEditor& editor = scene(state).editor;
-    editor.actResetViewExecute();
-    paintFrames(state, editor);
+    s.editor.actResetViewExecute();
+    paintFrames(state, s.editor);
 }
-BENCHMARK(BM_PaintWholePattern)->Apply(hw::bench::patternSizes);
 
-void BM_PaintCloseZoom(benchmark::State& state)
+// 20 pixels a millimetre over the middle of the pattern: part of one piece in view.
+void paintCloseZoom(benchmark::State& state, Scene& s)
 {
-    Scene& s = scene(state);
     hw::TEditor& editor = s.editor;
-    // 20 pixels a millimetre over the middle of the pattern: part of one piece in view.
     const float scale = 20;
     const TPointF middle((s.extent.Left + s.extent.Right) / 2, (s.extent.Top + s.extent.Bottom) / 2);
     editor.FView.FScale = {scale, scale};
     editor.FView.FOffset = TPointF(kCanvasWidth / 2.0f, kCanvasHeight / 2.0f) - middle * scale;
     paintFrames(state, editor);
 }
+
+void BM_PaintWholePattern(benchmark::State& state)
+{
+    paintWhole(state, scene(state));
+}
+BENCHMARK(BM_PaintWholePattern)->Apply(hw::bench::patternSizes);
+
+void BM_PaintCloseZoom(benchmark::State& state)
+{
+    paintCloseZoom(state, scene(state));
+}
 BENCHMARK(BM_PaintCloseZoom)->Apply(hw::bench::patternSizes);
+
+// The same two views of a sheet given as outline shapes and holes: /2000/20000 is 2,000
+// outline shapes with 20,000 holes along them.
+void BM_PaintOutlinesAndHoles(benchmark::State& state)
+{
+    paintWhole(state, sheetScene(state));
+}
+BENCHMARK(BM_PaintOutlinesAndHoles)->Args({2'000, 20'000})->Unit(benchmark::kMillisecond);
+
+void BM_PaintOutlinesAndHolesCloseZoom(benchmark::State& state)
+{
+    paintCloseZoom(state, sheetScene(state));
+}
+BENCHMARK(BM_PaintOutlinesAndHolesCloseZoom)->Args({2'000, 20'000})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <memory>
 
 #include "bench/support/pattern_sizes.h"
@@ -15,6 +16,16 @@ namespace {
 
 using hw::THW_Path;
 using hw::TPointF;
+
+// The usual sizes and 5,000, where the commit is weighed against a plain copy too.
+void undoSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(hw::bench::kSmallPattern)
+        ->Arg(5'000)
+        ->Arg(hw::bench::kMediumPattern)
+        ->Arg(hw::bench::kLargePattern)
+        ->Unit(benchmark::kMillisecond);
+}
 
 // The shared pattern with its intersections, as after loading.
 struct Drawing {
@@ -45,8 +56,13 @@ void BM_PlainCopy(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(d.doc.PathList->clone());
     state.counters["intersections"] = d.doc.FIntersections.Count();
+    // The shapes' own bytes, to set the snapshots' figures against.
+    std::size_t bytes = 0;
+    for (const auto& s : *d.doc.PathList)
+        bytes += hw::shapeFootprint(*s);
+    state.counters["bytes_of_shapes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_PlainCopy)->Apply(hw::bench::patternSizes);
+BENCHMARK(BM_PlainCopy)->Apply(undoSizes);
 
 // The starting snapshot: every shape copied, nothing to share.
 void BM_CommitStartingSnapshot(benchmark::State& state)
@@ -57,7 +73,7 @@ void BM_CommitStartingSnapshot(benchmark::State& state)
     state.counters["bytes_per_snapshot"] = static_cast<double>(d.history.memoryUsed());
     state.counters["bytes_per_shape"] = static_cast<double>(d.history.memoryUsed()) / static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_CommitStartingSnapshot)->Apply(hw::bench::patternSizes);
+BENCHMARK(BM_CommitStartingSnapshot)->Apply(undoSizes);
 
 // Every shape moved: the worst case for a commit.
 void BM_CommitAllChanged(benchmark::State& state)
@@ -80,7 +96,7 @@ void BM_CommitAllChanged(benchmark::State& state)
     }
     state.counters["undo_steps_kept"] = d.history.undoCount();
 }
-BENCHMARK(BM_CommitAllChanged)->Apply(hw::bench::patternSizes);
+BENCHMARK(BM_CommitAllChanged)->Apply(undoSizes);
 
 // One shape edited: the usual command.
 void BM_CommitOneChanged(benchmark::State& state)
@@ -100,7 +116,7 @@ void BM_CommitOneChanged(benchmark::State& state)
     }
     state.counters["undo_steps_kept"] = d.history.undoCount();
 }
-BENCHMARK(BM_CommitOneChanged)->Apply(hw::bench::patternSizes);
+BENCHMARK(BM_CommitOneChanged)->Apply(undoSizes);
 
 // Undo and redo rebuild the live document from the snapshot.
 void BM_UndoRedo(benchmark::State& state)
@@ -113,6 +129,6 @@ void BM_UndoRedo(benchmark::State& state)
         d.history.actRedoExecute();
     }
 }
-BENCHMARK(BM_UndoRedo)->Apply(hw::bench::patternSizes);
+BENCHMARK(BM_UndoRedo)->Apply(undoSizes);
 
 }  // namespace

@@ -57,5 +57,21 @@ void fillPattern(TDocumentController& doc, const PatternOptions& options);
 // A bare shape list holding the pattern, for benchmarks that need no document.
 std::unique_ptr<TShapeList> makePatternShapes(const PatternOptions& options);
 
+// A sheet with exact counts of outline shapes and holes, for figures stated in those terms.
+// Each piece has eight outline shapes: five edges meeting end to end (lines, an arc, a Bézier),
+// a fold curve from side to side, a guide line crossing both, and a rivet circle on the guide.
+// Its share of the holes runs in rows along the edges, then beside the fold; a piece holds
+// about a hundred, so `holes` may be up to about twelve times `outlines`. No text.
+struct SheetOptions {
+    int outlines = 2'000;
+    int holes = 0;  // 0: only shapes that take part in intersections
+    std::uint32_t seed = kDefaultPatternSeed;
+};
+
+// As appendPattern, on the same layers; fails loudly if the holes do not fit the pieces.
+void appendSheet(TShapeList& list, int& lastId, const SheetOptions& options);
+void fillSheet(TDocumentController& doc, const SheetOptions& options);
+std::unique_ptr<TShapeList> makeSheetShapes(const SheetOptions& options);
+
 }  // namespace bench
 }  // namespace hw
