@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "canvas/draw_pallet.h"
@@ -10,6 +10,7 @@
 #include "common/text_list.h"
 #include "exchange/dxf_r14_writer.h"
 #include "exchange/dxf_shape_writer.h"
+#include "exchange/shape_joining.h"
 #include "exchange/svg_writer.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
@@ -19,25 +20,7 @@ namespace hw {
 
 namespace {
 
-// Ends closer than this belong to one outline.
-constexpr float kJoinDistance = 0.2f;
-
 using ShapeRefs = std::vector<THW_Path*>;
-
-bool joinableType(const THW_Path& s)
-{
-    return s.FShapeType == kShapeLine || s.FShapeType == kShapeBezier || s.FShapeType == kShapeArc;
-}
-
-bool near(TPointF a, TPointF b)
-{
-    return distanceBetween(a, b) < kJoinDistance;
-}
-
-bool samePen(const THW_Path& a, const THW_Path& b)
-{
-    return a.FColor == b.FColor && a.FThickness == b.FThickness && a.FDash == b.FDash;
-}
 
 // Every control point, and the drawn points of everything but lines.
 TRectF shapesBounds(const ShapeRefs& shapes)
@@ -80,7 +63,7 @@ public:
             appendDxfR12Header(r12_);
     }
 
-    void writeSubList(ShapeRefs& list);
+    void writeSubList(const ShapeRefs& list);
 
     int count() const { return count_; }
     std::string bytes();
@@ -96,13 +79,6 @@ private:
             return settings_.includeText;
         return true;
     }
-    bool joins(const THW_Path& a, const THW_Path& b) const
-    {
-        return joinableType(b) && wanted(b) && a.FPalletIndex == b.FPalletIndex;
-    }
-
-    THW_Path* walkBack(const ShapeRefs& list, THW_Path* from) const;
-    THW_Path* findContinuation(const ShapeRefs& list, THW_Path* current) const;
     void writeAlone(THW_Path& shape);
     void writeDxf(const THW_Path& shape);
     void closePath(const THW_Path& last);
@@ -116,46 +92,6 @@ private:
     bool pathOpen_ = false;
     std::string pathText_;
 };
-
-THW_Path* ShapeExporter::walkBack(const ShapeRefs& list, THW_Path* from) const
-{
-    std::set<const THW_Path*> visited{from};
-    THW_Path* examined = from;
-    for (;;) {
-        THW_Path* found = nullptr;
-        for (THW_Path* s : list) {
-            if (visited.count(s) || !joins(*examined, *s) || !samePen(*examined, *s))
-                continue;
-            if (near(s->FStartPt, examined->FStartPt) || near(s->FEndPt, examined->FStartPt)) {
-                found = s;
-                break;
-            }
-        }
-        if (!found)
-            return examined;
-        if (distanceBetween(found->FEndPt, examined->FStartPt) > distanceBetween(found->FStartPt, examined->FStartPt))
-            found->reversePath();
-        visited.insert(found);
-        examined = found;
-    }
-}
-
-THW_Path* ShapeExporter::findContinuation(const ShapeRefs& list, THW_Path* current) const
-{
-    if (!joinableType(*current))
-        return nullptr;
-    const TPointF end = current->FEndPt;
-    for (THW_Path* s : list) {
-        if (s == current || !joins(*current, *s))
-            continue;
-        if (near(s->FStartPt, end) || near(s->FEndPt, end)) {
-            if (distanceBetween(s->FStartPt, end) > distanceBetween(s->FEndPt, end))
-                s->reversePath();
-            return s;
-        }
-    }
-    return nullptr;
-}
 
 void ShapeExporter::writeDxf(const THW_Path& shape)
 {
@@ -185,39 +121,27 @@ void ShapeExporter::closePath(const THW_Path& last)
     setSvgStroke(path, last.FColor, svgHexColor(last.FColor), last.FThickness);
 }
 
-void ShapeExporter::writeSubList(ShapeRefs& list)
+void ShapeExporter::writeSubList(const ShapeRefs& list)
 {
-    THW_Path* continuation = nullptr;
-    while (!list.empty()) {
-        THW_Path* current = continuation;
-        continuation = nullptr;
-        if (!current) {
-            THW_Path* first = list.front();
-            if (!wanted(*first)) {
-                list.erase(list.begin());
-                continue;
-            }
-            current = joinableType(*first) ? walkBack(list, first) : first;
+    const auto isWanted = [this](const THW_Path& s) { return wanted(s); };
+    for (const TJoinStep& step : planJoinedOutlines(list, isWanted)) {
+        THW_Path& current = *step.shape;
+        if (!joinableForExport(current) || (!pathOpen_ && !step.joinsNext)) {
+            writeAlone(current);
+            continue;
         }
-
-        continuation = findContinuation(list, current);
-        if (!joinableType(*current) || (!pathOpen_ && !continuation)) {
-            writeAlone(*current);
-        } else {
+        if (svg_)
+            pathText_ += ToSVG_path(current, pathOpen_);
+        else
+            writeDxf(current);  // DXF has no joined paths
+        ++count_;
+        pathOpen_ = true;
+        if (!step.joinsNext) {
             if (svg_)
-                pathText_ += ToSVG_path(*current, pathOpen_);
-            else
-                writeDxf(*current);  // DXF has no joined paths
-            ++count_;
-            pathOpen_ = true;
-            if (!continuation) {
-                if (svg_)
-                    closePath(*current);
-                pathText_.clear();
-                pathOpen_ = false;
-            }
+                closePath(current);
+            pathText_.clear();
+            pathOpen_ = false;
         }
-        list.erase(std::find(list.begin(), list.end(), current));
     }
 }
 
@@ -258,26 +182,26 @@ TExportedShapes exportShapesToBytes(TShapeList& doc, const TLinePalette& palette
     ShapeExporter exporter(settings, format, shapesBounds(candidates));
 
     // Groups first, in the order they first appear in the document; ungrouped shapes last.
-    std::vector<int> groupIds;
+    std::unordered_map<int, std::size_t> groupOrder;
     for (const auto& s : doc)
-        if (s->FGroupID >= 1 && std::find(groupIds.begin(), groupIds.end(), s->FGroupID) == groupIds.end())
-            groupIds.push_back(s->FGroupID);
+        if (s->FGroupID >= 1)
+            groupOrder.try_emplace(s->FGroupID, groupOrder.size());
+    std::vector<ShapeRefs> byGroup(groupOrder.size());
+    ShapeRefs ungrouped;
+    for (THW_Path* s : candidates) {
+        if (s->FGroupID >= 1)
+            byGroup[groupOrder.at(s->FGroupID)].push_back(s);
+        else
+            ungrouped.push_back(s);
+    }
     std::vector<ShapeRefs> subLists;
-    for (int id : groupIds) {
-        ShapeRefs members;
-        std::erase_if(candidates, [&](THW_Path* s) {
-            if (s->FGroupID != id)
-                return false;
-            members.push_back(s);
-            return true;
-        });
+    for (ShapeRefs& members : byGroup)
         if (!members.empty())
             subLists.push_back(std::move(members));
-    }
-    if (!candidates.empty())
-        subLists.push_back(std::move(candidates));
+    if (!ungrouped.empty())
+        subLists.push_back(std::move(ungrouped));
 
-    for (ShapeRefs& list : subLists)
+    for (const ShapeRefs& list : subLists)
         exporter.writeSubList(list);
 
     if (exporter.count() == 0)
