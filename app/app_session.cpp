@@ -1,12 +1,12 @@
 #include "app/app_session.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 #include <utility>
 
 #include "app/embedded_archive.h"
 #include "canvas/editor.h"
+#include "common/ascii_text.h"
 #include "common/dialogs.h"
 #include "common/version.h"
 #include "model/autosave.h"
@@ -37,13 +37,6 @@ std::string dialogTitle(const TEditor& editor, std::string_view action)
     return caption.empty() ? std::string(action) : caption;
 }
 
-std::string lowerAscii(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // What the platform may call the system language ("ja_JP", "zh-CN", "pt-BR") in the forms the
 // translation table uses, most specific first.
 std::vector<std::string> systemLanguageCandidates(const std::string& systemLanguage)
@@ -52,8 +45,9 @@ std::vector<std::string> systemLanguageCandidates(const std::string& systemLangu
     if (systemLanguage.empty())
         return candidates;
     candidates.push_back(systemLanguage);
-    std::string id = lowerAscii(systemLanguage);
-    std::replace(id.begin(), id.end(), '_', '-');
+    std::string id;
+    for (const char c : systemLanguage)
+        id += c == '_' ? '-' : asciiLower(c);
     // The table's own ids for these two.
     if (id.starts_with("pt-br"))
         id = "pb";
@@ -145,8 +139,7 @@ Status TAppSession::startUp(const TStartupArgs& args)
 
     THW_Options& options = editor_->FOptions;
     if (options.FLastVersion != kProgramVersion) {
-        if (auto unpacked = unpackEmbeddedArchive(demoArchiveBase64(), paths_.FAppDataPath); !unpacked && progress_)
-            progress_(unpacked.error());
+        unpackDemos();
         showReleaseNotes();
         options.FLastVersion = kProgramVersion;
     }
@@ -286,6 +279,13 @@ std::string TAppSession::title() const
     if (!projectFile_.empty())
         text = projectFile_.filename().string() + " - ";
     return text + kProgramName + " ver" + kProgramVersion;
+}
+
+// A failure goes to the log; the user meets it as a missing demo.
+void TAppSession::unpackDemos()
+{
+    if (auto unpacked = unpackEmbeddedArchive(demoArchiveBase64(), paths_.FAppDataPath); !unpacked && progress_)
+        progress_(unpacked.error());
 }
 
 fs::path TAppSession::demoProjectFile() const
@@ -579,10 +579,8 @@ Status TAppSession::actOpenDemoProjectExecute()
     if (Status asked = askToSave("Opening the demo project"); !asked)
         return asked;
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        if (auto unpacked = unpackEmbeddedArchive(demoArchiveBase64(), paths_.FAppDataPath); !unpacked && progress_)
-            progress_(unpacked.error());
-    }
+    if (!fs::is_regular_file(file, ec))
+        unpackDemos();
     TEditor& e = *editor_;
     for (TDrawPallet& entry : e.FPallet.FPalletList)
         entry.FIsVisible = true;

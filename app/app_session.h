@@ -163,6 +163,8 @@ private:
     Status cancelled(const std::string& message);
     void showFailure(const Status& status);
     void showReleaseNotes();
+    // Unpacks the demo archive into the data folder, keeping newer files there.
+    void unpackDemos();
     void setBusy(bool busy);
 
     TAppPaths paths_;

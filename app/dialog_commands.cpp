@@ -5,6 +5,7 @@
 
 #include "app/app_session.h"
 #include "canvas/editor.h"
+#include "exchange/export_command.h"
 #include "model/hw_path.h"
 #include "stitching/hole_builders.h"
 
@@ -104,6 +105,13 @@ void installDialogCommands(TAppSession& session, TDialogHooks hooks)
     auto shared = std::make_shared<const TDialogHooks>(std::move(hooks));
     TCommandTable& commands = session.editor().commands;
     TAppSession* s = &session;
+
+    TShapeExportCommand::TShowOptionsDialog showExportOptions = shared->showSvgExportOptions;
+    if (!showExportOptions)
+        showExportOptions = [](TfrmSVGExportOptions&) { return false; };
+    installShapeExport(session.editor(), std::move(showExportOptions))->projectFileName = [s] {
+        return s->projectFile().string();
+    };
 
     commands.add(TCommand{"actOpenOptions", "actOpenOptions", {}, [s, shared] { openOptions(*s, *shared); }, {}, {}});
     commands.add(TCommand{"btnEditPalette", "btnEditPalette", {}, [s, shared] { editPalette(*s, *shared); }, {}, {}});

@@ -7,6 +7,7 @@
 
 #include "canvas/options_dialog.h"
 #include "canvas/palette_editor.h"
+#include "exchange/svg_export_options.h"
 #include "stitching/stitching_hole_toolbox.h"
 
 namespace hw {
@@ -19,13 +20,16 @@ struct TDialogHooks {
     std::function<bool(OptionsDialog&)> showOptions;  // true: OK
     std::function<TPaletteEditorResult(PaletteEditor&)> showPaletteEditor;
     std::function<bool(TfrmChangeStitchingHoleType&)> showPrickingIronToolbox;  // true: closed with OK
+    // The SVG/DXF export's options window; true: export.
+    std::function<bool(TfrmSVGExportOptions&)> showSvgExportOptions;
     // Whether the right-hand panel shows the iron tab; with a selected hole the toolbox opens
     // anyway. Empty counts as shown, so the toolbox is always reachable.
     std::function<bool()> prickingIronTabShown;
 };
 
 // Registers actOpenOptions, actChangeStitchingHoleShape (Ctrl+H) and btnEditPalette in the
-// editor's command table. Call once per session.
+// editor's command table, and gives the SVG and DXF export commands their options window and
+// the project's file name. Call once per session.
 void installDialogCommands(TAppSession& session, TDialogHooks hooks);
 
 }  // namespace hw

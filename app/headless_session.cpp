@@ -9,7 +9,6 @@
 #include "app/script_dialogs.h"
 #include "app/shape_export_formats.h"
 #include "canvas/editor.h"
-#include "exchange/export_command.h"
 
 namespace hw {
 
@@ -19,16 +18,13 @@ THeadlessSession::THeadlessSession(TAppPaths paths, THeadlessPlatform platform, 
       session_(std::make_unique<TAppSession>(std::move(paths), *dialogs_, platform_.textLayout, progress_))
 {
     registerFormats();
-    // The export commands run as in the window; their options window is taken as it opens.
-    installShapeExport(editor(), [](TfrmSVGExportOptions&) { return true; })->projectFileName = [this] {
-        return projectFile().string();
-    };
-    // So are the options, line settings and pricking iron windows: a script's action applies
-    // what they open with (the toolbox, for instance, rebuilds the selected holes).
+    // The windows the commands open are taken as they open: a script's action applies what they
+    // start with (the toolbox, for instance, rebuilds the selected holes; an export writes).
     TDialogHooks hooks;
     hooks.showOptions = [](OptionsDialog&) { return true; };
     hooks.showPaletteEditor = [](PaletteEditor&) { return TPaletteEditorResult::Ok; };
     hooks.showPrickingIronToolbox = [](TfrmChangeStitchingHoleType&) { return true; };
+    hooks.showSvgExportOptions = [](TfrmSVGExportOptions&) { return true; };
     installDialogCommands(*session_, std::move(hooks));
 }
 

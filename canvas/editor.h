@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "canvas/canvas2d.h"
 #include "canvas/command_table.h"
@@ -103,6 +104,13 @@ public:
     // The selection-dependent commands and readouts are brought up to date.
     std::function<void()> onRefreshSelectionState;
 
+    // --- line palette (editor_palette.cpp) ---
+    // A press on sample box `index` (pbPallet00 ... pbPallet39): chooses, gives the line type to
+    // the selection (one undo step) or hides it, as the click asks. True when the palette's
+    // context menu is to open at the mouse.
+    bool pbPalletMouseDown(int index, TPaletteButton button, bool ctrl);
+    void pbPalletDblClick();
+
     // --- tools ---
     // The pressed tool button's name ("sbSelect", "sbLine", ...).
     const std::string& activeTool() const { return activeTool_; }
@@ -131,6 +139,9 @@ private:
     // Key rules of the view; true when the key was used.
     bool viewKeyDown(const TKeyEvent& e);
     void registerExportCommands();
+    void registerPaletteCommands();
+    // Every shape of the document, for the palette's operations over all of them.
+    std::vector<THW_Path*> allShapes();
     void registerControls();
 
     TDialogs& dialogs_;

@@ -62,6 +62,8 @@ void TEditor::registerCommands()
     registerViewCommands();
 
     registerExportCommands();
+
+    registerPaletteCommands();
 }
 
 void TEditor::registerControls()

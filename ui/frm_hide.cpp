@@ -38,7 +38,6 @@
 #include "canvas/fit_text.h"
 #include "canvas/menu_layout.h"
 #include "common/dialogs.h"
-#include "exchange/export_command.h"
 #include "model/hw_path.h"
 #include "platform/qt/qpainter_canvas.h"
 #include "ui/app_icon.h"
@@ -64,6 +63,14 @@ QString qs(std::string_view text)
 std::string utf8(const QString& text)
 {
     return text.toStdString();
+}
+
+// A text of the current language, or `fallback` where the language has none: window texts
+// keep what they had rather than go blank.
+std::string translatedOr(const TEditor& editor, std::string_view key, std::string fallback)
+{
+    std::string text = editor.translate(key);
+    return text.empty() ? fallback : text;
 }
 
 TShiftState shiftStateOf(Qt::KeyboardModifiers m)
@@ -490,39 +497,8 @@ void TfrmHide::installDialogs()
     hooks.showPrickingIronToolbox = [this, translate](TfrmChangeStitchingHoleType& form) {
         return showPrickingIronToolbox(form, this, translate);
     };
+    hooks.showSvgExportOptions = [this](TfrmSVGExportOptions& form) { return showSvgExportOptionsDialog(form, this); };
     installDialogCommands(*session_, std::move(hooks));
-
-    shapeExport_ = installShapeExport(editor(), [this](TfrmSVGExportOptions& form) {
-        return showSvgExportOptionsDialog(form, this);
-    });
-    shapeExport_->projectFileName = [this] { return session_->projectFile().string(); };
-
-    // The palette's context menu acts on the entry last right-clicked, over every shape.
-    TEditor& e = editor();
-    const auto allShapes = [&e] {
-        std::vector<THW_Path*> shapes;
-        shapes.reserve(static_cast<size_t>(e.PathList().Count()));
-        for (const auto& shape : e.PathList())
-            shapes.push_back(shape.get());
-        return shapes;
-    };
-    const auto addPaletteCommand = [&e, allShapes](const char* name, auto action) {
-        if (e.commands.find(name))
-            return;
-        e.commands.add(TCommand{name, name, {}, [&e, allShapes, action] {
-                                    const std::vector<THW_Path*> shapes = allShapes();
-                                    action(e.FPallet, ShapeRange(shapes));
-                                    e.requestRepaint();
-                                }, {}, {}});
-    };
-    addPaletteCommand("actLinePaletteShowHide",
-                      [](TLinePalette& p, ShapeRange s) { actLinePaletteShowHide(p, s); });
-    addPaletteCommand("actLinePaletteSelectAll",
-                      [](TLinePalette& p, ShapeRange s) { actLinePaletteSelectAll(p, s); });
-    addPaletteCommand("actLinePaletteUnselectLineType",
-                      [](TLinePalette& p, ShapeRange s) { actLinePaletteUnselectLineType(p, s); });
-    addPaletteCommand("actLinePaletteUnselectOthers",
-                      [](TLinePalette& p, ShapeRange s) { actLinePaletteUnselectOthers(p, s); });
 }
 
 // --- widgets ---
@@ -737,8 +713,7 @@ void TfrmHide::buildActions()
     for (const TCommand& c : e.commands.all()) {
         auto* action = new QAction(this);
         action->setObjectName(qs(c.name));
-        const std::string caption = e.translate(c.captionKey);
-        action->setText(qs(caption.empty() ? c.name : caption));
+        action->setText(qs(translatedOr(e, c.captionKey, c.name)));
         const QKeySequence keys = toKeySequence(c.shortcut);
         if (!keys.isEmpty() && taken.insert(keys).second)
             action->setShortcut(keys);
@@ -761,12 +736,10 @@ QAction* TfrmHide::commandAction(const std::string& name) const
 std::string TfrmHide::menuCaption(const TMenuEntry& entry) const
 {
     const TEditor& e = session_->editor();
-    if (std::string t = e.translate(entry.name); !t.empty())
-        return t;
+    std::string fallback = entry.defaultCaption.empty() ? entry.name : entry.defaultCaption;
     if (const TCommand* c = e.commands.find(entry.name))
-        if (std::string t = e.translate(c->captionKey); !t.empty())
-            return t;
-    return entry.defaultCaption.empty() ? entry.name : entry.defaultCaption;
+        fallback = translatedOr(e, c->captionKey, std::move(fallback));
+    return translatedOr(e, entry.name, std::move(fallback));
 }
 
 void TfrmHide::fillMenu(QMenu& menu, const std::vector<TMenuEntry>& entries)
@@ -789,8 +762,7 @@ void TfrmHide::buildMenus()
 {
     TEditor& e = editor();
     for (const TMenuBarMenu& layout : mainMenuLayout()) {
-        const std::string t = e.translate(layout.name);
-        QMenu* menu = menuBar()->addMenu(qs(t.empty() ? layout.defaultCaption : t));
+        QMenu* menu = menuBar()->addMenu(qs(translatedOr(e, layout.name, layout.defaultCaption)));
         menu->setObjectName(qs(layout.name));
         namedMenus_.push_back(menu);
         fillMenu(*menu, layout.entries);
@@ -1100,38 +1072,17 @@ void TfrmHide::paletteBoxPressed(int index, Qt::MouseButton button, Qt::Keyboard
 {
     if (button != Qt::LeftButton && button != Qt::RightButton)
         return;
-    TEditor& e = editor();
-    std::vector<THW_Path*> shapes;
-    shapes.reserve(static_cast<size_t>(e.PathList().Count()));
-    for (const auto& shape : e.PathList())
-        shapes.push_back(shape.get());
-    // These tools keep their selection: a click only chooses their pen.
-    const std::string& tool = e.activeTool();
-    const bool penOnly = tool == "sbStitch" || tool == "sbOffset" || tool == "sbBackdrop";
-    const PaletteClickOutcome outcome =
-        paletteBoxMouseDown(e.FPallet, index, button == Qt::RightButton ? TPaletteButton::Right : TPaletteButton::Left,
-                            modifiers.testFlag(Qt::ControlModifier), penOnly, ShapeRange(shapes));
-    if (!outcome.changedShapes.empty()) {
-        if (e.FDocument.onRegenerateMandala) {
-            std::set<int> mandalas;
-            for (const THW_Path* shape : outcome.changedShapes)
-                if (shape->FMandalaID != 0)
-                    mandalas.insert(shape->FMandalaID);
-            for (int id : mandalas)
-                e.FDocument.onRegenerateMandala(id);
-        }
-        e.commit();
-    }
-    e.requestRepaint();
-    if (outcome.openContextMenu && !pmLinePalette_->isEmpty())
+    const bool openMenu = editor().pbPalletMouseDown(
+        index, button == Qt::RightButton ? TPaletteButton::Right : TPaletteButton::Left,
+        modifiers.testFlag(Qt::ControlModifier));
+    if (openMenu && !pmLinePalette_->isEmpty())
         pmLinePalette_->popup(QCursor::pos());
     afterCommand();
 }
 
 void TfrmHide::paletteBoxDoubleClicked()
 {
-    paletteBoxDoubleClick(editor().FPallet);
-    editor().requestRepaint();
+    editor().pbPalletDblClick();
 }
 
 // --- translations ---
@@ -1190,15 +1141,10 @@ void TfrmHide::translateCommands()
     const TEditor& e = session_->editor();
     for (const auto& [name, action] : actions_) {
         const TCommand* c = e.commands.find(name);
-        const std::string t = e.translate(c ? c->captionKey : name);
-        if (!t.empty())
-            action->setText(qs(t));
+        action->setText(qs(translatedOr(e, c ? c->captionKey : name, utf8(action->text()))));
     }
-    for (QMenu* menu : namedMenus_) {
-        const std::string t = e.translate(utf8(menu->objectName()));
-        if (!t.empty())
-            menu->setTitle(qs(t));
-    }
+    for (QMenu* menu : namedMenus_)
+        menu->setTitle(qs(translatedOr(e, utf8(menu->objectName()), utf8(menu->title()))));
     // The session rewrote the iron names; the tree shows them.
     mirrorIronTree();
 }

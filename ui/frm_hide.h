@@ -35,7 +35,6 @@ struct TMenuEntry;
 class TCanvasBox;
 class TRulerBox;
 class TPaletteBox;
-class TShapeExportCommand;
 
 class TfrmHide : public QMainWindow {
 public:
@@ -110,7 +109,6 @@ private:
     QtTextLayout textLayout_;
     TDialogs& dialogs_;
     std::unique_ptr<TAppSession> session_;
-    std::shared_ptr<TShapeExportCommand> shapeExport_;
     Status startupStatus_;
     bool shutDown_ = false;
 

@@ -1,0 +1,63 @@
+// The line palette's sample boxes and their context menu, as the editor runs them.
+
+#include <set>
+#include <vector>
+
+#include "canvas/editor.h"
+#include "model/hw_path.h"
+
+namespace hw {
+
+std::vector<THW_Path*> TEditor::allShapes()
+{
+    std::vector<THW_Path*> shapes;
+    shapes.reserve(static_cast<size_t>(PathList().Count()));
+    for (const auto& shape : PathList())
+        shapes.push_back(shape.get());
+    return shapes;
+}
+
+bool TEditor::pbPalletMouseDown(int index, TPaletteButton button, bool ctrl)
+{
+    // These tools keep their selection: a click only chooses their pen.
+    const bool penOnly = activeTool_ == "sbStitch" || activeTool_ == "sbOffset" || activeTool_ == "sbBackdrop";
+    const std::vector<THW_Path*> shapes = allShapes();
+    const PaletteClickOutcome outcome = paletteBoxMouseDown(FPallet, index, button, ctrl, penOnly, ShapeRange(shapes));
+    if (!outcome.changedShapes.empty()) {
+        if (FDocument.onRegenerateMandala) {
+            std::set<int> mandalas;
+            for (const THW_Path* shape : outcome.changedShapes)
+                if (shape->FMandalaID != 0)
+                    mandalas.insert(shape->FMandalaID);
+            for (int id : mandalas)
+                FDocument.onRegenerateMandala(id);
+        }
+        commit();
+    }
+    requestRepaint();
+    return outcome.openContextMenu;
+}
+
+void TEditor::pbPalletDblClick()
+{
+    paletteBoxDoubleClick(FPallet);
+    requestRepaint();
+}
+
+void TEditor::registerPaletteCommands()
+{
+    // The context menu acts on the entry last right-clicked, over every shape.
+    const auto add = [this](const char* name, void (*action)(TLinePalette&, ShapeRange)) {
+        commands.add(TCommand{name, name, {}, [this, action] {
+                                  const std::vector<THW_Path*> shapes = allShapes();
+                                  action(FPallet, ShapeRange(shapes));
+                                  requestRepaint();
+                              }, {}, {}});
+    };
+    add("actLinePaletteShowHide", [](TLinePalette& p, ShapeRange s) { actLinePaletteShowHide(p, s); });
+    add("actLinePaletteSelectAll", [](TLinePalette& p, ShapeRange s) { actLinePaletteSelectAll(p, s); });
+    add("actLinePaletteUnselectLineType", [](TLinePalette& p, ShapeRange s) { actLinePaletteUnselectLineType(p, s); });
+    add("actLinePaletteUnselectOthers", [](TLinePalette& p, ShapeRange s) { actLinePaletteUnselectOthers(p, s); });
+}
+
+}  // namespace hw
