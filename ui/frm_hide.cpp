@@ -887,14 +887,12 @@ void TfrmHide::showReleaseNotesLater(const std::string& text)
     QTimer::singleShot(0, this, [this, text] { dialogs_.showMessage(text); });
 }
 
+// Comes with every mouse move; the palette and the layer list follow after the command or
+// gesture that changed them (afterCommand).
 void TfrmHide::requestRepaint(bool rulersOnly)
 {
-    if (!rulersOnly) {
+    if (!rulersOnly)
         pbox_->update();
-        for (TPaletteBox* box : paletteBoxes_)
-            box->update();
-        mirrorLayerPanel();
-    }
     pbRulerX_->update();
     pbRulerY_->update();
     mirrorReadouts();
@@ -1083,6 +1081,7 @@ void TfrmHide::paletteBoxPressed(int index, Qt::MouseButton button, Qt::Keyboard
 void TfrmHide::paletteBoxDoubleClicked()
 {
     editor().pbPalletDblClick();
+    afterCommand();
 }
 
 // --- translations ---
