@@ -47,9 +47,7 @@ Result<std::vector<fs::path>> unpackEmbeddedArchive(std::string_view base64, con
     auto archive = ZipArchive::fromBytes(std::move(bytes).value());
     if (!archive)
         return Failure{"The built-in archive is damaged: " + archive.error()};
-    return archive->extractSelected(folder, [](std::string_view, const fs::path& target, std::time_t modified) {
-        return shouldWrite(target, modified);
-    });
+    return archive->extractSelected(folder, shouldWrite);
 }
 
 }  // namespace hw

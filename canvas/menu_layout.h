@@ -66,7 +66,6 @@ inline constexpr std::string_view kMiLanguage = "miLanguage";
 // import command.
 inline constexpr std::string_view kMiSplitter = "miSplitter";
 inline constexpr std::string_view kMiBecomeATranslator = "miBecomeATranslator";
-inline constexpr std::string_view kMiImportTranslationFile = "miImportTranslationFile";
 inline constexpr std::string_view kBecomeATranslatorCaption =
     "Would like to contribute to translate Hidewright to your own language?";
 // The command the import entry runs.

@@ -305,7 +305,7 @@ Result<std::vector<fs::path>> ZipArchive::extractSelected(const fs::path& folder
         if (!data)
             return failure(data.error());
         fs::path target = targetOf(folder, entry);
-        if (filter(names_[i], target, *modified))
+        if (filter(target, *modified))
             pending.push_back({i, target, std::move(data).value(), *modified});
         targets.push_back(std::move(target));
     }

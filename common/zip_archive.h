@@ -26,8 +26,7 @@ struct ZipEntry {
 };
 
 // Decides for one file entry whether extractSelected writes it, given the file it would become.
-using ZipExtractFilter =
-    std::function<bool(std::string_view name, const std::filesystem::path& target, std::time_t modified)>;
+using ZipExtractFilter = std::function<bool(const std::filesystem::path& target, std::time_t modified)>;
 
 // A read-only archive held in memory.
 class ZipArchive {

@@ -39,7 +39,6 @@ struct Cell {
     std::int64_t x = 0;
     std::int64_t y = 0;
     bool operator==(const Cell&) const = default;
-    auto operator<=>(const Cell&) const = default;
 };
 
 struct CellHash {
@@ -66,14 +65,10 @@ bool cellOf(TPointF p, Cell& cell)
     return true;
 }
 
-// The distinct cells of a shape's two ends, in a fixed order.
+// The distinct cells of a shape's two ends.
 struct EndCells {
     std::array<Cell, 2> cells;
     int count = 0;
-    bool operator==(const EndCells& o) const
-    {
-        return count == o.count && std::equal(cells.begin(), cells.begin() + count, o.cells.begin());
-    }
 };
 
 EndCells endCells(const THW_Path& s)
@@ -84,8 +79,6 @@ EndCells endCells(const THW_Path& s)
         e.cells[static_cast<std::size_t>(e.count++)] = c;
     if (cellOf(s.FEndPt, c) && !(e.count == 1 && e.cells[0] == c))
         e.cells[static_cast<std::size_t>(e.count++)] = c;
-    if (e.count == 2 && e.cells[1] < e.cells[0])
-        std::swap(e.cells[0], e.cells[1]);
     return e;
 }
 
@@ -187,21 +180,8 @@ private:
             unindex(i);
     }
 
-    // Reversal swaps the ends, which leaves the cells as they were; should it ever move an end,
-    // the shape is filed again.
-    void reverse(int i)
-    {
-        shape(i).reversePath();
-        const EndCells now = endCells(shape(i));
-        if (now == ends_[static_cast<std::size_t>(i)])
-            return;
-        unindex(i);
-        ends_[static_cast<std::size_t>(i)] = now;
-        for (int k = 0; k < now.count; ++k) {
-            std::vector<int>& members = cells_[now.cells[static_cast<std::size_t>(k)]];
-            members.insert(std::lower_bound(members.begin(), members.end(), i), i);
-        }
-    }
+    // Reversal swaps the ends, which leaves the shape in the cells it was filed in.
+    void reverse(int i) { shape(i).reversePath(); }
 
     // Back along the chain to its start: each step takes the first shape of the same line type
     // and pen, not yet on this walk, with an end at the examined shape's start.

@@ -1208,8 +1208,6 @@ void TfrmHide::fitTextToControl(QWidget& control)
     c.tag = control.property("tag").toInt();
     c.fillsParentEdge = control.sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
     c.leftAlone = leftAlone;
-    if (c.leftAlone)
-        return;
     const QString shown = visibleText(text);
     const TFitTextResult r = hw::fitTextToControl(c, [&font, &shown](int size) {
         QFont f = font;

@@ -13,21 +13,11 @@
 
 #include "canvas/options_dialog.h"
 #include "ui/number_edit.h"
+#include "ui/dialog_widgets.h"
 
 namespace hw {
 
 namespace {
-
-template <class W> W* named(W* widget, const char* component)
-{
-    widget->setObjectName(QString::fromLatin1(component));
-    return widget;
-}
-
-QString tr8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // A number box bound to one of the form's boxes.
 NumberEdit* numberEdit(const char* component, NumberBox& box, double step, QWidget* parent)

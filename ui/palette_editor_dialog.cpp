@@ -19,6 +19,7 @@
 
 #include "platform/qt/qpainter_canvas.h"
 #include "ui/number_edit.h"
+#include "ui/dialog_widgets.h"
 
 namespace hw {
 
@@ -28,17 +29,6 @@ constexpr std::array<TStrokeDash, 5> kDashes{TStrokeDash::Solid, TStrokeDash::Da
                                              TStrokeDash::DashDot, TStrokeDash::DashDotDot};
 constexpr std::array<const char*, 5> kDashComponents{"rbSolid", "rbDash", "rbDot", "rbDashDot", "rbDashDotDot"};
 constexpr std::array<const char*, 5> kDashCaptions{"Solid", "Dash", "Dot", "Dash-Dot", "Dash-Dot-Dot"};
-
-template <class W> W* named(W* widget, const char* component)
-{
-    widget->setObjectName(QString::fromLatin1(component));
-    return widget;
-}
-
-QString tr8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // pbExample: the pen on a frame, straight lines, a circle, hatching and a curve, on black.
 void paintSample(TCanvas2D& canvas, const TStroke& pen)

@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -20,13 +19,11 @@
 #include "platform/qt/qpainter_canvas.h"
 #include "stitching/stitching_hole_toolbox.h"
 #include "ui/number_edit.h"
+#include "ui/dialog_widgets.h"
 
 namespace hw {
 
 namespace {
-
-// The previews follow the fields at this interval even when a change slipped past its handler.
-constexpr int kPreviewIntervalMs = 100;
 
 constexpr std::array<TIronField, 4> kFields{TIronField::Width, TIronField::Height, TIronField::Angle,
                                             TIronField::Pitch};
@@ -34,12 +31,6 @@ constexpr std::array<const char*, 4> kFieldComponents{"nbWidth", "nbHeight", "nb
 constexpr std::array<const char*, 4> kFieldLabels{"lblWidth", "lblHeight", "lblAngle", "lblPitch"};
 constexpr std::array<const char*, 4> kFieldCaptions{"Width (mm):", "Height (mm):", "Blade Angle:", "Pitch (mm):"};
 constexpr std::array<double, 4> kFieldSteps{0.1, 0.1, 0.1, 0.05};
-
-template <class W> W* named(W* widget, const char* component)
-{
-    widget->setObjectName(QString::fromLatin1(component));
-    return widget;
-}
 
 // The form's caption for a component, or the English one where the translations have none.
 QString caption(const TfrmChangeStitchingHoleType& form, const char* component, const char* english)
@@ -49,6 +40,19 @@ QString caption(const TfrmChangeStitchingHoleType& form, const char* component, 
 }
 
 using PreviewOf = TIronPreview (TfrmChangeStitchingHoleType::*)(float, float) const;
+
+// Strokes the preview's holes in white on black, one pixel wide.
+void paintIronPreview(TCanvas2D& canvas, const TIronPreview& preview)
+{
+    canvas.clear(0xFF000000);
+    const TStroke outline{0xFFFFFFFF, 1.0f, TStrokeDash::Solid, 1.0f};
+    for (const auto& hole : preview.holes) {
+        TPathData path = hole->FData;
+        path.Scale(preview.scale, preview.scale);
+        path.Translate(preview.origin.x, preview.origin.y);
+        canvas.strokePath(path, outline);
+    }
+}
 
 class IronPreviewBox : public QWidget {
 public:
@@ -76,18 +80,6 @@ private:
 };
 
 }  // namespace
-
-void paintIronPreview(TCanvas2D& canvas, const TIronPreview& preview)
-{
-    canvas.clear(0xFF000000);
-    const TStroke outline{0xFFFFFFFF, 1.0f, TStrokeDash::Solid, 1.0f};
-    for (const auto& hole : preview.holes) {
-        TPathData path = hole->FData;
-        path.Scale(preview.scale, preview.scale);
-        path.Translate(preview.origin.x, preview.origin.y);
-        canvas.strokePath(path, outline);
-    }
-}
 
 PrickingIronToolboxDialog::PrickingIronToolboxDialog(TfrmChangeStitchingHoleType& form, QWidget* parent)
     : QDialog(parent), form_(form)
@@ -180,6 +172,7 @@ PrickingIronToolboxDialog::PrickingIronToolboxDialog(TfrmChangeStitchingHoleType
     connect(edNumOfBlades_, &QLineEdit::textEdited, this, [this](const QString& text) {
         form_.setBladeText(text.toStdString());
         showStates();
+        repaintPreviewsIfChanged();
     });
     fields->addRow(named(new QLabel(caption(form, "lblNumOfBlades", "Number of Blades:"), pnlProperties_),
                          "lblNumOfBlades"),
@@ -239,10 +232,6 @@ PrickingIronToolboxDialog::PrickingIronToolboxDialog(TfrmChangeStitchingHoleType
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right);
-
-    previewTimer_ = new QTimer(this);
-    connect(previewTimer_, &QTimer::timeout, this, [this] { repaintPreviewsIfChanged(); });
-    previewTimer_->start(kPreviewIntervalMs);
 
     showForm(nullptr);
 }

@@ -13,18 +13,12 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTimer;
 class QWidget;
 
 namespace hw {
 
 class NumberEdit;
-class TCanvas2D;
 class TfrmChangeStitchingHoleType;
-struct TIronPreview;
-
-// Strokes the preview's holes in white on black, one pixel wide.
-void paintIronPreview(TCanvas2D& canvas, const TIronPreview& preview);
 
 class PrickingIronToolboxDialog : public QDialog {
 public:
@@ -53,7 +47,6 @@ private:
     QCheckBox* chkShow5mm_;
     QPushButton* btnPTB_ApplyChange_;
     std::array<QWidget*, 3> previews_{};
-    QTimer* previewTimer_;
 };
 
 // Runs the toolbox modally over `parent`; true when it closed with OK. `translateForm` (may be

@@ -15,6 +15,7 @@
 
 #include "common/number_format.h"
 #include "exchange/svg_export_options.h"
+#include "ui/dialog_widgets.h"
 
 namespace hw {
 
@@ -23,12 +24,6 @@ namespace {
 QString text(const TfrmSVGExportOptions& form, const char* component)
 {
     return QString::fromStdString(form.text(component));
-}
-
-template <class W> W* named(W* widget, const char* component)
-{
-    widget->setObjectName(QString::fromLatin1(component));
-    return widget;
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ public:
     // main window exists.
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     void setParentWidget(QWidget* parent) { parent_ = parent; }
-    QWidget* parentWidget() const { return parent_; }
 
     void showMessage(const std::string& text) override;
     TDialogResult askYesNo(const std::string& text, bool withCancel = false) override;
