@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdlib>
 #include <memory>
@@ -47,32 +46,26 @@ void typeInto(QLineEdit* edit, const char* text, bool enter = false)
         QTest::keyClick(edit, Qt::Key_Return);
 }
 
-// Presses a button of the modal dialog as soon as it shows. The timers belong to the application,
-// which outlives the suite even when their deferred deletion never runs.
+// Presses a button of the modal dialog as soon as it shows.
 void pressInModalDialog(const char* button)
 {
-    auto* timer = new QTimer(QApplication::instance());
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, button] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            findWidget<QPushButton>(*dialog, button)->click();
-            timer->deleteLater();
-        }
+    test::whenModalShows([button](QWidget& dialog) {
+        findWidget<QPushButton>(dialog, button)->click();
+        return true;
     });
-    timer->start(10);
 }
 
 // Answers the next message box with OK as soon as it shows; its text goes to `text`.
 void acceptMessageBox(QString& text)
 {
-    auto* timer = new QTimer(QApplication::instance());
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, &text] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            text = box->text();
-            box->accept();
-            timer->deleteLater();
-        }
+    test::whenModalShows([&text](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (!box)
+            return false;
+        text = box->text();
+        box->accept();
+        return true;
     });
-    timer->start(10);
 }
 
 // Pixels near `color`, antialiased edges included.

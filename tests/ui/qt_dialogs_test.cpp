@@ -5,7 +5,6 @@
 #include <QCursor>
 #include <QDialog>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <string>
 
@@ -54,16 +53,15 @@ TEST_F(QtDialogsBoxes, QuestionFromAModalDialogOpensOverItWithTheArrowCursor)
 
     QWidget* parent = nullptr;
     Qt::CursorShape cursor = Qt::WaitCursor;
-    auto* timer = new QTimer(QApplication::instance());
-    QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            parent = box->parentWidget();
-            cursor = QApplication::overrideCursor()->shape();
-            box->button(QMessageBox::Yes)->click();
-            timer->deleteLater();
-        }
+    test::whenModalShows([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (!box)
+            return false;
+        parent = box->parentWidget();
+        cursor = QApplication::overrideCursor()->shape();
+        box->button(QMessageBox::Yes)->click();
+        return true;
     });
-    timer->start(10);
     EXPECT_EQ(dialogs.askYesNo("Apply?", true), TDialogResult::Yes);
     EXPECT_EQ(parent, &toolbox);
     EXPECT_EQ(cursor, Qt::ArrowCursor);

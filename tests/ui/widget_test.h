@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -38,6 +40,19 @@ template <class W> W* findWidget(QWidget& root, const char* name)
     if (!widget)
         throw std::runtime_error(std::string("no widget named ") + name);
     return widget;
+}
+
+// Runs `act` on the modal dialog as soon as one shows, until it returns true (it may wait for
+// the right dialog). The timer belongs to the application, which outlives the suite even when
+// its deferred deletion never runs.
+inline void whenModalShows(std::function<bool(QWidget& modal)> act)
+{
+    auto* timer = new QTimer(QApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act = std::move(act)] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && act(*modal))
+            timer->deleteLater();
+    });
+    timer->start(10);
 }
 
 }  // namespace hw::test
