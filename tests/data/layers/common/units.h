@@ -1,0 +1,5 @@
+#pragma once
+
+namespace fixture {
+inline constexpr double kMillimetre = 1.0;
+}

@@ -1,0 +1,4 @@
+#include <string>
+
+#include "model/outline.h"
+#include "stitching/holes.h"

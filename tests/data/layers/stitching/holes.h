@@ -1,0 +1,4 @@
+#pragma once
+
+#include "model/outline.h"
+#include "outline_rows.h"
