@@ -15,7 +15,7 @@ namespace {
 
 bool isHole(const THW_Path& shape)
 {
-    return shape.FShapeType == kShapeHole;
+    return shape.FShapeType == TShapeKind::Hole;
 }
 
 bool selectionHasHole(TEditor& editor)

@@ -126,7 +126,7 @@ void TLinePalette::setBlackBackgroundMode(bool black)
 
 int TLinePalette::paletteEntryOfShape(const THW_Path& shape) const
 {
-    if (shape.FShapeType == kShapeHole)
+    if (shape.FShapeType == TShapeKind::Hole)
         return kStitchingHolePalletIndex;
     if (shape.FPalletIndex >= 1)
         return isValidIndex(shape.FPalletIndex) ? shape.FPalletIndex : -1;
@@ -172,7 +172,7 @@ std::vector<THW_Path*> giveLineTypeToSelectedShapes(const TLinePalette& palette,
     const TDrawPallet& e = palette.entry(index);
     std::set<int> mandalasMet;
     for (THW_Path* s : shapes) {
-        if (!s->FSelected || s->FShapeType == kShapeHole)
+        if (!s->FSelected || s->FShapeType == TShapeKind::Hole)
             continue;
         if (s->FMandalaID != 0 && !mandalasMet.insert(s->FMandalaID).second)
             continue;

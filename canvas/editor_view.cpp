@@ -190,7 +190,7 @@ void TEditor::pboxMouseWheel(const TWheelEvent& e)
     } else if (m.alt) {
         bool changed = false;
         for (THW_Path* shape : FDocument.selectedShapes()) {
-            if (shape->FShapeType == kShapeDot || shape->FShapeType == kShapeHole)
+            if (shape->FShapeType == TShapeKind::Dot || shape->FShapeType == TShapeKind::Hole)
                 continue;
             if (d > 0 && shape->FThickness < kMaxWheelThickness) {
                 shape->FThickness += kThicknessStep;

@@ -304,7 +304,7 @@ void TRenderer::drawShapes()
     for (const bool holes : {true, false}) {
         for (const auto& owned : *doc.PathList) {
             THW_Path& shape = *owned;
-            if ((shape.FShapeType == kShapeHole) != holes)
+            if ((shape.FShapeType == TShapeKind::Hole) != holes)
                 continue;
             if (shape.FID < 0)
                 shape.updateId(doc.newId());
@@ -338,23 +338,23 @@ void TRenderer::drawShape(THW_Path& shape)
     if (pen.hidden)
         return;
     const bool marks = showsMarks(shape);
-    const std::string_view type = shape.FShapeType;
-    if (type == kShapeLine)
-        drawLine(shape, pen, marks);
-    else if (type == kShapeBezier)
-        drawBezier(shape, pen, marks);
-    else if (type == kShapeEllipse)
-        drawEllipse(shape, pen, marks);
-    else if (type == kShapeArc)
-        drawArc(shape, pen, marks);
-    else if (type == kShapeDot || type == kShapeHole)
-        drawDotOrHole(shape, pen, marks);
-    else if (type == kShapeText)
-        drawText(shape, pen, marks);
-    else if (type == kShapeOther)
-        drawOther(shape, pen, marks);
-    else
-        drawUnknownType(shape);
+    switch (shape.FShapeType) {
+    case TShapeKind::Line:
+        return drawLine(shape, pen, marks);
+    case TShapeKind::Bezier:
+        return drawBezier(shape, pen, marks);
+    case TShapeKind::Ellipse:
+        return drawEllipse(shape, pen, marks);
+    case TShapeKind::Arc:
+        return drawArc(shape, pen, marks);
+    case TShapeKind::Dot:
+    case TShapeKind::Hole:
+        return drawDotOrHole(shape, pen, marks);
+    case TShapeKind::Text:
+        return drawText(shape, pen, marks);
+    case TShapeKind::Other:
+        return drawOther(shape, pen, marks);
+    }
 }
 
 void TRenderer::drawArrowheads(const THW_Path& shape, const TStroke& stroke)
@@ -486,7 +486,7 @@ void TRenderer::drawArcSweepReadout(THW_Path&)
 
 void TRenderer::drawDotOrHole(THW_Path& shape, const TShapePen& pen, bool marks)
 {
-    const bool isHole = shape.FShapeType == kShapeHole;
+    const bool isHole = shape.FShapeType == TShapeKind::Hole;
     const TPointF c = toScreen(shape.FCenter);
     if (printing() && editor_.renderFlags.print.chkPrintStitchingHoleAsDot) {
         canvas_.strokeEllipse(circleBounds(c, 0.25f * scale()), pen.stroke);
@@ -550,13 +550,6 @@ void TRenderer::drawOther(THW_Path& shape, const TShapePen& pen, bool marks)
 bool TRenderer::drawLeatherFill(THW_Path&, const TPathData&)
 {
     return false;
-}
-
-void TRenderer::drawUnknownType(THW_Path& shape)
-{
-    const TStroke stroke{shape.FColor, shape.FThickness * editor_.renderFlags.print.FPrintLineFactor, shape.FDash,
-                         editor_.FDocument.layerOpacity(shape, printingOrPreviewing())};
-    canvas_.strokePath(toScreen(shape.FData), stroke);
 }
 
 void TRenderer::drawGroupBoxes()
@@ -661,7 +654,7 @@ void TRenderer::drawEditingTextCross()
     if (printing() || !id)
         return;
     for (const auto& shape : editor_.PathList()) {
-        if (shape->FID != *id || shape->FShapeType != kShapeText)
+        if (shape->FID != *id || shape->FShapeType != TShapeKind::Text)
             continue;
         const TLinePalette& pal = editor_.FPallet;
         const TStroke stroke = dotted(pal.FCurrentColor, pal.FCurrentThickness);

@@ -78,7 +78,6 @@ private:
     void drawDotOrHole(THW_Path& shape, const TShapePen& pen, bool marks);
     void drawText(THW_Path& shape, const TShapePen& pen, bool marks);
     void drawOther(THW_Path& shape, const TShapePen& pen, bool marks);
-    void drawUnknownType(THW_Path& shape);
     void drawBezierOffsetSupport(THW_Path& shape);  // marks of the offset tool on curves
     void drawArcSweepReadout(THW_Path& shape);       // while an arc's end point is dragged
     // Fills with the shape's leather picture; false when there is none to use.

@@ -15,8 +15,8 @@ namespace {
 
 bool isMeasuredType(const THW_Path& shape)
 {
-    const std::string_view t = shape.FShapeType;
-    return t == kShapeBezier || t == kShapeLine || t == kShapeEllipse || t == kShapeArc;
+    const TShapeKind t = shape.FShapeType;
+    return t == TShapeKind::Bezier || t == TShapeKind::Line || t == TShapeKind::Ellipse || t == TShapeKind::Arc;
 }
 
 std::string fixed2(double v)
@@ -111,10 +111,10 @@ void reportShape(TSelectionReadouts& labels, const THW_Path& shape, int selectio
     labels.lblID += "ID=" + formatInt(shape.FID) + "  ";
 
     const double length = shape.calcTotalLength();
-    if (shape.FShapeType != kShapeEllipse) {
+    if (shape.FShapeType != TShapeKind::Ellipse) {
         labels.lblRange = "Range=(" + fixed2(shape.FStartPt.x) + ", " + fixed2(shape.FStartPt.y) + ")-(" +
                           fixed2(shape.FEndPt.x) + ", " + fixed2(shape.FEndPt.y) + ")  ";
-        if (shape.FShapeType != kShapeArc) {
+        if (shape.FShapeType != TShapeKind::Arc) {
             labels.lblLength = "Length=" + fixed2(length) + "mm  ";
         } else {
             labels.lblLength = "R=(" + fixed2(shape.FWidth) + "mm, " + fixed2(shape.FHeight) + "mm), " +

@@ -75,7 +75,7 @@ std::optional<TRectF> shapesBounds(const std::vector<THW_Path*>& shapes)
     for (THW_Path* shape : shapes) {
         for (TPointF p : shape->getControlPoints(false, false, false))
             include(p);
-        if (shape->FShapeType == kShapeLine)
+        if (shape->FShapeType == TShapeKind::Line)
             continue;
         for (const TPathPoint& p : shape->FData.points())
             if (p.Kind == TPathPointKind::LineTo || p.Kind == TPathPointKind::CurveTo)

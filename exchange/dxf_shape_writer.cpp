@@ -65,12 +65,12 @@ void appendFlattenedOutline(std::vector<std::string>& lines, const THW_Path& sha
 void addToDxfR12(const THW_Path& shape, std::vector<std::string>& lines, bool holesAsDots, float dotSize,
                  std::string_view layer, bool flip)
 {
-    const std::string& type = shape.FShapeType;
-    if (type == kShapeLine) {
+    const TShapeKind type = shape.FShapeType;
+    if (type == TShapeKind::Line) {
         appendDxfR12Line(lines, layer, shape.FStartPt, shape.FEndPt, flip);
-    } else if (type == kShapeEllipse && shape.FWidth == shape.FHeight) {
+    } else if (type == TShapeKind::Ellipse && shape.FWidth == shape.FHeight) {
         appendDxfR12Circle(lines, layer, shape.FCenter, shape.FWidth / 2.0, flip);
-    } else if (type == kShapeDot || (type == kShapeHole && holesAsDots)) {
+    } else if (type == TShapeKind::Dot || (type == TShapeKind::Hole && holesAsDots)) {
         appendDxfR12Circle(lines, layer, shape.FCenter, dotSize, flip);
     } else {
         appendFlattenedOutline(lines, shape, layer, flip);
@@ -82,21 +82,21 @@ void addToDxfR14(const THW_Path& shape, TDXFR14Writer& writer, bool holesAsDots,
     const std::string layer = formatInt(shape.FPalletIndex);
     const int aci = kDxfColorByLayer;
     const TDxfLineType lineType(shape.FDash);
-    const std::string& type = shape.FShapeType;
-    if (type == kShapeLine) {
+    const TShapeKind type = shape.FShapeType;
+    if (type == TShapeKind::Line) {
         writer.AddLine(shape.FStartPt, shape.FEndPt, layer, aci, lineType);
-    } else if (type == kShapeBezier) {
+    } else if (type == TShapeKind::Bezier) {
         writer.AddBezierSpline(shape.FStartPt, shape.FBezierCp1, shape.FBezierCp2, shape.FEndPt, layer, aci, lineType);
-    } else if (type == kShapeArc) {
+    } else if (type == TShapeKind::Arc) {
         writer.AddArcCenterTwoPointsAbsSweep(shape.FCenter, shape.FStartPt, shape.FEndPt, std::fabs(shape.FSweepAngle),
                                              layer, aci, lineType, kArcAngleTolDeg, kArcRadiusTol);
-    } else if (type == kShapeEllipse) {
+    } else if (type == TShapeKind::Ellipse) {
         if (shape.FWidth == shape.FHeight)
             writer.AddCircle(shape.FCenter, shape.FWidth / 2.0, layer, aci, lineType);
         else
             writer.AddEllipse(shape.FCenter, shape.FWidth / 2.0, shape.FHeight / 2.0, shape.FRotation, layer, aci,
                               lineType);
-    } else if (type == kShapeDot || (type == kShapeHole && holesAsDots)) {
+    } else if (type == TShapeKind::Dot || (type == TShapeKind::Hole && holesAsDots)) {
         writer.AddCircle(shape.FCenter, dotSize, layer, aci, lineType);
     } else {
         writer.AddPathData(shape.FData, layer, aci, lineType);

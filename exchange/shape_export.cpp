@@ -41,7 +41,7 @@ TRectF shapesBounds(const ShapeRefs& shapes)
     for (THW_Path* s : shapes) {
         for (TPointF p : s->getControlPoints(false, false, false))
             extend(p);
-        if (s->FShapeType == kShapeLine)
+        if (s->FShapeType == TShapeKind::Line)
             continue;
         for (const TPathPoint& p : s->FData.points())
             if (p.Kind == TPathPointKind::LineTo || p.Kind == TPathPointKind::CurveTo)
@@ -73,9 +73,9 @@ private:
     // part of a joined outline.
     bool wanted(const THW_Path& s) const
     {
-        if (s.FShapeType == kShapeOther)
+        if (s.FShapeType == TShapeKind::Other)
             return settings_.includeTemplates;
-        if (s.FShapeType == kShapeText || s.FIsDimensionLine)
+        if (s.FShapeType == TShapeKind::Text || s.FIsDimensionLine)
             return settings_.includeText;
         return true;
     }
@@ -102,7 +102,7 @@ void ShapeExporter::writeDxf(const THW_Path& shape)
 void ShapeExporter::writeAlone(THW_Path& shape)
 {
     const TAlphaColor ownColor = shape.FColor;
-    if (shape.FShapeType == kShapeHole)
+    if (shape.FShapeType == TShapeKind::Hole)
         shape.FColor = settings_.stitchingHoleColor;
     if (svg_)
         addToSVG(shape, svg_->group(), settings_.holesAsDots, settings_.dotRadius);

@@ -123,8 +123,8 @@ void setDashArrayForSVG(const THW_Path& shape, pugi::xml_node node)
 
 void addToSVG(const THW_Path& shape, pugi::xml_node svgNode, bool ConvertHolesToDots, float DotSize)
 {
-    const std::string& type = shape.FShapeType;
-    if (type == kShapeLine) {
+    const TShapeKind type = shape.FShapeType;
+    if (type == TShapeKind::Line) {
         pugi::xml_node line = svgNode.append_child("line");
         setAttribute(line, "x1", mm(shape.FStartPt.x));
         setAttribute(line, "y1", mm(shape.FStartPt.y));
@@ -132,9 +132,9 @@ void addToSVG(const THW_Path& shape, pugi::xml_node svgNode, bool ConvertHolesTo
         setAttribute(line, "y2", mm(shape.FEndPt.y));
         setDashArrayForSVG(shape, line);
         setSvgStroke(line, shape.FColor, svgColorText(shape.FColor), shape.FThickness);
-    } else if (type == kShapeBezier) {
+    } else if (type == TShapeKind::Bezier) {
         addBezierElement(shape, svgNode);
-    } else if (type == kShapeEllipse) {
+    } else if (type == TShapeKind::Ellipse) {
         const bool round = shape.FWidth == shape.FHeight;
         pugi::xml_node e = svgNode.append_child(round ? "circle" : "ellipse");
         setAttribute(e, "cx", mm(shape.FCenter.x));
@@ -148,14 +148,14 @@ void addToSVG(const THW_Path& shape, pugi::xml_node svgNode, bool ConvertHolesTo
         setAttribute(e, "fill", "none");
         setDashArrayForSVG(shape, e);
         setSvgStroke(e, shape.FColor, svgColorText(shape.FColor), shape.FThickness);
-    } else if (type == kShapeArc) {
+    } else if (type == TShapeKind::Arc) {
         std::unique_ptr<THW_Path> copy = shape.createCopy();
         copy->FExportStrokeDashToSVG = shape.FExportStrokeDashToSVG;
         if (copy->convertArcToBezier())
             addBezierElement(*copy, svgNode);
         else
             addOutlineElement(shape, svgNode);  // more than half a turn: the drawn outline
-    } else if (type == kShapeDot || (type == kShapeHole && ConvertHolesToDots)) {
+    } else if (type == TShapeKind::Dot || (type == TShapeKind::Hole && ConvertHolesToDots)) {
         pugi::xml_node dot = svgNode.append_child("circle");
         setAttribute(dot, "cx", mm(shape.FCenter.x));
         setAttribute(dot, "cy", mm(shape.FCenter.y));
@@ -170,8 +170,8 @@ void addToSVG(const THW_Path& shape, pugi::xml_node svgNode, bool ConvertHolesTo
 
 std::string ToSVG_path(const THW_Path& shape, bool Skip_M)
 {
-    const std::string& type = shape.FShapeType;
-    if (type == kShapeArc) {
+    const TShapeKind type = shape.FShapeType;
+    if (type == TShapeKind::Arc) {
         std::unique_ptr<THW_Path> copy = shape.createCopy();
         std::vector<std::unique_ptr<THW_Path>> pieces = copy->splitArc();
         pieces.push_back(std::move(copy));
@@ -188,9 +188,9 @@ std::string ToSVG_path(const THW_Path& shape, bool Skip_M)
     }
 
     std::string d = Skip_M ? std::string() : "M" + point(shape.FStartPt) + " ";
-    if (type == kShapeLine)
+    if (type == TShapeKind::Line)
         d += "L" + point(shape.FEndPt) + " ";
-    else if (type == kShapeBezier)
+    else if (type == TShapeKind::Bezier)
         d += "C" + point(shape.FBezierCp1) + " " + point(shape.FBezierCp2) + " " + point(shape.FEndPt) + " ";
     return d;
 }

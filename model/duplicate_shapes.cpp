@@ -80,7 +80,7 @@ Key endsKey(const THW_Path& s)
 
 TPointF anchorPoint(const THW_Path& s)
 {
-    return s.FShapeType == kShapeHole ? s.FStartPt : s.FCenter;
+    return s.FShapeType == TShapeKind::Hole ? s.FStartPt : s.FCenter;
 }
 
 }  // namespace
@@ -93,15 +93,20 @@ std::vector<THW_Path*> findDuplicateShapes(const TShapeList& shapes)
 
     for (int j = 0; j < shapes.Count(); ++j) {
         THW_Path* s = shapes[j];
-        const std::string& type = s->FShapeType;
         probes.clear();
         Key own;
-        if (type == kShapeLine || type == kShapeArc || type == kShapeBezier) {
+        switch (s->FShapeType) {
+        case TShapeKind::Line:
+        case TShapeKind::Arc:
+        case TShapeKind::Bezier:
             if (!finite(s->FStartPt) || !finite(s->FEndPt))
                 continue;
             own = endsKey(*s);
             probes.push_back(own);
-        } else if (type == kShapeDot || type == kShapeEllipse || type == kShapeHole) {
+            break;
+        case TShapeKind::Dot:
+        case TShapeKind::Ellipse:
+        case TShapeKind::Hole: {
             const TPointF p = anchorPoint(*s);
             if (!finite(p))
                 continue;
@@ -111,11 +116,13 @@ std::vector<THW_Path*> findDuplicateShapes(const TShapeList& shapes)
             for (double dx : {-1.0, 0.0, 1.0})
                 for (double dy : {-1.0, 0.0, 1.0})
                     probes.push_back({s->FLayerID, kPoint, cx + dx, cy + dy, 0});
-        } else if (type == kShapeText || type == kShapeOther) {
+            break;
+        }
+        case TShapeKind::Text:
+        case TShapeKind::Other:
             own = {s->FLayerID, kPath, 0, 0, std::hash<std::string>()(s->FData.Data())};
             probes.push_back(own);
-        } else {
-            continue;
+            break;
         }
 
         bool duplicate = false;

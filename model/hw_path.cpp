@@ -5,66 +5,28 @@
 #include <numbers>
 
 #include "model/geometry.h"
+#include "model/hw_path_fields.h"
 
 namespace hw {
 
 THW_Path::THW_Path(int APalletIdx, TAlphaColor AColor, float AThickness, TStrokeDash ADash, int ID)
-    : FColor(AColor), FDash(ADash), FThickness(AThickness), FID(ID), FGUID(TGUID::create()), FPalletIndex(APalletIdx)
+    : FID(ID), FColor(AColor), FDash(ADash), FThickness(AThickness), FGUID(TGUID::create()), FPalletIndex(APalletIdx)
 {
 }
 
 std::unique_ptr<THW_Path> THW_Path::createCopy() const
 {
     auto c = std::make_unique<THW_Path>(FPalletIndex, FColor, FThickness, FDash, FID);
+    forEachSavedField([&](const auto& field) { (*c).*field.member = this->*field.member; });
     c->FSelected = FSelected;
-    c->FShapeType = FShapeType;
-    c->FCenter = FCenter;
-    // Our own string form always parses, so the copy holds the same points.
-    c->FData.SetData(FData.Data());
-    c->FRotation = FRotation;
-    c->FWidth = FWidth;
-    c->FHeight = FHeight;
-    c->FStitchType = FStitchType;
-    c->FStitchInversed = FStitchInversed;
-    c->FStartPt = FStartPt;
-    c->FEndPt = FEndPt;
-    c->FBezierCp2 = FBezierCp2;
-    c->FBezierCp1 = FBezierCp1;
-    c->FPrickingIron = FPrickingIron;
-    c->FLine_param_a = FLine_param_a;
-    c->FLine_param_b = FLine_param_b;
-    c->FIsVerticalLine = FIsVerticalLine;
-    c->FIsHorizontalLine = FIsHorizontalLine;
     c->FClickedPoint = FClickedPoint;
-    c->FSweepAngle = FSweepAngle;
-    c->FStartAngle = FStartAngle;
-    c->FText = FText;
-    c->FFontSize = FFontSize;
-    c->FFontFamily = FFontFamily;
-    c->FName = FName;
-    c->FGUID = FGUID;
-    c->FGroupID = FGroupID;
-    c->FIsDimensionLine = FIsDimensionLine;
-    c->FShowArrowSt = FShowArrowSt;
-    c->FShowArrowEd = FShowArrowEd;
-    c->FStitchIn = FStitchIn;
-    c->FStitchOut = FStitchOut;
-    c->FPrevStitchID = FPrevStitchID;
-    c->FNextStitchID = FNextStitchID;
-    c->FMandalaID = FMandalaID;
-    c->FMandalaSectionID = FMandalaSectionID;
-    c->FMandalaCenter = FMandalaCenter;
-    c->FNumMandalaSections = FNumMandalaSections;
-    c->FMandalaRotation = FMandalaRotation;
-    c->FLayerID = FLayerID;
-    c->FShowBezierOffsetSupport = FShowBezierOffsetSupport;
-    c->FOpacity = FOpacity;
-    c->FTextStretch = FTextStretch;
-    c->FTextRadius = FTextRadius;
-    c->FCatalogGUID = FCatalogGUID;
-    c->FThreadColor = FThreadColor;
-    c->FCatalogRotation = FCatalogRotation;
     return c;
+}
+
+const THW_Path& defaultShapeRecord()
+{
+    static const THW_Path record(0, 0, 0, TStrokeDash::Solid, 0);
+    return record;
 }
 
 void THW_Path::copyPalletValuesFrom(const THW_Path& src)
@@ -176,7 +138,7 @@ std::vector<TPointF> THW_Path::getControlPoints(bool IncludeCenterForArc, bool f
         return pts;
     }
 
-    if (FShapeType == kShapeEllipse) {
+    if (FShapeType == TShapeKind::Ellipse) {
         if (std::fabs(FWidth - FHeight) <= 0.001f) {
             const float r = FWidth / 2;
             const float d = r / std::numbers::sqrt2_v<float>;
@@ -189,9 +151,9 @@ std::vector<TPointF> THW_Path::getControlPoints(bool IncludeCenterForArc, bool f
             pts = {FCenter, FCenter + TPointF(0, h), FCenter + TPointF(0, -h), FCenter + TPointF(w, 0),
                    FCenter + TPointF(-w, 0)};
         }
-    } else if (FShapeType == kShapeDot || FShapeType == kShapeHole) {
+    } else if (FShapeType == TShapeKind::Dot || FShapeType == TShapeKind::Hole) {
         pts = {FCenter};
-    } else if (FShapeType == kShapeArc) {
+    } else if (FShapeType == TShapeKind::Arc) {
         const TPointF startDir = FStartPt - FCenter;
         pts.push_back(FStartPt);
         for (float fraction : {0.25f, 0.5f, 0.75f})
@@ -199,9 +161,9 @@ std::vector<TPointF> THW_Path::getControlPoints(bool IncludeCenterForArc, bool f
         pts.push_back(FEndPt);
         if (IncludeCenterForArc)
             pts.push_back(FCenter);
-    } else if (FShapeType == kShapeLine) {
+    } else if (FShapeType == TShapeKind::Line) {
         pts = {FStartPt, (3 * FStartPt + FEndPt) / 4, (FStartPt + FEndPt) / 2, (FStartPt + 3 * FEndPt) / 4, FEndPt};
-    } else if (FShapeType == kShapeBezier) {
+    } else if (FShapeType == TShapeKind::Bezier) {
         if (!DoBezierQuaters)
             return {FStartPt, FEndPt};
         if (FControlPointsCache.empty()) {
@@ -212,7 +174,7 @@ std::vector<TPointF> THW_Path::getControlPoints(bool IncludeCenterForArc, bool f
                 FControlPointsCache.push_back(bezierPointAtLength(curve, length * fraction));
         }
         pts = FControlPointsCache;
-    } else if (FShapeType == kShapeText || FShapeType == kShapeOther) {
+    } else if (FShapeType == TShapeKind::Text || FShapeType == TShapeKind::Other) {
         const TRectF b = getBoundary(false);
         pts = {b.topLeft(), {b.Right, b.Top}, b.bottomRight(), {b.Left, b.Bottom}};
     }
@@ -257,11 +219,11 @@ void THW_Path::resetBoundary()
 
 TPointF THW_Path::GetCenter()
 {
-    if (FShapeType == kShapeLine)
+    if (FShapeType == TShapeKind::Line)
         FCenter = (FStartPt + FEndPt) / 2;
-    else if (FShapeType == kShapeBezier)
+    else if (FShapeType == TShapeKind::Bezier)
         FCenter = getBoundary(false).center();
-    else if (FShapeType == kShapeOther)
+    else if (FShapeType == TShapeKind::Other)
         getBoundary(true);
     return FCenter;
 }
@@ -287,16 +249,16 @@ bool THW_Path::isIdentical(const THW_Path& p) const
     if (FShapeType != p.FShapeType)
         return false;
 
-    if (FShapeType == kShapeLine)
+    if (FShapeType == TShapeKind::Line)
         return compareEnds(*this, p).any();
     // A dot's and an ellipse's GetCenter is their stored centre.
-    if (FShapeType == kShapeDot)
+    if (FShapeType == TShapeKind::Dot)
         return FCenter == p.FCenter;
-    if (FShapeType == kShapeEllipse)
+    if (FShapeType == TShapeKind::Ellipse)
         return FCenter == p.FCenter && FWidth == p.FWidth && FHeight == p.FHeight && FRotation == p.FRotation;
-    if (FShapeType == kShapeHole)
+    if (FShapeType == TShapeKind::Hole)
         return FStartPt == p.FStartPt;
-    if (FShapeType == kShapeArc) {
+    if (FShapeType == TShapeKind::Arc) {
         if (!roundEqual(FCenter, p.FCenter) || std::fabs(double(FWidth) - p.FWidth) > 1e-16 ||
             std::fabs(double(FHeight) - p.FHeight) > 1e-16)
             return false;
@@ -306,13 +268,13 @@ bool THW_Path::isIdentical(const THW_Path& p) const
         return (ends.same && roundTo2(FSweepAngle) == roundTo2(p.FSweepAngle)) ||
                (ends.swapped && roundTo2(FSweepAngle) == roundTo2(-p.FSweepAngle));
     }
-    if (FShapeType == kShapeBezier) {
+    if (FShapeType == TShapeKind::Bezier) {
         // Drawn the other way round, a curve has its control points in the other order too.
         const EndMatch ends = compareEnds(*this, p);
         return (ends.same && FBezierCp1 == p.FBezierCp1 && FBezierCp2 == p.FBezierCp2) ||
                (ends.swapped && FBezierCp1 == p.FBezierCp2 && FBezierCp2 == p.FBezierCp1);
     }
-    if (FShapeType == kShapeText || FShapeType == kShapeOther)
+    if (FShapeType == TShapeKind::Text || FShapeType == TShapeKind::Other)
         return FData.Data() == p.FData.Data();
     return false;
 }

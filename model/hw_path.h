@@ -2,6 +2,7 @@
 // The one record type of every drawn entity: its defining parameters (end points, control
 // points, centre, radii, angles, text) and its outline, which the builders keep consistent.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,14 +21,9 @@ struct TPrickingIron;
 
 class TextLayout;
 
-inline constexpr std::string_view kShapeLine = "LINE";
-inline constexpr std::string_view kShapeBezier = "BEZIER";
-inline constexpr std::string_view kShapeArc = "ARC";
-inline constexpr std::string_view kShapeEllipse = "ELLIPSE";
-inline constexpr std::string_view kShapeDot = "DOT";
-inline constexpr std::string_view kShapeHole = "S_HOLE";
-inline constexpr std::string_view kShapeText = "TEXT";
-inline constexpr std::string_view kShapeOther = "OTHER";
+// What a shape is. Project files spell it "LINE", "BEZIER", ... (stitching/shape_json.cpp);
+// inside the program a switch over the kind shows where one is forgotten.
+enum class TShapeKind : std::uint8_t { Line, Bezier, Arc, Ellipse, Dot, Hole, Text, Other };
 
 // Slope stored for vertical lines in place of an infinite one.
 inline constexpr float kVerticalLineSlope = 2147483648.0f;
@@ -107,44 +103,38 @@ public:
     bool getFirstTwoPoints(TPointF& pt1, TPointF& pt2) const;
     TPointF calcCenter();
 
-    TAlphaColor FColor = 0;
-    bool FSelected = false;  // transient
-    TStrokeDash FDash = TStrokeDash::Solid;
-    std::string FShapeType{kShapeOther};
+    // --- Saved: what a project file holds of the shape, in the order of its keys. Every field
+    // here is listed once in model/hw_path_fields.h, which drives the file, createCopy and the
+    // undo comparison; a field added here must be added there.
+    int FID = 0;
+    TShapeKind FShapeType = TShapeKind::Other;
+    TPointF FStartPt, FEndPt;
     TPointF FCenter;
-    TPathData FData;
-    float FRotation = 0;
     float FWidth = 0;
     float FHeight = 0;
+    TAlphaColor FColor = 0;
+    TStrokeDash FDash = TStrokeDash::Solid;
+    float FOpacity = 0.5f;
+    TPathData FData;
+    float FRotation = 0;
     std::string FStitchType;
     bool FStitchInversed = false;
-    TPointF FStartPt, FEndPt;
-    TPointF FBezierCp2, FBezierCp1;
+    TPointF FBezierCp1, FBezierCp2;
     float FThickness = 0;
-    std::shared_ptr<TPrickingIron> FPrickingIron;
-    int FID = 0;
     float FLine_param_a = 0, FLine_param_b = 0;
     bool FIsVerticalLine = false, FIsHorizontalLine = false;
-    TPointF FClickedPoint;  // transient
-    float FSweepAngle = 0, FStartAngle = 0;
-    // Scratch of the stitching tools; transient.
-    bool FTemp_HasStichingHole = false;
-    TPointF FTemp_vector;
-    THW_Path* FTemp_OnPath = nullptr;
+    float FStartAngle = 0, FSweepAngle = 0;
+    std::shared_ptr<TPrickingIron> FPrickingIron;
     std::string FText;
     float FFontSize = 10.0f;
     std::string FFontFamily = "Meiryo UI";
-    std::string FName;
+    float FTextStretch = 1.0f;
+    float FTextRadius = 0;
     TGUID FGUID;
-    bool FIsBoundaryCalculated = false;        // transient
-    TRectF FBoundaryCache;                      // transient
-    std::vector<TPointF> FControlPointsCache;  // transient
+    std::string FName;
     int FGroupID = 0;
-    bool FIsSymmetryTarget = false;  // transient
-    int FClickedPathIndex = 0;       // transient
     bool FIsDimensionLine = false;
     bool FShowArrowSt = false, FShowArrowEd = false;
-    float FArrowLen = 1.0f;  // not persisted
     TPointF FStitchIn, FStitchOut;
     int FPrevStitchID = -1, FNextStitchID = -1;
     int FMandalaID = 0, FMandalaSectionID = 0;
@@ -152,16 +142,30 @@ public:
     int FNumMandalaSections = 0;
     float FMandalaRotation = 0;
     int FLayerID = 0;
-    bool FShowBezierOffsetSupport = false;
     int FPalletIndex = 0;
-    bool FExportStrokeDashToSVG = false;  // transient
-    float FOpacity = 0.5f;
-    float FTextStretch = 1.0f;
-    float FTextRadius = 0;
     TGUID FCatalogGUID;
-    TAlphaColor FThreadColor = kDefaultThreadColor;
-    bool FIsManuallyClicked = false;  // transient
     float FCatalogRotation = 0;
+    bool FShowBezierOffsetSupport = false;
+    TAlphaColor FThreadColor = kDefaultThreadColor;
+
+    // --- Editing state: travels with copies (undo snapshots, clipboard), never saved.
+    bool FSelected = false;
+    TPointF FClickedPoint;  // where a stitch row was clicked
+
+    // --- Derived caches, rebuilt on demand; resetBoundary drops them.
+    bool FIsBoundaryCalculated = false;
+    TRectF FBoundaryCache;
+    std::vector<TPointF> FControlPointsCache;
+
+    // --- Scratch of the tools and commands: neither copied nor saved.
+    bool FTemp_HasStichingHole = false;
+    TPointF FTemp_vector;
+    THW_Path* FTemp_OnPath = nullptr;
+    bool FIsSymmetryTarget = false;
+    int FClickedPathIndex = 0;
+    float FArrowLen = 1.0f;
+    bool FExportStrokeDashToSVG = false;
+    bool FIsManuallyClicked = false;
 };
 
 }  // namespace hw

@@ -90,7 +90,7 @@ float arcFlatness(float rx)
 void THW_Path::drawLinePath(TPointF st, TPointF ep)
 {
     resetBoundary();
-    FShapeType = kShapeLine;
+    FShapeType = TShapeKind::Line;
     FStartPt = st;
     FEndPt = ep;
     FData.Clear();
@@ -102,7 +102,7 @@ void THW_Path::drawLinePath(TPointF st, TPointF ep)
 void THW_Path::drawBezierPath(TPointF st, TPointF cp1, TPointF cp2, TPointF ep)
 {
     resetBoundary();
-    FShapeType = kShapeBezier;
+    FShapeType = TShapeKind::Bezier;
     FStartPt = st;
     FBezierCp1 = cp1;
     FBezierCp2 = cp2;
@@ -116,7 +116,7 @@ void THW_Path::drawBezierPath(TPointF st, TPointF cp1, TPointF cp2, TPointF ep)
 void THW_Path::drawArcPath(TPointF center, TPointF radius, TPointF startPt, TPointF endPt, float SweepAngle)
 {
     resetBoundary();
-    FShapeType = kShapeArc;
+    FShapeType = TShapeKind::Arc;
     FCenter = center;
     FStartPt = startPt;
     FEndPt = endPt;
@@ -136,7 +136,7 @@ void THW_Path::drawArcPath(TPointF center, TPointF radius, TPointF startPt, TPoi
 void THW_Path::drawEllipsePath(TPointF center, float width, float height)
 {
     resetBoundary();
-    FShapeType = kShapeEllipse;
+    FShapeType = TShapeKind::Ellipse;
     FCenter = center;
     FStartPt = center;
     FWidth = width;
@@ -152,7 +152,7 @@ void THW_Path::drawEllipsePath(TPointF center, float width, float height)
 void THW_Path::drawDotPath(TPointF center, float radius)
 {
     resetBoundary();
-    FShapeType = kShapeDot;
+    FShapeType = TShapeKind::Dot;
     FCenter = center;
     FStartPt = center;
     FWidth = 2 * radius;
@@ -170,7 +170,7 @@ void THW_Path::drawTextPath(const TextLayout& layout, std::string_view tx, TPoin
     FText = std::string(tx);
     FFontSize = AFontSize;
     FFontFamily = std::string(FontFamily);
-    FShapeType = kShapeText;
+    FShapeType = TShapeKind::Text;
     FRotation = ARotation;
     FTextRadius = radius;
     FTextStretch = stretch;

@@ -51,9 +51,9 @@ std::optional<int> intervalUnder(const std::vector<TRectF>& intervals, TPointF r
     return found;
 }
 
-bool reversible(const std::string& type)
+bool reversible(TShapeKind type)
 {
-    return type == kShapeLine || type == kShapeBezier || type == kShapeArc;
+    return type == TShapeKind::Line || type == TShapeKind::Bezier || type == TShapeKind::Arc;
 }
 
 // Into [-180, 180], the range drawArcPath gives start angles in.
@@ -125,7 +125,7 @@ double THW_Path::calcLengthBetween(int fromIndex, int toIndex, int direction) co
     const int step = direction > 0 ? 1 : (direction < 0 ? -1 : 0);
     if (step == 0)
         return fromIndex == toIndex ? lengthOf(fromIndex) : kNaN;
-    const bool wrapsRound = FShapeType == kShapeEllipse;
+    const bool wrapsRound = FShapeType == TShapeKind::Ellipse;
     if (!wrapsRound && (toIndex - fromIndex) * step < 0)
         return kNaN;
 
@@ -173,7 +173,7 @@ bool THW_Path::inRange(TPointF rsp, TPointF rep, bool AllowPartial)
     const TRectF b = getBoundary(false).normalized();
     if (!AllowPartial)
         return b.Left >= r.Left && b.Right <= r.Right && b.Top >= r.Top && b.Bottom <= r.Bottom;
-    if (FShapeType == kShapeHole) {
+    if (FShapeType == TShapeKind::Hole) {
         return r.contains(b.topLeft()) || r.contains({b.Right, b.Top}) || r.contains(b.bottomRight()) ||
                r.contains({b.Left, b.Bottom});
     }
@@ -239,7 +239,7 @@ double THW_Path::findNearestBezierT(TPointF pt, TPointF& ActualPt) const
 
 bool THW_Path::convertArcToBezier()
 {
-    if (FShapeType != kShapeArc || !(std::fabs(FSweepAngle) <= 180))
+    if (FShapeType != TShapeKind::Arc || !(std::fabs(FSweepAngle) <= 180))
         return false;
 
     const double sweepRadians = std::fabs(double(FSweepAngle)) * std::numbers::pi / 180;
@@ -270,7 +270,7 @@ std::vector<std::unique_ptr<THW_Path>> THW_Path::splitArc()
 {
     std::vector<std::unique_ptr<THW_Path>> pieces;
     // Also refuses a NaN or infinite sweep read from a damaged file.
-    if (FShapeType != kShapeArc || !(std::fabs(FSweepAngle) > 90) || !std::isfinite(FSweepAngle))
+    if (FShapeType != TShapeKind::Arc || !(std::fabs(FSweepAngle) > 90) || !std::isfinite(FSweepAngle))
         return pieces;
 
     const int count = static_cast<int>(std::trunc(std::fabs(FSweepAngle) / 90)) + 1;
@@ -319,13 +319,13 @@ void THW_Path::reversePath()
 
     std::swap(FStartPt, FEndPt);
     std::swap(FBezierCp1, FBezierCp2);
-    if (FShapeType == kShapeArc) {
+    if (FShapeType == TShapeKind::Arc) {
         // The outline now begins where the old sweep ended; a stale start angle would be saved
         // with the shape.
         FStartAngle = normalizedDegrees(double(FStartAngle) + FSweepAngle);
     }
     FSweepAngle = -FSweepAngle;
-    if (FShapeType == kShapeLine)
+    if (FShapeType == TShapeKind::Line)
         calcLineParam();  // b follows the start point
     resetBoundary();
 }

@@ -28,15 +28,15 @@ constexpr double kSameRoot = 1e-5;
 // rounding.
 constexpr float kIndexMargin = 0.25f;
 
-bool isType(const THW_Path& s, std::string_view type)
+bool isType(const THW_Path& s, TShapeKind type)
 {
     return s.FShapeType == type;
 }
 
 bool eligibleType(const THW_Path& s)
 {
-    return isType(s, kShapeLine) || isType(s, kShapeBezier) || isType(s, kShapeArc) || isType(s, kShapeEllipse) ||
-           isType(s, kShapeDot);
+    return isType(s, TShapeKind::Line) || isType(s, TShapeKind::Bezier) || isType(s, TShapeKind::Arc) || isType(s, TShapeKind::Ellipse) ||
+           isType(s, TShapeKind::Dot);
 }
 
 bool eligibleShape(const THW_Path& s)
@@ -46,18 +46,18 @@ bool eligibleShape(const THW_Path& s)
 
 bool isCircle(const THW_Path& s)
 {
-    return (isType(s, kShapeEllipse) || isType(s, kShapeArc)) && std::fabs(s.FWidth - s.FHeight) <= 0.01f;
+    return (isType(s, TShapeKind::Ellipse) || isType(s, TShapeKind::Arc)) && std::fabs(s.FWidth - s.FHeight) <= 0.01f;
 }
 
 bool isOpenCurve(const THW_Path& s)
 {
-    return isType(s, kShapeLine) || isType(s, kShapeBezier) || isType(s, kShapeArc);
+    return isType(s, TShapeKind::Line) || isType(s, TShapeKind::Bezier) || isType(s, TShapeKind::Arc);
 }
 
 // An ARC keeps its radius in FWidth, an ELLIPSE its diameter.
 float circleRadius(const THW_Path& s)
 {
-    return isType(s, kShapeEllipse) ? s.FWidth / 2 : s.FWidth;
+    return isType(s, TShapeKind::Ellipse) ? s.FWidth / 2 : s.FWidth;
 }
 
 // The distance is never below the larger coordinate difference nor above their sum, so those
@@ -95,7 +95,7 @@ struct EndPoints {
 
 EndPoints endPointsOf(const THW_Path& s)
 {
-    if (isType(s, kShapeDot))
+    if (isType(s, TShapeKind::Dot))
         return {{s.FStartPt, s.FStartPt}, 1};
     return {{s.FStartPt, s.FEndPt}, 2};
 }
@@ -160,7 +160,7 @@ struct ProximityLimit {
     static ProximityLimit of(const THW_Path& ellipse, const THW_Path& other)
     {
         ProximityLimit l;
-        if (isType(ellipse, kShapeEllipse) && !isType(other, kShapeLine)) {
+        if (isType(ellipse, TShapeKind::Ellipse) && !isType(other, TShapeKind::Line)) {
             l.active = true;
             l.centre = ellipse.FCenter;
             l.reach = std::max(ellipse.FWidth, ellipse.FHeight) / 1.5f;
@@ -213,7 +213,7 @@ std::optional<TRectF> footprint(THW_Path& s)
     const EndPoints ends = endPointsOf(s);
     for (int i = 0; i < ends.count; ++i)
         r = r.united(TRectF(ends.pts[i], ends.pts[i]));
-    if (isType(s, kShapeEllipse)) {
+    if (isType(s, TShapeKind::Ellipse)) {
         // The exact circle test meets the true circle, which can bulge past the flattened one.
         const float half = std::max(std::fabs(s.FWidth), std::fabs(s.FHeight)) / 2;
         r = r.united(TRectF(s.FCenter.x - half, s.FCenter.y - half, s.FCenter.x + half, s.FCenter.y + half));
@@ -375,7 +375,7 @@ void TIntersections::addIntersectionsBetween(THW_Path* shape, THW_Path* other)
                 Add(makeRecord(end, other, shape, false));
             }
         }
-        if (exact.size() < 2 && isType(*circle, kShapeEllipse) && isType(*curve, kShapeLine)) {
+        if (exact.size() < 2 && isType(*circle, TShapeKind::Ellipse) && isType(*curve, TShapeKind::Line)) {
             const double px = curve->FStartPt.x;
             const double py = curve->FStartPt.y;
             const double dx = double(curve->FEndPt.x) - px;
@@ -509,15 +509,15 @@ TIntersectionList calcPairIntersections(THW_Path* a, THW_Path* b, const TShapeLi
     TIntersectionList result;
     if (!a || !b)
         return result;
-    if (isType(*a, kShapeOther) || isType(*a, kShapeText) || isType(*b, kShapeHole) || isType(*b, kShapeOther) ||
-        isType(*b, kShapeText))
+    if (isType(*a, TShapeKind::Other) || isType(*a, TShapeKind::Text) || isType(*b, TShapeKind::Hole) || isType(*b, TShapeKind::Other) ||
+        isType(*b, TShapeKind::Text))
         return result;
     if (shapes && a->FLayerID != b->FLayerID &&
         (shapes->IsIndependentLayer(a->FLayerID) || shapes->IsIndependentLayer(b->FLayerID)))
         return result;
 
-    const bool ellipseA = isType(*a, kShapeEllipse);
-    const bool ellipseB = isType(*b, kShapeEllipse);
+    const bool ellipseA = isType(*a, TShapeKind::Ellipse);
+    const bool ellipseB = isType(*b, TShapeKind::Ellipse);
     const EndPoints endsA = endPointsOf(*a);
     const EndPoints endsB = endPointsOf(*b);
 
@@ -542,8 +542,8 @@ TIntersectionList calcPairIntersections(THW_Path* a, THW_Path* b, const TShapeLi
     const ProximityLimit limitOfB = ProximityLimit::of(*b, *a);  // on A's segments
     const TRectF boxA = a->getBoundary(false).normalized().inflated(kBoundaryGap, kBoundaryGap);
     const TRectF boxB = b->getBoundary(false).normalized().inflated(kBoundaryGap, kBoundaryGap);
-    const bool lineA = isType(*a, kShapeLine);
-    const bool lineB = isType(*b, kShapeLine);
+    const bool lineA = isType(*a, TShapeKind::Line);
+    const bool lineB = isType(*b, TShapeKind::Line);
     // B's segments that pass B's own filters, taken once rather than for every segment of A.
     struct Segment {
         TPointF start, end;

@@ -2,12 +2,15 @@
 
 #include <bit>
 #include <cstdint>
+#include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
 #include "model/document_controller.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
+#include "model/hw_path_fields.h"
 
 namespace hw {
 
@@ -83,7 +86,7 @@ bool sameLayerTables(const TUndoSnapshot& a, const TUndoSnapshot& b)
 void normaliseLines(TShapeList& shapes)
 {
     for (const auto& shape : shapes) {
-        if (shape->FShapeType != kShapeLine)
+        if (shape->FShapeType != TShapeKind::Line)
             continue;
         const TPointF st = roundPointTo4(shape->FStartPt);
         const TPointF ep = roundPointTo4(shape->FEndPt);
@@ -114,38 +117,39 @@ void markChanged(TShapeList& shapes, bool changed, TDateTime now)
 
 std::size_t shapeFootprint(const THW_Path& shape)
 {
-    return kControlBlockBytes + sizeof(THW_Path) + shape.FData.points().capacity() * sizeof(TPathPoint) +
-           heapBytes(shape.FShapeType) + heapBytes(shape.FStitchType) + heapBytes(shape.FText) +
-           heapBytes(shape.FFontFamily) + heapBytes(shape.FName);
+    std::size_t bytes = kControlBlockBytes + sizeof(THW_Path) + shape.FData.points().capacity() * sizeof(TPathPoint);
+    forEachSavedField([&](const auto& field) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(shape.*field.member)>, std::string>)
+            bytes += heapBytes(shape.*field.member);
+    });
+    return bytes;
 }
 
-// Every field createCopy carries over must be compared here; a field left out would let an
-// edit of it vanish from the undo history.
+// Floats compare by their bits, so that a change to -0 or between NaNs is still a change.
+template <class T>
+bool sameValue(const T& a, const T& b)
+{
+    return a == b;
+}
+bool sameValue(float a, float b)
+{
+    return sameBits(a, b);
+}
+bool sameValue(TPointF a, TPointF b)
+{
+    return sameBits(a, b);
+}
+bool sameValue(const TPathData& a, const TPathData& b)
+{
+    return sameBits(a, b);
+}
+
+// Everything createCopy carries over: a field left out would let an edit of it vanish from
+// the undo history.
 bool sameRecordedState(const THW_Path& a, const THW_Path& b)
 {
-    return a.FID == b.FID && a.FLayerID == b.FLayerID && a.FSelected == b.FSelected &&
-           a.FShapeType == b.FShapeType && sameBits(a.FStartPt, b.FStartPt) && sameBits(a.FEndPt, b.FEndPt) &&
-           sameBits(a.FCenter, b.FCenter) && sameBits(a.FBezierCp1, b.FBezierCp1) &&
-           sameBits(a.FBezierCp2, b.FBezierCp2) && sameBits(a.FData, b.FData) &&
-           a.FPalletIndex == b.FPalletIndex && a.FColor == b.FColor && sameBits(a.FThickness, b.FThickness) &&
-           a.FDash == b.FDash && sameBits(a.FOpacity, b.FOpacity) && sameBits(a.FRotation, b.FRotation) &&
-           sameBits(a.FWidth, b.FWidth) && sameBits(a.FHeight, b.FHeight) && a.FStitchType == b.FStitchType &&
-           a.FStitchInversed == b.FStitchInversed && a.FPrickingIron == b.FPrickingIron &&
-           sameBits(a.FLine_param_a, b.FLine_param_a) && sameBits(a.FLine_param_b, b.FLine_param_b) &&
-           a.FIsVerticalLine == b.FIsVerticalLine && a.FIsHorizontalLine == b.FIsHorizontalLine &&
-           sameBits(a.FClickedPoint, b.FClickedPoint) && sameBits(a.FSweepAngle, b.FSweepAngle) &&
-           sameBits(a.FStartAngle, b.FStartAngle) && a.FText == b.FText && sameBits(a.FFontSize, b.FFontSize) &&
-           a.FFontFamily == b.FFontFamily && a.FName == b.FName && a.FGUID == b.FGUID &&
-           a.FGroupID == b.FGroupID && a.FIsDimensionLine == b.FIsDimensionLine &&
-           a.FShowArrowSt == b.FShowArrowSt && a.FShowArrowEd == b.FShowArrowEd &&
-           sameBits(a.FStitchIn, b.FStitchIn) && sameBits(a.FStitchOut, b.FStitchOut) &&
-           a.FPrevStitchID == b.FPrevStitchID && a.FNextStitchID == b.FNextStitchID &&
-           a.FMandalaID == b.FMandalaID && a.FMandalaSectionID == b.FMandalaSectionID &&
-           sameBits(a.FMandalaCenter, b.FMandalaCenter) && a.FNumMandalaSections == b.FNumMandalaSections &&
-           sameBits(a.FMandalaRotation, b.FMandalaRotation) &&
-           a.FShowBezierOffsetSupport == b.FShowBezierOffsetSupport && sameBits(a.FTextStretch, b.FTextStretch) &&
-           sameBits(a.FTextRadius, b.FTextRadius) && a.FCatalogGUID == b.FCatalogGUID &&
-           a.FThreadColor == b.FThreadColor && sameBits(a.FCatalogRotation, b.FCatalogRotation);
+    return allSavedFields([&](const auto& field) { return sameValue(a.*field.member, b.*field.member); }) &&
+           a.FSelected == b.FSelected && sameBits(a.FClickedPoint, b.FClickedPoint);
 }
 
 TUndoHistory::TUndoHistory(TDocumentController& document, TClock clock)

@@ -38,7 +38,7 @@ void beginHole(THW_Path& path, TPointF pt, const std::shared_ptr<TPrickingIron>&
     path.FDash = TStrokeDash::Solid;
     path.FCenter = pt;
     path.FRotation = rotation;
-    path.FShapeType = kShapeHole;
+    path.FShapeType = TShapeKind::Hole;
     path.FStitchType = letter;
     path.FPrickingIron = iron;
     path.FWidth = iron->FWidth;
@@ -179,7 +179,7 @@ void createStichPath(THW_Path& path, TPointF center, bool IsInverted,
 void regenerateAllHoles(const TShapeList& shapes)
 {
     for (const auto& shape : shapes) {
-        if (shape->FShapeType != kShapeHole || !shape->FPrickingIron)
+        if (shape->FShapeType != TShapeKind::Hole || !shape->FPrickingIron)
             continue;
         createStichPath(*shape, shape->FCenter, shape->FStitchInversed, shape->FPrickingIron, shape->FRotation, 0);
     }

@@ -31,7 +31,7 @@ bool isNear(TPointF a, TPointF b)
 // none: routing along them would measure between points that are not on the drawing.
 bool isCarrier(const THW_Path* s)
 {
-    return s != nullptr && (s->FShapeType == kShapeLine || s->FShapeType == kShapeBezier || s->FShapeType == kShapeArc);
+    return s != nullptr && (s->FShapeType == TShapeKind::Line || s->FShapeType == TShapeKind::Bezier || s->FShapeType == TShapeKind::Arc);
 }
 
 bool isAtEnd(const THW_Path* s, TPointF p)
@@ -133,7 +133,7 @@ bool hasBothEnds(const TJointInfo& k, const TJointInfo& l)
 
 float calcPathLen(const THW_Path& S, TPointF F, TPointF T)
 {
-    if (S.FShapeType == kShapeLine)
+    if (S.FShapeType == TShapeKind::Line)
         return distanceBetween(F, T);
     const std::vector<TRectF> intervals = S.getIntervals(false);
     const double total = totalOf(intervals);
@@ -178,7 +178,7 @@ std::vector<TPointF> TJointInfo::outlinePoints() const
 {
     const TPointF f = FPoints[0].FPoint;
     const TPointF t = FPoints[1].FPoint;
-    if (FPath == nullptr || FPath->FShapeType == kShapeLine)
+    if (FPath == nullptr || FPath->FShapeType == TShapeKind::Line)
         return {f, t};
 
     const std::vector<TRectF> intervals = FPath->getIntervals(false);

@@ -198,7 +198,7 @@ private:
 
 bool zeroLengthLine(const THW_Path& s)
 {
-    return s.FShapeType == kShapeLine && roundEqual(s.FStartPt, s.FEndPt);
+    return s.FShapeType == TShapeKind::Line && roundEqual(s.FStartPt, s.FEndPt);
 }
 
 // Curves are stored flattened at 0.3 mm: an ellipse of absurd size (a damaged or hostile file)
@@ -208,7 +208,7 @@ constexpr double kMaxConvertedEllipseRadius = 5000;
 
 bool convertibleEllipse(const THW_Path& s)
 {
-    if (s.FShapeType != kShapeEllipse || !(std::fabs(double(s.FWidth) - s.FHeight) > kCircleRadiusTolerance))
+    if (s.FShapeType != TShapeKind::Ellipse || !(std::fabs(double(s.FWidth) - s.FHeight) > kCircleRadiusTolerance))
         return false;
     const double rx = std::fabs(double(s.FWidth)) / 2;
     const double ry = std::fabs(double(s.FHeight)) / 2;
@@ -339,7 +339,7 @@ public:
 
         if (shape->FPalletIndex == -1 && options_.palletIndexOf)
             shape->FPalletIndex = options_.palletIndexOf(*shape);
-        if (shape->FShapeType == kShapeHole)
+        if (shape->FShapeType == TShapeKind::Hole)
             shape->FPalletIndex = kHolePalletIndex;
 
         const bool renumber = shape->FID < 0 || ids_.count(shape->FID) != 0;
@@ -361,7 +361,7 @@ public:
             }
             return true;
         }
-        if (shape->FShapeType == kShapeLine)
+        if (shape->FShapeType == TShapeKind::Line)
             normaliseLine(*shape);
         if (renumber)
             content_.renumber.push_back(shape.get());
@@ -598,7 +598,7 @@ void repairHoleLinks(TShapeList& shapes)
     for (const auto& s : shapes)
         byId.emplace(s->FID, s.get());
     for (const auto& s : shapes) {
-        if (s->FShapeType != kShapeHole)
+        if (s->FShapeType != TShapeKind::Hole)
             continue;
         const auto found = byId.find(s->FPrevStitchID);
         // A hole that names itself would make the sewing order go round in circles.

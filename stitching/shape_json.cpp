@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "common/alpha_color.h"
@@ -10,43 +11,29 @@
 #include "common/number_format.h"
 #include "common/stroke_dash.h"
 #include "model/hw_path.h"
+#include "model/hw_path_fields.h"
 #include "stitching/pricking_iron.h"
 
 namespace hw {
 
 namespace {
 
-// Every key of the shape object, in the order it is written.
-enum Key : int {
-    kId, kType, kSp, kEp, kCt, kW, kH, kColor, kDash, kOpc, kPath, kRt, kSt, kInv, kBz1, kBz2, kThk, kLa, kLb,
-    kIv, kIh, kSta, kSwa, kPr, kTx, kFs, kFf, kTxst, kTxrd, kGuid, kNm, kGid, kDim, kArst, kAred, kStcIn,
-    kStcOut, kPrevStId, kNextStId, kManid, kMsecid, kMdrctr, kNummndl, kMdrrtt, kLayer, kPlidx, kCtlg,
-    kCtlgrt, kSbzos, kThcl, kKeyCount
-};
+using Slots = std::array<const Json*, kSavedFieldCount>;
 
-constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
-    "id", "type", "sp", "ep", "ct", "w", "h", "color", "dash", "opc", "path", "rt", "st", "inv", "bz1", "bz2",
-    "thk", "la", "lb", "iv", "ih", "sta", "swa", "pr", "tx", "fs", "ff", "txst", "txrd", "guid", "nm", "gid",
-    "dim", "arst", "ared", "StcIn", "StcOut", "PrevStId", "NextStId", "manid", "msecid", "mdrctr", "nummndl",
-    "mdrrtt", "layer", "plidx", "ctlg", "ctlgrt", "sbzos", "thcl"};
-
-// Keys a shape object cannot do without; the others have defaults.
-constexpr std::array<Key, 22> kRequired = {kId, kType, kSp, kEp, kCt, kW, kH, kColor, kDash, kPath, kRt,
-                                           kSt, kInv, kBz1, kBz2, kThk, kLa, kLb, kIv, kIh, kSta, kSwa};
-
-constexpr std::array<std::string_view, 8> kShapeTypes = {kShapeLine, kShapeBezier, kShapeArc, kShapeEllipse,
-                                                         kShapeDot, kShapeHole, kShapeText, kShapeOther};
-
-static_assert(kKeyCount == TShapeMembers::kKeyCount);
-
-using Slots = std::array<const Json*, kKeyCount>;
+constexpr int kPr = [] {
+    for (std::size_t i = 0; i < kSavedFieldKeys.size(); ++i)
+        if (kSavedFieldKeys[i] == "pr")
+            return static_cast<int>(i);
+    return -1;
+}();
+static_assert(kPr >= 0);
 
 int keyIndex(std::string_view name)
 {
     static const std::unordered_map<std::string_view, int> index = [] {
         std::unordered_map<std::string_view, int> map;
-        for (int i = 0; i < kKeyCount; ++i)
-            map[kKeyNames[static_cast<size_t>(i)]] = i;
+        for (std::size_t i = 0; i < kSavedFieldKeys.size(); ++i)
+            map[kSavedFieldKeys[i]] = static_cast<int>(i);
         return map;
     }();
     const auto it = index.find(name);
@@ -54,206 +41,199 @@ int keyIndex(std::string_view name)
 }
 
 // Keys are written once each, so they are appended without the map's search for an existing key.
-void put(Json& object, Key key, Json value)
+void put(Json& object, std::string_view key, Json value)
 {
     auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
-    members.emplace_back(std::string(kKeyNames[key]), std::move(value));
+    members.emplace_back(std::string(key), std::move(value));
 }
 
-std::optional<std::string> readText(const Json& value)
+// The value of one field as the shape object holds it.
+Json toValue(int v, const TFieldRule&)
 {
-    if (value.is_string())
-        return value.get<std::string>();
+    return intString(v);
+}
+Json toValue(float v, const TFieldRule& rule)
+{
+    return rule.fifteenDigits ? Json(formatGeneral15(v)) : floatString(v);
+}
+Json toValue(bool v, const TFieldRule&)
+{
+    return boolString(v);
+}
+Json toValue(TPointF v, const TFieldRule&)
+{
+    return pointArray(v);
+}
+Json toValue(TAlphaColor v, const TFieldRule&)
+{
+    return colorToText(v);
+}
+Json toValue(TStrokeDash v, const TFieldRule&)
+{
+    return std::string(strokeDashToText(v));
+}
+Json toValue(TShapeKind v, const TFieldRule&)
+{
+    return std::string(shapeKindText(v));
+}
+Json toValue(const TPathData& v, const TFieldRule&)
+{
+    return v.Data();
+}
+Json toValue(const std::string& v, const TFieldRule&)
+{
+    return v;
+}
+Json toValue(const TGUID& v, const TFieldRule&)
+{
+    return v.toString();
+}
+Json toValue(const std::shared_ptr<TPrickingIron>& v, const TFieldRule&)
+{
+    return v->toJsonObjectMinimal();
+}
+
+// One field read back; nothing for a value that does not convert.
+std::optional<int> fromValue(const Json& v, int*)
+{
+    return readInt(v);
+}
+std::optional<float> fromValue(const Json& v, float*)
+{
+    return readFloat(v);
+}
+std::optional<bool> fromValue(const Json& v, bool*)
+{
+    return readBool(v);
+}
+std::optional<TPointF> fromValue(const Json& v, TPointF*)
+{
+    return readPoint(v);
+}
+std::optional<TAlphaColor> fromValue(const Json& v, TAlphaColor*)
+{
+    if (!v.is_string())
+        return std::nullopt;
+    return textToColor(v.get_ref<const std::string&>());
+}
+std::optional<TStrokeDash> fromValue(const Json& v, TStrokeDash*)
+{
+    if (!v.is_string())
+        return std::nullopt;
+    return textToStrokeDash(v.get_ref<const std::string&>());
+}
+std::optional<TShapeKind> fromValue(const Json& v, TShapeKind*)
+{
+    if (!v.is_string())
+        return std::nullopt;
+    return shapeKindFromText(v.get_ref<const std::string&>());
+}
+std::optional<TPathData> fromValue(const Json& v, TPathData*)
+{
+    if (!v.is_string())
+        return std::nullopt;
+    return TPathData::Parse(v.get_ref<const std::string&>());
+}
+std::optional<std::string> fromValue(const Json& v, std::string*)
+{
+    if (v.is_string())
+        return v.get<std::string>();
     return std::nullopt;
 }
-
-std::optional<TAlphaColor> readColor(const Json& value)
+std::optional<TGUID> fromValue(const Json& v, TGUID*)
 {
-    if (!value.is_string())
+    if (!v.is_string())
         return std::nullopt;
-    return textToColor(value.get_ref<const std::string&>());
+    return TGUID::parse(v.get_ref<const std::string&>());
 }
-
-std::optional<TGUID> readGuid(const Json& value)
-{
-    if (!value.is_string())
-        return std::nullopt;
-    return TGUID::parse(value.get_ref<const std::string&>());
-}
-
-// Reads one value into a field: absent keys keep the field's default, values that do not
-// convert fail and name the key.
-class Reader {
-public:
-    Reader(const Slots& slots, TShapeKeyError* error) : slots_(slots), error_(error) {}
-
-    template <class Field, class Convert>
-    bool read(Key key, Field& field, Convert convert)
-    {
-        const Json* value = slots_[key];
-        if (!value)
-            return true;
-        auto converted = convert(*value);
-        if (!converted)
-            return fail(TShapeKeyError::Kind::Invalid, key);
-        field = std::move(*converted);
-        return true;
-    }
-
-    bool fail(TShapeKeyError::Kind kind, Key key)
-    {
-        if (error_)
-            *error_ = {kind, std::string(kKeyNames[key])};
-        return false;
-    }
-
-private:
-    const Slots& slots_;
-    TShapeKeyError* error_;
-};
 
 }  // namespace
+
+std::string_view shapeKindText(TShapeKind kind)
+{
+    switch (kind) {
+    case TShapeKind::Line:
+        return "LINE";
+    case TShapeKind::Bezier:
+        return "BEZIER";
+    case TShapeKind::Arc:
+        return "ARC";
+    case TShapeKind::Ellipse:
+        return "ELLIPSE";
+    case TShapeKind::Dot:
+        return "DOT";
+    case TShapeKind::Hole:
+        return "S_HOLE";
+    case TShapeKind::Text:
+        return "TEXT";
+    case TShapeKind::Other:
+        return "OTHER";
+    }
+    return "OTHER";
+}
+
+std::optional<TShapeKind> shapeKindFromText(std::string_view text)
+{
+    for (TShapeKind kind : {TShapeKind::Line, TShapeKind::Bezier, TShapeKind::Arc, TShapeKind::Ellipse,
+                            TShapeKind::Dot, TShapeKind::Hole, TShapeKind::Text, TShapeKind::Other})
+        if (shapeKindText(kind) == text)
+            return kind;
+    return std::nullopt;
+}
 
 Json toJson(const THW_Path& s)
 {
     Json jo = Json::object();
-    jo.get_ref<Json::object_t&>().reserve(kKeyCount);
-    put(jo, kId, intString(s.FID));
-    put(jo, kType, s.FShapeType);
-    put(jo, kSp, pointArray(s.FStartPt));
-    put(jo, kEp, pointArray(s.FEndPt));
-    put(jo, kCt, pointArray(s.FCenter));
-    put(jo, kW, floatString(s.FWidth));
-    put(jo, kH, floatString(s.FHeight));
-    put(jo, kColor, colorToText(s.FColor));
-    put(jo, kDash, std::string(strokeDashToText(s.FDash)));
-    put(jo, kOpc, floatString(s.FOpacity));
-    put(jo, kPath, s.FData.Data());
-    put(jo, kRt, floatString(s.FRotation));
-    put(jo, kSt, s.FStitchType);
-    put(jo, kInv, boolString(s.FStitchInversed));
-    put(jo, kBz1, pointArray(s.FBezierCp1));
-    put(jo, kBz2, pointArray(s.FBezierCp2));
-    put(jo, kThk, floatString(s.FThickness));
-    put(jo, kLa, floatString(s.FLine_param_a));
-    put(jo, kLb, floatString(s.FLine_param_b));
-    put(jo, kIv, boolString(s.FIsVerticalLine));
-    put(jo, kIh, boolString(s.FIsHorizontalLine));
-    put(jo, kSta, floatString(s.FStartAngle));
-    put(jo, kSwa, floatString(s.FSweepAngle));
-    if (s.FPrickingIron)
-        put(jo, kPr, s.FPrickingIron->toJsonObjectMinimal());
-    put(jo, kTx, s.FText);
-    put(jo, kFs, floatString(s.FFontSize));
-    put(jo, kFf, s.FFontFamily);
-    put(jo, kTxst, floatString(s.FTextStretch));
-    put(jo, kTxrd, floatString(s.FTextRadius));
-    put(jo, kGuid, s.FGUID.toString());
-    put(jo, kNm, s.FName);
-    put(jo, kGid, intString(s.FGroupID));
-    put(jo, kDim, boolString(s.FIsDimensionLine));
-    put(jo, kArst, boolString(s.FShowArrowSt));
-    put(jo, kAred, boolString(s.FShowArrowEd));
-    const bool hole = s.FShapeType == kShapeHole;
-    if (hole) {
-        put(jo, kStcIn, pointArray(s.FStitchIn));
-        put(jo, kStcOut, pointArray(s.FStitchOut));
-        put(jo, kPrevStId, intString(s.FPrevStitchID));
-        put(jo, kNextStId, intString(s.FNextStitchID));
-    }
-    if (s.FMandalaID > 0) {
-        put(jo, kManid, intString(s.FMandalaID));
-        put(jo, kMsecid, intString(s.FMandalaSectionID));
-        put(jo, kMdrctr, pointArray(s.FMandalaCenter));
-        put(jo, kNummndl, intString(s.FNumMandalaSections));
-        put(jo, kMdrrtt, floatString(s.FMandalaRotation));
-    }
-    put(jo, kLayer, intString(s.FLayerID));
-    put(jo, kPlidx, intString(s.FPalletIndex));
-    if (!s.FCatalogGUID.isEmpty()) {
-        put(jo, kCtlg, s.FCatalogGUID.toString());
-        put(jo, kCtlgrt, formatGeneral15(s.FCatalogRotation));
-    }
-    if (s.FShowBezierOffsetSupport)
-        put(jo, kSbzos, boolString(true));
-    if (hole && s.FThreadColor != kDefaultThreadColor)
-        put(jo, kThcl, colorToText(s.FThreadColor));
+    jo.get_ref<Json::object_t&>().reserve(kSavedFieldCount);
+    forEachSavedField([&](const auto& field) {
+        if (isFieldWritten(field, s))
+            put(jo, field.key, toValue(s.*field.member, field.rule));
+    });
     return jo;
 }
 
 namespace {
 
+TShapeKeyError keyError(TShapeKeyError::Kind kind, std::string_view key)
+{
+    return {kind, std::string(key)};
+}
+
+// Required keys must all be there before any value is looked at; absent optional keys mean
+// their defaults, whatever the record held before; values that do not convert fail and name
+// their key.
 bool loadFromSlots(THW_Path& s, const Slots& slots, std::shared_ptr<TPrickingIron> pr, TShapeKeyError* error)
 {
-    Reader r(slots, error);
-    for (Key k : kRequired)
-        if (!slots[k])
-            return r.fail(TShapeKeyError::Kind::Missing, k);
-
-    // Absent optional keys mean their defaults, whatever the record held before.
-    s.FOpacity = 0.5f;
-    s.FText.clear();
-    s.FFontSize = 10.0f;
-    s.FFontFamily = "Meiryo UI";
-    s.FTextStretch = 1.0f;
-    s.FTextRadius = 0;
-    s.FName.clear();
-    s.FGroupID = 0;
-    s.FIsDimensionLine = s.FShowArrowSt = s.FShowArrowEd = false;
-    s.FStitchIn = s.FStitchOut = TPointF();
-    s.FPrevStitchID = s.FNextStitchID = -1;
-    s.FMandalaID = s.FMandalaSectionID = s.FNumMandalaSections = 0;
-    s.FMandalaCenter = TPointF();
-    s.FMandalaRotation = 0;
-    s.FLayerID = 0;
-    s.FCatalogGUID = TGUID::empty();
-    s.FCatalogRotation = 0;
-    s.FShowBezierOffsetSupport = false;
-    s.FThreadColor = kDefaultThreadColor;
-
-    const auto asType = [](const Json& v) -> std::optional<std::string> {
-        if (!v.is_string())
-            return std::nullopt;
-        for (std::string_view t : kShapeTypes)
-            if (v.get_ref<const std::string&>() == t)
-                return std::string(t);
-        return std::nullopt;
-    };
-    const auto asPath = [](const Json& v) -> std::optional<TPathData> {
-        if (!v.is_string())
-            return std::nullopt;
-        return TPathData::Parse(v.get_ref<const std::string&>());
-    };
-    const auto asDash = [](const Json& v) -> std::optional<TStrokeDash> {
-        if (!v.is_string())
-            return std::nullopt;
-        return textToStrokeDash(v.get_ref<const std::string&>());
-    };
-    const auto asCatalogRotation = readFloat;
-
-    const bool ok =
-        r.read(kId, s.FID, readInt) && r.read(kType, s.FShapeType, asType) && r.read(kSp, s.FStartPt, readPoint) &&
-        r.read(kEp, s.FEndPt, readPoint) && r.read(kCt, s.FCenter, readPoint) && r.read(kW, s.FWidth, readFloat) &&
-        r.read(kH, s.FHeight, readFloat) && r.read(kColor, s.FColor, readColor) && r.read(kDash, s.FDash, asDash) &&
-        r.read(kOpc, s.FOpacity, readFloat) && r.read(kPath, s.FData, asPath) &&
-        r.read(kRt, s.FRotation, readFloat) && r.read(kSt, s.FStitchType, readText) &&
-        r.read(kInv, s.FStitchInversed, readBool) && r.read(kBz1, s.FBezierCp1, readPoint) &&
-        r.read(kBz2, s.FBezierCp2, readPoint) && r.read(kThk, s.FThickness, readFloat) &&
-        r.read(kLa, s.FLine_param_a, readFloat) && r.read(kLb, s.FLine_param_b, readFloat) &&
-        r.read(kIv, s.FIsVerticalLine, readBool) && r.read(kIh, s.FIsHorizontalLine, readBool) &&
-        r.read(kSta, s.FStartAngle, readFloat) && r.read(kSwa, s.FSweepAngle, readFloat) &&
-        r.read(kTx, s.FText, readText) && r.read(kFs, s.FFontSize, readFloat) && r.read(kFf, s.FFontFamily, readText) &&
-        r.read(kTxst, s.FTextStretch, readFloat) && r.read(kTxrd, s.FTextRadius, readFloat) &&
-        r.read(kGuid, s.FGUID, readGuid) && r.read(kNm, s.FName, readText) && r.read(kGid, s.FGroupID, readInt) &&
-        r.read(kDim, s.FIsDimensionLine, readBool) && r.read(kArst, s.FShowArrowSt, readBool) &&
-        r.read(kAred, s.FShowArrowEd, readBool) && r.read(kStcIn, s.FStitchIn, readPoint) &&
-        r.read(kStcOut, s.FStitchOut, readPoint) && r.read(kPrevStId, s.FPrevStitchID, readInt) &&
-        r.read(kNextStId, s.FNextStitchID, readInt) && r.read(kManid, s.FMandalaID, readInt) &&
-        r.read(kMsecid, s.FMandalaSectionID, readInt) && r.read(kMdrctr, s.FMandalaCenter, readPoint) &&
-        r.read(kNummndl, s.FNumMandalaSections, readInt) && r.read(kMdrrtt, s.FMandalaRotation, readFloat) &&
-        r.read(kLayer, s.FLayerID, readInt) && r.read(kPlidx, s.FPalletIndex, readInt) &&
-        r.read(kCtlg, s.FCatalogGUID, readGuid) && r.read(kCtlgrt, s.FCatalogRotation, asCatalogRotation) &&
-        r.read(kSbzos, s.FShowBezierOffsetSupport, readBool) && r.read(kThcl, s.FThreadColor, readColor);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (kSavedFieldRules[i].required && !slots[i]) {
+            if (error)
+                *error = keyError(TShapeKeyError::Kind::Missing, kSavedFieldKeys[i]);
+            return false;
+        }
+    }
+    std::size_t i = 0;
+    const bool ok = allSavedFields([&](const auto& field) {
+        const Json* value = slots[i++];
+        auto& target = s.*field.member;
+        using T = std::decay_t<decltype(target)>;
+        if constexpr (std::is_same_v<T, std::shared_ptr<TPrickingIron>>) {
+            return true;  // looked up by the caller, passed in as `pr`
+        } else {
+            if (!value) {
+                if (!field.rule.keptWhenAbsent)
+                    target = defaultShapeRecord().*field.member;
+                return true;
+            }
+            auto converted = fromValue(*value, static_cast<T*>(nullptr));
+            if (!converted) {
+                if (error)
+                    *error = keyError(TShapeKeyError::Kind::Invalid, field.key);
+                return false;
+            }
+            target = std::move(*converted);
+            return true;
+        }
+    });
     if (!ok)
         return false;
     s.FPrickingIron = std::move(pr);
@@ -326,8 +306,8 @@ bool loadJson(THW_Path& s, const Json& jo, std::shared_ptr<TPrickingIron> pr, TS
 bool loadJson(THW_Path& s, const TShapeMembers& members, std::shared_ptr<TPrickingIron> pr, TShapeKeyError* error)
 {
     Slots slots{};
-    for (int k = 0; k < kKeyCount; ++k)
-        slots[static_cast<size_t>(k)] = members.get(k);
+    for (std::size_t k = 0; k < slots.size(); ++k)
+        slots[k] = members.get(static_cast<int>(k));
     return loadFromSlots(s, slots, std::move(pr), error);
 }
 

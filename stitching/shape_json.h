@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "common/json_file.h"
+#include "model/hw_path_fields.h"
 
 namespace hw {
 
-class THW_Path;
 struct TPrickingIron;
 
 // What a shape object lacked or held unreadably, for a message that names the key.
@@ -31,7 +31,7 @@ struct TStoredIron {
 // building the object (a project holds tens of thousands of them).
 class TShapeMembers {
 public:
-    static constexpr int kKeyCount = 50;
+    static constexpr int kKeyCount = static_cast<int>(kSavedFieldCount);
 
     // The position of a shape-object key; -1 for keys the object does not have.
     static int keyIndex(std::string_view key);
@@ -47,6 +47,11 @@ private:
     std::array<Json, kKeyCount> values_;
     std::array<bool, kKeyCount> present_{};
 };
+
+// The file's spelling of a shape kind ("LINE", "S_HOLE", ...), and back; nothing for a text
+// that names no kind.
+std::string_view shapeKindText(TShapeKind kind);
+std::optional<TShapeKind> shapeKindFromText(std::string_view text);
 
 // The object with every key in file order; keys that only some shapes need are left out when
 // the shape does not need them.

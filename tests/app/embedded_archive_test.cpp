@@ -238,7 +238,7 @@ TEST_P(DemoProject, UnpacksAndLoadsAsACardHolderPattern)
 
     std::vector<const THW_Path*> outline, holes, centreLines;
     for (const auto& s : shapes) {
-        if (s->FShapeType == kShapeHole)
+        if (s->FShapeType == TShapeKind::Hole)
             holes.push_back(s.get());
         else if (s->FLayerID == 1)
             centreLines.push_back(s.get());
@@ -252,7 +252,7 @@ TEST_P(DemoProject, UnpacksAndLoadsAsACardHolderPattern)
     TRectF bounds(outline.front()->FStartPt, outline.front()->FStartPt);
     for (const THW_Path* s : outline) {
         SCOPED_TRACE(s->FID);
-        EXPECT_TRUE(s->FShapeType == kShapeLine || s->FShapeType == kShapeArc) << s->FShapeType;
+        EXPECT_TRUE(s->FShapeType == TShapeKind::Line || s->FShapeType == TShapeKind::Arc) << static_cast<int>(s->FShapeType);
         EXPECT_EQ(s->FLayerID, 0);
         ++ends[roundedKey(s->FStartPt)];
         ++ends[roundedKey(s->FEndPt)];
@@ -307,7 +307,7 @@ TEST_P(DemoProject, UnpacksAndLoadsAsACardHolderPattern)
 
     ASSERT_EQ(centreLines.size(), 2u);
     for (const THW_Path* s : centreLines) {
-        EXPECT_EQ(s->FShapeType, kShapeLine);
+        EXPECT_EQ(s->FShapeType, TShapeKind::Line);
         EXPECT_EQ(s->FDash, TStrokeDash::Dash);
         EXPECT_EQ(s->FStartPt.x, s->FEndPt.x) << "vertical";
     }

@@ -16,11 +16,11 @@ struct Shapes {
     std::vector<THW_Path*> all;
 
     THW_Path& add(int palletIndex, TAlphaColor color, TStrokeDash dash = TStrokeDash::Solid, bool selected = false,
-                  std::string_view type = kShapeLine)
+                  TShapeKind type = TShapeKind::Line)
     {
         owned.push_back(std::make_unique<THW_Path>(palletIndex, color, 1.0f, dash, static_cast<int>(owned.size()) + 1));
         THW_Path& s = *owned.back();
-        s.FShapeType = std::string(type);
+        s.FShapeType = type;
         s.FSelected = selected;
         all.push_back(&s);
         return s;
@@ -140,24 +140,24 @@ TEST(DrawPallet, EntryOfShape)
 {
     struct Case {
         const char* name;
-        std::string_view type;
+        TShapeKind type;
         int palletIndex;
         TAlphaColor color;
         TStrokeDash dash;
         int entry;
     };
     const Case cases[] = {
-        {"hole follows #37 whatever it holds", kShapeHole, 3, 0xFF00FF00, TStrokeDash::Solid, 36},
-        {"index taken as it stands", kShapeLine, 5, 0xFF000000, TStrokeDash::Solid, 5},
-        {"index outside the palette", kShapeLine, 45, 0xFF00FFFF, TStrokeDash::Solid, -1},
-        {"index 0 matching #01", kShapeLine, 0, 0xFF00FFFF, TStrokeDash::Solid, 0},
-        {"colour and dash", kShapeLine, 0, 0xFFFFFFFF, TStrokeDash::Dot, 36},
-        {"first of colour and dash", kShapeLine, 0, 0xFFFFFFFF, TStrokeDash::Solid, 2},
-        {"colour only", kShapeLine, 0, 0xFFFFFFFF, TStrokeDash::DashDot, 2},
-        {"colour only, grey", kShapeLine, 0, 0xFF808080, TStrokeDash::Dot, 5},
-        {"dash of #07", kShapeLine, 0, 0xFF808080, TStrokeDash::DashDotDot, 6},
-        {"negative index", kShapeBezier, -1, 0xFFFF0000, TStrokeDash::Solid, 10},
-        {"nothing matches", kShapeLine, 0, 0xFF123456, TStrokeDash::Solid, -1},
+        {"hole follows #37 whatever it holds", TShapeKind::Hole, 3, 0xFF00FF00, TStrokeDash::Solid, 36},
+        {"index taken as it stands", TShapeKind::Line, 5, 0xFF000000, TStrokeDash::Solid, 5},
+        {"index outside the palette", TShapeKind::Line, 45, 0xFF00FFFF, TStrokeDash::Solid, -1},
+        {"index 0 matching #01", TShapeKind::Line, 0, 0xFF00FFFF, TStrokeDash::Solid, 0},
+        {"colour and dash", TShapeKind::Line, 0, 0xFFFFFFFF, TStrokeDash::Dot, 36},
+        {"first of colour and dash", TShapeKind::Line, 0, 0xFFFFFFFF, TStrokeDash::Solid, 2},
+        {"colour only", TShapeKind::Line, 0, 0xFFFFFFFF, TStrokeDash::DashDot, 2},
+        {"colour only, grey", TShapeKind::Line, 0, 0xFF808080, TStrokeDash::Dot, 5},
+        {"dash of #07", TShapeKind::Line, 0, 0xFF808080, TStrokeDash::DashDotDot, 6},
+        {"negative index", TShapeKind::Bezier, -1, 0xFFFF0000, TStrokeDash::Solid, 10},
+        {"nothing matches", TShapeKind::Line, 0, 0xFF123456, TStrokeDash::Solid, -1},
     };
     TLinePalette palette;
     for (const Case& c : cases) {
@@ -192,8 +192,8 @@ TEST(DrawPallet, ChoosingAnEntryGivesItToTheSelectedShapesExceptHoles)
     TLinePalette palette;
     Shapes doc;
     THW_Path& a = doc.add(1, 0xFF00FF00, TStrokeDash::Solid, true);
-    THW_Path& b = doc.add(2, 0xFFFFFFFF, TStrokeDash::Solid, true, kShapeBezier);
-    THW_Path& hole = doc.add(36, 0xFFFFFFFF, TStrokeDash::Dot, true, kShapeHole);
+    THW_Path& b = doc.add(2, 0xFFFFFFFF, TStrokeDash::Solid, true, TShapeKind::Bezier);
+    THW_Path& hole = doc.add(36, 0xFFFFFFFF, TStrokeDash::Dot, true, TShapeKind::Hole);
     THW_Path& unselected = doc.add(2, 0xFFFFFFFF);
 
     const auto out = paletteBoxMouseDown(palette, 4, TPaletteButton::Left, false, false, doc.all);
@@ -229,7 +229,7 @@ TEST(DrawPallet, OnlyHolesSelectedKeepsTheSelectionAndNeedsNoUndo)
 {
     TLinePalette palette;
     Shapes doc;
-    doc.add(36, 0xFFFFFFFF, TStrokeDash::Dot, true, kShapeHole);
+    doc.add(36, 0xFFFFFFFF, TStrokeDash::Dot, true, TShapeKind::Hole);
     const auto out = paletteBoxMouseDown(palette, 2, TPaletteButton::Left, false, false, doc.all);
     EXPECT_TRUE(out.changedShapes.empty());
     EXPECT_EQ(doc.selectedCount(), 1);

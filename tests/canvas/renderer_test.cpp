@@ -50,7 +50,7 @@ protected:
     THW_Path* addHole(TPointF c, float size = 1.0f)
     {
         auto s = newShape(kStitchingHolePalletIndex, 1.0f, 0xFFFFFFFF);
-        s->FShapeType = std::string(kShapeHole);
+        s->FShapeType = TShapeKind::Hole;
         s->FCenter = s->FStartPt = s->FEndPt = c;
         s->FData.MoveTo(c + TPointF(-size, 0));
         s->FData.LineTo(c + TPointF(0, -size));

@@ -339,7 +339,7 @@ TEST(DxfExport, TextIsWrittenAlongItsGlyphOutlines)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.r14 ? "R14" : "R12");
         TShapeList doc;
-        add(doc, test::outline(kShapeText, test::kGlyphD));
+        add(doc, test::outline(TShapeKind::Text, test::kGlyphD));
         TShapeExportSettings settings = dxfSettings(c.r14);
         settings.includeText = true;
         int lines = 0, splines = 0, others = 0;

@@ -167,7 +167,7 @@ TEST_F(ExportCommandTest, DxfR12AsChosenInTheWindow)
 
 TEST_F(ExportCommandTest, EverythingFilteredOutWritesNoFile)
 {
-    addShape(test::outline(kShapeText, test::kGlyphD));
+    addShape(test::outline(TShapeKind::Text, test::kGlyphD));
     editor.FOptions.FSVG_with_text_shapes = false;
     dialogs.answerSaveFile((folder / "mark.svg").string());
     editor.commands.execute("actExportAsSVG");

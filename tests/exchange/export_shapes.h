@@ -73,7 +73,7 @@ inline std::unique_ptr<THW_Path> dot(TPointF centre, float radius, int pallet = 
 inline std::unique_ptr<THW_Path> hole(TPointF centre)
 {
     auto s = penShape(kStitchingHolePalletIndex);
-    s->FShapeType = std::string(kShapeHole);
+    s->FShapeType = TShapeKind::Hole;
     s->FDash = TStrokeDash::Solid;
     s->FThickness = 1.0f;
     s->FCenter = centre;
@@ -89,10 +89,10 @@ inline std::unique_ptr<THW_Path> hole(TPointF centre)
 }
 
 // A path-data shape ("TEXT" glyph outlines, "OTHER" templates) from its string form.
-inline std::unique_ptr<THW_Path> outline(std::string_view type, const char* pathText, int pallet = 2)
+inline std::unique_ptr<THW_Path> outline(TShapeKind type, const char* pathText, int pallet = 2)
 {
     auto s = penShape(pallet);
-    s->FShapeType = std::string(type);
+    s->FShapeType = type;
     s->FData.SetData(pathText);
     const TRectF b = s->FData.GetBounds();
     s->FStartPt = b.topLeft();
@@ -139,8 +139,8 @@ inline void buildFixturePattern(TShapeList& doc)
     for (float x : {15.0f, 20.0f, 25.0f})
         add(doc, hole({x, 57}));
     // A repository part and a maker's mark.
-    add(doc, outline(kShapeOther, "M35,50 L40,45 L45,50 L40,55 Z ", 10));
-    add(doc, outline(kShapeText, "M48,42 L48,50 L50,50 C53,50 54,48 54,46 C54,44 53,42 50,42 Z ", 2));
+    add(doc, outline(TShapeKind::Other, "M35,50 L40,45 L45,50 L40,55 Z ", 10));
+    add(doc, outline(TShapeKind::Text, "M48,42 L48,50 L50,50 C53,50 54,48 54,46 C54,44 53,42 50,42 Z ", 2));
 }
 
 // The export choices of the golden files: texts and templates included, holes as dots.

@@ -194,7 +194,7 @@ private:
             return test::hole(a);
         } else {
             s->drawLinePath(a, end());
-            s->FShapeType = std::string(kind < 97 ? kShapeText : kShapeOther);
+            s->FShapeType = kind < 97 ? TShapeKind::Text : TShapeKind::Other;
         }
         return s;
     }
@@ -248,9 +248,9 @@ TEST(ShapeJoining, IndexedPlanMatchesTheScanOverEveryShape)
     const Filter filters[] = {{"text and templates left out", false, false}, {"everything written", true, true}};
     for (const Filter& filter : filters) {
         const TExportWanted wanted = [&](const THW_Path& s) {
-            if (s.FShapeType == kShapeOther)
+            if (s.FShapeType == TShapeKind::Other)
                 return filter.templates;
-            if (s.FShapeType == kShapeText || s.FIsDimensionLine)
+            if (s.FShapeType == TShapeKind::Text || s.FIsDimensionLine)
                 return filter.text;
             return true;
         };

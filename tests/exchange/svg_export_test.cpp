@@ -214,16 +214,16 @@ TEST(SvgExport, ElementsOfTheDocumentedCases)
          {R"(line x1="0.000" y1="0.000" x2="10.000" y2="0.000" stroke="#123456" stroke-opacity="0.502" stroke-width="0.120")"}},
         {"texts and templates are left out unless asked",
          [](TShapeList& d) {
-             add(d, test::outline(kShapeText, "M0,0 L1,1 "));
-             add(d, test::outline(kShapeOther, "M0,0 L2,2 "));
+             add(d, test::outline(TShapeKind::Text, "M0,0 L1,1 "));
+             add(d, test::outline(TShapeKind::Other, "M0,0 L2,2 "));
              add(d, test::line({0, 5}, {1, 5}));
          },
          noChange,
          {R"(line x1="0.000" y1="5.000" x2="1.000" y2="5.000" stroke="White" stroke-width="0.120")"}},
         {"texts and templates write their outline",
          [](TShapeList& d) {
-             add(d, test::outline(kShapeText, "M0,0 L1,1 "));
-             add(d, test::outline(kShapeOther, "M0,0 L2,2 "));
+             add(d, test::outline(TShapeKind::Text, "M0,0 L1,1 "));
+             add(d, test::outline(TShapeKind::Other, "M0,0 L2,2 "));
          },
          [](TShapeExportSettings& s) { s.includeText = s.includeTemplates = true; },
          {R"(path d="M0,0 L1,1 " fill="none" stroke="White" stroke-width="0.120")",
@@ -423,7 +423,7 @@ TEST(SvgExport, BoundsTakeTheDrawnOutlineOfCurves)
 TEST(SvgExport, NothingToWriteGivesNoContent)
 {
     TShapeList doc;
-    add(doc, test::outline(kShapeText, test::kGlyphD));
+    add(doc, test::outline(TShapeKind::Text, test::kGlyphD));
     const TExportedShapes out = exportSvg(doc);
     EXPECT_EQ(out.count, 0);
     EXPECT_TRUE(out.bytes.empty());

@@ -70,7 +70,7 @@ void buildDrawing(TShapeList& doc)
     doc.add(std::move(corner), 0);
     addLine(doc, {60, 20}, {60, 30}, 4);
     auto hole = pen(kStitchingHolePalletIndex);
-    hole->FShapeType = std::string(kShapeHole);
+    hole->FShapeType = TShapeKind::Hole;
     hole->FCenter = {50, 45};
     hole->FData.MoveTo({49.5f, 45});
     hole->FData.LineTo({50.5f, 45});

@@ -35,7 +35,7 @@ Make hole(TPointF at)
 {
     return [=] {
         auto s = shape(0);
-        s->FShapeType = kShapeHole;
+        s->FShapeType = TShapeKind::Hole;
         s->FStartPt = s->FCenter = at;
         return s;
     };

@@ -39,7 +39,7 @@ TEST(EllipseBeziers, ShapesCarryTheLineTypeAndNoId)
     const auto quarters = ellipseQuarterCurves({0, 0}, 20, 10);
     for (size_t i = 0; i < 4; ++i) {
         const THW_Path& s = *shapes[i];
-        EXPECT_EQ(s.FShapeType, kShapeBezier);
+        EXPECT_EQ(s.FShapeType, TShapeKind::Bezier);
         EXPECT_EQ(s.FID, -1);
         EXPECT_EQ(s.FPalletIndex, 6);
         EXPECT_EQ(s.FColor, 0xFF00FF00u);

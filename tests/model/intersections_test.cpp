@@ -206,16 +206,16 @@ TEST(PairIntersections, TypesThatNeverTakePart)
 {
     struct Case {
         const char* name;
-        std::string typeA, typeB;
+        TShapeKind typeA, typeB;
         bool empty;
     };
     const Case cases[] = {
-        {"OTHER first", std::string(kShapeOther), std::string(kShapeLine), true},
-        {"TEXT first", std::string(kShapeText), std::string(kShapeLine), true},
-        {"hole second", std::string(kShapeLine), std::string(kShapeHole), true},
-        {"OTHER second", std::string(kShapeLine), std::string(kShapeOther), true},
-        {"TEXT second", std::string(kShapeLine), std::string(kShapeText), true},
-        {"hole first", std::string(kShapeHole), std::string(kShapeLine), false},
+        {"OTHER first", TShapeKind::Other, TShapeKind::Line, true},
+        {"TEXT first", TShapeKind::Text, TShapeKind::Line, true},
+        {"hole second", TShapeKind::Line, TShapeKind::Hole, true},
+        {"OTHER second", TShapeKind::Line, TShapeKind::Other, true},
+        {"TEXT second", TShapeKind::Line, TShapeKind::Text, true},
+        {"hole first", TShapeKind::Hole, TShapeKind::Line, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -447,15 +447,15 @@ void expectSameRecords(const TIntersections& actual, const TIntersections& refer
 // recomputation must agree with, record for record and in the same order.
 bool eligibleByType(const THW_Path& s)
 {
-    return s.FShapeType == kShapeLine || s.FShapeType == kShapeBezier || s.FShapeType == kShapeArc ||
-           s.FShapeType == kShapeEllipse || s.FShapeType == kShapeDot;
+    return s.FShapeType == TShapeKind::Line || s.FShapeType == TShapeKind::Bezier || s.FShapeType == TShapeKind::Arc ||
+           s.FShapeType == TShapeKind::Ellipse || s.FShapeType == TShapeKind::Dot;
 }
 
 float circleDiameter(const THW_Path& s)
 {
-    if ((s.FShapeType != kShapeEllipse && s.FShapeType != kShapeArc) || std::fabs(s.FWidth - s.FHeight) > 0.01f)
+    if ((s.FShapeType != TShapeKind::Ellipse && s.FShapeType != TShapeKind::Arc) || std::fabs(s.FWidth - s.FHeight) > 0.01f)
         return -1;
-    return s.FShapeType == kShapeEllipse ? s.FWidth : 2 * s.FWidth;
+    return s.FShapeType == TShapeKind::Ellipse ? s.FWidth : 2 * s.FWidth;
 }
 
 void referenceRecompute(TIntersections& list, const TShapeList& doc)
@@ -523,9 +523,9 @@ public:
             return {uniform(0, 100), uniform(0, 100)};
         const THW_Path& s = *doc[below(doc.Count())];
         const float angle = uniform(0, 6.2832f);
-        if (s.FShapeType == kShapeEllipse)
+        if (s.FShapeType == TShapeKind::Ellipse)
             return s.FCenter + TPointF(std::cos(angle), std::sin(angle)) * (s.FWidth / 2);
-        if (s.FShapeType == kShapeArc && chance(0.5f))
+        if (s.FShapeType == TShapeKind::Arc && chance(0.5f))
             return s.FCenter + TPointF(std::cos(angle), std::sin(angle)) * s.FWidth;
         return chance(0.5f) ? s.FStartPt : s.FEndPt;
     }
@@ -562,13 +562,13 @@ public:
             s.drawDotPath(a, uniform(0.2f, 1));
         } else if (kind < 95) {
             s.drawDotPath(a, 0.6f);
-            s.FShapeType = std::string(kShapeHole);
+            s.FShapeType = TShapeKind::Hole;
         } else {
             s.FData.Clear();
             s.FData.MoveTo(a);
             for (int i = 0; i < 4; ++i)
                 s.FData.LineTo(near(a, 15));
-            s.FShapeType = std::string(below(2) == 0 ? kShapeOther : kShapeText);
+            s.FShapeType = below(2) == 0 ? TShapeKind::Other : TShapeKind::Text;
             s.resetBoundary();
         }
     }

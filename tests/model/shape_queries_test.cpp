@@ -53,11 +53,11 @@ std::unique_ptr<THW_Path> arc(TPointF centre, TPointF start, float sweep)
     return s;
 }
 
-std::unique_ptr<THW_Path> outline(const char* pathText, std::string_view type = kShapeOther)
+std::unique_ptr<THW_Path> outline(const char* pathText, TShapeKind type = TShapeKind::Other)
 {
     auto s = newShape();
     EXPECT_TRUE(s->FData.SetData(pathText)) << pathText;
-    s->FShapeType = std::string(type);
+    s->FShapeType = type;
     return s;
 }
 
@@ -223,7 +223,7 @@ TEST(LengthFromAPoint, ForwardAndBackwardAddUpToTheTotal)
     for (const auto& shape : shapes) {
         const double total = shape->calcTotalLength();
         const std::vector<TRectF> intervals = shape->getIntervals(false);
-        ASSERT_FALSE(intervals.empty()) << shape->FShapeType;
+        ASSERT_FALSE(intervals.empty()) << static_cast<int>(shape->FShapeType);
         // A few dozen intervals per shape are plenty, with the last one always among them.
         const size_t stride = 1 + intervals.size() / 30;
         std::vector<size_t> picked;
@@ -235,7 +235,7 @@ TEST(LengthFromAPoint, ForwardAndBackwardAddUpToTheTotal)
             for (float f : {0.0f, 0.3f, 1.0f}) {
                 const TPointF p = interval.topLeft() + (interval.bottomRight() - interval.topLeft()) * f;
                 const double sum = shape->calcLengthFromAPoint(p, +1) + shape->calcLengthFromAPoint(p, -1);
-                EXPECT_NEAR(sum, total, 1e-3) << shape->FShapeType << " at " << describe(p);
+                EXPECT_NEAR(sum, total, 1e-3) << static_cast<int>(shape->FShapeType) << " at " << describe(p);
             }
         }
     }
@@ -276,7 +276,7 @@ TEST(OnPath, WithinTheThresholdAndBetweenTheEnds)
 TEST(BoundaryTests, InRange)
 {
     const auto l = line({10, 10}, {20, 20});
-    auto hole = outline("M0,0 L2,0 L2,1 L0,1 Z", kShapeHole);
+    auto hole = outline("M0,0 L2,0 L2,1 L0,1 Z", TShapeKind::Hole);
     struct Case {
         const char* name;
         THW_Path& shape;
@@ -393,7 +393,7 @@ TEST(ArcToBezier, HandlesFollowTheArc)
         auto shape = arc(centre, start, c.sweep);
         const TPointF end = shape->FEndPt;
         ASSERT_TRUE(shape->convertArcToBezier()) << c.sweep;
-        EXPECT_EQ(shape->FShapeType, kShapeBezier);
+        EXPECT_EQ(shape->FShapeType, TShapeKind::Bezier);
         EXPECT_EQ(shape->FStartPt, start);
         EXPECT_EQ(shape->FEndPt, end);
         // A wrong tangent bends the curve off the circle or onto the other side of it.
@@ -417,12 +417,12 @@ TEST(ArcToBezier, OnlyArcsOfAtMostHalfATurn)
     auto wide = arc({0, 0}, {10, 0}, 200);
     const std::string before = wide->FData.Data();
     EXPECT_FALSE(wide->convertArcToBezier());
-    EXPECT_EQ(wide->FShapeType, kShapeArc);
+    EXPECT_EQ(wide->FShapeType, TShapeKind::Arc);
     EXPECT_EQ(wide->FData.Data(), before);
 
     auto l = line({0, 0}, {10, 0});
     EXPECT_FALSE(l->convertArcToBezier());
-    EXPECT_EQ(l->FShapeType, kShapeLine);
+    EXPECT_EQ(l->FShapeType, TShapeKind::Line);
 }
 
 TEST(SplitArc, PiecesCoverTheSweepAndJoinEndToEnd)
@@ -454,7 +454,7 @@ TEST(SplitArc, PiecesCoverTheSweepAndJoinEndToEnd)
         for (size_t i = 0; i < all.size(); ++i) {
             const THW_Path& p = *all[i];
             const std::string what = std::to_string(c.sweep) + " piece " + std::to_string(i);
-            EXPECT_EQ(p.FShapeType, kShapeArc) << what;
+            EXPECT_EQ(p.FShapeType, TShapeKind::Arc) << what;
             EXPECT_EQ(p.FID, id) << what;
             EXPECT_EQ(p.FGUID, guid) << what;
             EXPECT_NEAR(p.FSweepAngle, c.pieceSweep, 1e-4) << what;
@@ -503,15 +503,15 @@ TEST(ReversePath, TwiceRestoresTheShape)
     for (auto& shape : shapes) {
         const auto original = shape->createCopy();
         shape->reversePath();
-        EXPECT_EQ(shape->FStartPt, original->FEndPt) << original->FShapeType;
-        EXPECT_EQ(shape->FEndPt, original->FStartPt) << original->FShapeType;
-        EXPECT_EQ(shape->FBezierCp1, original->FBezierCp2) << original->FShapeType;
-        EXPECT_EQ(shape->FSweepAngle, -original->FSweepAngle) << original->FShapeType;
+        EXPECT_EQ(shape->FStartPt, original->FEndPt) << static_cast<int>(original->FShapeType);
+        EXPECT_EQ(shape->FEndPt, original->FStartPt) << static_cast<int>(original->FShapeType);
+        EXPECT_EQ(shape->FBezierCp1, original->FBezierCp2) << static_cast<int>(original->FShapeType);
+        EXPECT_EQ(shape->FSweepAngle, -original->FSweepAngle) << static_cast<int>(original->FShapeType);
         std::vector<TPointF> forward = distinctPoints(original->FData);
         std::vector<TPointF> backward = distinctPoints(shape->FData);
-        ASSERT_EQ(backward.size(), forward.size()) << original->FShapeType;
+        ASSERT_EQ(backward.size(), forward.size()) << static_cast<int>(original->FShapeType);
         for (size_t i = 0; i < forward.size(); ++i)
-            EXPECT_EQ(backward[i], forward[forward.size() - 1 - i]) << original->FShapeType << " point " << i;
+            EXPECT_EQ(backward[i], forward[forward.size() - 1 - i]) << static_cast<int>(original->FShapeType) << " point " << i;
 
         shape->reversePath();
         EXPECT_EQ(shape->FStartPt, original->FStartPt);
@@ -522,7 +522,7 @@ TEST(ReversePath, TwiceRestoresTheShape)
         EXPECT_NEAR(shape->FStartAngle, original->FStartAngle, 1e-4);
         EXPECT_EQ(shape->FLine_param_a, original->FLine_param_a);
         EXPECT_EQ(shape->FLine_param_b, original->FLine_param_b);
-        EXPECT_EQ(distinctPoints(shape->FData), forward) << original->FShapeType;
+        EXPECT_EQ(distinctPoints(shape->FData), forward) << static_cast<int>(original->FShapeType);
     }
     EXPECT_EQ(beeps.count, 0);
 }
@@ -555,17 +555,17 @@ TEST(ReversePath, StopsWithABeepAtAStepItCannotWalkBack)
 {
     struct Case {
         const char* path;
-        std::string_view type;
+        TShapeKind type;
         const char* reversed;
         int beeps;
     };
     const Case cases[] = {
-        {"M0,0 L5,0 L5,5 ", kShapeLine, "M5,5 L5,0 L0,0 ", 0},
-        {"M0,0 L5,0 L5,0 L5,5 ", kShapeBezier, "M5,5 L5,0 L0,0 ", 0},  // the repeat is dropped
-        {"M0,0 C1,1 2,2 3,3 L10,0 ", kShapeBezier, "M10,0 L3,3 ", 1},
-        {"M0,0 L4,0 M8,0 L9,0 ", kShapeArc, "M9,0 L8,0 ", 1},
-        {"M0,0 L5,0 L5,5 ", kShapeOther, "M0,0 L5,0 L5,5 ", 0},  // not a reversible type
-        {"", kShapeLine, "", 0},
+        {"M0,0 L5,0 L5,5 ", TShapeKind::Line, "M5,5 L5,0 L0,0 ", 0},
+        {"M0,0 L5,0 L5,0 L5,5 ", TShapeKind::Bezier, "M5,5 L5,0 L0,0 ", 0},  // the repeat is dropped
+        {"M0,0 C1,1 2,2 3,3 L10,0 ", TShapeKind::Bezier, "M10,0 L3,3 ", 1},
+        {"M0,0 L4,0 M8,0 L9,0 ", TShapeKind::Arc, "M9,0 L8,0 ", 1},
+        {"M0,0 L5,0 L5,5 ", TShapeKind::Other, "M0,0 L5,0 L5,5 ", 0},  // not a reversible type
+        {"", TShapeKind::Line, "", 0},
     };
     for (const Case& c : cases) {
         BeepCounter beeps;

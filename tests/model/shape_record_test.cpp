@@ -81,7 +81,7 @@ TEST(ShapeRecord, CreateSetsTheDocumentedDefaults)
     EXPECT_EQ(a->FColor, 0xFF112233u);
     EXPECT_EQ(a->FThickness, 0.5f);
     EXPECT_EQ(a->FDash, TStrokeDash::Dash);
-    EXPECT_EQ(a->FShapeType, "OTHER");
+    EXPECT_EQ(a->FShapeType, TShapeKind::Other);
     EXPECT_TRUE(a->FData.isEmpty());
     EXPECT_EQ(a->FFontSize, 10.0f);
     EXPECT_EQ(a->FFontFamily, "Meiryo UI");
@@ -119,7 +119,7 @@ TEST(ShapeRecord, LineEquationAndOrientationFlags)
     for (const Case& c : cases) {
         line->drawLinePath(c.st, c.ep);
         const std::string what = describe(c.st) + "-" + describe(c.ep);
-        EXPECT_EQ(line->FShapeType, "LINE") << what;
+        EXPECT_EQ(line->FShapeType, TShapeKind::Line) << what;
         EXPECT_EQ(line->FIsVerticalLine, c.vertical) << what;
         EXPECT_EQ(line->FIsHorizontalLine, c.horizontal) << what;
         EXPECT_FLOAT_EQ(line->FLine_param_a, c.a) << what;
@@ -157,7 +157,7 @@ TEST(ShapeRecord, ArcSweepIsReducedByOneTurnAndStartAngleFollowsTheStartPoint)
         const TPointF endPt{1, 2};  // deliberately unrelated: it is stored as given
         arc->drawArcPath(centre, {10, 10}, c.startPt, endPt, c.sweep);
         const std::string what = describe(c.startPt) + " sweep " + std::to_string(c.sweep);
-        EXPECT_EQ(arc->FShapeType, "ARC") << what;
+        EXPECT_EQ(arc->FShapeType, TShapeKind::Arc) << what;
         EXPECT_EQ(arc->FSweepAngle, c.storedSweep) << what;
         EXPECT_NEAR(arc->FStartAngle, c.startAngle, 1e-3) << what;
         EXPECT_EQ(arc->FEndPt, endPt) << what;
@@ -212,7 +212,7 @@ TEST(ShapeRecord, EllipseBezierAndDotOutlines)
     const auto ellipse = newShape();
     ellipse->FEndPt = {99, 99};
     ellipse->drawEllipsePath({10, 20}, 8, 4);
-    EXPECT_EQ(ellipse->FShapeType, "ELLIPSE");
+    EXPECT_EQ(ellipse->FShapeType, TShapeKind::Ellipse);
     EXPECT_EQ(ellipse->FStartPt, TPointF(10, 20));
     EXPECT_EQ(ellipse->FEndPt, TPointF(14, 22));
     EXPECT_FALSE(hasCurves(ellipse->FData));
@@ -225,7 +225,7 @@ TEST(ShapeRecord, EllipseBezierAndDotOutlines)
 
     const auto bezier = newShape();
     bezier->drawBezierPath({0, 0}, {0, 10}, {20, 10}, {20, 0});
-    EXPECT_EQ(bezier->FShapeType, "BEZIER");
+    EXPECT_EQ(bezier->FShapeType, TShapeKind::Bezier);
     EXPECT_EQ(bezier->FBezierCp1, TPointF(0, 10));
     EXPECT_EQ(bezier->FBezierCp2, TPointF(20, 10));
     EXPECT_FALSE(hasCurves(bezier->FData));
@@ -236,7 +236,7 @@ TEST(ShapeRecord, EllipseBezierAndDotOutlines)
     const auto dot = newShape();
     dot->FEndPt = {99, 99};
     dot->drawDotPath({5, 5}, 1.5f);
-    EXPECT_EQ(dot->FShapeType, "DOT");
+    EXPECT_EQ(dot->FShapeType, TShapeKind::Dot);
     EXPECT_EQ(dot->FWidth, 3);
     EXPECT_EQ(dot->FHeight, 3);
     EXPECT_EQ(dot->FEndPt, TPointF(99, 99));
@@ -288,7 +288,7 @@ TEST(ShapeRecord, ControlPointsOfCirclesEllipsesArcsLinesDotsAndHoles)
         {"dot: centre only", [](THW_Path& s) { s.drawDotPath({3, 4}, 1); }, true, {{3, 4}}},
         {"hole: centre only",
          [](THW_Path& s) {
-             s.FShapeType = "S_HOLE";
+             s.FShapeType = TShapeKind::Hole;
              s.FCenter = {7, 8};
          },
          true,
@@ -459,7 +459,7 @@ TEST(ShapeRecord, CopyIsTheSameShapeWithFreshWorkingState)
     const auto copy = src->createCopy();
     EXPECT_EQ(copy->FID, 11);
     EXPECT_EQ(copy->FGUID, src->FGUID);
-    EXPECT_EQ(copy->FShapeType, "LINE");
+    EXPECT_EQ(copy->FShapeType, TShapeKind::Line);
     EXPECT_EQ(copy->FData.Data(), src->FData.Data());
     EXPECT_EQ(copy->FStartPt, src->FStartPt);
     EXPECT_EQ(copy->FEndPt, src->FEndPt);
@@ -542,7 +542,7 @@ TEST(ShapeRecord, IdenticalShapes)
     auto dot = [](TPointF c, float r) { return Build([=](THW_Path& p) { p.drawDotPath(c, r); }); };
     auto hole = [](TPointF c) {
         return Build([=](THW_Path& p) {
-            p.FShapeType = "S_HOLE";
+            p.FShapeType = TShapeKind::Hole;
             p.FStartPt = c;
         });
     };
@@ -639,7 +639,7 @@ TEST(ShapeRecordText, StraightTextRunsFromTheStartPointCentredOnIt)
         const auto text = newShape();
         text->drawTextPath(layout, c.text, p, 8, 0, "Serif", 0, c.stretch);
         const std::string what = "'" + c.text + "' stretch " + std::to_string(c.stretch);
-        EXPECT_EQ(text->FShapeType, "TEXT") << what;
+        EXPECT_EQ(text->FShapeType, TShapeKind::Text) << what;
         EXPECT_EQ(text->FText, c.text) << what;
         EXPECT_EQ(text->FFontFamily, "Serif") << what;
         EXPECT_EQ(text->FFontSize, 8) << what;

@@ -83,7 +83,7 @@ protected:
     THW_Path* hole(TPointF c)
     {
         auto s = shape(kStitchingHolePalletIndex);
-        s->FShapeType = std::string(kShapeHole);
+        s->FShapeType = TShapeKind::Hole;
         s->FCenter = s->FStartPt = s->FEndPt = c;
         s->FData.MoveTo(c + TPointF(-0.6f, 0));
         s->FData.LineTo(c + TPointF(0, -0.6f));
@@ -200,7 +200,7 @@ TEST_F(GoldenImageTest, LayersGroupsAndBannerOnWhite)
     // A second layer that is not the active one: drawn half transparent.
     editor.PathList().addLayer(1, "Lining", true);
     for (const auto& s : editor.PathList())
-        if (s->FShapeType != kShapeHole)
+        if (s->FShapeType != TShapeKind::Hole)
             s->FLayerID = 1;
     // A selected group shows its dotted box instead of handles.
     for (THW_Path* s : {line({30, 2}, {40, 2}, 5), line({30, 6}, {40, 10}, 5)}) {

@@ -188,7 +188,7 @@ TEST(HoleBuilders, CreateStichPathSetsTheCommonFields)
     line->drawLinePath({0, 0}, {0, 10});
     const auto iron = makeIron("D", 0.8f, 2.2f, 32);
     createStichPath(*line, {4, 5}, true, iron, 15, 0);
-    EXPECT_EQ(line->FShapeType, kShapeHole);
+    EXPECT_EQ(line->FShapeType, TShapeKind::Hole);
     EXPECT_EQ(line->FStartPt, TPointF(4, 5));
     EXPECT_EQ(line->FCenter, TPointF(4, 5));
     EXPECT_FLOAT_EQ(line->FThickness, 1.0f);

@@ -529,7 +529,7 @@ TEST(VertexNetwork, DrawnJointsFollowTheOutline)
     }
     EXPECT_NEAR(polylineLength(pts), route[0]->FLength, 0.02);
     EXPECT_GT(polylineLength(pts), distanceBetween(crossing, {140, 0}) + 1);
-    EXPECT_EQ(piece->FShapeType, kShapeBezier);
+    EXPECT_EQ(piece->FShapeType, TShapeKind::Bezier);
 
     // A joint walked end to end keeps the shape's whole outline.
     TVertexNetwork chain(d.shapes, d.intersections);
@@ -547,7 +547,7 @@ TEST(VertexNetwork, JointsOfNoLengthDoNotHoldTheSolver)
     Drawing d;
     const auto hollow = [&d](const std::string& name, TPointF a, TPointF b) {
         auto s = Drawing::blank();
-        s->FShapeType = std::string(kShapeBezier);
+        s->FShapeType = TShapeKind::Bezier;
         s->FStartPt = a;
         s->FEndPt = b;
         s->FData.MoveTo(a);
@@ -596,7 +596,7 @@ bool isNear(TPointF a, TPointF b)
 
 bool isCarrier(const THW_Path* s)
 {
-    return s != nullptr && (s->FShapeType == kShapeLine || s->FShapeType == kShapeBezier || s->FShapeType == kShapeArc);
+    return s != nullptr && (s->FShapeType == TShapeKind::Line || s->FShapeType == TShapeKind::Bezier || s->FShapeType == TShapeKind::Arc);
 }
 
 struct Joint {

@@ -226,7 +226,7 @@ TEST_F(Corpus, ExtremeButValidValuesLoad)
         const Json other = toJson(*lineShape(1, {0, 5}, {10, 5}));
         ASSERT_TRUE(loadBytes(toJsonFileBytes(projectRoot({jo, other})))) << c.name << ": " << dialogs.shown().back().text;
         ASSERT_GT(doc.PathList->Count(), 0) << c.name;
-        EXPECT_EQ((*doc.PathList)[0]->FShapeType, c.firstType) << c.name;
+        EXPECT_EQ(shapeKindText((*doc.PathList)[0]->FShapeType), c.firstType) << c.name;
         EXPECT_FALSE(savedBytes().empty()) << c.name;
     }
 }

@@ -49,7 +49,7 @@ void buildSmallProject(TDocumentController& doc, const TPrickingIronGroups& iron
     list.add(std::move(line), 0);
 
     auto hole = newShape(2);
-    hole->FShapeType = kShapeHole;
+    hole->FShapeType = TShapeKind::Hole;
     hole->FStartPt = hole->FEndPt = hole->FCenter = {50, 20};
     hole->FWidth = 1;
     hole->FHeight = 2.5f;
@@ -66,7 +66,7 @@ void buildSmallProject(TDocumentController& doc, const TPrickingIronGroups& iron
     list.add(std::move(hole), 2);
 
     auto circle = newShape(3);
-    circle->FShapeType = kShapeEllipse;
+    circle->FShapeType = TShapeKind::Ellipse;
     circle->FStartPt = circle->FCenter = {25, 25};
     circle->FEndPt = {35, 35};
     circle->FWidth = circle->FHeight = 20;
@@ -87,7 +87,7 @@ void buildSmallProject(TDocumentController& doc, const TPrickingIronGroups& iron
     list.add(std::move(circle), 0);
 
     auto curve = newShape(8);
-    curve->FShapeType = kShapeBezier;
+    curve->FShapeType = TShapeKind::Bezier;
     curve->FStartPt = {0, 0};
     curve->FEndPt = {30, 10};
     curve->FCenter = {15, 5};
@@ -177,7 +177,7 @@ TEST_F(ProjectFile, SaveLoadSaveGivesIdenticalBytes)
     curve->drawBezierPath({0.1f, 0.2f}, {30.3f, -20.7f}, {10.01f, 40.9f}, {40.3f, 20.1f});
     list.add(std::move(curve), 0);
     auto text = newShape(13);
-    text->FShapeType = kShapeText;
+    text->FShapeType = TShapeKind::Text;
     text->FText = "Ledertasche 🧵\ttab";
     text->FData.SetData("M0,0 L1e-7,3 L5,2.5E-5 Z");
     list.add(std::move(text), 0);
@@ -224,7 +224,7 @@ TEST_F(ProjectFile, UnknownKeysAnywhereAreIgnoredAndARepeatedKeyCountsOnce)
     const THW_Path& s = *(*doc.PathList)[0];
     EXPECT_EQ(s.FID, 3);
     EXPECT_EQ(s.FThickness, 2.5f);
-    EXPECT_EQ(s.FShapeType, kShapeLine);
+    EXPECT_EQ(s.FShapeType, TShapeKind::Line);
     EXPECT_EQ(doc.PathList->LayerName(0), "L");
 
     auto fromObject = newShape(-1);
@@ -325,7 +325,7 @@ TEST_F(ProjectFile, NonCircularEllipsesBecomeFourCurvesOnTheirLayer)
     const auto quarters = ellipseQuarterCurves({50, 40}, 15, 5);
     for (int i = 0; i < 4; ++i) {
         const THW_Path& s = *list[i];
-        EXPECT_EQ(s.FShapeType, kShapeBezier);
+        EXPECT_EQ(s.FShapeType, TShapeKind::Bezier);
         EXPECT_EQ(s.FLayerID, 3);
         EXPECT_EQ(s.FGroupID, 2);
         EXPECT_EQ(s.FColor, 0xFF00FF00u);
@@ -334,7 +334,7 @@ TEST_F(ProjectFile, NonCircularEllipsesBecomeFourCurvesOnTheirLayer)
         EXPECT_EQ(s.FEndPt, quarters[static_cast<size_t>(i)].p3);
         EXPECT_EQ(s.FID, 5 + 1 + i) << "the curves get fresh ids above every id of the file";
     }
-    EXPECT_EQ(list[4]->FShapeType, kShapeEllipse) << "radii within 0.01 make a circle, which stays";
+    EXPECT_EQ(list[4]->FShapeType, TShapeKind::Ellipse) << "radii within 0.01 make a circle, which stays";
     EXPECT_GT(doc.FIntersections.Count(), 0) << "neighbouring quarters touch";
 }
 

@@ -51,7 +51,7 @@ inline std::unique_ptr<THW_Path> lineShape(int id, TPointF a, TPointF b, int lay
 inline std::unique_ptr<THW_Path> holeShape(int id, TPointF at, int prev = -1, int next = -1)
 {
     auto s = newShape(id);
-    s->FShapeType = kShapeHole;
+    s->FShapeType = TShapeKind::Hole;
     s->FStartPt = s->FEndPt = s->FCenter = at;
     s->FData.MoveTo(at - TPointF(0.5f, 0));
     s->FData.LineTo(at + TPointF(0.5f, 0));

@@ -118,7 +118,7 @@ TEST_F(FrmHide, OpensTheGivenProjectAndSavesWithCtrlS)
 
     // A selected shape takes the line type of the palette box clicked: #05 is the fifth box.
     THW_Path& shape = *editor.PathList()[0];
-    ASSERT_NE(shape.FShapeType, kShapeHole);
+    ASSERT_NE(shape.FShapeType, TShapeKind::Hole);
     shape.FSelected = true;
     QTest::mouseClick(test::findWidget<QWidget>(*window, "pbPallet04"), Qt::LeftButton);
     EXPECT_EQ(shape.FPalletIndex, 4);
