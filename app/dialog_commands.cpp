@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "app/app_session.h"
+#include "app/export_command.h"
 #include "canvas/editor.h"
-#include "exchange/export_command.h"
 #include "model/hw_path.h"
 #include "stitching/hole_builders.h"
 

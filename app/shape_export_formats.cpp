@@ -1,8 +1,8 @@
 #include "app/shape_export_formats.h"
 
+#include "app/export_command.h"
 #include "canvas/editor.h"
 #include "common/number_format.h"
-#include "exchange/export_command.h"
 #include "exchange/svg_export_options.h"
 
 namespace hw {

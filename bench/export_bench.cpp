@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "bench/support/pattern_sizes.h"
-#include "canvas/draw_pallet.h"
 #include "exchange/shape_export.h"
+#include "model/draw_pallet.h"
 #include "model/shape_list.h"
 
 namespace {

@@ -12,16 +12,17 @@
 #include "canvas/canvas2d.h"
 #include "canvas/command_table.h"
 #include "canvas/controls.h"
-#include "canvas/draw_pallet.h"
 #include "canvas/grid_and_rulers.h"
 #include "canvas/hw_options.h"
 #include "canvas/input_events.h"
+#include "canvas/palette_boxes.h"
 #include "canvas/render_flags.h"
 #include "canvas/status_readouts.h"
 #include "canvas/view.h"
 #include "canvas/view_state.h"
 #include "common/multi_lang.h"
 #include "model/document_controller.h"
+#include "model/draw_pallet.h"
 #include "model/undo_history.h"
 
 namespace hw {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "canvas/editor.h"
+#include "canvas/palette_boxes.h"
 #include "model/hw_path.h"
 
 namespace hw {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "canvas/draw_pallet.h"
 #include "canvas/editor.h"
 #include "canvas/view.h"
 #include "common/number_format.h"
+#include "model/draw_pallet.h"
 #include "model/hw_path.h"
 #include "model/intersections.h"
 #include "model/shape_list.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "canvas/draw_pallet.h"
 #include "common/alpha_color.h"
 #include "common/geometry_types.h"
 #include "common/ini_file.h"
 #include "common/result.h"
+#include "model/draw_pallet.h"
 
 namespace hw {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "canvas/draw_pallet.h"
 #include "common/number_box.h"
+#include "model/draw_pallet.h"
 
 namespace hw {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "canvas/draw_pallet.h"
 #include "canvas/view.h"
 #include "common/alpha_color.h"
 #include "common/number_format.h"
+#include "model/draw_pallet.h"
 #include "model/hw_path.h"
 
 namespace hw {

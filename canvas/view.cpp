@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "canvas/draw_pallet.h"
+#include "model/draw_pallet.h"
 #include "model/hw_path.h"
 
 namespace hw {

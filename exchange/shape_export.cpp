@@ -5,13 +5,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "canvas/draw_pallet.h"
 #include "common/atomic_file.h"
 #include "common/text_list.h"
 #include "exchange/dxf_r14_writer.h"
 #include "exchange/dxf_shape_writer.h"
 #include "exchange/shape_joining.h"
 #include "exchange/svg_writer.h"
+#include "model/draw_pallet.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"

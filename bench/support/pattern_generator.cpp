@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "canvas/draw_pallet.h"
 #include "model/document_controller.h"
+#include "model/draw_pallet.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"

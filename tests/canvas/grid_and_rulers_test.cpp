@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "canvas/draw_pallet.h"
 #include "canvas/editor.h"
 #include "canvas/view.h"
+#include "model/draw_pallet.h"
 #include "model/hw_path.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/recording_canvas.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "canvas/draw_pallet.h"
 #include "common/number_format.h"
+#include "model/draw_pallet.h"
 #include "model/hw_path.h"
 #include "tests/support/comma_locale.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "canvas/draw_pallet.h"
+#include "model/draw_pallet.h"
 #include "model/hw_path.h"
 
 namespace hw {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "canvas/draw_pallet.h"
 #include "exchange/shape_export.h"
+#include "model/draw_pallet.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/path_data.h"

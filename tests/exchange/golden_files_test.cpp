@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "canvas/draw_pallet.h"
 #include "exchange/shape_export.h"
+#include "model/draw_pallet.h"
 #include "tests/exchange/export_shapes.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/temp_folder.h"

@@ -7,10 +7,10 @@
 
 #include <pugixml.hpp>
 
-#include "canvas/draw_pallet.h"
 #include "common/number_format.h"
 #include "exchange/shape_export.h"
 #include "exchange/svg_writer.h"
+#include "model/draw_pallet.h"
 #include "tests/exchange/export_shapes.h"
 
 namespace hw {

@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "canvas/draw_pallet.h"
 #include "exchange/shape_export.h"
 #include "exchange/svg_export_options.h"
+#include "model/draw_pallet.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"

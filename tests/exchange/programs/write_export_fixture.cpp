@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "canvas/draw_pallet.h"
 #include "exchange/shape_export.h"
+#include "model/draw_pallet.h"
 #include "tests/exchange/export_shapes.h"
 
 int main(int argc, char** argv)

@@ -1,4 +1,4 @@
-#include "exchange/export_command.h"
+#include "app/export_command.h"
 
 #include <filesystem>
 

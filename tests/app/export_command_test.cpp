@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/export_command.h"
 #include "canvas/editor.h"
-#include "exchange/export_command.h"
 #include "tests/exchange/export_shapes.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
