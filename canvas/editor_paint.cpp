@@ -5,9 +5,16 @@
 
 namespace hw {
 
+TRenderScene TEditor::renderScene() const
+{
+    return {FDocument, FView, FPallet, FOptions, renderFlags, controls, activeTool_, cursorSnapSearch(),
+            [this](std::string_view key) { return translate(key); }};
+}
+
 void TEditor::pboxPaint(TCanvas2D& canvas)
 {
-    TRenderer(*this, canvas).paint();
+    const TRenderScene scene = renderScene();
+    TRenderer(scene, canvas).paint();
 }
 
 }  // namespace hw

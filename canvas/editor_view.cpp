@@ -36,17 +36,19 @@ bool isClick(TPointF a, TPointF b)
 
 TPointF screenToWorld(const TEditor& editor, TPointF p, bool snap)
 {
-    const TViewState& view = editor.FView;
-    if (!snap)
-        return screenToWorld(view, p);
-    if (editor.snapSearch)
-        return screenToWorld(view, p, editor.snapSearch);
+    return snap ? screenToWorld(editor.FView, p, editor.cursorSnapSearch()) : screenToWorld(editor.FView, p);
+}
+
+TSnapSearch TEditor::cursorSnapSearch() const
+{
+    if (snapSearch)
+        return snapSearch;
     // Without a search of its own the view knows only the target the last mouse move found.
-    return screenToWorld(view, p, [&view](TPointF screen, float) -> std::optional<TPointF> {
+    return [&view = FView](TPointF screen, float) -> std::optional<TPointF> {
         if (view.FStickyExists && screen == view.FLastMousePos)
             return view.FStickyPoint;
         return std::nullopt;
-    });
+    };
 }
 
 void TEditor::registerViewCommands()

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "canvas/editor.h"
+#include "canvas/render_scene.h"
+#include "model/document_controller.h"
 #include "canvas/view.h"
 #include "common/number_format.h"
 #include "model/draw_pallet.h"
@@ -24,6 +25,8 @@ constexpr float kSelectionBandDepth = 10.0f;
 constexpr float kRulerFontSize = 15.0f;
 // Half-way labels keep this distance (pixels) from the previous label so they do not collide.
 constexpr float kLabelSpacing = 40.0f;
+// Least free space between two ruler labels, pixels.
+constexpr float kLabelGap = 4.0f;
 constexpr float kMeasureFontSize = 30.0f;
 constexpr float kRouteFontSize = 25.0f;
 // A view so far out that the lines would be this many is not worth drawing line by line.
@@ -79,14 +82,13 @@ TPathData toScreen(const TViewState& view, TPathData path)
 
 }  // namespace
 
-void drawGrid(TCanvas2D& canvas, TViewState& view)
+void drawGrid(TCanvas2D& canvas, const TViewState& view)
 {
     const float w = canvas.width();
     const float h = canvas.height();
     const TPointF tl = screenToWorld(view, {0, 0});
     const TPointF br = screenToWorld(view, {w - 1, h - 1});
     const float step = gridStepFor(view.FScale.x);
-    view.FGridTick = step;
 
     forEachLine(tl.x, br.x, step, [&](double x, int i) {
         const float sx = worldToScreen(view, {static_cast<float>(x), 0}).x;
@@ -98,7 +100,7 @@ void drawGrid(TCanvas2D& canvas, TViewState& view)
     });
 }
 
-void drawEdgeRuler(TCanvas2D& canvas, TViewState& view, TRulerAxis axis)
+void drawEdgeRuler(TCanvas2D& canvas, const TViewState& view, TRulerAxis axis)
 {
     const bool isX = axis == TRulerAxis::X;
     const float thickness = isX ? canvas.height() : canvas.width();
@@ -107,7 +109,6 @@ void drawEdgeRuler(TCanvas2D& canvas, TViewState& view, TRulerAxis axis)
 
     const TPointF marker = view.FStickyExists ? worldToScreen(view, view.FStickyPoint) : view.FLastMousePos;
     const float step = gridStepFor(view.FScale.x);
-    view.FGridTick = step;
 
     // Labels count from the first clicked point of a drawing tool, else from the selection's
     // near edge, so sizes can be read off directly.
@@ -135,7 +136,8 @@ void drawEdgeRuler(TCanvas2D& canvas, TViewState& view, TRulerAxis axis)
     const TPointF endPixel = isX ? TPointF(length - 1, 0) : TPointF(0, length - 1);
     const double last = along(screenToWorld(view, endPixel), axis) - origin;
     bool anyLabel = false;
-    float lastLabel = 0;
+    float lastLabel = 0;     // position of the last label's tick
+    float lastLabelEnd = 0;  // where its text ends along the ruler
     forEachLine(first, last, step, [&](double v, int i) {
         const auto world = static_cast<float>(origin + v);
         const float pos = along(worldToScreen(view, {world, world}), axis);
@@ -150,6 +152,8 @@ void drawEdgeRuler(TCanvas2D& canvas, TViewState& view, TRulerAxis axis)
             return;
         const std::string text = rulerLabel(v);
         const TPointF size = canvas.textSize(text, kRulerFontSize);
+        if (anyLabel && pos - size.x / 2 < lastLabelEnd + kLabelGap)
+            return;
         // The labels take the tick colour in both modes: white text on the light ruler of the
         // white background would not be readable.
         if (isX)
@@ -160,6 +164,7 @@ void drawEdgeRuler(TCanvas2D& canvas, TViewState& view, TRulerAxis axis)
                             TTextAlign::Center, true);
         anyLabel = true;
         lastLabel = pos;
+        lastLabelEnd = pos + size.x / 2;
     });
 }
 
@@ -226,12 +231,12 @@ void drawMeasuringRuler(TCanvas2D& canvas, const TViewState& view, const TMeasur
     canvas.strokePath(marks, {view.FStrokeDefs.RulerColor, view.FStrokeDefs.RulerThickness, TStrokeDash::Solid, 1.0f});
 }
 
-TPointF measuringRulerEnd(const TEditor& editor)
+TPointF measuringRulerEnd(const TRenderScene& scene)
 {
-    const TViewState& view = editor.FView;
+    const TViewState& view = scene.view;
     const TPointF s = view.FRulerRealSt;
     if (view.FLastShiftState.shift) {
-        TPointF e = screenToWorld(editor, view.FLastMousePos, true);
+        TPointF e = screenToWorld(view, view.FLastMousePos, scene.snapSearch);
         if (std::fabs(e.y - s.y) < std::fabs(e.x - s.x))
             e.y = s.y;
         else
@@ -240,18 +245,18 @@ TPointF measuringRulerEnd(const TEditor& editor)
     }
     if (view.FStickyExists)
         return view.FStickyPoint;
-    return screenToWorld(editor, view.FLastMousePos, true);
+    return screenToWorld(view, view.FLastMousePos, scene.snapSearch);
 }
 
-void drawMeasuringRuler(TCanvas2D& canvas, const TEditor& editor)
+void drawMeasuringRuler(TCanvas2D& canvas, const TRenderScene& scene)
 {
     TMeasuringRulerPicture picture;
-    picture.start = editor.FView.FRulerRealSt;
-    picture.end = measuringRulerEnd(editor);
-    picture.color = editor.FPallet.entry(kScalePalletIndex).color();
-    picture.route = findMeasuringRoute(editor.PathList(), editor.FDocument.FIntersections, picture.start, picture.end);
-    picture.totalLengthCaption = editor.translate("TotalLen");
-    drawMeasuringRuler(canvas, editor.FView, picture);
+    picture.start = scene.view.FRulerRealSt;
+    picture.end = measuringRulerEnd(scene);
+    picture.color = scene.pallet.entry(kScalePalletIndex).color();
+    picture.route = findMeasuringRoute(scene.shapes(), scene.document.FIntersections, picture.start, picture.end);
+    picture.totalLengthCaption = scene.translate("TotalLen");
+    drawMeasuringRuler(canvas, scene.view, picture);
 }
 
 }  // namespace hw

@@ -12,21 +12,21 @@
 
 namespace hw {
 
-class TEditor;
+struct TRenderScene;
 class TIntersections;
 class TShapeList;
 
 // Pixels of the canvas's edges the rulers stand on: pbRulerX above it, pbRulerY to its left.
 inline constexpr float kEdgeRulerThickness = 25.0f;
 
-// Grid lines over the whole canvas; stores the step in FGridTick.
-void drawGrid(TCanvas2D& canvas, TViewState& view);
+// Grid lines over the whole canvas, gridStepFor the view's scale apart.
+void drawGrid(TCanvas2D& canvas, const TViewState& view);
 
 enum class TRulerAxis { X, Y };
 
 // One edge ruler; the canvas is the ruler itself, as long as the drawing canvas and
-// kEdgeRulerThickness thick. Stores the step in FGridTick.
-void drawEdgeRuler(TCanvas2D& canvas, TViewState& view, TRulerAxis axis);
+// kEdgeRulerThickness thick. A label is never drawn over the one before it.
+void drawEdgeRuler(TCanvas2D& canvas, const TViewState& view, TRulerAxis axis);
 
 // The route along the shapes from the measuring ruler's start to its end.
 struct TMeasuringRoute {
@@ -50,8 +50,8 @@ void drawMeasuringRuler(TCanvas2D& canvas, const TViewState& view, const TMeasur
 
 // Where the measuring ruler ends now: the mouse (snapped), held to the horizontal or vertical
 // through the start with Shift.
-TPointF measuringRulerEnd(const TEditor& editor);
+TPointF measuringRulerEnd(const TRenderScene& scene);
 // The measuring ruler as the editor shows it, with its route over the document.
-void drawMeasuringRuler(TCanvas2D& canvas, const TEditor& editor);
+void drawMeasuringRuler(TCanvas2D& canvas, const TRenderScene& scene);
 
 }  // namespace hw

@@ -7,13 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "canvas/editor.h"
+#include "canvas/controls.h"
 #include "canvas/grid_and_rulers.h"
+#include "canvas/hw_options.h"
 #include "canvas/render_flags.h"
 #include "canvas/view.h"
 #include "common/number_format.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
+#include "model/document_controller.h"
 #include "model/intersections.h"
 #include "model/shape_list.h"
 
@@ -147,15 +149,20 @@ std::string legendLabel(float millimetres)
 
 }  // namespace
 
+const TShapeList& TRenderScene::shapes() const
+{
+    return *document.PathList;
+}
+
 float screenLineThickness(float scale, float thickness)
 {
     return std::max(kMinLinePixels, safeLog10(scale) / 2 + (thickness - 0.5f));
 }
 
-TRenderer::TRenderer(TEditor& editor, TCanvas2D& canvas) : editor_(editor), canvas_(canvas)
+TRenderer::TRenderer(const TRenderScene& scene, TCanvas2D& canvas) : scene_(scene), canvas_(canvas)
 {
     const float margin = kCullMarginPixels / scale();
-    cullRect_ = visibleWorldRect(editor_.FView).normalized().inflated(margin, margin);
+    cullRect_ = visibleWorldRect(scene_.view).normalized().inflated(margin, margin);
 }
 
 void TRenderer::paint()
@@ -189,30 +196,30 @@ void TRenderer::paint()
 
 TPointF TRenderer::toScreen(TPointF world) const
 {
-    return worldToScreen(editor_.FView, world);
+    return worldToScreen(scene_.view, world);
 }
 
 TPathData TRenderer::toScreen(const TPathData& world) const
 {
     TPathData p = world;
-    p.Scale(editor_.FView.FScale.x, editor_.FView.FScale.y);
-    p.Translate(editor_.FView.FOffset.x, editor_.FView.FOffset.y);
+    p.Scale(scene_.view.FScale.x, scene_.view.FScale.y);
+    p.Translate(scene_.view.FOffset.x, scene_.view.FOffset.y);
     return p;
 }
 
 float TRenderer::scale() const
 {
-    return editor_.FView.FScale.x;
+    return scene_.view.FScale.x;
 }
 
 bool TRenderer::printing() const
 {
-    return editor_.renderFlags.FIsPrinting;
+    return scene_.flags.FIsPrinting;
 }
 
 bool TRenderer::printingOrPreviewing() const
 {
-    return editor_.renderFlags.printingOrPreviewing();
+    return scene_.flags.printingOrPreviewing();
 }
 
 bool TRenderer::showsMarks(const THW_Path& shape) const
@@ -222,32 +229,32 @@ bool TRenderer::showsMarks(const THW_Path& shape) const
 
 bool TRenderer::isShapeLineTypeVisible(const THW_Path& shape) const
 {
-    return editor_.FPallet.isShapeVisible(shape);
+    return scene_.pallet.isShapeVisible(shape);
 }
 
 void TRenderer::drawHandleMark(TPointF p, float opacity, TAlphaColor color)
 {
     const float h = kHandleMarkSize / 2;
     canvas_.strokeRect({p.x - h, p.y - h, p.x + h, p.y + h},
-                       solid(color ? color : editor_.FView.FHandleColor, 1, opacity));
+                       solid(color ? color : scene_.view.FHandleColor, 1, opacity));
 }
 
-void TRenderer::drawBoundingMarks(THW_Path& shape)
+void TRenderer::drawBoundingMarks(const THW_Path& shape)
 {
-    const TRectF b = shape.getBoundary(false).normalized();
+    const TRectF b = shape.boundary().normalized();
     const TRectF r(toScreen(b.topLeft()), toScreen(b.bottomRight()));
     for (const TPointF corner : {r.topLeft(), TPointF(r.Right, r.Top), r.bottomRight(), TPointF(r.Left, r.Bottom)})
         drawHandleMark(corner);
-    canvas_.strokeRect(r, dotted(editor_.FView.FHandleColor, 1, 0.7f));
+    canvas_.strokeRect(r, dotted(scene_.view.FHandleColor, 1, 0.7f));
 }
 
 TShapePen TRenderer::shapePen(const THW_Path& shape) const
 {
-    const TRenderFlags& flags = editor_.renderFlags;
+    const TRenderFlags& flags = scene_.flags;
     TAlphaColor color = shape.FColor;
     TStrokeDash dash = shape.FDash;
     if (TLinePalette::isValidIndex(shape.FPalletIndex)) {
-        const TDrawPallet& entry = editor_.FPallet.entry(shape.FPalletIndex);
+        const TDrawPallet& entry = scene_.pallet.entry(shape.FPalletIndex);
         color = entry.color();
         dash = entry.FDash;
     }
@@ -258,20 +265,20 @@ TShapePen TRenderer::shapePen(const THW_Path& shape) const
         const TAlphaColor c = print.chkPrintInColor ? color : kBlack;
         pen.stroke = {c, print.FPrintLineFactor * shape.FThickness, shape.FDash, 1.0f};
         pen.fill = c;
-        pen.hidden = ignoredAtPrinting(editor_.FPallet, shape) &&
+        pen.hidden = ignoredAtPrinting(scene_.pallet, shape) &&
                      !(flags.FIsPrintPreviewing && print.chkShowNotForPrintLines);
         return pen;
     }
 
     pen.fill = color;
     pen.stroke = {color, screenLineThickness(scale(), shape.FThickness), dash,
-                  editor_.FDocument.layerOpacity(shape, printingOrPreviewing())};
+                  scene_.document.layerOpacity(shape, printingOrPreviewing())};
     if (shape.FIsSymmetryTarget) {
-        pen.stroke.color = editor_.FView.FColor_Centerline;
+        pen.stroke.color = scene_.view.FColor_Centerline;
         pen.stroke.thickness = 2.5f;
         pen.stroke.dash = TStrokeDash::Dot;
     } else if (shape.FSelected) {
-        pen.stroke.color = editor_.FView.FStrokeDefs.SelectionColor;
+        pen.stroke.color = scene_.view.FStrokeDefs.SelectionColor;
     }
     return pen;
 }
@@ -280,7 +287,7 @@ TShapePen TRenderer::shapePen(const THW_Path& shape) const
 
 void TRenderer::clearBackground()
 {
-    canvas_.clear(printing() ? kWhite : editor_.FView.backgroundColor);
+    canvas_.clear(printing() ? kWhite : scene_.view.backgroundColor);
 }
 
 void TRenderer::drawTracingImages()
@@ -289,8 +296,8 @@ void TRenderer::drawTracingImages()
 
 void TRenderer::drawGrid()
 {
-    if (editor_.FView.FShowGrid && !printing())
-        hw::drawGrid(canvas_, editor_.FView);
+    if (scene_.view.FShowGrid && !printing())
+        hw::drawGrid(canvas_, scene_.view);
 }
 
 void TRenderer::drawPrintAreas()
@@ -299,40 +306,38 @@ void TRenderer::drawPrintAreas()
 
 void TRenderer::drawShapes()
 {
-    TDocumentController& doc = editor_.FDocument;
+    const TDocumentController& doc = scene_.document;
     // Holes first, so that lines drawn across them stay on top.
     for (const bool holes : {true, false}) {
         for (const auto& owned : *doc.PathList) {
-            THW_Path& shape = *owned;
+            const THW_Path& shape = *owned;
             if ((shape.FShapeType == TShapeKind::Hole) != holes)
                 continue;
-            if (shape.FID < 0)
-                shape.updateId(doc.newId());
             if (isShapeShown(shape))
                 drawShape(shape);
         }
     }
 }
 
-bool TRenderer::isShapeShown(THW_Path& shape) const
+bool TRenderer::isShapeShown(const THW_Path& shape) const
 {
-    const TRenderFlags& flags = editor_.renderFlags;
+    const TRenderFlags& flags = scene_.flags;
     if (printingOrPreviewing() && flags.print.chkPrintSelectedShapesOnly && !shape.FSelected)
         return false;
-    if (!printing() && !shape.getBoundary(false).normalized().intersectsWith(cullRect_))
+    if (!printing() && !shape.boundary().normalized().intersectsWith(cullRect_))
         return false;
     if (shape.FIsDimensionLine && !flags.FShowDimensionShapes)
         return false;
     if (!isShapeLineTypeVisible(shape)) {
-        const bool leatherShown = !shape.FCatalogGUID.isEmpty() && editor_.controls.checked("chkSimulatorOn") &&
-                                  editor_.controls.checked("chkFillOn");
+        const bool leatherShown = !shape.FCatalogGUID.isEmpty() && scene_.controls.checked("chkSimulatorOn") &&
+                                  scene_.controls.checked("chkFillOn");
         if (!leatherShown)
             return false;
     }
-    return editor_.PathList().layerVisible(shape.FLayerID);
+    return scene_.shapes().layerVisible(shape.FLayerID);
 }
 
-void TRenderer::drawShape(THW_Path& shape)
+void TRenderer::drawShape(const THW_Path& shape)
 {
     const TShapePen pen = shapePen(shape);
     if (pen.hidden)
@@ -373,7 +378,7 @@ void TRenderer::drawArrowheads(const THW_Path& shape, const TStroke& stroke)
 void TRenderer::drawPathDirection(const TPathData& screenPath, const TStroke& stroke)
 {
     constexpr float kDirectionStroke = 10;
-    if (!editor_.renderFlags.FShowPathDirec)
+    if (!scene_.flags.FShowPathDirec)
         return;
     TPointF from;
     TPointF to;
@@ -381,7 +386,7 @@ void TRenderer::drawPathDirection(const TPathData& screenPath, const TStroke& st
         drawBarbs(canvas_, to, unitVector(to, from), kDirectionStroke, stroke);
 }
 
-void TRenderer::drawLine(THW_Path& shape, const TShapePen& pen, bool marks)
+void TRenderer::drawLine(const THW_Path& shape, const TShapePen& pen, bool marks)
 {
     const TPointF st = toScreen(shape.FStartPt);
     const TPointF ep = toScreen(shape.FEndPt);
@@ -397,7 +402,7 @@ void TRenderer::drawLine(THW_Path& shape, const TShapePen& pen, bool marks)
     }
 }
 
-void TRenderer::drawBezier(THW_Path& shape, const TShapePen& pen, bool marks)
+void TRenderer::drawBezier(const THW_Path& shape, const TShapePen& pen, bool marks)
 {
     const TPointF st = toScreen(shape.FStartPt);
     const TPointF c1 = toScreen(shape.FBezierCp1);
@@ -410,7 +415,7 @@ void TRenderer::drawBezier(THW_Path& shape, const TShapePen& pen, bool marks)
     drawPathDirection(path, pen.stroke);
     if (!marks)
         return;
-    const TStroke arm = solid(editor_.FView.FHandleColor, 1, 0.7f);
+    const TStroke arm = solid(scene_.view.FHandleColor, 1, 0.7f);
     canvas_.strokeLine(st, c1, arm);
     canvas_.strokeLine(c2, ep, arm);
     for (const TPointF p : {st, c1, c2, ep})
@@ -419,11 +424,11 @@ void TRenderer::drawBezier(THW_Path& shape, const TShapePen& pen, bool marks)
         drawBezierOffsetSupport(shape);
 }
 
-void TRenderer::drawBezierOffsetSupport(THW_Path&)
+void TRenderer::drawBezierOffsetSupport(const THW_Path&)
 {
 }
 
-void TRenderer::drawEllipse(THW_Path& shape, const TShapePen& pen, bool marks)
+void TRenderer::drawEllipse(const THW_Path& shape, const TShapePen& pen, bool marks)
 {
     const TPointF c = toScreen(shape.FStartPt);
     std::array<TPointF, 4> corners;
@@ -454,12 +459,12 @@ void TRenderer::drawEllipse(THW_Path& shape, const TShapePen& pen, bool marks)
     for (size_t i = 1; i < corners.size(); ++i)
         frame.LineTo(corners[i]);
     frame.ClosePath();
-    canvas_.strokePath(frame, dotted(editor_.FView.FHandleColor, 1, 0.7f));
+    canvas_.strokePath(frame, dotted(scene_.view.FHandleColor, 1, 0.7f));
     for (const TPointF p : corners)
         drawHandleMark(p);
 }
 
-void TRenderer::drawArc(THW_Path& shape, const TShapePen& pen, bool marks)
+void TRenderer::drawArc(const THW_Path& shape, const TShapePen& pen, bool marks)
 {
     const TPointF c = toScreen(shape.FCenter);
     TPathData path;
@@ -468,7 +473,7 @@ void TRenderer::drawArc(THW_Path& shape, const TShapePen& pen, bool marks)
     drawPathDirection(path, pen.stroke);
     if (!marks)
         return;
-    const TStroke handle = dotted(editor_.FView.FHandleColor, 1);
+    const TStroke handle = dotted(scene_.view.FHandleColor, 1);
     const TPointF st = toScreen(shape.FStartPt);
     const TPointF ep = toScreen(shape.FEndPt);
     for (const TPointF p : {c, st, ep})
@@ -480,15 +485,15 @@ void TRenderer::drawArc(THW_Path& shape, const TShapePen& pen, bool marks)
     drawArcSweepReadout(shape);
 }
 
-void TRenderer::drawArcSweepReadout(THW_Path&)
+void TRenderer::drawArcSweepReadout(const THW_Path&)
 {
 }
 
-void TRenderer::drawDotOrHole(THW_Path& shape, const TShapePen& pen, bool marks)
+void TRenderer::drawDotOrHole(const THW_Path& shape, const TShapePen& pen, bool marks)
 {
     const bool isHole = shape.FShapeType == TShapeKind::Hole;
     const TPointF c = toScreen(shape.FCenter);
-    if (printing() && editor_.renderFlags.print.chkPrintStitchingHoleAsDot) {
+    if (printing() && scene_.flags.print.chkPrintStitchingHoleAsDot) {
         canvas_.strokeEllipse(circleBounds(c, 0.25f * scale()), pen.stroke);
         return;
     }
@@ -497,7 +502,7 @@ void TRenderer::drawDotOrHole(THW_Path& shape, const TShapePen& pen, bool marks)
     float dotRadius = safeLog10(scale()) + 2;
     float dotOpacity = 0.6f;
     // With the thread simulation on, holes step back so the threads can be seen.
-    if (isHole && editor_.FOptions.FShowStitchPattern && !editor_.renderFlags.FSelectNextStitchingHoleMode) {
+    if (isHole && scene_.options.FShowStitchPattern && !scene_.flags.FSelectNextStitchingHoleMode) {
         dotRadius = (safeLog10(scale()) - 1) / 10 + 2;
         dotOpacity = 0.3f;
         if (!shape.FSelected)
@@ -509,7 +514,7 @@ void TRenderer::drawDotOrHole(THW_Path& shape, const TShapePen& pen, bool marks)
     canvas_.fillEllipse(circleBounds(c, dotRadius), pen.fill, dotOpacity);
     if (!marks)
         return;
-    drawHandleMark(c, 1, editor_.FView.FIsBlackBackgroundMode ? kWhite : kBlack);
+    drawHandleMark(c, 1, scene_.view.FIsBlackBackgroundMode ? kWhite : kBlack);
     if (isHole && shape.FTemp_OnPath) {
         const TPointF along = directionNear(*shape.FTemp_OnPath, shape.FCenter);
         if (!along.isZero()) {
@@ -520,7 +525,7 @@ void TRenderer::drawDotOrHole(THW_Path& shape, const TShapePen& pen, bool marks)
     }
 }
 
-void TRenderer::drawText(THW_Path& shape, const TShapePen& pen, bool marks)
+void TRenderer::drawText(const THW_Path& shape, const TShapePen& pen, bool marks)
 {
     canvas_.strokePath(toScreen(shape.FData), pen.stroke);
     if (!marks)
@@ -530,11 +535,11 @@ void TRenderer::drawText(THW_Path& shape, const TShapePen& pen, bool marks)
         drawHandleMark(toScreen(shape.FStartPt + TPointF(shape.FTextRadius, 0)));
 }
 
-void TRenderer::drawOther(THW_Path& shape, const TShapePen& pen, bool marks)
+void TRenderer::drawOther(const THW_Path& shape, const TShapePen& pen, bool marks)
 {
     const TPathData path = toScreen(shape.FData);
     const bool fillable = isClosedOutline(shape.FData);
-    const bool fillOn = editor_.controls.checked("chkFillOn");
+    const bool fillOn = scene_.controls.checked("chkFillOn");
     if (fillable && fillOn && !drawLeatherFill(shape, path))
         canvas_.fillPath(path, pen.fill, shape.FOpacity);
     if (!fillable || shape.FSelected || !fillOn) {
@@ -547,7 +552,7 @@ void TRenderer::drawOther(THW_Path& shape, const TShapePen& pen, bool marks)
         drawBoundingMarks(shape);
 }
 
-bool TRenderer::drawLeatherFill(THW_Path&, const TPathData&)
+bool TRenderer::drawLeatherFill(const THW_Path&, const TPathData&)
 {
     return false;
 }
@@ -557,15 +562,15 @@ void TRenderer::drawGroupBoxes()
     if (printingOrPreviewing())
         return;
     std::vector<int> groups;
-    for (const auto& shape : editor_.PathList())
+    for (const auto& shape : scene_.shapes())
         if (shape->FSelected && shape->FGroupID > 0 &&
             std::find(groups.begin(), groups.end(), shape->FGroupID) == groups.end())
             groups.push_back(shape->FGroupID);
     for (const int group : groups) {
-        const TRectF b = editor_.FDocument.groupBoundary(group).normalized();
+        const TRectF b = scene_.document.groupBoundary(group).normalized();
         const TRectF r = TRectF(toScreen(b.topLeft()), toScreen(b.bottomRight())).inflated(2, 2);
         // White would vanish on the white background; the handle colour is white on black.
-        canvas_.strokeRect(r, dotted(editor_.FView.FHandleColor, 1));
+        canvas_.strokeRect(r, dotted(scene_.view.FHandleColor, 1));
     }
 }
 
@@ -575,13 +580,13 @@ void TRenderer::drawMandalaGuides()
 
 void TRenderer::drawIntersections()
 {
-    if (!editor_.renderFlags.FShow_intersections || printing())
+    if (!scene_.flags.FShow_intersections || printing())
         return;
-    const TShapeList& shapes = editor_.PathList();
+    const TShapeList& shapes = scene_.shapes();
     const auto shown = [&](const THW_Path* s) {
         return s && shapes.layerVisible(s->FLayerID) && isShapeLineTypeVisible(*s);
     };
-    for (const auto& ict : editor_.FIntersections()) {
+    for (const auto& ict : scene_.document.FIntersections) {
         if (!shown(ict->FPath1) || !shown(ict->FPath2))
             continue;
         canvas_.fillEllipse(circleBounds(toScreen(ict->FPoint), 3), ict->FIsCrossing ? kRed : kBlue, 1);
@@ -592,7 +597,7 @@ void TRenderer::drawSnapPoints()
 {
     if (printing())
         return;
-    for (const TPointF p : editor_.renderFlags.FSnapPoints) {
+    for (const TPointF p : scene_.flags.FSnapPoints) {
         const TPointF s = toScreen(p);
         canvas_.fillEllipse(circleBounds(s, 3), kBlue, 1);
         canvas_.strokeEllipse(circleBounds(s, 4), solid(kRed, 2));
@@ -605,11 +610,11 @@ void TRenderer::drawStitchToolPreview()
 
 void TRenderer::drawSnapMarker()
 {
-    const TViewState& view = editor_.FView;
+    const TViewState& view = scene_.view;
     if (printing() || !view.FStickyExists || view.FLastShiftState.ctrl)
         return;
     canvas_.fillEllipse(circleBounds(toScreen(view.FStickyPoint), 4), view.FHandleColor, 0.8f);
-    if (editor_.renderFlags.FIsMandalaMode)
+    if (scene_.flags.FIsMandalaMode)
         drawMandalaSnapMarkers(view.FStickyPoint);
 }
 
@@ -621,7 +626,7 @@ void TRenderer::drawClickedPoints()
 {
     if (printing())
         return;
-    for (const TPointF p : editor_.FView.Clicked_Points)
+    for (const TPointF p : scene_.view.Clicked_Points)
         canvas_.strokeEllipse(circleBounds(toScreen(p), 1), solid(kYellow, 1));
 }
 
@@ -631,17 +636,17 @@ void TRenderer::drawToolPreviews()
 
 void TRenderer::drawRangeRectangle()
 {
-    if (printing() || !editor_.renderFlags.FIsRangeSelecting)
+    if (printing() || !scene_.flags.FIsRangeSelecting)
         return;
-    const TViewState& view = editor_.FView;
+    const TViewState& view = scene_.view;
     canvas_.strokeRect(TRectF(view.FFirstMousePos, view.FLastMousePos).normalized(),
                        dotted(view.FColor_Drawing, 1.5f, 0.9f));
 }
 
 void TRenderer::drawMeasuringRuler()
 {
-    if (!printing() && editor_.FView.FShowRuler)
-        hw::drawMeasuringRuler(canvas_, editor_);
+    if (!printing() && scene_.view.FShowRuler)
+        hw::drawMeasuringRuler(canvas_, scene_);
 }
 
 void TRenderer::drawOffsetPreview()
@@ -650,13 +655,13 @@ void TRenderer::drawOffsetPreview()
 
 void TRenderer::drawEditingTextCross()
 {
-    const std::optional<int> id = editor_.renderFlags.FEditingText;
+    const std::optional<int> id = scene_.flags.FEditingText;
     if (printing() || !id)
         return;
-    for (const auto& shape : editor_.PathList()) {
+    for (const auto& shape : scene_.shapes()) {
         if (shape->FID != *id || shape->FShapeType != TShapeKind::Text)
             continue;
-        const TLinePalette& pal = editor_.FPallet;
+        const TLinePalette& pal = scene_.pallet;
         const TStroke stroke = dotted(pal.FCurrentColor, pal.FCurrentThickness);
         const TPointF p = toScreen(shape->FStartPt);
         canvas_.strokeLine(p + TPointF(-10, -10), p + TPointF(10, 10), stroke);
@@ -667,11 +672,11 @@ void TRenderer::drawEditingTextCross()
 
 void TRenderer::drawSymmetryModeText()
 {
-    if (printing() || !editor_.renderFlags.FInLineSymmetryMode)
+    if (printing() || !scene_.flags.FInLineSymmetryMode)
         return;
-    const std::string text = editor_.translate("symmetryMode");
+    const std::string text = scene_.translate("symmetryMode");
     const TPointF size = canvas_.textSize(text, kSymmetryFontSize);
-    canvas_.drawText({5, 5, 5 + size.x, 5 + size.y}, text, kSymmetryFontSize, editor_.FView.FColor_Centerline,
+    canvas_.drawText({5, 5, 5 + size.x, 5 + size.y}, text, kSymmetryFontSize, scene_.view.FColor_Centerline,
                      TTextAlign::Leading);
 }
 
@@ -691,10 +696,10 @@ void TRenderer::drawWarningBanners()
 {
     if (printing())
         return;
-    const TDocumentController& doc = editor_.FDocument;
-    const TShapeList& shapes = editor_.PathList();
-    const TDrawPallet* current = editor_.FPallet.currentPaletteEntry();
-    const auto t = [this](std::string_view key) { return editor_.translate(key); };
+    const TDocumentController& doc = scene_.document;
+    const TShapeList& shapes = scene_.shapes();
+    const TDrawPallet* current = scene_.pallet.currentPaletteEntry();
+    const auto t = [this](std::string_view key) { return scene_.translate(key); };
 
     struct Banner {
         bool shown;
@@ -702,9 +707,9 @@ void TRenderer::drawWarningBanners()
         TAlphaColor background;
     };
     const Banner banners[] = {
-        {editor_.renderFlags.FSelectNextStitchingHoleMode, t("selectNextStitchingHoleMode"), kRed},
-        {current && !current->FIsVisible && !editor_.isSelectTool(), t("palletIsNotVisible"), kRed},
-        {editor_.FPallet.FShowDblClickLilneTypeChangeWarning, t("DblClickLineTypeChangeDisabled"), kRed},
+        {scene_.flags.FSelectNextStitchingHoleMode, t("selectNextStitchingHoleMode"), kRed},
+        {current && !current->FIsVisible && !(scene_.activeTool == "sbSelect"), t("palletIsNotVisible"), kRed},
+        {scene_.pallet.FShowDblClickLilneTypeChangeWarning, t("DblClickLineTypeChangeDisabled"), kRed},
         {!shapes.layerVisible(doc.FActiveLayer), t("LayerIsNotVisible"), kRed},
         {doc.FIgnoreLayer, t("LayerIgnored") + "(" + t("Cancel_LayerIgnored_win") + ")", kRed},
         {doc.FIsLayerMoveMode, t("LayerMoveModeOn"), kOrange},
@@ -724,24 +729,24 @@ void TRenderer::drawCursorMarker()
 {
     if (printing())
         return;
-    const TViewState& view = editor_.FView;
-    const TRenderFlags& flags = editor_.renderFlags;
-    const bool pointerTool = isPointerTool(editor_.activeTool()) && !flags.FIsShapeDragging;
+    const TViewState& view = scene_.view;
+    const TRenderFlags& flags = scene_.flags;
+    const bool pointerTool = isPointerTool(scene_.activeTool) && !flags.FIsShapeDragging;
     const bool followsMouse = !view.Clicked_Points.empty() || view.FShowRuler || pointerTool;
     if (!flags.FIsRotationCenterSpecified && !flags.FIsEdgeDragging && !followsMouse)
         return;
 
     TPointF p;
     if (flags.FIsEdgeDragging)
-        p = view.FStickyExists ? view.FStickyPoint : screenToWorld(editor_, view.FLastMousePos, true);
+        p = view.FStickyExists ? view.FStickyPoint : screenToWorld(scene_.view, view.FLastMousePos, scene_.snapSearch);
     else if (followsMouse)
-        p = screenToWorld(editor_, view.FLastMousePos, true);
+        p = screenToWorld(scene_.view, view.FLastMousePos, scene_.snapSearch);
     else
         p = flags.FRotationCenter;
 
     if (flags.FIsShapeDragging)
         canvas_.strokeEllipse(circleBounds(toScreen(p), 10), solid(kBlue, 3));
-    if (editor_.FOptions.FHighlightSnapTargets)
+    if (scene_.options.FHighlightSnapTargets)
         drawSnapTargets(p);
 }
 
@@ -757,8 +762,8 @@ void TRenderer::drawScaleLegend()
 {
     if (printing())
         return;
-    const TViewState& view = editor_.FView;
-    const TDrawPallet& entry = editor_.FPallet.entry(kScalePalletIndex);
+    const TViewState& view = scene_.view;
+    const TDrawPallet& entry = scene_.pallet.entry(kScalePalletIndex);
     // The step the grid and rulers use at this scale, even when neither has painted yet.
     const float millimetres = 10 * gridStepFor(scale());
     const float length = millimetres * scale();

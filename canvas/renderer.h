@@ -6,13 +6,13 @@
 #include <string>
 
 #include "canvas/canvas2d.h"
+#include "canvas/render_scene.h"
 #include "common/alpha_color.h"
 #include "common/geometry_types.h"
 #include "common/stroke_dash.h"
 
 namespace hw {
 
-class TEditor;
 class THW_Path;
 class TPathData;
 
@@ -35,7 +35,7 @@ struct TShapePen {
 
 class TRenderer {
 public:
-    TRenderer(TEditor& editor, TCanvas2D& canvas);
+    TRenderer(const TRenderScene& scene, TCanvas2D& canvas);
 
     void paint();
 
@@ -69,26 +69,26 @@ private:
     void drawScaleLegend();
 
     // Shapes.
-    bool isShapeShown(THW_Path& shape) const;
-    void drawShape(THW_Path& shape);
-    void drawLine(THW_Path& shape, const TShapePen& pen, bool marks);
-    void drawBezier(THW_Path& shape, const TShapePen& pen, bool marks);
-    void drawEllipse(THW_Path& shape, const TShapePen& pen, bool marks);
-    void drawArc(THW_Path& shape, const TShapePen& pen, bool marks);
-    void drawDotOrHole(THW_Path& shape, const TShapePen& pen, bool marks);
-    void drawText(THW_Path& shape, const TShapePen& pen, bool marks);
-    void drawOther(THW_Path& shape, const TShapePen& pen, bool marks);
-    void drawBezierOffsetSupport(THW_Path& shape);  // marks of the offset tool on curves
-    void drawArcSweepReadout(THW_Path& shape);       // while an arc's end point is dragged
+    bool isShapeShown(const THW_Path& shape) const;
+    void drawShape(const THW_Path& shape);
+    void drawLine(const THW_Path& shape, const TShapePen& pen, bool marks);
+    void drawBezier(const THW_Path& shape, const TShapePen& pen, bool marks);
+    void drawEllipse(const THW_Path& shape, const TShapePen& pen, bool marks);
+    void drawArc(const THW_Path& shape, const TShapePen& pen, bool marks);
+    void drawDotOrHole(const THW_Path& shape, const TShapePen& pen, bool marks);
+    void drawText(const THW_Path& shape, const TShapePen& pen, bool marks);
+    void drawOther(const THW_Path& shape, const TShapePen& pen, bool marks);
+    void drawBezierOffsetSupport(const THW_Path& shape);  // marks of the offset tool on curves
+    void drawArcSweepReadout(const THW_Path& shape);       // while an arc's end point is dragged
     // Fills with the shape's leather picture; false when there is none to use.
-    bool drawLeatherFill(THW_Path& shape, const TPathData& screenPath);
+    bool drawLeatherFill(const THW_Path& shape, const TPathData& screenPath);
     void drawSnapTargets(TPointF reference);  // candidates around the cursor
     void drawMandalaSnapMarkers(TPointF stickyPoint);  // the marker repeated in every section
 
     void drawArrowheads(const THW_Path& shape, const TStroke& stroke);
     void drawPathDirection(const TPathData& screenPath, const TStroke& stroke);
     void drawHandleMark(TPointF screenPoint, float opacity = 1.0f, TAlphaColor color = 0);
-    void drawBoundingMarks(THW_Path& shape);
+    void drawBoundingMarks(const THW_Path& shape);
     void drawBanner(float& y, bool first, const std::string& text, TAlphaColor background);
 
     TPointF toScreen(TPointF world) const;
@@ -100,7 +100,7 @@ private:
     bool showsMarks(const THW_Path& shape) const;
     bool isShapeLineTypeVisible(const THW_Path& shape) const;
 
-    TEditor& editor_;
+    const TRenderScene& scene_;
     TCanvas2D& canvas_;
     TRectF cullRect_;  // world mm; shapes whose boundary misses it are not painted
 };

@@ -42,7 +42,8 @@ TRectF visibleWorldRect(const TViewState& view)
 
 float gridStepFor(float scale)
 {
-    static constexpr std::array<float, 5> kLadder = {0.1f, 0.5f, 1.0f, 5.0f, 10.0f};
+    // Past 10 mm the ladder goes on, so that a big sheet seen whole keeps a readable grid.
+    static constexpr std::array<float, 9> kLadder = {0.1f, 0.5f, 1.0f, 5.0f, 10.0f, 50.0f, 100.0f, 500.0f, 1000.0f};
     for (float step : kLadder)
         if (step * scale >= 10)
             return step;

@@ -37,8 +37,8 @@ TPointF worldToScreen(const TViewState& view, TPointF p);
 // The world rectangle the canvas shows.
 TRectF visibleWorldRect(const TViewState& view);
 
-// The minor step (mm) of the grid and rulers: the first of 0.1, 0.5, 1, 5, 10 that is at least
-// 10 pixels long on screen, else 10.
+// The minor step (mm) of the grid, the rulers and grid snapping: the first of 0.1, 0.5, 1, 5,
+// 10, 50, 100, 500, 1000 that is at least 10 pixels long on screen, else 1000.
 float gridStepFor(float scale);
 
 // Wheel zoom by delta (120 a notch) about FLastMousePos, within the wheel's limits.

@@ -24,7 +24,6 @@ struct TStrokeDefs {
 struct TViewState {
     TPointF FScale{10, 10};  // pixels per millimetre, both components equal
     TPointF FOffset{0, 0};   // screen position of the world origin
-    float FGridTick = 1;
     bool FShowGrid = true;
     bool FIsBlackBackgroundMode = true;
     TPointF FLastMousePos;

@@ -20,7 +20,7 @@ std::set<int> groupsOf(const std::vector<THW_Path*>& shapes)
 
 }  // namespace
 
-TRectF TDocumentController::groupBoundary(int groupId)
+TRectF TDocumentController::groupBoundary(int groupId) const
 {
     if (groupId == 0)
         return {};
@@ -31,7 +31,7 @@ TRectF TDocumentController::groupBoundary(int groupId)
     for (const auto& shape : *PathList) {
         if (shape->FGroupID != groupId)
             continue;
-        const TRectF r = shape->getBoundary(false);
+        const TRectF r = shape->boundary();
         bounds = any ? bounds.united(r) : r;
         any = true;
     }

@@ -105,7 +105,7 @@ TRectF THW_Path::getMinMaxRect() const
 }
 
 std::vector<TPointF> THW_Path::getControlPoints(bool IncludeCenterForArc, bool forceEachPathPoints,
-                                                bool DoBezierQuaters)
+                                                bool DoBezierQuaters) const
 {
     std::vector<TPointF> pts;
 
@@ -175,40 +175,62 @@ std::vector<TPointF> THW_Path::getControlPoints(bool IncludeCenterForArc, bool f
         }
         pts = FControlPointsCache;
     } else if (FShapeType == TShapeKind::Text || FShapeType == TShapeKind::Other) {
-        const TRectF b = getBoundary(false);
+        const TRectF b = boundary();
         pts = {b.topLeft(), {b.Right, b.Top}, b.bottomRight(), {b.Left, b.Bottom}};
     }
     return pts;
 }
 
+namespace {
+
+TRectF spanOf(const std::vector<TPointF>& pts)
+{
+    TRectF r(pts.front(), pts.front());
+    for (const TPointF& p : pts) {
+        r.Left = std::min(r.Left, p.x);
+        r.Top = std::min(r.Top, p.y);
+        r.Right = std::max(r.Right, p.x);
+        r.Bottom = std::max(r.Bottom, p.y);
+    }
+    return r;
+}
+
+}  // namespace
+
 TRectF THW_Path::getBoundary(bool SetStartEndCenter)
+{
+    if (FIsBoundaryCalculated || !SetStartEndCenter)
+        return boundary();
+    const std::vector<TPointF> pts = getControlPoints(false, true, false);
+    if (pts.empty())
+        return TRectF(FStartPt, FEndPt);
+    const TRectF r = spanOf(pts);
+    // The centroid counts repeated vertices as often as getControlPoints lists them.
+    double sumX = 0;
+    double sumY = 0;
+    for (const TPointF& p : pts) {
+        sumX += p.x;
+        sumY += p.y;
+    }
+    FStartPt = r.topLeft();
+    FEndPt = r.bottomRight();
+    const auto n = static_cast<double>(pts.size());
+    FCenter = {static_cast<float>(sumX / n), static_cast<float>(sumY / n)};
+    FBoundaryCache = r;
+    FIsBoundaryCalculated = true;
+    return r;
+}
+
+TRectF THW_Path::boundary() const
 {
     if (FIsBoundaryCalculated)
         return FBoundaryCache;
     const std::vector<TPointF> pts = getControlPoints(false, true, false);
     if (pts.empty())
         return TRectF(FStartPt, FEndPt);
-
-    TRectF r(pts.front(), pts.front());
-    double sumX = 0;
-    double sumY = 0;
-    for (const TPointF& p : pts) {
-        r.Left = std::min(r.Left, p.x);
-        r.Top = std::min(r.Top, p.y);
-        r.Right = std::max(r.Right, p.x);
-        r.Bottom = std::max(r.Bottom, p.y);
-        sumX += p.x;
-        sumY += p.y;
-    }
-    if (SetStartEndCenter) {
-        FStartPt = r.topLeft();
-        FEndPt = r.bottomRight();
-        const auto n = static_cast<double>(pts.size());
-        FCenter = {static_cast<float>(sumX / n), static_cast<float>(sumY / n)};
-    }
-    FBoundaryCache = r;
+    FBoundaryCache = spanOf(pts);
     FIsBoundaryCalculated = true;
-    return r;
+    return FBoundaryCache;
 }
 
 void THW_Path::resetBoundary()

@@ -69,8 +69,11 @@ public:
     // Spanned by every drawn and control point, Close points ignored; empty at the origin for
     // an empty path.
     TRectF getMinMaxRect() const;
-    std::vector<TPointF> getControlPoints(bool IncludeCenterForArc, bool forceEachPathPoints, bool DoBezierQuaters);
+    std::vector<TPointF> getControlPoints(bool IncludeCenterForArc, bool forceEachPathPoints,
+                                         bool DoBezierQuaters) const;
     TRectF getBoundary(bool SetStartEndCenter);
+    // getBoundary(false): the cached boundary, computed when missing; the shape stays as it is.
+    TRectF boundary() const;
     void resetBoundary();
     TPointF GetCenter();
     bool isIdentical(const THW_Path& p) const;
@@ -152,10 +155,10 @@ public:
     bool FSelected = false;
     TPointF FClickedPoint;  // where a stitch row was clicked
 
-    // --- Derived caches, rebuilt on demand; resetBoundary drops them.
-    bool FIsBoundaryCalculated = false;
-    TRectF FBoundaryCache;
-    std::vector<TPointF> FControlPointsCache;
+    // --- Derived caches, filled on demand (also by const queries); resetBoundary drops them.
+    mutable bool FIsBoundaryCalculated = false;
+    mutable TRectF FBoundaryCache;
+    mutable std::vector<TPointF> FControlPointsCache;
 
     // --- Scratch of the tools and commands: neither copied nor saved.
     bool FTemp_HasStichingHole = false;

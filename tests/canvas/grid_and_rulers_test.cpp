@@ -57,7 +57,7 @@ TEST(Grid, StepSpacingAndPensAtSeveralScales)
     const Case cases[] = {
         {10, {0, 0}, true, 1},       // 10 pixels apart
         {10, {37, -12}, false, 1},
-        {0.5f, {0, 0}, true, 10},    // 5 pixels apart
+        {0.5f, {0, 0}, true, 50},    // 25 pixels apart; 10 mm would be 5
         {200, {-3, 5}, true, 0.1f},  // 20 pixels apart
         {3, {0, 0}, true, 5},
     };
@@ -65,10 +65,9 @@ TEST(Grid, StepSpacingAndPensAtSeveralScales)
         TViewState v = viewAt(c.scale, c.offset, 100, 50);
         TLinePalette palette;
         applyBackgroundMode(v, palette, c.black, 0xFFF8F8F8);
-        v.FGridTick = 123;
         RecordingCanvas canvas(100, 50);
         drawGrid(canvas, v);
-        EXPECT_FLOAT_EQ(v.FGridTick, c.step) << c.scale;
+        EXPECT_FLOAT_EQ(gridStepFor(c.scale), c.step) << c.scale;
         const TAlphaColor color = c.black ? 0xFFFFFFFF : 0xFF000000;
         const float spacing = c.step * c.scale;
 
@@ -134,11 +133,12 @@ TEST(EdgeRuler, LabelsAtSeveralScales)
     const Case cases[] = {
         // Majors 100 pixels apart: half-way labels fit.
         {"scale 10", 10, numbers(-10, 75, 5)},
-        // Majors 50 pixels apart: a half-way label would lie 25 pixels after the last one.
-        {"scale 0.5", 0.5f, numbers(-100, 1500, 100)},
-        {"scale 0.8", 0.8f, numbers(-100, 900, 100)},
-        // 45 pixels: half-way labels again.
-        {"scale 0.9", 0.9f, numbers(-100, 850, 50)},
+        // Below scale 1 a 10 mm step is under 10 pixels: 50 mm steps, majors of 500 mm.
+        {"scale 0.5", 0.5f, numbers(-500, 1500, 250)},
+        {"scale 0.8", 0.8f, numbers(-500, 750, 250)},
+        {"scale 0.9", 0.9f, numbers(-500, 750, 250)},
+        // 500 mm steps on a sheet seen from far away.
+        {"scale 0.05", 0.05f, numbers(-5000, 15000, 2500)},
         {"scale 200", 200, numbers(-1, 3.5, 0.5, 1)},
     };
     test::CommaDecimalLocale comma;
@@ -233,6 +233,28 @@ TEST(EdgeRuler, ZeroFollowsClickedPointsThenTheSelection)
             EXPECT_EQ(bands[0]->bounds, TRectF(35, 15, 80, 24));
             EXPECT_EQ(bands[0]->color, 0xFF0000FFu);
             EXPECT_FLOAT_EQ(bands[0]->opacity, 0.6f);
+        }
+    }
+}
+
+// A 1.6 m sheet seen whole at the smallest View All scale, and the scales around each rung.
+TEST(EdgeRuler, LabelsNeverOverlapAtAnyScale)
+{
+    for (const float scale : {0.1f, 0.15f, 0.19f, 0.2f, 0.5f, 0.9f, 1.0f, 1.9f, 2.0f, 10.0f, 99.0f, 200.0f}) {
+        for (const TRulerAxis axis : {TRulerAxis::X, TRulerAxis::Y}) {
+            TViewState v = viewAt(scale, {3, 7});
+            const bool isX = axis == TRulerAxis::X;
+            RecordingCanvas canvas(isX ? 1600 : 25, isX ? 25 : 1000);
+            drawEdgeRuler(canvas, v, axis);
+            const auto labels = canvas.ofOp(CanvasOp::Text);
+            ASSERT_FALSE(labels.empty()) << scale;
+            for (size_t i = 1; i < labels.size(); ++i) {
+                const TRectF a = labels[i - 1]->bounds.normalized();
+                const TRectF b = labels[i]->bounds.normalized();
+                const float gap = isX ? b.Left - a.Right : b.Top - a.Bottom;
+                EXPECT_GT(gap, 0) << "scale " << scale << (isX ? " X" : " Y") << ": \"" << labels[i - 1]->text
+                                  << "\" and \"" << labels[i]->text << "\"";
+            }
         }
     }
 }
@@ -345,7 +367,7 @@ TEST(MeasuringRuler, ShowsTheRouteAlongTheShapes)
         f.editor.FView.FLastMousePos = c.mouse;
         f.editor.FView.FLastShiftState = c.shift;
         RecordingCanvas canvas;
-        drawMeasuringRuler(canvas, f.editor);
+        drawMeasuringRuler(canvas, f.editor.renderScene());
         EXPECT_EQ(labelTexts(canvas), c.texts) << c.name;
         for (const CanvasCall* t : canvas.ofOp(CanvasOp::Text))
             EXPECT_EQ(t->color, f.editor.FPallet.entry(kScalePalletIndex).color());
@@ -367,12 +389,12 @@ TEST(MeasuringRuler, EndIsTheSnapTargetWithoutShift)
     f.editor.FView.FLastMousePos = {300, 300};
     f.editor.FView.FStickyExists = true;
     f.editor.FView.FStickyPoint = {10, 10};
-    EXPECT_EQ(measuringRulerEnd(f.editor), TPointF(10, 10));
+    EXPECT_EQ(measuringRulerEnd(f.editor.renderScene()), TPointF(10, 10));
     // With Shift the mouse decides, held to the vertical through the start here.
     f.editor.FView.FLastShiftState.shift = true;
     f.editor.FView.FStickyExists = false;
     f.editor.FView.FLastMousePos = {20, 300};
-    EXPECT_EQ(measuringRulerEnd(f.editor), TPointF(0, 30));
+    EXPECT_EQ(measuringRulerEnd(f.editor.renderScene()), TPointF(0, 30));
 }
 
 }  // namespace

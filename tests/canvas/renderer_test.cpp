@@ -13,8 +13,10 @@
 #include "model/hw_path.h"
 #include "model/intersections.h"
 #include "model/shape_list.h"
+#include "model/undo_history.h"
 #include "tests/support/recording_canvas.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
@@ -35,29 +37,24 @@ protected:
 
     THW_Path* add(std::unique_ptr<THW_Path> shape) { return editor.FDocument.addShape(std::move(shape)); }
 
-    std::unique_ptr<THW_Path> newShape(int pallet = 0, float thickness = 1.0f, TAlphaColor color = kPalette01Black)
+    // A solid pen with the next id of the document.
+    test::ShapeStyle pen(int pallet = 0, float thickness = 1.0f, TAlphaColor color = kPalette01Black)
     {
-        return std::make_unique<THW_Path>(pallet, color, thickness, TStrokeDash::Solid, editor.FDocument.newId());
+        return {.id = editor.FDocument.newId(),
+                .pallet = pallet,
+                .color = color,
+                .thickness = thickness,
+                .dash = TStrokeDash::Solid};
     }
 
     THW_Path* addLine(TPointF a, TPointF b, int pallet = 0, float thickness = 1.0f, TAlphaColor color = kPalette01Black)
     {
-        auto s = newShape(pallet, thickness, color);
-        s->drawLinePath(a, b);
-        return add(std::move(s));
+        return add(test::line(a, b, pen(pallet, thickness, color)));
     }
 
     THW_Path* addHole(TPointF c, float size = 1.0f)
     {
-        auto s = newShape(kStitchingHolePalletIndex, 1.0f, 0xFFFFFFFF);
-        s->FShapeType = TShapeKind::Hole;
-        s->FCenter = s->FStartPt = s->FEndPt = c;
-        s->FData.MoveTo(c + TPointF(-size, 0));
-        s->FData.LineTo(c + TPointF(0, -size));
-        s->FData.LineTo(c + TPointF(size, 0));
-        s->FData.LineTo(c + TPointF(0, size));
-        s->FData.ClosePath();
-        return add(std::move(s));
+        return add(test::hole(c, test::diamond(size), pen(kStitchingHolePalletIndex, 1.0f, 0xFFFFFFFF)));
     }
 
     void paint()
@@ -385,17 +382,18 @@ TEST_F(RendererTest, SelectionMarksAndGroupBoxes)
     EXPECT_TRUE(handleMarks().empty()) << canvas.dump();
 }
 
-TEST_F(RendererTest, ShapeWithoutIdReceivesTheNextOne)
+// A shape made without an id gets one as it joins the document; painting changes nothing.
+TEST_F(RendererTest, ShapesHaveTheirIdsBeforeAnyPaint)
 {
-    THW_Path* line = addLine({10, 10}, {20, 10});
-    THW_Path* offScreen = addLine({200, 200}, {210, 200});
-    line->updateId(-1);
-    offScreen->updateId(-1);
     const int last = editor.FDocument.FLastID;
-    paint();
+    auto made = std::make_unique<THW_Path>(0, kPalette01Black, 1.0f, TStrokeDash::Solid, -1);
+    made->drawLinePath({10, 10}, {20, 10});
+    THW_Path* line = add(std::move(made));
     EXPECT_EQ(line->FID, last + 1);
-    EXPECT_EQ(offScreen->FID, last + 2);
-    EXPECT_EQ(editor.FDocument.FLastID, last + 2);
+    const auto before = line->createCopy();
+    paint();
+    EXPECT_TRUE(sameRecordedState(*line, *before));
+    EXPECT_EQ(editor.FDocument.FLastID, last + 1);
 }
 
 TEST_F(RendererTest, WarningBannersStackInTheirOrder)

@@ -82,9 +82,11 @@ TEST(ViewTransform, GridStepIsTheFirstRungAtLeastTenPixelsLong)
     };
     const Case cases[] = {
         {10, 1},    // 0.1 gives 1 pixel, 0.5 gives 5, 1 gives 10
-        {0.5f, 10}, // nothing reaches 10 pixels: the last rung, 5 pixels apart
         {200, 0.1f}, {100, 0.1f}, {99, 0.5f}, {20, 0.5f}, {19.9f, 1},
         {2, 5},     {1.9f, 10}, {1, 10},
+        // A big sheet seen whole: the ladder goes on past 10 mm.
+        {0.99f, 50}, {0.5f, 50}, {0.2f, 50}, {0.19f, 100}, {0.1f, 100}, {0.099f, 500}, {0.02f, 500},
+        {0.019f, 1000}, {0.001f, 1000},  // nothing reaches 10 pixels: the last rung
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(gridStepFor(c.scale), c.step) << c.scale;
