@@ -1,6 +1,7 @@
 #include "canvas/menu_layout.h"
 
 #include <initializer_list>
+#include <map>
 
 namespace hw {
 
@@ -249,6 +250,55 @@ const std::vector<std::string>& toolBarCommands()
         "actClearAll",
     };
     return commands;
+}
+
+const std::vector<TWindowText>& windowTexts()
+{
+    static const std::vector<TWindowText> texts{
+        {"sbSelect", "Select"},
+        {"tbMain", "Tools"},
+        {"btnEditPalette", "Edit Palette"},
+        {"lblLayerCaption", "Layer"},
+        {"chkHighlightActiveLayer", "No layer highlight"},
+        {"TabPrickingIrons", "Pricking Irons"},
+        {"chkOpenDemoAtStartup", "Open demo project at startup"},
+        {kMiBecomeATranslator, kBecomeATranslatorCaption},
+    };
+    return texts;
+}
+
+std::string toolButtonName(std::string_view command)
+{
+    static const std::map<std::string_view, std::string_view> names{
+        {"actResetView", "btnResetView"},
+        {"actUndo", "btnUndo"},
+        {"actRedo", "BtnRedo"},
+        {"actDeleteSelectedShapes", "btnDelete"},
+        {"actLineSymmetry", "btnLineSymmetry"},
+        {"actClearAll", "btnClearAll"},
+    };
+    if (const auto it = names.find(command); it != names.end())
+        return std::string(it->second);
+    if (command.starts_with("act"))
+        command.remove_prefix(3);
+    return "btn" + std::string(command);
+}
+
+const std::vector<TLanguageWidth>& languageWidths()
+{
+    static const std::vector<TLanguageWidth> widths{
+        {"btnLineSymmetry", 80, 57}, {"btnDelete", 65, 50}, {"btnResetView", 105, 91},
+        {"btnUndo", 0, 65},          {"BtnRedo", 0, 65},
+    };
+    return widths;
+}
+
+std::optional<int> languageWidth(const TLanguageWidth& width, std::string_view langId)
+{
+    const int pixels = langId == "ja" ? width.japanese : width.other;
+    if (pixels <= 0)
+        return std::nullopt;
+    return pixels;
 }
 
 std::string languageMenuCaption()

@@ -3,6 +3,7 @@
 // which order. The window builds its menus from these and the command table, so an entry only
 // names a command; its caption, shortcut and enabled state come from the command.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,8 @@ struct TMenuEntry {
     std::string name;
     // A submenu when not empty.
     std::vector<TMenuEntry> children;
-    // The English caption of an entry that is not a command and has no key in the translation
-    // table; empty otherwise (the command's or the translation's caption applies).
+    // The English caption of an entry that is not a command, kept when the translation has
+    // none; empty for commands (the command's caption applies).
     std::string defaultCaption;
 
     bool isSeparator() const { return name == kMenuSeparator; }
@@ -68,8 +69,41 @@ inline constexpr std::string_view kMiSplitter = "miSplitter";
 inline constexpr std::string_view kMiBecomeATranslator = "miBecomeATranslator";
 inline constexpr std::string_view kBecomeATranslatorCaption =
     "Would like to contribute to translate Hidewright to your own language?";
+// What the invitation shows, by this key.
+inline constexpr std::string_view kBecomeATranslatorMessageKey = "BecomeATranslatorHowTo";
+inline constexpr std::string_view kBecomeATranslatorMessage =
+    "Hidewright has no shared translation sheet. To contribute a translation, take the translation "
+    "table (resources/translations.tsv in the source: column 2 is the key, and each further column "
+    "one language in the order of the \"two-letter-codes\" row), add or correct the column of your "
+    "language, try it with \"Import Translation TSV File...\" in this menu, and send the file to the "
+    "project.";
 // The command the import entry runs.
 inline constexpr std::string_view kActImportTranslationFile = "actImportTranslationFile";
+
+// --- the window's own controls ---
+
+// A control of the main window that shows a fixed text: its component name, which is also its
+// translation key, and the English text it shows where the translation has none.
+struct TWindowText {
+    std::string_view name;
+    std::string_view english;
+};
+// The canvas, side panel and tool bar controls, and the Language menu's invitation.
+const std::vector<TWindowText>& windowTexts();
+
+// The tool bar button of a command: the documented names, else "btn" and the command's name
+// without its "act".
+std::string toolButtonName(std::string_view command);
+
+// A tool bar button whose width depends on the language: Japanese captions need more room.
+struct TLanguageWidth {
+    std::string_view button;
+    int japanese;  // 0: left as it is
+    int other;     // every other language
+};
+const std::vector<TLanguageWidth>& languageWidths();
+// The button's width in the language; nothing where it keeps the width it has.
+std::optional<int> languageWidth(const TLanguageWidth& width, std::string_view langId);
 
 // Drops entries whose command is not in the table, submenus left empty, and separators at the
 // ends or doubled, so menus show only what exists. A submenu stays while it holds anything,

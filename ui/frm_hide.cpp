@@ -1,7 +1,6 @@
 #include "ui/frm_hide.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <set>
 #include <utility>
@@ -21,8 +20,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -31,7 +28,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "app/dialog_commands.h"
 #include "canvas/editor.h"
@@ -39,11 +35,14 @@
 #include "canvas/menu_layout.h"
 #include "common/dialogs.h"
 #include "model/hw_path.h"
-#include "platform/qt/qpainter_canvas.h"
+#include "platform/qt/qt_input_events.h"
 #include "ui/app_icon.h"
+#include "ui/canvas_box.h"
 #include "ui/options_dialog.h"
+#include "ui/palette_box.h"
 #include "ui/palette_editor_dialog.h"
 #include "ui/pricking_iron_toolbox_dialog.h"
+#include "ui/ruler_box.h"
 #include "ui/svg_export_options_dialog.h"
 
 namespace hw {
@@ -73,143 +72,13 @@ std::string translatedOr(const TEditor& editor, std::string_view key, std::strin
     return text.empty() ? fallback : text;
 }
 
-TShiftState shiftStateOf(Qt::KeyboardModifiers m)
+// The text of one of the window's own controls (windowTexts) in the current language.
+QString windowText(const TEditor& editor, std::string_view name)
 {
-    TShiftState s;
-    s.shift = m.testFlag(Qt::ShiftModifier);
-    s.ctrl = m.testFlag(Qt::ControlModifier);
-    s.alt = m.testFlag(Qt::AltModifier);
-    return s;
+    const auto& texts = windowTexts();
+    const auto it = std::find_if(texts.begin(), texts.end(), [name](const TWindowText& t) { return t.name == name; });
+    return qs(translatedOr(editor, name, it == texts.end() ? std::string(name) : std::string(it->english)));
 }
-
-struct KeyPair {
-    int qt;
-    int key;
-};
-
-const KeyPair kSpecialKeys[] = {
-    {Qt::Key_Escape, vkEscape},   {Qt::Key_Return, vkReturn}, {Qt::Key_Enter, vkReturn},
-    {Qt::Key_Backspace, vkBack},  {Qt::Key_Tab, vkTab},       {Qt::Key_Backtab, vkTab},
-    {Qt::Key_Shift, vkShift},     {Qt::Key_Control, vkControl}, {Qt::Key_Alt, vkMenu},
-    {Qt::Key_PageUp, vkPrior},    {Qt::Key_PageDown, vkNext}, {Qt::Key_End, vkEnd},
-    {Qt::Key_Home, vkHome},       {Qt::Key_Left, vkLeft},     {Qt::Key_Up, vkUp},
-    {Qt::Key_Right, vkRight},     {Qt::Key_Down, vkDown},     {Qt::Key_Insert, vkInsert},
-    {Qt::Key_Delete, vkDelete},
-};
-
-// The editor's key code of a Qt key: printable keys as their upper-case character (Qt's codes
-// for them are the ASCII ones), the others as TKey; 0 for keys the editor does not know.
-int toKeyCode(int qtKey)
-{
-    for (const KeyPair& k : kSpecialKeys)
-        if (k.qt == qtKey)
-            return k.key;
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
-        return vkF1 + (qtKey - Qt::Key_F1);
-    if (qtKey >= 0x20 && qtKey < 0x7F)
-        return std::toupper(qtKey);
-    return 0;
-}
-
-int toQtKey(int key)
-{
-    // Return and Tab have two Qt keys each; the first listed is the main one.
-    for (const KeyPair& k : kSpecialKeys)
-        if (k.key == key)
-            return k.qt;
-    if (key >= vkF1 && key <= vkF12)
-        return Qt::Key_F1 + (key - vkF1);
-    return key;
-}
-
-TKeyEvent toKeyEvent(const QKeyEvent& e)
-{
-    TKeyEvent k;
-    k.key = toKeyCode(e.key());
-    const QString text = e.text();
-    if (!text.isEmpty() && text.at(0).isPrint())
-        k.keyChar = text.toUcs4().value(0);
-    k.shift = shiftStateOf(e.modifiers());
-    // Some systems report a modifier key's own press without its flag.
-    if (k.key == vkShift)
-        k.shift.shift = e.type() == QEvent::KeyPress;
-    else if (k.key == vkControl)
-        k.shift.ctrl = e.type() == QEvent::KeyPress;
-    else if (k.key == vkMenu)
-        k.shift.alt = e.type() == QEvent::KeyPress;
-    return k;
-}
-
-QKeySequence toKeySequence(const TShortcut& s)
-{
-    if (s.empty())
-        return {};
-    Qt::KeyboardModifiers m;
-    if (s.shift.shift)
-        m |= Qt::ShiftModifier;
-    if (s.shift.ctrl)
-        m |= Qt::ControlModifier;
-    if (s.shift.alt)
-        m |= Qt::AltModifier;
-    return QKeySequence(QKeyCombination(m, static_cast<Qt::Key>(toQtKey(s.key))));
-}
-
-TMouseEvent toMouseEvent(const QMouseEvent& e, TMouseButton button)
-{
-    const QPointF p = e.position();
-    return TMouseEvent{TPointF(static_cast<float>(p.x()), static_cast<float>(p.y())), button,
-                       shiftStateOf(e.modifiers())};
-}
-
-std::optional<TMouseButton> toMouseButton(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton:
-        return TMouseButton::Left;
-    case Qt::RightButton:
-        return TMouseButton::Right;
-    case Qt::MiddleButton:
-        return TMouseButton::Middle;
-    default:
-        return std::nullopt;
-    }
-}
-
-// The documented names of the tool bar's command buttons; others are named after the command.
-std::string toolButtonName(const std::string& command)
-{
-    static const std::map<std::string, std::string> names = {
-        {"actResetView", "btnResetView"},
-        {"actUndo", "btnUndo"},
-        {"actRedo", "BtnRedo"},
-        {"actDeleteSelectedShapes", "btnDelete"},
-        {"actLineSymmetry", "btnLineSymmetry"},
-        {"actClearAll", "btnClearAll"},
-    };
-    if (const auto it = names.find(command); it != names.end())
-        return it->second;
-    return "btn" + (command.starts_with("act") ? command.substr(3) : command);
-}
-
-// Tool bar buttons whose width depends on the language: Japanese captions need more room.
-struct LanguageWidth {
-    const char* button;
-    int japanese;  // 0: left as it is
-    int other;
-};
-
-constexpr LanguageWidth kLanguageWidths[] = {
-    {"btnLineSymmetry", 80, 57}, {"btnDelete", 65, 50}, {"btnResetView", 105, 91},
-    {"btnUndo", 0, 65},          {"BtnRedo", 0, 65},
-};
-
-constexpr const char* kChkOpenDemoAtStartupCaption = "Open demo project at startup";
-constexpr const char* kBecomeATranslatorMessage =
-    "Hidewright has no shared translation sheet. To contribute a translation, take the translation "
-    "table (resources/translations.tsv in the source: column 2 is the key, and each further column "
-    "one language in the order of the \"two-letter-codes\" row), add or correct the column of your "
-    "language, try it with \"Import Translation TSV File...\" in this menu, and send the file to the "
-    "project.";
 
 // Text as measured: accelerator ampersands take no room.
 QString visibleText(QString text)
@@ -234,172 +103,6 @@ void setFontSize(QFont& font, int size)
 }
 
 }  // namespace
-
-// --- the widgets the window binds ---
-
-// pbox: the drawing canvas. Keys are not taken here: they reach the window's key handler.
-class TCanvasBox final : public QWidget {
-public:
-    TCanvasBox(TEditor& editor, QWidget* parent) : QWidget(parent), editor_(editor)
-    {
-        setObjectName(QStringLiteral("pbox"));
-        setMouseTracking(true);
-        setFocusPolicy(Qt::StrongFocus);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setMinimumSize(200, 150);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    }
-
-    std::function<void()> onResized;
-    // After a button release or a wheel step: what the gesture changed may show elsewhere.
-    std::function<void()> onGestureDone;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QPainterCanvas canvas(painter, static_cast<float>(width()), static_cast<float>(height()));
-        editor_.pboxPaint(canvas);
-    }
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        if (const auto b = toMouseButton(e->button()))
-            editor_.pboxMouseDown(toMouseEvent(*e, *b));
-    }
-    void mouseMoveEvent(QMouseEvent* e) override
-    {
-        TMouseButton held = TMouseButton::Left;
-        if (e->buttons().testFlag(Qt::RightButton))
-            held = TMouseButton::Right;
-        else if (e->buttons().testFlag(Qt::MiddleButton))
-            held = TMouseButton::Middle;
-        editor_.pboxMouseMove(toMouseEvent(*e, held));
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (const auto b = toMouseButton(e->button())) {
-            editor_.pboxMouseUp(toMouseEvent(*e, *b));
-            if (onGestureDone)
-                onGestureDone();
-        }
-    }
-    void wheelEvent(QWheelEvent* e) override
-    {
-        e->accept();
-        // With Alt held some systems turn the vertical wheel into a horizontal one.
-        int delta = e->angleDelta().y();
-        if (delta == 0 && e->modifiers().testFlag(Qt::AltModifier))
-            delta = e->angleDelta().x();
-        if (delta == 0)
-            return;
-        // Touchpads and fine wheels send fractions of a notch; the editor takes every event as a
-        // whole step (a degree, a percent), so fractions are summed to whole notches. A turn the
-        // other way starts afresh.
-        if ((delta > 0) != (wheelRemainder_ > 0))
-            wheelRemainder_ = 0;
-        wheelRemainder_ += delta;
-        const QPointF p = e->position();
-        const TPointF pos(static_cast<float>(p.x()), static_cast<float>(p.y()));
-        bool stepped = false;
-        while (wheelRemainder_ >= kWheelNotch || wheelRemainder_ <= -kWheelNotch) {
-            const int step = wheelRemainder_ > 0 ? kWheelNotch : -kWheelNotch;
-            wheelRemainder_ -= step;
-            editor_.pboxMouseWheel(TWheelEvent{pos, step, shiftStateOf(e->modifiers())});
-            stepped = true;
-        }
-        if (stepped && onGestureDone)
-            onGestureDone();
-    }
-    void resizeEvent(QResizeEvent*) override
-    {
-        editor_.setCanvasSize(static_cast<float>(width()), static_cast<float>(height()));
-        if (onResized)
-            onResized();
-    }
-
-private:
-    static constexpr int kWheelNotch = 120;
-    TEditor& editor_;
-    int wheelRemainder_ = 0;
-};
-
-// pbRulerX and pbRulerY: painted by the editor, aligned pixel for pixel with the canvas.
-class TRulerBox final : public QWidget {
-public:
-    using Paint = std::function<void(TCanvas2D&)>;
-    TRulerBox(const char* name, Paint paint, QWidget* parent) : QWidget(parent), paint_(std::move(paint))
-    {
-        setObjectName(QString::fromLatin1(name));
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QPainterCanvas canvas(painter, static_cast<float>(width()), static_cast<float>(height()));
-        paint_(canvas);
-    }
-
-private:
-    Paint paint_;
-};
-
-// pbPallet00 ... pbPallet39: one line type each.
-class TPaletteBox final : public QWidget {
-public:
-    static constexpr int kWidth = 40;
-    static constexpr int kHeight = 15;
-
-    TPaletteBox(TEditor& editor, int index, QWidget* parent) : QWidget(parent), editor_(editor), index_(index)
-    {
-        setObjectName(QStringLiteral("pbPallet%1").arg(index, 2, 10, QLatin1Char('0')));
-        setFixedSize(kWidth, kHeight);
-        setToolTip(qs(paletteEntryHint(index)));
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-    int index() const { return index_; }
-    std::function<void(int index, Qt::MouseButton, Qt::KeyboardModifiers)> onPressed;
-    std::function<void()> onDoubleClicked;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const float w = static_cast<float>(width());
-        const float h = static_cast<float>(height());
-        QPainterCanvas canvas(painter, w, h);
-        const TLinePalette& palette = editor_.FPallet;
-        const TDrawPallet& entry = palette.entry(index_);
-        const bool black = palette.isBlackBackgroundMode();
-        canvas.clear(black ? 0xFF000000 : 0xFFFFFFFF);
-        canvas.strokeLine(TPointF(0, h / 2), TPointF(w, h / 2),
-                          TStroke{entry.color(), entry.FThickness * editor_.renderFlags.print.FPrintLineFactor,
-                                  entry.FDash, 1.0f});
-        if (entry.FIsSelected)
-            canvas.strokeRect(TRectF(1, 1, w - 1, h - 1), TStroke{0xFFFF0000, 2.0f, TStrokeDash::Solid, 1.0f});
-        if (!entry.FIsVisible) {
-            const TStroke cross{black ? 0xFFFFFFFFu : 0xFF000000u, 2.0f, TStrokeDash::Solid, 1.0f};
-            canvas.strokeLine(TPointF(0, 0), TPointF(w, h), cross);
-            canvas.strokeLine(TPointF(0, h), TPointF(w, 0), cross);
-        }
-    }
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        if (onPressed)
-            onPressed(index_, e->button(), e->modifiers());
-    }
-    void mouseDoubleClickEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && onDoubleClicked)
-            onDoubleClicked();
-    }
-
-private:
-    TEditor& editor_;
-    int index_;
-};
 
 // --- the window ---
 
@@ -544,7 +247,7 @@ void TfrmHide::buildWidgets()
     pnlOpenDemoAtStartup_->setAutoFillBackground(true);
     auto* demoLayout = new QHBoxLayout(pnlOpenDemoAtStartup_);
     demoLayout->setContentsMargins(8, 4, 8, 4);
-    chkOpenDemoAtStartup_ = new QCheckBox(QString::fromLatin1(kChkOpenDemoAtStartupCaption), pnlOpenDemoAtStartup_);
+    chkOpenDemoAtStartup_ = new QCheckBox(windowText(e, "chkOpenDemoAtStartup"), pnlOpenDemoAtStartup_);
     chkOpenDemoAtStartup_->setObjectName(QStringLiteral("chkOpenDemoAtStartup"));
     chkOpenDemoAtStartup_->setFocusPolicy(Qt::NoFocus);
     demoLayout->addWidget(chkOpenDemoAtStartup_);
@@ -598,7 +301,7 @@ QWidget* TfrmHide::buildPalettePanels()
     std::sort(paletteBoxes_.begin(), paletteBoxes_.end(),
               [](const TPaletteBox* a, const TPaletteBox* b) { return a->index() < b->index(); });
 
-    auto* edit = new QPushButton(QStringLiteral("Edit Palette"), column);
+    auto* edit = new QPushButton(windowText(e, "btnEditPalette"), column);
     edit->setObjectName(QStringLiteral("btnEditPalette"));
     edit->setFocusPolicy(Qt::NoFocus);
     connect(edit, &QPushButton::clicked, this, [this] { runCommand("btnEditPalette"); });
@@ -616,7 +319,8 @@ QWidget* TfrmHide::buildSidePanel()
     auto* layout = new QVBoxLayout(side);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto* caption = new QLabel(QStringLiteral("Layer"), side);
+    const TEditor& e = editor();
+    auto* caption = new QLabel(windowText(e, "lblLayerCaption"), side);
     caption->setObjectName(QStringLiteral("lblLayerCaption"));
     layout->addWidget(caption);
 
@@ -652,7 +356,7 @@ QWidget* TfrmHide::buildSidePanel()
     }
     connect(btnAddLayer_, &QPushButton::clicked, this, [this] { runCommand("actLayer_AddNewLayer"); });
     connect(btnDeleteLayer_, &QPushButton::clicked, this, [this] { runCommand("actLayer_DeleteLayer"); });
-    chkHighlightActiveLayer_ = new QCheckBox(QStringLiteral("No layer highlight"), side);
+    chkHighlightActiveLayer_ = new QCheckBox(windowText(e, "chkHighlightActiveLayer"), side);
     chkHighlightActiveLayer_->setObjectName(QStringLiteral("chkHighlightActiveLayer"));
     chkHighlightActiveLayer_->setFocusPolicy(Qt::NoFocus);
     connect(chkHighlightActiveLayer_, &QCheckBox::toggled, this, [this](bool on) {
@@ -682,7 +386,7 @@ QWidget* TfrmHide::buildSidePanel()
     ironLayout->addWidget(tvPrickingIrons_);
     connect(tvPrickingIrons_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int) { tvPrickingIronsClicked(item); });
-    tabs->addTab(ironTab, QStringLiteral("Pricking Irons"));
+    tabs->addTab(ironTab, windowText(e, "TabPrickingIrons"));
     layout->addWidget(tabs, 2);
     return side;
 }
@@ -776,10 +480,13 @@ void TfrmHide::buildMenus()
     miSplitter_ = new QAction(this);
     miSplitter_->setObjectName(qs(kMiSplitter));
     miSplitter_->setSeparator(true);
-    miBecomeATranslator_ = new QAction(qs(kBecomeATranslatorCaption), this);
+    miBecomeATranslator_ = new QAction(windowText(e, kMiBecomeATranslator), this);
     miBecomeATranslator_->setObjectName(qs(kMiBecomeATranslator));
     connect(miBecomeATranslator_, &QAction::triggered, this,
-            [this] { dialogs_.showMessage(kBecomeATranslatorMessage); });
+            [this] {
+                dialogs_.showMessage(
+                    translatedOr(editor(), kBecomeATranslatorMessageKey, std::string(kBecomeATranslatorMessage)));
+            });
     connect(miLanguage_, &QMenu::aboutToShow, this, [this] { refreshCommandStates(); });
 
     const auto contextMenu = [this](const char* name, const std::vector<TMenuEntry>& entries) {
@@ -796,14 +503,14 @@ void TfrmHide::buildMenus()
 
 void TfrmHide::buildToolBar()
 {
-    QToolBar* bar = addToolBar(QStringLiteral("Tools"));
+    QToolBar* bar = addToolBar(windowText(editor(), "tbMain"));
     bar->setObjectName(QStringLiteral("tbMain"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
     sbSelect_ = new QToolButton(bar);
     sbSelect_->setObjectName(QStringLiteral("sbSelect"));
-    sbSelect_->setText(QStringLiteral("Select"));
+    sbSelect_->setText(windowText(editor(), "sbSelect"));
     sbSelect_->setCheckable(true);
     sbSelect_->setFocusPolicy(Qt::NoFocus);
     connect(sbSelect_, &QToolButton::clicked, this, [this] {
@@ -1119,11 +826,10 @@ void TfrmHide::relabel()
     const std::string& id = e.FLangID;
     for (QAction* entry : languageEntries_)
         entry->setChecked(utf8(entry->data().toString()) == id);
-    for (const LanguageWidth& w : kLanguageWidths) {
-        auto* button = findChild<QWidget*>(QString::fromLatin1(w.button));
-        const int width = id == "ja" ? w.japanese : w.other;
-        if (button && width > 0)
-            button->setFixedWidth(width);
+    for (const TLanguageWidth& w : languageWidths()) {
+        auto* button = findChild<QWidget*>(qs(w.button));
+        if (const auto width = languageWidth(w, id); button && width)
+            button->setFixedWidth(*width);
     }
     translateCommands();
     translateForm(*this);
@@ -1166,6 +872,14 @@ void TfrmHide::translateForm(QWidget& form)
                 continue;
             if (const std::string t = translation(name); !t.empty())
                 action->setText(qs(t));
+        } else if (auto* tabs = qobject_cast<QTabWidget*>(component)) {
+            // A tab's caption is its page's.
+            for (int i = 0; i < tabs->count(); ++i)
+                if (const std::string t = translation(tabs->widget(i)->objectName()); !t.empty())
+                    tabs->setTabText(i, qs(t));
+        } else if (auto* bar = qobject_cast<QToolBar*>(component)) {
+            if (const std::string t = translation(name); !t.empty())
+                bar->setWindowTitle(qs(t));
         } else if (auto* group = qobject_cast<QGroupBox*>(component)) {
             if (const std::string t = translation(name); !t.empty())
                 group->setTitle(qs(t));

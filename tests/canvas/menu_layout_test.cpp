@@ -99,6 +99,64 @@ TEST(MenuLayout, NoNameTwiceInOneMenu)
         EXPECT_TRUE(buttons.insert(name).second) << "tool bar holds " << name << " twice";
 }
 
+// A text the window shows without a command behind it, and the English it starts with.
+struct FixedText {
+    std::string key;
+    std::string english;
+};
+
+std::vector<FixedText> fixedWindowTexts()
+{
+    std::vector<FixedText> texts;
+    for (const TWindowText& t : windowTexts())
+        texts.push_back({std::string(t.name), std::string(t.english)});
+    for (const TMenuBarMenu& menu : mainMenuLayout())
+        texts.push_back({menu.name, menu.defaultCaption});
+    for (const NamedMenu& menu : everyMenu())
+        forEachEntry(*menu.entries, [&](const TMenuEntry& e) {
+            if (!e.defaultCaption.empty())
+                texts.push_back({e.name, e.defaultCaption});
+        });
+    texts.push_back({std::string(kBecomeATranslatorMessageKey), std::string(kBecomeATranslatorMessage)});
+    return texts;
+}
+
+// The window falls back to the English it was built with; a key missing from the table would
+// leave that English in every language.
+TEST(MenuLayout, EveryFixedTextOfTheWindowIsTranslated)
+{
+    const TMultiLang store;
+    const std::vector<FixedText> texts = fixedWindowTexts();
+    ASSERT_GT(texts.size(), 20u);
+    for (const FixedText& t : texts) {
+        SCOPED_TRACE(t.key);
+        ASSERT_FALSE(t.english.empty());
+        EXPECT_EQ(store.getTranslation("en", t.key), t.english);
+        const std::string japanese = store.getTranslation("ja", t.key);
+        EXPECT_FALSE(japanese.empty());
+        EXPECT_NE(japanese, t.english);
+    }
+}
+
+TEST(MenuLayout, LanguageWidthsBelongToToolBarButtons)
+{
+    std::set<std::string> buttons;
+    for (const std::string& command : toolBarCommands())
+        buttons.insert(toolButtonName(command));
+    for (const TLanguageWidth& w : languageWidths())
+        EXPECT_TRUE(buttons.count(std::string(w.button))) << w.button << " is no tool bar button";
+    // Undo and Redo keep their width in Japanese, and take 65 pixels in any other language.
+    for (const TLanguageWidth& w : languageWidths()) {
+        if (w.button != "btnUndo")
+            continue;
+        EXPECT_EQ(languageWidth(w, "ja"), std::nullopt);
+        EXPECT_EQ(languageWidth(w, "de"), 65);
+        EXPECT_EQ(languageWidth(w, "en"), 65);
+    }
+    EXPECT_EQ(toolButtonName("actRedo"), "BtnRedo");
+    EXPECT_EQ(toolButtonName("actCopyToClipboard"), "btnCopyToClipboard");
+}
+
 // --- presentEntries ---
 
 TMenuEntry e(const char* name)

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -12,15 +15,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_paths.h"
 #include "app/app_session.h"
 #include "canvas/editor.h"
 #include "canvas/hw_options.h"
+#include "canvas/menu_layout.h"
 #include "model/hw_path.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/ui/widget_test.h"
@@ -63,6 +70,29 @@ protected:
         const fs::path file = folder_ / name;
         fs::copy_file(kProjects / fixture, file);
         return file;
+    }
+
+    // What the control of that name shows: a button's or label's text, a menu's or tool bar's
+    // title, a tab's caption; nothing when the window has no such control.
+    static std::optional<std::string> shownText(QWidget& window, const std::string& name)
+    {
+        QObject* o = window.findChild<QObject*>(QString::fromStdString(name));
+        if (!o)
+            return std::nullopt;
+        if (auto* menu = qobject_cast<QMenu*>(o))
+            return menu->title().toStdString();
+        if (auto* action = qobject_cast<QAction*>(o))
+            return action->text().toStdString();
+        if (auto* bar = qobject_cast<QToolBar*>(o))
+            return bar->windowTitle().toStdString();
+        if (auto* button = qobject_cast<QAbstractButton*>(o))
+            return button->text().toStdString();
+        if (auto* label = qobject_cast<QLabel*>(o))
+            return label->text().toStdString();
+        for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
+            if (const int i = tabs->indexOf(qobject_cast<QWidget*>(o)); i >= 0)
+                return tabs->tabText(i).toStdString();
+        return std::nullopt;
     }
 
     static long count(const std::vector<std::string>& texts, const std::string& text)
@@ -217,8 +247,40 @@ TEST_F(FrmHide, ChoosingALanguageRelabelsTheWindow)
     // The menu's own caption is the same in every language.
     EXPECT_EQ(languages->title().toStdString(), "言語(Language)");
 
+    // No fixed text of the window stays English.
+    std::vector<std::pair<std::string, std::string>> fixedTexts;  // name, English
+    for (const TWindowText& t : windowTexts())
+        fixedTexts.emplace_back(t.name, t.english);
+    for (const TMenuBarMenu& menu : mainMenuLayout())
+        fixedTexts.emplace_back(menu.name, menu.defaultCaption);
+    const std::function<void(const std::vector<TMenuEntry>&)> submenus = [&](const std::vector<TMenuEntry>& entries) {
+        for (const TMenuEntry& e : entries) {
+            if (!e.defaultCaption.empty())
+                fixedTexts.emplace_back(e.name, e.defaultCaption);
+            submenus(e.children);
+        }
+    };
+    for (const TMenuBarMenu& menu : mainMenuLayout())
+        submenus(menu.entries);
+    submenus(selectedItemsMenuLayout());
+    int shown = 0;
+    for (const auto& [name, english] : fixedTexts) {
+        const std::optional<std::string> text = shownText(*window, name);
+        if (!text)
+            continue;
+        ++shown;
+        EXPECT_NE(*text, english) << name;
+        EXPECT_EQ(*text, window->editor().translate(name)) << name;
+    }
+    EXPECT_GE(shown, static_cast<int>(windowTexts().size() + 4));
+
     entry("English")->trigger();
     EXPECT_EQ(checked(), std::vector<std::string>{"English"});
+    for (const auto& [name, english] : fixedTexts) {
+        if (const std::optional<std::string> text = shownText(*window, name)) {
+            EXPECT_EQ(*text, english) << name;
+        }
+    }
     EXPECT_EQ(window->commandAction("actLayer_AddNewLayer")->text().toStdString(), "Add a new layer");
     EXPECT_EQ(ironTree->topLevelItem(3)->text(0).toStdString(), "Diamond 4mm");
 }
