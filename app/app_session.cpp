@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/embedded_archive.h"
+#include "app/project_loading.h"
 #include "canvas/editor.h"
 #include "common/ascii_text.h"
 #include "common/dialogs.h"
@@ -494,7 +495,7 @@ Status TAppSession::loadProjectFile(const fs::path& file, bool noLayerHighlight)
     if (progress_)
         progress_("reading " + file.string());
     setBusy(true);
-    auto loaded = loadDocument(e.FDocument, file, options, dialogs_);
+    auto loaded = openProjectFile(e.FDocument, file, options, dialogs_);
     setBusy(false);
     if (!loaded) {
         failureShown_ = true;

@@ -7,8 +7,8 @@
 
 #include "canvas/options_dialog.h"
 #include "canvas/palette_editor.h"
+#include "canvas/stitching_hole_toolbox.h"
 #include "exchange/svg_export_options.h"
-#include "stitching/stitching_hole_toolbox.h"
 
 namespace hw {
 

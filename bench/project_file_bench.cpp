@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "app/project_loading.h"
 #include "bench/support/pattern_sizes.h"
 #include "common/atomic_file.h"
 #include "common/dialogs.h"
@@ -34,7 +35,7 @@ struct BenchProject {
     {
         file = std::filesystem::temp_directory_path() /
                ("hw-project-bench-" + std::to_string(getpid()) + "-" + std::to_string(shapes) + ".hwc");
-        TDocumentController doc(dialogs);
+        TDocumentController doc;
         bench::fillPattern(doc, {.shapes = shapes});
         if (!saveProject(*doc.PathList, {}, file))
             throw std::runtime_error("cannot write " + file.string());
@@ -76,8 +77,8 @@ void setThroughput(benchmark::State& state, const BenchProject& p)
 void BM_SaveProject(benchmark::State& state)
 {
     BenchProject& p = project(state);
-    TDocumentController doc(p.dialogs);
-    if (!loadDocument(doc, p.file, loadOptions(), p.dialogs)) {
+    TDocumentController doc;
+    if (!loadDocument(doc, p.file, loadOptions())) {
         state.SkipWithError("load failed");
         return;
     }
@@ -96,8 +97,8 @@ void BM_LoadProject(benchmark::State& state)
 {
     BenchProject& p = project(state);
     for (auto _ : state) {
-        TDocumentController doc(p.dialogs);
-        if (!loadDocument(doc, p.file, loadOptions(), p.dialogs))
+        TDocumentController doc;
+        if (!openProjectFile(doc, p.file, loadOptions(), p.dialogs))
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(doc.PathList->Count());
     }

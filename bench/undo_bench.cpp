@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "bench/support/pattern_sizes.h"
-#include "common/dialogs.h"
 #include "model/document_controller.h"
 #include "model/hw_path.h"
 #include "model/undo_history.h"
@@ -29,8 +28,7 @@ void undoSizes(benchmark::internal::Benchmark* b)
 
 // The shared pattern with its intersections, as after loading.
 struct Drawing {
-    hw::TSilentDialogs dialogs;
-    hw::TDocumentController doc{dialogs};
+    hw::TDocumentController doc;
     hw::TUndoHistory history{doc};
 
     explicit Drawing(int count)

@@ -5,7 +5,7 @@
 namespace hw {
 
 TEditor::TEditor(TDialogs& dialogs, const TextLayout* textLayout)
-    : FDocument(dialogs, &FMultiLang, FLangID), FUndo(FDocument), dialogs_(dialogs), textLayout_(textLayout)
+    : FDocument(&FMultiLang, FLangID), FUndo(FDocument), dialogs_(dialogs), textLayout_(textLayout)
 {
     FDocument.onRepaint = [this] { requestRepaint(); };
     // Wheel rotation and scaling steps become one undo step before anything is undone.

@@ -112,6 +112,10 @@ public:
     bool pbPalletMouseDown(int index, TPaletteButton button, bool ctrl);
     void pbPalletDblClick();
 
+    // --- layer commands that ask first (editor_layers.cpp) ---
+    void actLayer_DeleteLayerExecute();
+    void actLayer_ChangeNameExecute();
+
     // --- tools ---
     // The pressed tool button's name ("sbSelect", "sbLine", ...).
     const std::string& activeTool() const { return activeTool_; }
@@ -125,7 +129,7 @@ public:
     void requestRepaint(bool rulersOnly = false);
 
     // --- export ---
-    // SVG and DXF export live in the exchange layer above the editor, which fills this at
+    // The SVG and DXF export command lives in app/, above the editor, which fills this at
     // start-up; it takes the action's name ("actExportAsSVG" or "actExportAsDXF").
     std::function<void(const std::string& action)> exportAsSvgOrDxf;
 

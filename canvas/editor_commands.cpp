@@ -24,9 +24,9 @@ void TEditor::registerCommands()
 
     // Layers.
     add("actLayer_AddNewLayer", "Ctrl+Alt+N", [&doc] { doc.actLayer_AddNewLayerExecute(); });
-    add("actLayer_DeleteLayer", "Ctrl+Alt+D", [&doc] { doc.actLayer_DeleteLayerExecute(); },
+    add("actLayer_DeleteLayer", "Ctrl+Alt+D", [this] { actLayer_DeleteLayerExecute(); },
         [&panel] { return panel.enabled.actLayer_DeleteLayer; });
-    add("actLayer_ChangeName", "Ctrl+Alt+C", [&doc] { doc.actLayer_ChangeNameExecute(); });
+    add("actLayer_ChangeName", "Ctrl+Alt+C", [this] { actLayer_ChangeNameExecute(); });
     add("actLayer_MoveUp", "Ctrl+Alt+U", [&doc] { doc.actLayer_MoveUpExecute(); },
         [&panel] { return panel.enabled.actLayer_MoveUp; });
     add("actLayer_MoveDown", "Ctrl+Alt+J", [&doc] { doc.actLayer_MoveDownExecute(); },

@@ -1,7 +1,6 @@
 // Project files are what users keep and exchange. A damaged one is a message; a sound one opens,
 // and what a save then writes opens again as the same document.
 
-#include "common/dialogs.h"
 #include "fuzz/fuzz_support.h"
 #include "model/document_controller.h"
 #include "model/hw_path.h"
@@ -26,8 +25,7 @@ const TPrickingIronGroups& irons()
 // Opens the content as the editor would and returns what a save would write.
 std::string openAndSave(TProjectContent content)
 {
-    TSilentDialogs dialogs;
-    TDocumentController doc(dialogs);
+    TDocumentController doc;
     const std::vector<Json> backdrops = content.backdrops;
     installProject(doc, std::move(content));
 

@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <set>
 
-#include "common/dialogs.h"
 #include "common/multi_lang.h"
 #include "model/hw_path.h"
 
 namespace hw {
 
-TDocumentController::TDocumentController(TDialogs& dialogs, const TMultiLang* multiLang, std::string langId)
-    : PathList(std::make_unique<TShapeList>(multiLang, langId)),
-      FMultiLang(multiLang),
-      FLangID(std::move(langId)),
-      dialogs_(dialogs)
+TDocumentController::TDocumentController(const TMultiLang* multiLang, std::string langId)
+    : PathList(std::make_unique<TShapeList>(multiLang, langId)), FMultiLang(multiLang), FLangID(std::move(langId))
 {
     FActiveLayer = FOldActiveLayer = PathList->FLayers.front();
     rebuildLayerPanel();

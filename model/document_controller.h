@@ -1,11 +1,14 @@
 #pragma once
 // The document as the editor edits it: the live shape list and its intersections, the id
 // counter, groups, the active layer with the layer panel, and the layer and group commands.
-// It knows nothing of views or tools; the editor owns it and fills the hooks.
+// It knows nothing of views or tools and asks the user nothing: where a command needs an answer
+// it says what to ask, and the editor asks and passes the answer on. The editor owns it and
+// fills the hooks.
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +20,6 @@
 
 namespace hw {
 
-class TDialogs;
 class THW_Path;
 class TMultiLang;
 
@@ -27,8 +29,7 @@ inline constexpr float kInactiveLayerOpacity = 0.5f;
 class TDocumentController {
 public:
     // `multiLang` (not owned, may be null) gives message texts and default layer names.
-    explicit TDocumentController(TDialogs& dialogs, const TMultiLang* multiLang = nullptr,
-                                 std::string langId = "en");
+    explicit TDocumentController(const TMultiLang* multiLang = nullptr, std::string langId = "en");
     ~TDocumentController();
     TDocumentController(const TDocumentController&) = delete;
     TDocumentController& operator=(const TDocumentController&) = delete;
@@ -89,8 +90,24 @@ public:
 
     // --- layers ---
     void actLayer_AddNewLayerExecute();
-    void actLayer_DeleteLayerExecute();
-    void actLayer_ChangeNameExecute();
+    // Deleting the active layer: never the only one, and one holding shapes only after the user
+    // said Yes to `question`.
+    struct TLayerDeletion {
+        bool possible = false;
+        std::string question;  // empty: nothing to ask
+    };
+    TLayerDeletion layerDeletion() const;
+    // Deletes the active layer with its shapes, without asking.
+    void deleteActiveLayer();
+    // Renaming the active layer: the input box to show, preset with the current name. The answer
+    // (nothing when cancelled) goes to renameActiveLayer, which ignores an empty or unchanged name.
+    struct TLayerRename {
+        std::string caption;
+        std::string prompt;
+        std::string currentName;
+    };
+    TLayerRename layerRename() const;
+    void renameActiveLayer(const std::optional<std::string>& name);
     void actLayer_MoveUpExecute();
     void actLayer_MoveDownExecute();
     void actLayer_MergeIntoBelowExecute();
@@ -131,8 +148,6 @@ private:
     // Puts the shapes on the layer with their intersections redone; false when none moved.
     bool moveShapesToLayer(const std::vector<THW_Path*>& shapes, int layerId, bool regenerateMandalas);
     void swapLayerWithNeighbour(int offset);
-
-    TDialogs& dialogs_;
 };
 
 }  // namespace hw

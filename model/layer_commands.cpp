@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "common/dialogs.h"
 #include "model/document_controller.h"
 #include "model/hw_path.h"
 
@@ -24,17 +23,23 @@ void TDocumentController::actLayer_AddNewLayerExecute()
     repaint();
 }
 
-void TDocumentController::actLayer_DeleteLayerExecute()
+TDocumentController::TLayerDeletion TDocumentController::layerDeletion() const
 {
-    if (PathList->FLayers.size() < 2)
+    TLayerDeletion deletion;
+    if (PathList->FLayers.size() < 2 || PathList->layerIndex(FActiveLayer) < 0)
+        return deletion;
+    deletion.possible = true;
+    if (PathList->layerHasShapes(FActiveLayer))
+        deletion.question = translate("confirmDeleteLayer");
+    return deletion;
+}
+
+void TDocumentController::deleteActiveLayer()
+{
+    if (!layerDeletion().possible)
         return;
     const int layer = FActiveLayer;
     const int pos = PathList->layerIndex(layer);
-    if (pos < 0)
-        return;
-    if (PathList->layerHasShapes(layer) &&
-        dialogs_.askYesNo(translate("confirmDeleteLayer")) != TDialogResult::Yes)
-        return;
 
     for (const auto& shape : *PathList) {
         if (shape->FLayerID != layer)
@@ -52,14 +57,16 @@ void TDocumentController::actLayer_DeleteLayerExecute()
     repaint();
 }
 
-void TDocumentController::actLayer_ChangeNameExecute()
+TDocumentController::TLayerRename TDocumentController::layerRename() const
 {
-    const std::string current = PathList->LayerName(FActiveLayer);
-    const auto answer =
-        dialogs_.inputBox(translate("CaptionLayerChangeName"), translate("QLayerChangeName"), current);
-    if (!answer || answer->empty() || *answer == current || !PathList->hasLayer(FActiveLayer))
+    return {translate("CaptionLayerChangeName"), translate("QLayerChangeName"), PathList->LayerName(FActiveLayer)};
+}
+
+void TDocumentController::renameActiveLayer(const std::optional<std::string>& name)
+{
+    if (!name || name->empty() || *name == PathList->LayerName(FActiveLayer) || !PathList->hasLayer(FActiveLayer))
         return;
-    PathList->setLayerName(FActiveLayer, *answer);
+    PathList->setLayerName(FActiveLayer, *name);
     rebuildLayerPanel();
     commit();
     repaint();

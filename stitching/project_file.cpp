@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "common/atomic_file.h"
-#include "common/dialogs.h"
 #include "common/json_values.h"
 #include "common/multi_lang.h"
 #include "common/number_format.h"
@@ -287,15 +286,6 @@ Status saveProject(TShapeList& doc, const std::vector<Json>& backdrops, const st
         return status;
     doc.FIsChanged = false;
     doc.FLastSavedTime = std::chrono::system_clock::now();
-    return status;
-}
-
-Status saveDocument(TDocumentController& doc, const std::vector<Json>& backdrops, const std::filesystem::path& file,
-                    TDialogs& dialogs)
-{
-    Status status = saveProject(*doc.PathList, backdrops, file);
-    if (!status)
-        dialogs.showMessage(status.error());
     return status;
 }
 
@@ -657,17 +647,22 @@ void installProject(TDocumentController& doc, TProjectContent content)
     list.FLastSavedTime = {};
 }
 
-TDuplicateCheck checkDuplicatesAfterLoad(TDocumentController& doc, TDialogs& dialogs)
+std::optional<TDuplicatesFound> findDuplicatesAfterLoad(const TDocumentController& doc)
 {
-    TDuplicateCheck result;
-    const std::vector<THW_Path*> duplicates = findDuplicateShapes(*doc.PathList);
-    result.found = countDuplicateUnits(duplicates);
-    if (result.found == 0)
-        return result;
+    const int count = countDuplicateUnits(findDuplicateShapes(*doc.PathList));
+    if (count == 0)
+        return std::nullopt;
     const TTranslate translate = translatorOf(doc);
-    const std::string question = translated(translate, "DuplicatesOnLoad") + " " + std::to_string(result.found) +
-                                 "\n" + translated(translate, "DeleteDuplicatesQuestion");
-    if (dialogs.askYesNo(question) != TDialogResult::Yes)
+    return TDuplicatesFound{count, translated(translate, "DuplicatesOnLoad") + " " + std::to_string(count) + "\n" +
+                                       translated(translate, "DeleteDuplicatesQuestion")};
+}
+
+TDuplicatesDeleted deleteDuplicatesAfterLoad(TDocumentController& doc)
+{
+    TDuplicatesDeleted result;
+    const std::vector<THW_Path*> duplicates = findDuplicateShapes(*doc.PathList);
+    result.count = countDuplicateUnits(duplicates);
+    if (result.count == 0)
         return result;
 
     // A mandala is one piece: a duplicated member takes its whole mandala with it.
@@ -685,32 +680,27 @@ TDuplicateCheck checkDuplicatesAfterLoad(TDocumentController& doc, TDialogs& dia
         doc.FIntersections.removeIntersectionsOf(s);
     doc.PathList->removeWhere([&](const THW_Path& s) { return doomed.count(&s) != 0; });
     doc.FGroupBoundary.clear();
-    result.deleted = result.found;
     if (doc.onRepaint)
         doc.onRepaint();
     if (doc.onCommit)
         doc.onCommit();
-    dialogs.showMessage(translated(translate, "duplicates_deleted") + " " + std::to_string(result.deleted));
+    result.report = translated(translatorOf(doc), "duplicates_deleted") + " " + std::to_string(result.count);
     return result;
 }
 
 Result<TLoadedProject> loadDocument(TDocumentController& doc, const std::filesystem::path& file,
-                                    const TProjectLoadOptions& options, TDialogs& dialogs)
+                                    const TProjectLoadOptions& options)
 {
     TProjectReadOptions readOptions = options;
     if (!readOptions.translate)
         readOptions.translate = translatorOf(doc);
 
     auto bytes = readWholeFile(file);
-    if (!bytes) {
-        dialogs.showMessage(bytes.error());
+    if (!bytes)
         return Failure{bytes.error()};
-    }
     auto content = readProject(*bytes, readOptions);
-    if (!content) {
-        dialogs.showMessage(content.error());
+    if (!content)
         return Failure{content.error()};
-    }
 
     TLoadedProject loaded;
     loaded.backdrops = std::move(content->backdrops);
@@ -719,9 +709,6 @@ Result<TLoadedProject> loadDocument(TDocumentController& doc, const std::filesys
     installProject(doc, std::move(*content));
     if (options.onLoaded)
         options.onLoaded();
-    const TDuplicateCheck duplicates = checkDuplicatesAfterLoad(doc, dialogs);
-    loaded.duplicatesFound = duplicates.found;
-    loaded.duplicatesDeleted = duplicates.deleted;
     return loaded;
 }
 

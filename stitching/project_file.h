@@ -3,7 +3,9 @@
 // of one drawing as a single JSON object.
 //
 // Loading reads and checks the whole file into a separate document first and only then
-// replaces the open one, so a damaged file costs nothing but a message.
+// replaces the open one, so a damaged file costs nothing but a message. Nothing here talks to
+// the user: failures come back as messages and the question after a load as text, for the
+// project commands (app/project_loading.h) to show and ask.
 
 #include <filesystem>
 #include <functional>
@@ -22,7 +24,6 @@
 
 namespace hw {
 
-class TDialogs;
 class TDocumentController;
 class TShapeList;
 
@@ -46,10 +47,6 @@ Status writeProjectFile(const TShapeList& doc, const std::vector<Json>& backdrop
 // set; on failure the file on disk and the document's changed mark stay as they were and the
 // error names the file.
 Status saveProject(TShapeList& doc, const std::vector<Json>& backdrops, const std::filesystem::path& file);
-
-// saveProject on the open document; a failure is reported through `dialogs`.
-Status saveDocument(TDocumentController& doc, const std::vector<Json>& backdrops, const std::filesystem::path& file,
-                    TDialogs& dialogs);
 
 // For the status line after a save: "Saved " and the file name without its folder.
 std::string savedStatusText(const std::filesystem::path& file);
@@ -117,15 +114,13 @@ struct TProjectLoadOptions : TProjectReadOptions {
 struct TLoadedProject {
     // The file's tracing images, for the backdrop list.
     std::vector<Json> backdrops;
-    int duplicatesFound = 0;
-    int duplicatesDeleted = 0;
 };
 
-// Reads the file and, when it is sound, makes it the open document; then offers to delete
-// duplicated shapes. On failure the message is shown through `dialogs`, returned, and the open
-// document is left exactly as it was.
+// Reads the file and, when it is sound, makes it the open document. On failure the message to
+// show is returned and the open document is left exactly as it was. The duplicates question
+// (findDuplicatesAfterLoad) is the caller's next step.
 Result<TLoadedProject> loadDocument(TDocumentController& doc, const std::filesystem::path& file,
-                                    const TProjectLoadOptions& options, TDialogs& dialogs);
+                                    const TProjectLoadOptions& options);
 
 // The part of loading that replaces the document: layers, shapes with their intersections,
 // ids, print pages, hole links and the layer panel. The document ends up unchanged-marked.
@@ -135,12 +130,20 @@ void installProject(TDocumentController& doc, TProjectContent content);
 // hole's next-hole id is pointed back at it.
 void repairHoleLinks(TShapeList& shapes);
 
-// Asks whether to delete shapes duplicated on the same layer (when there are any) and deletes
-// them on Yes, with one undo step and a report. Returns how many were found and deleted.
-struct TDuplicateCheck {
-    int found = 0;
-    int deleted = 0;
+// Shapes duplicated on the same layer after a load: how many (a mandala counts once) and the
+// question offering to delete them; nothing when there are none.
+struct TDuplicatesFound {
+    int count = 0;
+    std::string question;
 };
-TDuplicateCheck checkDuplicatesAfterLoad(TDocumentController& doc, TDialogs& dialogs);
+std::optional<TDuplicatesFound> findDuplicatesAfterLoad(const TDocumentController& doc);
+
+// Deletes those duplicates, a duplicated mandala member with its whole mandala, in one undo
+// step. Returns how many were deleted and the report to show.
+struct TDuplicatesDeleted {
+    int count = 0;
+    std::string report;
+};
+TDuplicatesDeleted deleteDuplicatesAfterLoad(TDocumentController& doc);
 
 }  // namespace hw

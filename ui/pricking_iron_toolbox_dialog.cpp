@@ -16,10 +16,10 @@
 #include <string>
 #include <utility>
 
+#include "canvas/stitching_hole_toolbox.h"
 #include "platform/qt/qpainter_canvas.h"
-#include "stitching/stitching_hole_toolbox.h"
-#include "ui/number_edit.h"
 #include "ui/dialog_widgets.h"
+#include "ui/number_edit.h"
 
 namespace hw {
 

@@ -23,7 +23,6 @@
 #include "app/embedded_archive.h"
 #include "common/atomic_file.h"
 #include "common/base64.h"
-#include "common/dialogs.h"
 #include "common/json_file.h"
 #include "common/zip_archive.h"
 #include "model/document_controller.h"
@@ -279,23 +278,6 @@ private:
     int lastId_ = 0;
 };
 
-// Every message or question counts as a problem with the file.
-class CountingDialogs : public TSilentDialogs {
-public:
-    void showMessage(const std::string& text) override
-    {
-        std::cerr << "loading the demo shows: " << text << "\n";
-        ++count;
-    }
-    TDialogResult askYesNo(const std::string& text, bool withCancel) override
-    {
-        std::cerr << "loading the demo asks: " << text << "\n";
-        ++count;
-        return TSilentDialogs::askYesNo(text, withCancel);
-    }
-    int count = 0;
-};
-
 // Reads the file as opening it would and installs it; true when nothing was changed, dropped
 // or reported on the way.
 bool loadsCleanly(const std::string& bytes, const TPrickingIronGroups& irons, int expectedShapes)
@@ -311,11 +293,14 @@ bool loadsCleanly(const std::string& bytes, const TPrickingIronGroups& irons, in
         std::cerr << "loading the demo renumbers or drops shapes\n";
         return false;
     }
-    CountingDialogs dialogs;
-    TDocumentController doc(dialogs);
+    TDocumentController doc;
     installProject(doc, std::move(content).value());
-    checkDuplicatesAfterLoad(doc, dialogs);
-    return dialogs.count == 0;
+    // A question after opening counts as a problem with the file.
+    if (const auto duplicates = findDuplicatesAfterLoad(doc)) {
+        std::cerr << "loading the demo asks: " << duplicates->question << "\n";
+        return false;
+    }
+    return true;
 }
 
 Result<std::string> demoProject(const Language& language, const TPrickingIronGroups& irons)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/project_loading.h"
 #include "common/base64.h"
 #include "common/multi_lang.h"
 #include "common/zip_archive.h"
@@ -220,12 +221,12 @@ TEST_P(DemoProject, UnpacksAndLoadsAsACardHolderPattern)
     EXPECT_EQ(*unpacked, (Paths{dir / "demo" / kDemoProjectEn, dir / "demo" / kDemoProjectJa}));
 
     test::ScriptedDialogs dialogs;  // any question fails the test
-    TDocumentController doc(dialogs, &phrases(), c.langId);
+    TDocumentController doc(&phrases(), c.langId);
     TPrickingIronGroups irons;
     createDefaultPrickingIrons(irons, c.langId);
     TProjectLoadOptions options;
     options.irons = &irons;
-    const auto loaded = loadDocument(doc, dir / "demo" / c.file, options, dialogs);
+    const auto loaded = openProjectFile(doc, dir / "demo" / c.file, options, dialogs);
     ASSERT_TRUE(loaded.ok()) << loaded.error();
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().text;
     EXPECT_EQ(loaded->duplicatesFound, 0);

@@ -19,7 +19,6 @@
 #include "model/hw_path.h"
 #include "model/undo_history.h"
 #include "tests/model/programs/line_list_file.h"
-#include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
 
 extern char** environ;
@@ -35,8 +34,7 @@ using test::putFile;
 // A document with history and autosave into a private data folder, on a clock the test moves.
 struct Session {
     test::TempFolder data;
-    test::ScriptedDialogs dialogs;
-    TDocumentController doc{dialogs};
+    TDocumentController doc;
     TDateTime clock = TDateTime{} + 1000h;
     TClock now = [this] { return clock; };
     TUndoHistory history{doc, now};

@@ -10,12 +10,9 @@
 
 #include "common/multi_lang.h"
 #include "model/hw_path.h"
-#include "tests/support/scripted_dialogs.h"
 
 namespace hw {
 namespace {
-
-using test::ScriptedDialogs;
 
 const TMultiLang& english()
 {
@@ -25,8 +22,7 @@ const TMultiLang& english()
 
 // A controller with its hooks counted.
 struct Doc {
-    ScriptedDialogs dialogs;
-    TDocumentController doc{dialogs, &english(), "en"};
+    TDocumentController doc{&english(), "en"};
     int commits = 0;
     int repaints = 0;
     std::vector<int> regenerated;
@@ -135,24 +131,19 @@ TEST(LayerCommands, EffectOnLayersShapesActiveLayerAndUndoSteps)
          }},
         {"add after the last layer", activate(2), [](ThreeLayers& t) { t.doc.actLayer_AddNewLayerExecute(); },
          {0, 1, 2, 3}, 2, untouched, 1, nullptr},
-        {"delete, answered yes",
-         [](ThreeLayers& t) { t.dialogs.answerYesNo(TDialogResult::Yes); },
-         [](ThreeLayers& t) { t.doc.actLayer_DeleteLayerExecute(); }, {0, 2}, 2, {0, 2}, 1, nullptr},
-        {"delete, answered no",
-         [](ThreeLayers& t) { t.dialogs.answerYesNo(TDialogResult::No); },
-         [](ThreeLayers& t) { t.doc.actLayer_DeleteLayerExecute(); }, {0, 1, 2}, 1, untouched, 0, nullptr},
-        {"delete the last layer: the one above becomes active",
-         [](ThreeLayers& t) {
-             t.doc.activateLayer(2);
-             t.dialogs.answerYesNo(TDialogResult::Yes);
-         },
-         [](ThreeLayers& t) { t.doc.actLayer_DeleteLayerExecute(); }, {0, 1}, 1, {0, 1}, 1, nullptr},
+        {"delete", nullptr, [](ThreeLayers& t) { t.doc.deleteActiveLayer(); }, {0, 2}, 2, {0, 2}, 1, nullptr},
+        {"delete the last layer: the one above becomes active", activate(2),
+         [](ThreeLayers& t) { t.doc.deleteActiveLayer(); }, {0, 1}, 1, {0, 1}, 1, nullptr},
         {"delete an empty layer asks nothing",
          [](ThreeLayers& t) {
              t.doc.PathList->addLayer(-1, "", true);
              t.doc.activateLayer(3);
          },
-         [](ThreeLayers& t) { t.doc.actLayer_DeleteLayerExecute(); }, {0, 1, 2}, 2, untouched, 1, nullptr},
+         [](ThreeLayers& t) {
+             EXPECT_EQ(t.doc.layerDeletion().question, "");
+             t.doc.deleteActiveLayer();
+         },
+         {0, 1, 2}, 2, untouched, 1, nullptr},
         {"move up", nullptr, [](ThreeLayers& t) { t.doc.actLayer_MoveUpExecute(); }, {1, 0, 2}, 1, untouched, 1,
          nullptr},
         {"move the first layer up", activate(0), [](ThreeLayers& t) { t.doc.actLayer_MoveUpExecute(); },
@@ -214,16 +205,14 @@ TEST(LayerCommands, EffectOnLayersShapesActiveLayerAndUndoSteps)
              EXPECT_EQ(t.doc.lbLayers.items[1].text, "** Layer 2 **");
              EXPECT_EQ(t.doc.lbLayers.items[1].color, kIndependentLayerColor);
          }},
-        {"rename", [](ThreeLayers& t) { t.dialogs.answerInput("Stitch lines"); },
-         [](ThreeLayers& t) { t.doc.actLayer_ChangeNameExecute(); }, {0, 1, 2}, 1, untouched, 1,
-         [](ThreeLayers& t) { EXPECT_EQ(t.doc.lbLayers.items[1].text, "Stitch lines"); }},
-        {"rename cancelled", [](ThreeLayers& t) { t.dialogs.answerInput(std::nullopt); },
-         [](ThreeLayers& t) { t.doc.actLayer_ChangeNameExecute(); }, {0, 1, 2}, 1, untouched, 0, nullptr},
-        {"rename to nothing", [](ThreeLayers& t) { t.dialogs.answerInput(""); },
-         [](ThreeLayers& t) { t.doc.actLayer_ChangeNameExecute(); }, {0, 1, 2}, 1, untouched, 0,
-         [](ThreeLayers& t) { EXPECT_EQ(t.doc.PathList->LayerName(1), "Layer 2"); }},
-        {"rename to the same name", [](ThreeLayers& t) { t.dialogs.answerInput("Layer 2"); },
-         [](ThreeLayers& t) { t.doc.actLayer_ChangeNameExecute(); }, {0, 1, 2}, 1, untouched, 0, nullptr},
+        {"rename", nullptr, [](ThreeLayers& t) { t.doc.renameActiveLayer("Stitch lines"); }, {0, 1, 2}, 1,
+         untouched, 1, [](ThreeLayers& t) { EXPECT_EQ(t.doc.lbLayers.items[1].text, "Stitch lines"); }},
+        {"rename cancelled", nullptr, [](ThreeLayers& t) { t.doc.renameActiveLayer(std::nullopt); }, {0, 1, 2},
+         1, untouched, 0, nullptr},
+        {"rename to nothing", nullptr, [](ThreeLayers& t) { t.doc.renameActiveLayer(""); }, {0, 1, 2}, 1,
+         untouched, 0, [](ThreeLayers& t) { EXPECT_EQ(t.doc.PathList->LayerName(1), "Layer 2"); }},
+        {"rename to the same name", nullptr, [](ThreeLayers& t) { t.doc.renameActiveLayer("Layer 2"); },
+         {0, 1, 2}, 1, untouched, 0, nullptr},
         {"activate the layer of a shape", nullptr,
          [](ThreeLayers& t) { t.doc.actLayer_ActivateLayerOfSelectedShapeExecute(t.c); }, {0, 1, 2}, 2,
          untouched, 0, nullptr},
@@ -256,7 +245,6 @@ TEST(LayerCommands, EffectOnLayersShapesActiveLayerAndUndoSteps)
             EXPECT_GE(t.repaints, 1);
         }
         t.expectPanelMatchesDocument();
-        EXPECT_TRUE(t.dialogs.allAnswered());
         if (c.alsoCheck)
             c.alsoCheck(t);
     }
@@ -265,11 +253,11 @@ TEST(LayerCommands, EffectOnLayersShapesActiveLayerAndUndoSteps)
 TEST(LayerCommands, DeletingAsksTheDocumentedQuestionAndFreesTheShapes)
 {
     ThreeLayers t;
-    t.dialogs.answerYesNo(TDialogResult::Yes);
-    t.doc.actLayer_DeleteLayerExecute();
-    EXPECT_EQ(t.dialogs.texts(ScriptedDialogs::Kind::YesNo),
-              std::vector<std::string>{"Deleting this layer will also delete all the shapes on the layer. Are you "
-                                       "sure you want to delete this layer?"});
+    const TDocumentController::TLayerDeletion deletion = t.doc.layerDeletion();
+    EXPECT_TRUE(deletion.possible);
+    EXPECT_EQ(deletion.question, "Deleting this layer will also delete all the shapes on the layer. Are you "
+                                 "sure you want to delete this layer?");
+    t.doc.deleteActiveLayer();
     EXPECT_EQ(t.doc.PathList->indexOf(t.b), -1);
     EXPECT_EQ(t.doc.PathList->Count(), 2);
 }
@@ -278,7 +266,8 @@ TEST(LayerCommands, TheOnlyLayerIsNeverDeleted)
 {
     Doc d;
     d.put(0, {0, 0}, {5, 5});
-    d.doc.actLayer_DeleteLayerExecute();  // no question scripted: asking would fail the test
+    EXPECT_FALSE(d.doc.layerDeletion().possible);  // nothing to ask either
+    d.doc.deleteActiveLayer();
     EXPECT_EQ(d.doc.PathList->FLayers, std::vector<int>{0});
     EXPECT_EQ(d.doc.PathList->Count(), 1);
     EXPECT_EQ(d.commits, 0);
@@ -287,13 +276,10 @@ TEST(LayerCommands, TheOnlyLayerIsNeverDeleted)
 TEST(LayerCommands, RenameAsksWithTheCurrentNamePreset)
 {
     ThreeLayers t;
-    t.dialogs.answerInput(std::nullopt);
-    t.doc.actLayer_ChangeNameExecute();
-    ASSERT_EQ(t.dialogs.shown().size(), 1u);
-    const auto& box = t.dialogs.shown()[0];
-    EXPECT_EQ(box.text, "Change Layer Name");
-    EXPECT_EQ(box.detail, "New layer name:");
-    EXPECT_EQ(box.preset, "Layer 2");
+    const TDocumentController::TLayerRename box = t.doc.layerRename();
+    EXPECT_EQ(box.caption, "Change Layer Name");
+    EXPECT_EQ(box.prompt, "New layer name:");
+    EXPECT_EQ(box.currentName, "Layer 2");
 }
 
 TEST(LayerCommands, DuplicatesKeepGroupsHoleRowsAndMandalasTogether)
@@ -411,8 +397,7 @@ TEST(LayerIntersections, FollowLayersAndIndependence)
         {"the line on layer 1 deleted with its layer",
          [](Doc& d) {
              d.doc.activateLayer(1);
-             d.dialogs.answerYesNo(TDialogResult::Yes);
-             d.doc.actLayer_DeleteLayerExecute();
+             d.doc.deleteActiveLayer();
          },
          0, 1},
     };
@@ -733,8 +718,7 @@ TEST(Groups, DeletingALayerDropsTheCachedBoundaryOfItsGroups)
     ThreeLayers t;
     t.a->FGroupID = t.b->FGroupID = 90;
     EXPECT_EQ(t.doc.groupBoundary(90), TRectF(0, 0, 10, 5));
-    t.dialogs.answerYesNo(TDialogResult::Yes);
-    t.doc.actLayer_DeleteLayerExecute();
+    t.doc.deleteActiveLayer();
     EXPECT_EQ(t.doc.groupBoundary(90), TRectF(0, 0, 10, 0));
 }
 

@@ -11,7 +11,6 @@
 #include "common/multi_lang.h"
 #include "model/document_controller.h"
 #include "model/hw_path.h"
-#include "tests/support/scripted_dialogs.h"
 
 namespace hw {
 namespace {
@@ -20,8 +19,7 @@ using namespace std::chrono_literals;
 
 // A document with its history, on a clock the test moves.
 struct Editor {
-    test::ScriptedDialogs dialogs;
-    TDocumentController doc{dialogs};
+    TDocumentController doc;
     TDateTime clock = TDateTime{} + 1000h;
     TUndoHistory history{doc, [this] { return clock; }};
     int stateChanges = 0;
@@ -401,8 +399,7 @@ TEST(UndoHistory, MemoryIsGivenBackWhenTheListsEmpty)
 
 TEST(UndoHistory, DestroyingTheHistoryUnhooksTheDocument)
 {
-    test::ScriptedDialogs dialogs;
-    TDocumentController doc(dialogs);
+    TDocumentController doc;
     {
         TUndoHistory history(doc);
         history.takeStartingSnapshot();

@@ -21,7 +21,6 @@ using test::holeShape;
 using test::lineShape;
 using test::projectData;
 using test::projectRoot;
-using test::ScriptedDialogs;
 
 constexpr const char* kNotProjectFile = "Not a Hidewright file or the file is corrupted.";
 
@@ -46,14 +45,10 @@ struct Corpus : test::ProjectFixture {
     void expectRefused(const BadFile& f)
     {
         SCOPED_TRACE(f.name);
-        const size_t shownBefore = dialogs.shown().size();
         const int resetsBefore = resets;
         const auto result = loadBytes(f.bytes);
         ASSERT_FALSE(result);
-        ASSERT_EQ(dialogs.shown().size(), shownBefore + 1);
-        const std::string& shown = dialogs.shown().back().text;
-        EXPECT_EQ(shown, result.error());
-        EXPECT_NE(shown.find(f.message), std::string::npos) << shown;
+        EXPECT_NE(result.error().find(f.message), std::string::npos) << result.error();
         EXPECT_EQ(resets, resetsBefore) << "the editor was told to drop the open document";
         EXPECT_EQ(doc.PathList.get(), openList);
         EXPECT_TRUE(doc.PathList->FIsChanged);
@@ -224,7 +219,8 @@ TEST_F(Corpus, ExtremeButValidValuesLoad)
         Json jo = validShape();
         c.change(jo);
         const Json other = toJson(*lineShape(1, {0, 5}, {10, 5}));
-        ASSERT_TRUE(loadBytes(toJsonFileBytes(projectRoot({jo, other})))) << c.name << ": " << dialogs.shown().back().text;
+        const auto loaded = loadBytes(toJsonFileBytes(projectRoot({jo, other})));
+        ASSERT_TRUE(loaded) << c.name << ": " << loaded.error();
         ASSERT_GT(doc.PathList->Count(), 0) << c.name;
         EXPECT_EQ(shapeKindText((*doc.PathList)[0]->FShapeType), c.firstType) << c.name;
         EXPECT_FALSE(savedBytes().empty()) << c.name;

@@ -25,7 +25,6 @@ using test::ProjectFixture;
 using test::projectData;
 using test::projectRoot;
 using test::putFile;
-using test::ScriptedDialogs;
 
 TGUID guid(const char* text)
 {
@@ -143,7 +142,8 @@ TEST_F(ProjectFile, TheCurrentAndTheOlderFormLoadToTheSameDocument)
 {
     for (const char* name : {"small.hwc", "older_form.hwc"}) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(loadFile(projectData(name))) << dialogs.shown().back().text;
+        const auto loaded = loadFile(projectData(name));
+        ASSERT_TRUE(loaded) << loaded.error();
         EXPECT_EQ(savedBytes(), fileContent(projectData("small.hwc")));
 
         const TShapeList& list = *doc.PathList;
@@ -219,7 +219,8 @@ TEST_F(ProjectFile, UnknownKeysAnywhereAreIgnoredAndARepeatedKeyCountsOnce)
         R"("bz2":[0,0],"thk":"1","la":"0","lb":"0","iv":"0","ih":"-1","sta":"0","swa":"0",)"
         R"("nested":{"deep":[[{"id":"99"}]]},"list":[{"type":"ARC"}],"thk":"2.5","id":"3"}],)"
         R"("printareas":[{"offset":[0,0],"target":true,"scalepos":0,"note":[null]}]})";
-    ASSERT_TRUE(loadBytes(text)) << dialogs.shown().back().text;
+    const auto loaded = loadBytes(text);
+    ASSERT_TRUE(loaded) << loaded.error();
     ASSERT_EQ(doc.PathList->Count(), 1);
     const THW_Path& s = *(*doc.PathList)[0];
     EXPECT_EQ(s.FID, 3);
@@ -388,7 +389,7 @@ TEST_F(ProjectFile, ShapesWithoutALineTypeAskThePalette)
         return 9;
     };
     putFile(folder / "p.hwc", toJsonFileBytes(projectRoot({stored, missing, minusOne})));
-    ASSERT_TRUE(loadDocument(doc, folder / "p.hwc", o, dialogs));
+    ASSERT_TRUE(loadDocument(doc, folder / "p.hwc", o));
     EXPECT_EQ(asked, (std::vector<int>{2, 3}));
     EXPECT_EQ(shapeWithId(1)->FPalletIndex, 7);
     EXPECT_EQ(shapeWithId(2)->FPalletIndex, 9);
@@ -496,6 +497,7 @@ TEST_F(ProjectFile, LoadingReplacesTheWholeOpenDocument)
     EXPECT_EQ(commits, 0) << "the editor takes the first snapshot itself";
 }
 
+// Asking, and the answer deciding, are the project commands' (tests/app/project_loading_test.cpp).
 TEST_F(ProjectFile, DuplicatesAreOfferedForDeletion)
 {
     const auto line = [](int id, int layer, float y) { return objectOf(lineShape(id, {0, y}, {10, y}, layer)); };
@@ -508,51 +510,44 @@ TEST_F(ProjectFile, DuplicatesAreOfferedForDeletion)
     struct Case {
         const char* name;
         std::vector<Json> shapes;
-        TDialogResult answer;  // Cancel: no question expected
+        int count;             // 0: nothing found, nothing to ask
         std::string question;
-        std::vector<int> remaining;
+        std::vector<int> remaining;  // after the deletion
     };
     const Case cases[] = {
-        {"none", {line(1, 0, 0), line(2, 1, 0), line(3, 0, 5)}, TDialogResult::Cancel, "", {1, 2, 3}},
-        {"kept on No", {line(1, 0, 0), line(2, 0, 0)}, TDialogResult::No,
-         "There exists duplicates at the same location on the same layer: 1\nDo you want to delete them?", {1, 2}},
-        {"deleted on Yes", {line(1, 0, 0), line(2, 1, 0), line(3, 0, 0), line(4, 0, 0)}, TDialogResult::Yes,
+        {"none", {line(1, 0, 0), line(2, 1, 0), line(3, 0, 5)}, 0, "", {1, 2, 3}},
+        {"one pair: the later one goes", {line(1, 0, 0), line(2, 0, 0)}, 1,
+         "There exists duplicates at the same location on the same layer: 1\nDo you want to delete them?", {1}},
+        {"only on the same layer", {line(1, 0, 0), line(2, 1, 0), line(3, 0, 0), line(4, 0, 0)}, 2,
          "There exists duplicates at the same location on the same layer: 2\nDo you want to delete them?", {1, 2}},
         {"a repeated mandala counts once and goes whole",
          {mandalaItem(1, 20, 0), mandalaItem(2, 20, 10), mandalaItem(3, 21, 0), mandalaItem(4, 21, 10),
           mandalaItem(5, 21, 30)},
-         TDialogResult::Yes,
-         "There exists duplicates at the same location on the same layer: 1\nDo you want to delete them?", {1, 2}},
+         1, "There exists duplicates at the same location on the same layer: 1\nDo you want to delete them?", {1, 2}},
         {"members of one mandala on top of each other are no duplicates",
-         {mandalaItem(1, 20, 0), mandalaItem(2, 20, 0)}, TDialogResult::Cancel, "", {1, 2}},
+         {mandalaItem(1, 20, 0), mandalaItem(2, 20, 0)}, 0, "", {1, 2}},
     };
     for (const Case& c : cases) {
-        ScriptedDialogs local;
-        TDocumentController target(local, &test::englishPhrases(), "en");
+        TDocumentController target(&test::englishPhrases(), "en");
         int localCommits = 0;
         target.onCommit = [&] { ++localCommits; };
-        if (c.answer != TDialogResult::Cancel)
-            local.answerYesNo(c.answer);
         putFile(folder / "d.hwc", toJsonFileBytes(projectRoot(c.shapes, layers)));
-        const auto loaded = loadDocument(target, folder / "d.hwc", options(), local);
-        ASSERT_TRUE(loaded) << c.name;
+        ASSERT_TRUE(loadDocument(target, folder / "d.hwc", options())) << c.name;
+        EXPECT_EQ(target.PathList->Count(), static_cast<int>(c.shapes.size())) << c.name << ": loading deletes nothing";
 
+        const auto found = findDuplicatesAfterLoad(target);
+        EXPECT_EQ(found ? found->count : 0, c.count) << c.name;
+        EXPECT_EQ(found ? found->question : "", c.question) << c.name;
+
+        const TDuplicatesDeleted deleted = deleteDuplicatesAfterLoad(target);
         std::vector<int> remaining;
         for (const auto& s : *target.PathList)
             remaining.push_back(s->FID);
         EXPECT_EQ(remaining, c.remaining) << c.name;
-        const auto questions = local.texts(ScriptedDialogs::Kind::YesNo);
-        EXPECT_EQ(questions.empty() ? "" : questions.front(), c.question) << c.name;
-        const bool deleted = c.answer == TDialogResult::Yes;
-        EXPECT_EQ(localCommits, deleted ? 1 : 0) << c.name;
-        const auto messages = local.texts(ScriptedDialogs::Kind::Message);
-        if (deleted) {
-            ASSERT_EQ(messages.size(), 1u) << c.name;
-            EXPECT_EQ(messages[0], "Number of deleted duplicates: " + std::to_string(loaded->duplicatesFound))
-                << c.name;
-        } else {
-            EXPECT_TRUE(messages.empty()) << c.name;
-        }
+        EXPECT_EQ(deleted.count, c.count) << c.name;
+        EXPECT_EQ(localCommits, c.count > 0 ? 1 : 0) << c.name;
+        EXPECT_EQ(deleted.report, c.count > 0 ? "Number of deleted duplicates: " + std::to_string(c.count) : "")
+            << c.name;
         for (const auto& ict : target.FIntersections)
             EXPECT_TRUE(target.PathList->indexOf(ict->FPath1) >= 0 && target.PathList->indexOf(ict->FPath2) >= 0)
                 << c.name << ": no intersection may point at a deleted shape";
@@ -578,11 +573,9 @@ TEST_F(ProjectFile, AFailedSaveKeepsTheFileAndTheChangedMark)
         doc.PathList->FIsChanged = true;
         doc.PathList->FLastSavedTime = {};
         const auto before = folder.listing();
-        const Status status = saveDocument(doc, {}, c.target, dialogs);
+        const Status status = saveProject(*doc.PathList, {}, c.target);
         EXPECT_FALSE(status) << c.name;
-        ASSERT_FALSE(dialogs.shown().empty()) << c.name;
-        EXPECT_NE(dialogs.shown().back().text.find(c.target.string()), std::string::npos)
-            << c.name << ": " << dialogs.shown().back().text;
+        EXPECT_NE(status.error().find(c.target.string()), std::string::npos) << c.name << ": " << status.error();
         EXPECT_TRUE(doc.PathList->FIsChanged) << c.name;
         EXPECT_EQ(doc.PathList->FLastSavedTime, TDateTime{}) << c.name;
         EXPECT_EQ(folder.listing(), before) << c.name << ": nothing left behind";
@@ -595,7 +588,7 @@ TEST_F(ProjectFile, SaveReplacesAnExistingFile)
     const auto file = folder / "p.hwc";
     putFile(file, "old content");
     buildSmallProject(doc, irons);
-    ASSERT_TRUE(saveDocument(doc, {}, file, dialogs));
+    ASSERT_TRUE(saveProject(*doc.PathList, {}, file));
     EXPECT_EQ(fileContent(file), fileContent(projectData("small.hwc")));
     EXPECT_EQ(folder.listing(), (std::vector<std::string>{"p.hwc"}));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A document controller with a library of irons, a temporary folder and scripted dialogs, and
-// small builders of shape objects and project files.
+// A document controller with a library of irons and a temporary folder, and small builders of
+// shape objects and project files.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@
 #include "stitching/pricking_iron_library.h"
 #include "stitching/project_file.h"
 #include "stitching/shape_json.h"
-#include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
 
 namespace hw::test {
@@ -75,8 +74,7 @@ inline Json projectRoot(const std::vector<Json>& shapes, Json layers = Json::arr
 
 struct ProjectFixture : ::testing::Test {
     TempFolder folder;
-    ScriptedDialogs dialogs;
-    TDocumentController doc{dialogs, &englishPhrases(), "en"};
+    TDocumentController doc{&englishPhrases(), "en"};
     TPrickingIronGroups irons;
     std::vector<Json> backdrops;
     int commits = 0;
@@ -100,7 +98,7 @@ struct ProjectFixture : ::testing::Test {
 
     Result<TLoadedProject> loadFile(const std::filesystem::path& file)
     {
-        auto result = loadDocument(doc, file, options(), dialogs);
+        auto result = loadDocument(doc, file, options());
         if (result)
             backdrops = result->backdrops;
         return result;

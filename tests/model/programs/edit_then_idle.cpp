@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "common/dialogs.h"
 #include "model/autosave.h"
 #include "model/document_controller.h"
 #include "model/hw_path.h"
@@ -25,8 +24,7 @@ int main(int argc, char** argv)
     TDateTime clock = systemNow();
     const TClock now = [&clock] { return clock; };
 
-    TSilentDialogs dialogs;
-    TDocumentController doc(dialogs);
+    TDocumentController doc;
     TUndoHistory history(doc, now);
     history.takeStartingSnapshot();
     TAutoSave autosave(doc, argv[1], argv[2],

@@ -1,4 +1,4 @@
-#include "stitching/stitching_hole_toolbox.h"
+#include "canvas/stitching_hole_toolbox.h"
 
 #include <gtest/gtest.h>
 

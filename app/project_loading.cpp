@@ -1,0 +1,40 @@
+#include "app/project_loading.h"
+
+#include <utility>
+
+#include "common/dialogs.h"
+
+namespace hw {
+
+TDuplicateCheck checkDuplicatesAfterLoad(TDocumentController& doc, TDialogs& dialogs)
+{
+    TDuplicateCheck result;
+    const std::optional<TDuplicatesFound> found = findDuplicatesAfterLoad(doc);
+    if (!found)
+        return result;
+    result.found = found->count;
+    if (dialogs.askYesNo(found->question) != TDialogResult::Yes)
+        return result;
+    const TDuplicatesDeleted deleted = deleteDuplicatesAfterLoad(doc);
+    result.deleted = deleted.count;
+    dialogs.showMessage(deleted.report);
+    return result;
+}
+
+Result<TOpenedProject> openProjectFile(TDocumentController& doc, const std::filesystem::path& file,
+                                       const TProjectLoadOptions& options, TDialogs& dialogs)
+{
+    auto loaded = loadDocument(doc, file, options);
+    if (!loaded) {
+        dialogs.showMessage(loaded.error());
+        return Failure{loaded.error()};
+    }
+    TOpenedProject opened;
+    static_cast<TLoadedProject&>(opened) = std::move(*loaded);
+    const TDuplicateCheck duplicates = checkDuplicatesAfterLoad(doc, dialogs);
+    opened.duplicatesFound = duplicates.found;
+    opened.duplicatesDeleted = duplicates.deleted;
+    return opened;
+}
+
+}  // namespace hw
