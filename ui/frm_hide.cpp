@@ -124,11 +124,15 @@ TfrmHide::TfrmHide(TAppPaths paths, TDialogs& dialogs, const TStartupArgs& args,
     wireSession();
     rebuildLanguageMenu();
     resize(1280, 800);
-    // The canvas has its size before the start-up's first View All fits the drawing into it.
-    layout()->activate();
-    editor().setCanvasSize(static_cast<float>(pbox_->width()), static_cast<float>(pbox_->height()));
 
     startupStatus_ = session_->startUp(args);
+    // The start-up fitted the drawing into a canvas that is not laid out yet. It is fitted again
+    // once the window shows, and on every change of the canvas's size (the window manager may
+    // still place or maximise the window) until the user first acts.
+    if (startupStatus_ && editor().PathList().Count() > 0) {
+        startupFitPending_ = true;
+        QApplication::instance()->installEventFilter(this);
+    }
     relabel();
     pbox_->setFocus();
 
@@ -152,6 +156,8 @@ TfrmHide::~TfrmHide()
     }
     // Nothing the session or the editor does from here on may reach the widgets.
     mirroring_ = true;
+    startupFitPending_ = false;
+    QApplication::instance()->removeEventFilter(this);
     lbLayers_->blockSignals(true);
     tvPrickingIrons_->blockSignals(true);
     TEditor& e = editor();
@@ -256,7 +262,10 @@ void TfrmHide::buildWidgets()
         if (!mirroring_)
             session_->windowSettings().loadDemoAtStartup = on;
     });
-    pbox_->onResized = [this] { placeCornerPanels(); };
+    pbox_->onResized = [this] {
+        placeCornerPanels();
+        fitStartupDrawing();
+    };
     pbox_->onGestureDone = [this] { afterCommand(); };
 
     row->addWidget(buildSidePanel());
@@ -959,6 +968,35 @@ bool TfrmHide::event(QEvent* e)
     if (e->type() == QEvent::ShortcutOverride && session_)
         refreshCommandStates();
     return QMainWindow::event(e);
+}
+
+bool TfrmHide::eventFilter(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+        // From now on the view is the user's.
+        startupFitPending_ = false;
+        QApplication::instance()->removeEventFilter(this);
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TfrmHide::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    fitStartupDrawing();
+}
+
+void TfrmHide::fitStartupDrawing()
+{
+    if (startupFitPending_ && isVisible() && !shutDown_)
+        editor().actResetViewExecute();
 }
 
 void TfrmHide::closeEvent(QCloseEvent* e)

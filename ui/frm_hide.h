@@ -68,6 +68,8 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -92,6 +94,8 @@ private:
     void requestRepaint(bool rulersOnly);
     void relabel();
     void placeCornerPanels();
+    // View All on the canvas as shown, while the drawing start-up opened is still as it was fitted.
+    void fitStartupDrawing();
     void showReleaseNotesLater(const std::string& text);
 
     void mirrorLayerPanel();
@@ -111,6 +115,8 @@ private:
     std::unique_ptr<TAppSession> session_;
     Status startupStatus_;
     bool shutDown_ = false;
+    // Start-up opened a drawing and the user has not acted yet (see the constructor).
+    bool startupFitPending_ = false;
 
     std::map<std::string, QAction*> actions_;
     // Submenus and top-level menus without a command of their own, relabelled by name.

@@ -28,6 +28,7 @@
 #include "canvas/editor.h"
 #include "canvas/hw_options.h"
 #include "canvas/menu_layout.h"
+#include "canvas/view.h"
 #include "model/hw_path.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/ui/widget_test.h"
@@ -48,7 +49,8 @@ protected:
 
     // Starts the window as the program does, shown and active so that keys reach it; the
     // release notes of a first start show once the event loop runs.
-    std::unique_ptr<TfrmHide> start(std::optional<fs::path> project = std::nullopt)
+    // `size`, when given, is the window's size as it first shows.
+    std::unique_ptr<TfrmHide> start(std::optional<fs::path> project = std::nullopt, QSize size = {})
     {
         const auto paths = resolveAppPaths(dataFolder().string());
         if (!paths)
@@ -57,6 +59,8 @@ protected:
         args.projectFile = std::move(project);
         args.systemLanguage = "en";
         auto window = std::make_unique<TfrmHide>(*paths, dialogs_, args);
+        if (size.isValid())
+            window->resize(size);
         window->show();
         QApplication::setActiveWindow(window.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -126,6 +130,74 @@ TEST_F(FrmHide, FirstStartMakesTheFoldersAndOpensTheEnglishDemo)
     ASSERT_EQ(irons->topLevelItemCount(), 14);
     ASSERT_NE(irons->currentItem(), nullptr);
     EXPECT_EQ(irons->currentItem()->text(0).toStdString(), "Diamond 4mm(1)");
+}
+
+// The drawing's bounds on the canvas as the window shows it, in canvas pixels.
+TRectF drawingOnCanvas(const TEditor& editor)
+{
+    std::vector<THW_Path*> shapes;
+    for (const auto& shape : editor.PathList())
+        shapes.push_back(shape.get());
+    const std::optional<TRectF> bounds = shapesBounds(shapes);
+    if (!bounds)
+        throw std::runtime_error("nothing drawn");
+    return TRectF(worldToScreen(editor.FView, bounds->topLeft()), worldToScreen(editor.FView, bounds->bottomRight()))
+        .normalized();
+}
+
+// Whatever start-up opened fills the canvas the user sees, not the one the window had before it
+// was laid out on the screen.
+TEST_F(FrmHide, ProjectOpenedAtStartUpFillsTheCanvasAsShown)
+{
+    enum class Opened { Demo, CommandLine, Autosave };
+    for (const Opened opened : {Opened::Demo, Opened::CommandLine, Opened::Autosave}) {
+        SCOPED_TRACE(static_cast<int>(opened));
+        fs::remove_all(dataFolder());
+        std::optional<fs::path> file;
+        if (opened == Opened::CommandLine)
+            file = project("small.hwc", "pattern.hwc");
+        if (opened == Opened::Autosave) {
+            fs::create_directories(dataFolder());
+            fs::copy_file(kProjects / "small.hwc", dataFolder() / "autosave_1234.tmp");
+        }
+        auto window = start(file, QSize(1600, 1000));
+        TEditor& editor = window->editor();
+        auto* pbox = test::findWidget<QWidget>(*window, "pbox");
+        ASSERT_GT(pbox->width(), 1000);
+        EXPECT_FLOAT_EQ(editor.FView.canvasWidth, static_cast<float>(pbox->width()));
+        EXPECT_FLOAT_EQ(editor.FView.canvasHeight, static_cast<float>(pbox->height()));
+
+        // Inside the canvas and filling it in one direction at least.
+        const TRectF canvas(0, 0, static_cast<float>(pbox->width()), static_cast<float>(pbox->height()));
+        const TRectF drawing = drawingOnCanvas(editor);
+        EXPECT_TRUE(canvas.contains(drawing.topLeft()) && canvas.contains(drawing.bottomRight()));
+        EXPECT_GT(std::max(drawing.width() / canvas.width(), drawing.height() / canvas.height()), 0.6f);
+        // And it is the fit View All gives for this canvas.
+        const TViewState shown = editor.FView;
+        editor.actResetViewExecute();
+        EXPECT_EQ(editor.FView.FScale, shown.FScale);
+        EXPECT_EQ(editor.FView.FOffset, shown.FOffset);
+
+        // The window manager may still resize the window before the user does anything: the
+        // drawing follows. Once the user has turned the wheel, the view is theirs.
+        window->resize(1200, 760);
+        QApplication::processEvents();
+        const TViewState resized = editor.FView;
+        editor.actResetViewExecute();
+        EXPECT_EQ(editor.FView.FScale, resized.FScale);
+        EXPECT_EQ(editor.FView.FOffset, resized.FOffset);
+        EXPECT_NE(resized.FScale, shown.FScale);
+
+        const QPointF at(200, 150);
+        QWheelEvent notch(at, pbox->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pbox, &notch);
+        const TViewState zoomed = editor.FView;
+        window->resize(1600, 1000);
+        QApplication::processEvents();
+        EXPECT_EQ(editor.FView.FScale, zoomed.FScale);
+        EXPECT_EQ(editor.FView.FOffset, zoomed.FOffset);
+    }
 }
 
 TEST_F(FrmHide, OpensTheGivenProjectAndSavesWithCtrlS)
