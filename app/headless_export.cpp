@@ -18,6 +18,9 @@ constexpr double kMillimetresPerInch = 25.4;
 // On screen a line of thickness t is t pixels wide at this scale; exports keep that width in
 // millimetres whatever their resolution.
 constexpr float kReferenceScale = 10;
+// Blank pixels around the drawing: antialiasing spreads a stroke's edge into the next pixel, so
+// a line on the drawing's bounds would lose part of its width at the image's edge without them.
+constexpr double kEdgePixels = 1;
 
 // The page colour of a printed picture becomes the export's background.
 class BackgroundCanvas final : public TCanvas2D {
@@ -139,8 +142,8 @@ Result<TImageLayout> imageLayout(TEditor& editor, double dpi)
     const double margin = thickest / kReferenceScale / 2;  // mm
     const double left = extent->Left - margin;
     const double top = extent->Top - margin;
-    const double w = std::ceil((extent->width() + 2 * margin) * scale);
-    const double h = std::ceil((extent->height() + 2 * margin) * scale);
+    const double w = std::ceil((extent->width() + 2 * margin) * scale) + 2 * kEdgePixels;
+    const double h = std::ceil((extent->height() + 2 * margin) * scale) + 2 * kEdgePixels;
     if (w > kMaxExportSide || h > kMaxExportSide || w * h > static_cast<double>(kMaxExportPixels))
         return Failure{"the image would be " + formatGeneral(w, 12) + " x " + formatGeneral(h, 12) +
                        " pixels, too large; choose a lower --dpi"};
@@ -149,7 +152,7 @@ Result<TImageLayout> imageLayout(TEditor& editor, double dpi)
     layout.width = std::max(1, static_cast<int>(w));
     layout.height = std::max(1, static_cast<int>(h));
     layout.scale = static_cast<float>(scale);
-    layout.offset = TPointF(static_cast<float>(-left * scale), static_cast<float>(-top * scale));
+    layout.offset = TPointF(static_cast<float>(-left * scale + kEdgePixels), static_cast<float>(-top * scale + kEdgePixels));
     return layout;
 }
 

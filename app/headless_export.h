@@ -58,7 +58,7 @@ inline constexpr long long kMaxExportPixels = 1LL << 28;
 inline constexpr int kMaxExportSide = 32767;
 
 // The drawing's extent (shapes that are painted: visible layers and line types) plus half the
-// widest line on each side, at `dpi`. Fails for an empty drawing or an image too large.
+// widest line and one blank pixel on each side, at `dpi`. Fails for an empty drawing or an image too large.
 Result<TImageLayout> imageLayout(TEditor& editor, double dpi);
 
 // Paints the whole drawing as a printed page looks, in the drawing's colours, onto `canvas`

@@ -8,6 +8,7 @@
 #include "canvas/editor.h"
 #include "model/hw_path.h"
 #include "tests/support/recording_canvas.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
@@ -106,20 +107,20 @@ struct TwoLines {
 
     THW_Path* add(TPointF a, TPointF b, float thickness = 10)
     {
-        auto s = std::make_unique<THW_Path>(-1, 0xFFFF0000, thickness, TStrokeDash::Solid, editor.FDocument.newId());
-        s->drawLinePath(a, b);
-        return editor.FDocument.addShape(std::move(s));
+        const test::ShapeStyle red{.id = editor.FDocument.newId(), .pallet = -1, .color = 0xFFFF0000,
+                                   .thickness = thickness, .dash = TStrokeDash::Solid};
+        return editor.FDocument.addShape(test::line(a, b, red));
     }
 };
 
-TEST(ImageLayout, CoversTheDrawingWithHalfALineOfMargin)
+TEST(ImageLayout, CoversTheDrawingWithHalfALineAndAPixelOfMargin)
 {
     struct Case {
         double dpi;
         int width, height;
     };
-    // 9.5 ... 60.5 by 9.5 ... 40.5 mm, rounded up to whole pixels.
-    const Case cases[] = {{25.4, 51, 31}, {100, 201, 123}, {200, 402, 245}, {300, 603, 367}};
+    // 9.5 ... 60.5 by 9.5 ... 40.5 mm, rounded up to whole pixels, and a pixel on each side.
+    const Case cases[] = {{25.4, 53, 33}, {100, 203, 125}, {200, 404, 247}, {300, 605, 369}};
     TwoLines d;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dpi);
@@ -129,8 +130,8 @@ TEST(ImageLayout, CoversTheDrawingWithHalfALineOfMargin)
         EXPECT_EQ(layout->height, c.height);
         const float scale = static_cast<float>(c.dpi / 25.4);
         EXPECT_FLOAT_EQ(layout->scale, scale);
-        EXPECT_FLOAT_EQ(layout->offset.x, -9.5f * scale);
-        EXPECT_FLOAT_EQ(layout->offset.y, -9.5f * scale);
+        EXPECT_FLOAT_EQ(layout->offset.x, -9.5f * scale + 1);
+        EXPECT_FLOAT_EQ(layout->offset.y, -9.5f * scale + 1);
     }
 }
 
@@ -144,8 +145,8 @@ TEST(ImageLayout, LeavesOutWhatIsNotPainted)
     d.editor.PathList().setLayerVisible(hidden, false);
     const auto layout = imageLayout(d.editor, 100);
     ASSERT_TRUE(layout);
-    EXPECT_EQ(layout->width, 201);
-    EXPECT_EQ(layout->height, 123);
+    EXPECT_EQ(layout->width, 203);
+    EXPECT_EQ(layout->height, 125);
 }
 
 TEST(ImageLayout, RefusesEmptyAndOversizedImages)
@@ -187,9 +188,10 @@ TEST(PaintDrawing, PaintsTheDrawingAloneInItsColours)
         const auto lines = canvas.ofOp(CanvasOp::StrokeLine);
         ASSERT_EQ(lines.size(), 2u) << canvas.dump();
         const float s = layout->scale;
-        const TPointF corner(0.5f * s, 0.5f * s);
-        EXPECT_EQ(lines[0]->points, (std::vector<TPointF>{corner, {50.5f * s, 0.5f * s}}));
-        EXPECT_EQ(lines[1]->points, (std::vector<TPointF>{corner, {0.5f * s, 30.5f * s}}));
+        const float edge = 0.5f * s + 1;
+        const TPointF corner(edge, edge);
+        EXPECT_EQ(lines[0]->points, (std::vector<TPointF>{corner, {50 * s + edge, edge}}));
+        EXPECT_EQ(lines[1]->points, (std::vector<TPointF>{corner, {edge, 30 * s + edge}}));
         for (const auto* line : lines) {
             EXPECT_EQ(line->stroke.color, 0xFFFF0000u);
             // 1 mm wide whatever the resolution.

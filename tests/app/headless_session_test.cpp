@@ -6,6 +6,7 @@
 #include "canvas/editor.h"
 #include "model/hw_path.h"
 #include "tests/support/recording_canvas.h"
+#include "tests/support/shapes.h"
 #include "tests/support/temp_folder.h"
 
 namespace hw {
@@ -90,7 +91,7 @@ TEST(HeadlessSession, PngExportPaintsTheWholeDrawing)
     settings.dpi = 100;
     ASSERT_TRUE(s.session.exportTo(s.temp / "out.png", settings, {"--dpi"}));
     EXPECT_EQ(s.images.file, s.temp / "out.png");
-    EXPECT_EQ(s.images.size, (std::pair<int, int>{201, 123}));
+    EXPECT_EQ(s.images.size, (std::pair<int, int>{203, 125}));
     EXPECT_EQ(s.images.dpi, 100);
     EXPECT_EQ(s.images.canvas->ofOp(test::CanvasOp::StrokeLine).size(), 2u) << s.images.canvas->dump();
 }
@@ -128,10 +129,8 @@ TEST(HeadlessSession, NewOffersToSaveAChangedDocument)
         Session s;
         // A drawing that was never saved under a name.
         for (float y : {0.0f, 10.0f, 20.0f}) {
-            auto line = std::make_unique<THW_Path>(0, 0xFFFFFFFF, 2.0f, TStrokeDash::Solid,
-                                                   s.session.editor().FDocument.newId());
-            line->drawLinePath({0, y}, {10, y});
-            s.session.editor().FDocument.addShape(std::move(line));
+            TDocumentController& doc = s.session.editor().FDocument;
+            doc.addShape(test::line({0, y}, {10, y}, {.id = doc.newId()}));
         }
         s.session.editor().PathList().FIsChanged = true;
         int line = 1;
