@@ -54,6 +54,8 @@ THW_Path* TDocumentController::addShape(std::unique_ptr<THW_Path> shape)
 {
     if (!shape)
         return nullptr;
+    if (shape->FID < 0)
+        shape->updateId(newId());
     THW_Path* added = shape.get();
     PathList->add(std::move(shape), FActiveLayer);
     if (added->FGroupID != 0)

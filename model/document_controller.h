@@ -44,7 +44,7 @@ public:
     // Where a check-box click in the panel returns to.
     int FOldActiveLayer = 0;
     // Group id -> union of its members' boundaries; filled on demand.
-    std::map<int, TRectF> FGroupBoundary;
+    mutable std::map<int, TRectF> FGroupBoundary;
 
     // Modes and check boxes the commands read and toggle.
     bool FIgnoreLayer = false;
@@ -69,7 +69,8 @@ public:
     void setIdCounterFromDocument();
 
     // --- shapes and selection ---
-    // Appends to the active layer and adds its intersections; returns the shape.
+    // Appends to the active layer and adds its intersections; returns the shape. A shape made
+    // without an id (a negative one) gets the next one here.
     THW_Path* addShape(std::unique_ptr<THW_Path> shape);
     // Selected shapes in document order.
     std::vector<THW_Path*> selectedShapes() const;
@@ -81,7 +82,7 @@ public:
     float layerOpacity(const THW_Path& shape, bool printingOrPreviewing) const;
 
     // --- groups ---
-    TRectF groupBoundary(int groupId);
+    TRectF groupBoundary(int groupId) const;
     void invalidateGroup(int groupId);
     // Extends the selection to whole groups; commits when a selection flag changed.
     bool selectWholeGroups();
