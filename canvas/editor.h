@@ -12,6 +12,7 @@
 #include "canvas/canvas2d.h"
 #include "canvas/command_table.h"
 #include "canvas/controls.h"
+#include "canvas/render_scene.h"
 #include "canvas/grid_and_rulers.h"
 #include "canvas/hw_options.h"
 #include "canvas/input_events.h"
@@ -123,10 +124,20 @@ public:
     bool sbToolsClick(const std::string& toolButton);
     bool isSelectTool() const { return activeTool_ == "sbSelect"; }
 
+    // --- painting ---
+    // What the renderer reads; valid while the editor lives and is not changed.
+    TRenderScene renderScene() const;
+    // The snap search the cursor follows: snapSearch, or without one the sticky point the last
+    // mouse move found.
+    TSnapSearch cursorSnapSearch() const;
+
     // --- the window asks ---
     // Called whenever the picture changed: rulersOnly when only the rulers need painting.
     std::function<void(bool rulersOnly)> onRequestRepaint;
     void requestRepaint(bool rulersOnly = false);
+    // The system sound for a step that went only part of the way; headless nothing sounds.
+    std::function<void()> onBeep;
+    void beep();
 
     // --- export ---
     // The SVG and DXF export command lives in app/, above the editor, which fills this at

@@ -13,6 +13,7 @@
 #include "model/hw_path.h"
 #include "stitching/pricking_iron_library.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/shapes.h"
 #include "tests/support/temp_folder.h"
 
 namespace hw {
@@ -84,9 +85,7 @@ struct App {
     // A line drawn by the user: the document is changed.
     void drawLine(float y)
     {
-        auto line = std::make_unique<THW_Path>(0, 0xFFFFFFFF, 2.0f, TStrokeDash::Solid, editor().FDocument.newId());
-        line->drawLinePath({0, y}, {10, y});
-        editor().FDocument.addShape(std::move(line));
+        editor().FDocument.addShape(test::line({0, y}, {10, y}, {.id = editor().FDocument.newId()}));
         editor().commit();
     }
     // The autosave delay passes: the last edit and the last autosave lie well behind.

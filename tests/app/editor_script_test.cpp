@@ -8,6 +8,7 @@
 #include "canvas/editor.h"
 #include "canvas/view.h"
 #include "model/hw_path.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
@@ -176,9 +177,7 @@ struct ScriptRun {
 
     void addLine(TPointF a, TPointF b)
     {
-        auto s = std::make_unique<THW_Path>(0, 0xFFFFFFFF, 2.0f, TStrokeDash::Solid, editor.FDocument.newId());
-        s->drawLinePath(a, b);
-        editor.FDocument.addShape(std::move(s));
+        editor.FDocument.addShape(test::line(a, b, {.id = editor.FDocument.newId()}));
     }
 };
 

@@ -124,7 +124,7 @@ TEST_F(ExportCommandTest, SvgIsWrittenWhereTheUserChoseAndReported)
 {
     editor.FPallet.setBlackBackgroundMode(false);  // holes take #37's colour on white: FFD2691E
     addShape(test::line({0, 0}, {10, 0}));
-    addShape(test::hole({5, 5}));
+    addShape(test::slitHole({5, 5}));
     editor.FOptions.FSVG_as_dots = true;
     editor.FOptions.FSVGDotRadius = 0.5f;  // shown as a diameter of 1.00
     command->projectFileName = [] { return std::string("/patterns/wallets/card.hwc"); };

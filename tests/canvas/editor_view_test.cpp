@@ -8,6 +8,7 @@
 
 #include "model/hw_path.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
@@ -58,19 +59,26 @@ struct ViewFixture {
     void keyDown(int key, TShiftState shift = {}) { editor.FormKeyDown({key, 0, shift}); }
     void keyUp(int key, TShiftState shift = {}) { editor.FormKeyUp({key, 0, shift}); }
 
-    THW_Path* addLine(TPointF a, TPointF b, float thickness = 1, bool selected = false)
+    THW_Path* add(std::unique_ptr<THW_Path> s, bool selected)
     {
-        auto s = std::make_unique<THW_Path>(1, 0xFFFFFFFF, thickness, TStrokeDash::Solid, editor.FDocument.newId());
-        s->drawLinePath(a, b);
         s->FSelected = selected;
         return editor.FDocument.addShape(std::move(s));
     }
+    test::ShapeStyle pen(float thickness)
+    {
+        return {.id = editor.FDocument.newId(),
+                .pallet = 1,
+                .color = 0xFFFFFFFF,
+                .thickness = thickness,
+                .dash = TStrokeDash::Solid};
+    }
+    THW_Path* addLine(TPointF a, TPointF b, float thickness = 1, bool selected = false)
+    {
+        return add(test::line(a, b, pen(thickness)), selected);
+    }
     THW_Path* addDot(TPointF c, float thickness, bool selected)
     {
-        auto s = std::make_unique<THW_Path>(1, 0xFFFFFFFF, thickness, TStrokeDash::Solid, editor.FDocument.newId());
-        s->drawDotPath(c, 0.45f);
-        s->FSelected = selected;
-        return editor.FDocument.addShape(std::move(s));
+        return add(test::dot(c, 0.45f, pen(thickness)), selected);
     }
 };
 

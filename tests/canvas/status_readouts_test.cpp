@@ -10,6 +10,7 @@
 #include "model/draw_pallet.h"
 #include "model/hw_path.h"
 #include "tests/support/comma_locale.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
@@ -67,16 +68,10 @@ TEST(StatusReadouts, NumbersUseAPointWhateverTheLocale)
     EXPECT_EQ(statusLineText(v), "Scale 12.5, Pos: (2, 1)");
     TSelectionReadouts labels;
     TLinePalette palette;
-    auto l = std::make_unique<THW_Path>(3, 0xFF112233, 1, TStrokeDash::Solid, 9);
-    l->drawLinePath({0.5f, 1.25f}, {3.5f, 5.25f});
+    auto l = test::line({0.5f, 1.25f}, {3.5f, 5.25f}, {.id = 9, .pallet = 3, .color = 0xFF112233});
     reportShape(labels, *l, 0, palette, [](std::string_view) { return std::string(); });
     EXPECT_EQ(labels.lblRange, "Range=(0.50, 1.25)-(3.50, 5.25)  ; Palette=4; Color=FF112233");
     EXPECT_EQ(labels.lblLength, "Length=5.00mm  ");
-}
-
-std::unique_ptr<THW_Path> shape(int id, int palette, TAlphaColor color)
-{
-    return std::make_unique<THW_Path>(palette, color, 1, TStrokeDash::Solid, id);
 }
 
 std::string english(std::string_view key)
@@ -91,14 +86,10 @@ std::string english(std::string_view key)
 TEST(StatusReadouts, ReportOfOneShapeByType)
 {
     TLinePalette palette;
-    auto line = shape(5, 2, 0xFF00FF00);
-    line->drawLinePath({1, 2}, {4, 6});
-    auto arc = shape(6, 1, 0xFFFF0000);
-    arc->drawArcPath({0, 0}, {10, 10}, {10, 0}, {0, 10}, 90);
-    auto circle = shape(7, 4, 0xFF0000FF);
-    circle->drawEllipsePath({0, 0}, 20, 20.005f);
-    auto ellipse = shape(8, 4, 0xFF0000FF);
-    ellipse->drawEllipsePath({0, 0}, 20, 10);
+    auto line = test::line({1, 2}, {4, 6}, {.id = 5, .pallet = 2, .color = 0xFF00FF00});
+    auto arc = test::arcBetween({0, 0}, {10, 0}, {0, 10}, 90, {.id = 6, .pallet = 1, .color = 0xFFFF0000});
+    auto circle = test::ellipse({0, 0}, 20, 20.005f, {.id = 7, .pallet = 4, .color = 0xFF0000FF});
+    auto ellipse = test::ellipse({0, 0}, 20, 10, {.id = 8, .pallet = 4, .color = 0xFF0000FF});
 
     struct Case {
         const THW_Path* shape;
@@ -130,14 +121,10 @@ TEST(StatusReadouts, ReportOfOneShapeByType)
 TEST(StatusReadouts, SelectionSummaryByNumberOfMeasuredShapes)
 {
     TLinePalette palette;
-    auto a = shape(1, 2, 0xFF00FF00);
-    a->drawLinePath({0, 0}, {3, 4});
-    auto b = shape(2, 2, 0xFF00FF00);
-    b->drawLinePath({0, 0}, {0, 1.25f});
-    auto d1 = shape(3, 6, 0xFFABCDEF);
-    d1->drawDotPath({1, 1}, 0.45f);
-    auto d2 = shape(4, 7, 0xFF123456);
-    d2->drawDotPath({2, 2}, 0.45f);
+    auto a = test::line({0, 0}, {3, 4}, {.id = 1, .pallet = 2, .color = 0xFF00FF00});
+    auto b = test::line({0, 0}, {0, 1.25f}, {.id = 2, .pallet = 2, .color = 0xFF00FF00});
+    auto d1 = test::dot({1, 1}, 0.45f, {.id = 3, .pallet = 6, .color = 0xFFABCDEF});
+    auto d2 = test::dot({2, 2}, 0.45f, {.id = 4, .pallet = 7, .color = 0xFF123456});
 
     TSelectionReadouts filled{"id", "range", "length", "total", "stitches"};
     struct Case {

@@ -8,6 +8,7 @@
 
 #include "model/draw_pallet.h"
 #include "model/hw_path.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
@@ -123,28 +124,13 @@ TEST(ViewTransform, WheelZoomKeepsThePointUnderTheMouseWithinTheLimits)
     }
 }
 
-std::unique_ptr<THW_Path> line(TPointF a, TPointF b)
-{
-    auto s = std::make_unique<THW_Path>(1, 0xFFFFFFFF, 1, TStrokeDash::Solid, 1);
-    s->drawLinePath(a, b);
-    return s;
-}
-
-std::unique_ptr<THW_Path> dot(TPointF c)
-{
-    auto s = std::make_unique<THW_Path>(1, 0xFFFFFFFF, 1, TStrokeDash::Solid, 2);
-    s->drawDotPath(c, 0.45f);
-    return s;
-}
-
 TEST(ViewTransform, ShapesBoundsTakeCurvePointsOfAllButLines)
 {
     EXPECT_FALSE(shapesBounds({}));
 
     // The curve's outline bulges above its ends and counts (its path is flattened to lines).
-    auto curve = std::make_unique<THW_Path>(1, 0xFFFFFFFF, 1, TStrokeDash::Solid, 3);
-    curve->drawBezierPath({0, 0}, {3, -5}, {7, -5}, {10, 0});
-    auto l = line({-2, 1}, {4, 6});
+    auto curve = test::bezier({0, 0}, {3, -5}, {7, -5}, {10, 0});
+    auto l = test::line({-2, 1}, {4, 6});
     const std::optional<TRectF> b = shapesBounds({curve.get(), l.get()});
     ASSERT_TRUE(b);
     EXPECT_FLOAT_EQ(b->Left, -2);
@@ -186,7 +172,7 @@ TEST(ViewTransform, ViewAllFitsTheDocumentAtOneDecimal)
 TEST(ViewTransform, ViewAllOfADotFitsItsOutline)
 {
     // The dot's outline (radius 0.45) counts: 10.9 mm across with the margin, 600 / 10.9 -> 55.1.
-    auto d = dot({20, 30});
+    auto d = test::dot({20, 30}, 0.45f);
     TViewState v = viewAt(1, {0, 0});
     viewAll(v, shapesBounds({d.get()}));
     EXPECT_FLOAT_EQ(v.FScale.x, 55.1f);

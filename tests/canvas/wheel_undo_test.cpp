@@ -7,6 +7,7 @@
 #include "model/hw_path.h"
 #include "model/undo_history.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
@@ -31,8 +32,7 @@ struct WheelFixture {
             }
         };
         history.takeStartingSnapshot();
-        auto line = std::make_unique<THW_Path>(0, 0xFF000000, 0.2f, TStrokeDash::Solid, editor.FDocument.newId());
-        line->drawLinePath({0, 0}, {20, 0});
+        auto line = test::line({0, 0}, {20, 0}, {.id = editor.FDocument.newId()});
         line->FSelected = true;
         shape = editor.FDocument.addShape(std::move(line));
         history.commit();

@@ -35,12 +35,6 @@ std::string exportDxf(TShapeList& doc, const TShapeExportSettings& settings)
     return exportShapesToBytes(doc, palette, TShapeExportFormat::DXF, settings).bytes;
 }
 
-std::unique_ptr<THW_Path> solid(std::unique_ptr<THW_Path> s)
-{
-    s->FDash = TStrokeDash::Solid;
-    return s;
-}
-
 std::string fileText(const TDXFR14Writer& w)
 {
     std::string bytes;
@@ -62,25 +56,25 @@ TEST(DxfExport, EntitiesOfTheDocumentedCases)
     const DxfCase cases[] = {
         {"R14 solid line on the layer of its palette index",
          [](TShapeList& d) {
-             add(d, solid(test::line({1, 2}, {10, 5}, 3)));
+             add(d, test::line({1, 2}, {10, 5}, {.pallet = 3, .dash = TStrokeDash::Solid}));
          },
          dxfSettings(true),
          {"0/LINE 100/AcDbEntity 8/3 6/CONTINUOUS 100/AcDbLine 10/1 20/-2 30/0 11/10 21/-5 31/0" + ext}},
         {"R12 line with y inverted",
          [](TShapeList& d) {
-             add(d, solid(test::line({1, 2}, {10, 5}, 3)));
+             add(d, test::line({1, 2}, {10, 5}, {.pallet = 3, .dash = TStrokeDash::Solid}));
          },
          dxfSettings(false, true),
          {"0/LINE 8/Layer1 10/1.000 20/-2.000 11/10.000 21/-5.000"}},
         {"R12 line as drawn",
          [](TShapeList& d) {
-             add(d, solid(test::line({1, 2}, {10, 5}, 3)));
+             add(d, test::line({1, 2}, {10, 5}, {.pallet = 3, .dash = TStrokeDash::Solid}));
          },
          dxfSettings(false, false),
          {"0/LINE 8/Layer1 10/1.000 20/2.000 11/10.000 21/5.000"}},
         {"R14 dashed line names its line type",
          [](TShapeList& d) {
-             add(d, test::line({0, 0}, {4, 0}, 3));
+             add(d, test::line({0, 0}, {4, 0}, {.pallet = 3}));
          },
          dxfSettings(true),
          {"0/LINE 100/AcDbEntity 8/3 6/FMX_DASH 100/AcDbLine 10/0 20/0 30/0 11/4 21/0 31/0" + ext}},
@@ -149,19 +143,19 @@ TEST(DxfExport, EntitiesOfTheDocumentedCases)
           ext}},
         {"R14 holes as dots",
          [](TShapeList& d) {
-             add(d, test::hole({20, 5}));
+             add(d, test::slitHole({20, 5}));
          },
          dxfSettings(true),
          {"0/CIRCLE 100/AcDbEntity 8/36 6/CONTINUOUS 100/AcDbCircle 10/20 20/-5 30/0 40/0.5" + ext}},
         {"R12 holes as dots",
          [](TShapeList& d) {
-             add(d, test::hole({20, 5}));
+             add(d, test::slitHole({20, 5}));
          },
          dxfSettings(false),
          {"0/CIRCLE 8/Layer1 10/20.000 20/-5.000 40/0.500"}},
         {"R14 hole as cut: its outline, closed",
          [](TShapeList& d) {
-             add(d, test::hole({20, 5}));
+             add(d, test::slitHole({20, 5}));
          },
          [] {
              TShapeExportSettings s = dxfSettings(true);
@@ -174,7 +168,7 @@ TEST(DxfExport, EntitiesOfTheDocumentedCases)
           "0/LINE 100/AcDbEntity 8/36 6/CONTINUOUS 100/AcDbLine 10/19.5 20/-5.125 30/0 11/19.5 21/-4.875 31/0" + ext}},
         {"R12 hole as cut: the flattened outline, closed",
          [](TShapeList& d) {
-             add(d, test::hole({20, 5}));
+             add(d, test::slitHole({20, 5}));
          },
          [] {
              TShapeExportSettings s = dxfSettings(false);
@@ -203,13 +197,13 @@ TEST(DxfExport, EntitiesOfTheDocumentedCases)
 TEST(DxfExport, R14TablesListWhatTheEntitiesUse)
 {
     TShapeList doc;
-    add(doc, solid(test::line({1, 2}, {10, 5}, 3)));
+    add(doc, test::line({1, 2}, {10, 5}, {.pallet = 3, .dash = TStrokeDash::Solid}));
     const std::string solidFile = exportDxf(doc, dxfSettings(true));
     EXPECT_EQ(dxfTableNames(solidFile, "LAYER"), (std::vector<std::string>{"0", "3"}));
     EXPECT_EQ(dxfTableNames(solidFile, "LTYPE"), (std::vector<std::string>{"CONTINUOUS"}));
 
-    add(doc, test::line({0, 0}, {4, 0}, 3));  // dashed
-    add(doc, test::line({0, 9}, {4, 9}, 11));  // layer 11 sorts before 3 as text
+    add(doc, test::line({0, 0}, {4, 0}, {.pallet = 3}));  // dashed
+    add(doc, test::line({0, 9}, {4, 9}, {.pallet = 11}));  // layer 11 sorts before 3 as text
     const std::string bytes = exportDxf(doc, dxfSettings(true));
     EXPECT_EQ(dxfTableNames(bytes, "LAYER"), (std::vector<std::string>{"0", "11", "3"}));
     const std::vector<std::string> ltypes = test::dxfRecords(test::dxfPairs(bytes), "TABLES", "LTYPE");

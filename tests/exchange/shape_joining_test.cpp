@@ -191,7 +191,7 @@ private:
             s->drawLinePath(a, end());
             s->FIsDimensionLine = true;
         } else if (kind < 94) {
-            return test::hole(a);
+            return test::slitHole(a);
         } else {
             s->drawLinePath(a, end());
             s->FShapeType = kind < 97 ? TShapeKind::Text : TShapeKind::Other;

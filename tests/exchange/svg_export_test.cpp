@@ -82,8 +82,8 @@ TEST(SvgExport, ElementsOfTheDocumentedCases)
          {R"(path d="M0.000,0.000 L10.000,0.000 L10.000,5.000 " fill="none" stroke="#FFFFFF" stroke-width="0.120")"}},
         {"touching lines of different line types stay apart",
          [](TShapeList& d) {
-             add(d, test::line({0, 0}, {10, 0}, 2));
-             add(d, test::line({10, 0}, {10, 5}, 1));
+             add(d, test::line({0, 0}, {10, 0}, {.pallet = 2}));
+             add(d, test::line({10, 0}, {10, 5}, {.pallet = 1}));
          },
          noChange,
          {R"(line x1="0.000" y1="0.000" x2="10.000" y2="0.000" stroke="White" stroke-width="0.120")",
@@ -137,13 +137,13 @@ TEST(SvgExport, ElementsOfTheDocumentedCases)
           R"(line x1="0.000" y1="2.000" x2="1.000" y2="2.000" stroke="White" stroke-width="0.120")"}},
         {"holes as dots are circles of the dot radius in the hole colour",
          [](TShapeList& d) {
-             add(d, test::hole({20, 5}));
+             add(d, test::slitHole({20, 5}));
          },
          noChange,
          {R"(circle cx="20.000" cy="5.000" r="0.50" fill="none" stroke="Chocolate" stroke-width="0.100")"}},
         {"holes as is are their outline in the hole colour",
          [](TShapeList& d) {
-             add(d, test::hole({20, 5}));
+             add(d, test::slitHole({20, 5}));
          },
          [](TShapeExportSettings& s) { s.holesAsDots = false; },
          {R"(path d="M19.5,4.875 L20.5,4.875 L20.5,5.125 L19.5,5.125 Z " fill="none" stroke="Chocolate" stroke-width="0.100")"}},
@@ -187,15 +187,15 @@ TEST(SvgExport, ElementsOfTheDocumentedCases)
          {R"(path d="M0.000,0.000 L10.000,0.000 C15.5228,0.0000 20.0000,4.4772 20.0000,10.0000 L20.000,20.000 " fill="none" stroke="#FFFFFF" stroke-width="0.120")"}},
         {"dash arrays are left out by default",
          [](TShapeList& d) {
-             add(d, test::line({0, 0}, {10, 0}, 3));
+             add(d, test::line({0, 0}, {10, 0}, {.pallet = 3}));
          },
          noChange,
          {R"(line x1="0.000" y1="0.000" x2="10.000" y2="0.000" stroke="Yellow" stroke-width="0.110")"}},
         {"dash arrays when asked, also on joined paths",
          [](TShapeList& d) {
-             add(d, test::line({0, 0}, {10, 0}, 3));
-             add(d, test::line({0, 5}, {10, 5}, 3));
-             add(d, test::line({10, 5}, {20, 5}, 3));
+             add(d, test::line({0, 0}, {10, 0}, {.pallet = 3}));
+             add(d, test::line({0, 5}, {10, 5}, {.pallet = 3}));
+             add(d, test::line({10, 5}, {20, 5}, {.pallet = 3}));
          },
          [](TShapeExportSettings& s) { s.withoutStrokeDash = false; },
          {R"(line x1="0.000" y1="0.000" x2="10.000" y2="0.000" stroke-dasharray="3 1" stroke="Yellow" stroke-width="0.110")",
@@ -282,8 +282,8 @@ TEST(SvgExport, ShapesLeftOutByTheFilters)
         SCOPED_TRACE(c.name);
         TShapeList doc;
         TLinePalette palette;
-        add(doc, test::line({0, 0}, {10, 0}, 2));
-        THW_Path& hidden = add(doc, test::line({0, 5}, {10, 5}, 1));
+        add(doc, test::line({0, 0}, {10, 0}, {.pallet = 2}));
+        THW_Path& hidden = add(doc, test::line({0, 5}, {10, 5}, {.pallet = 1}));
         c.hide(hidden, doc, palette);
         TShapeExportSettings settings = svgSettings();
         c.adjust(settings);
@@ -301,7 +301,7 @@ TEST(SvgExport, HiddenLineTypesAreWrittenWhenTheUserSaysSo)
     TShapeList doc;
     TLinePalette palette;
     palette.entry(2).FIsVisible = false;
-    add(doc, test::line({0, 0}, {10, 0}, 2));
+    add(doc, test::line({0, 0}, {10, 0}, {.pallet = 2}));
     TShapeExportSettings settings = svgSettings();
     settings.skipHiddenLineTypes = false;
     EXPECT_EQ(exportShapesToBytes(doc, palette, TShapeExportFormat::SVG, settings).count, 1);
@@ -435,7 +435,7 @@ TEST(SvgExport, NothingToWriteGivesNoContent)
 TEST(SvgExport, HoleKeepsItsOwnColourAfterTheExport)
 {
     TShapeList doc;
-    THW_Path& h = add(doc, test::hole({1, 1}));
+    THW_Path& h = add(doc, test::slitHole({1, 1}));
     h.FColor = 0xFF010203;
     exportSvg(doc);
     EXPECT_EQ(h.FColor, 0xFF010203u);

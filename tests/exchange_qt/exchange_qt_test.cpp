@@ -16,9 +16,9 @@
 #include "exchange/shape_export.h"
 #include "exchange/svg_export_options.h"
 #include "model/draw_pallet.h"
-#include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
+#include "tests/support/shapes.h"
 #include "ui/svg_export_options_dialog.h"
 
 namespace hw {
@@ -41,40 +41,25 @@ private:
 };
 
 // Black lines half a millimetre wide (thickness 5), so they show at ten pixels a millimetre.
-std::unique_ptr<THW_Path> pen(int pallet)
+test::ShapeStyle pen(int pallet)
 {
-    return std::make_unique<THW_Path>(pallet, 0xFF000000, 5.0f, TStrokeDash::Solid, 1);
-}
-
-void addLine(TShapeList& doc, TPointF a, TPointF b, int pallet)
-{
-    auto s = pen(pallet);
-    s->drawLinePath(a, b);
-    doc.add(std::move(s), 0);
+    return {.pallet = pallet, .color = 0xFF000000, .thickness = 5.0f, .dash = TStrokeDash::Solid};
 }
 
 // A 100 x 50 mm frame of four lines, a divider, a circle, a corner of line-arc-line and a hole.
 void buildDrawing(TShapeList& doc)
 {
-    addLine(doc, {0, 0}, {100, 0}, 2);
-    addLine(doc, {100, 50}, {100, 0}, 2);
-    addLine(doc, {0, 0}, {0, 50}, 2);
-    addLine(doc, {0, 50}, {100, 50}, 2);
-    addLine(doc, {30, 10}, {30, 40}, 1);
-    auto circle = pen(3);
-    circle->drawEllipsePath({70, 25}, 20, 20);
-    doc.add(std::move(circle), 0);
-    addLine(doc, {40, 10}, {50, 10}, 4);
-    auto corner = pen(4);
-    corner->drawArcPath({50, 20}, {10, 10}, {50, 10}, rotatePointAround({50, 10}, {50, 20}, 90), 90);
-    doc.add(std::move(corner), 0);
-    addLine(doc, {60, 20}, {60, 30}, 4);
-    auto hole = pen(kStitchingHolePalletIndex);
-    hole->FShapeType = TShapeKind::Hole;
-    hole->FCenter = {50, 45};
-    hole->FData.MoveTo({49.5f, 45});
-    hole->FData.LineTo({50.5f, 45});
-    doc.add(std::move(hole), 0);
+    using test::add;
+    add(doc, test::line({0, 0}, {100, 0}, pen(2)));
+    add(doc, test::line({100, 50}, {100, 0}, pen(2)));
+    add(doc, test::line({0, 0}, {0, 50}, pen(2)));
+    add(doc, test::line({0, 50}, {100, 50}, pen(2)));
+    add(doc, test::line({30, 10}, {30, 40}, pen(1)));
+    add(doc, test::circle({70, 25}, 20, pen(3)));
+    add(doc, test::line({40, 10}, {50, 10}, pen(4)));
+    add(doc, test::arc({50, 20}, {50, 10}, 90, pen(4)));
+    add(doc, test::line({60, 20}, {60, 30}, pen(4)));
+    add(doc, test::hole({50, 45}, {{-0.5f, 0}, {0.5f, 0}}, pen(kStitchingHolePalletIndex)));
 }
 
 TEST_F(ExchangeQt, SvgRendersWithItsLinesWhereTheDrawingHasThem)

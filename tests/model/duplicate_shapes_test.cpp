@@ -9,23 +9,18 @@
 
 #include "model/hw_path.h"
 #include "model/shape_list.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
 
 using Make = std::function<std::unique_ptr<THW_Path>()>;
 
-std::unique_ptr<THW_Path> shape(int id)
-{
-    return std::make_unique<THW_Path>(0, 0xFFFFFFFF, 0.5f, TStrokeDash::Solid, id);
-}
-
+// Each case builds its shapes afresh; the ids play no part.
 Make line(TPointF a, TPointF b, int layer = 0, int mandala = 0)
 {
     return [=] {
-        auto s = shape(0);
-        s->drawLinePath(a, b);
-        s->FLayerID = layer;
+        auto s = test::line(a, b, {.id = 0, .layer = layer});
         s->FMandalaID = mandala;
         return s;
     };
@@ -33,30 +28,17 @@ Make line(TPointF a, TPointF b, int layer = 0, int mandala = 0)
 
 Make hole(TPointF at)
 {
-    return [=] {
-        auto s = shape(0);
-        s->FShapeType = TShapeKind::Hole;
-        s->FStartPt = s->FCenter = at;
-        return s;
-    };
+    return [=] { return test::hole(at, {}, {.id = 0}); };
 }
 
 Make dot(TPointF at)
 {
-    return [=] {
-        auto s = shape(0);
-        s->drawDotPath(at, 1);
-        return s;
-    };
+    return [=] { return test::dot(at, 1, {.id = 0}); };
 }
 
 Make other(const char* path)
 {
-    return [=] {
-        auto s = shape(0);
-        s->FData.SetData(path);
-        return s;
-    };
+    return [=] { return test::outline(TShapeKind::Other, path, {.id = 0}); };
 }
 
 TEST(DuplicateShapes, FindsLaterCopiesOnTheSameLayer)

@@ -16,6 +16,7 @@
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
@@ -40,13 +41,9 @@ Build circle(TPointF c, float diameter)
     return [=](THW_Path& s) { s.drawEllipsePath(c, diameter, diameter); };
 }
 
-// A circular arc from `start` turning `sweep` degrees about `c` (clockwise on screen).
 Build arc(TPointF c, TPointF start, float sweep)
 {
-    return [=](THW_Path& s) {
-        const float r = distanceBetween(c, start);
-        s.drawArcPath(c, {r, r}, start, rotatePointAround(start, c, sweep), sweep);
-    };
+    return [=](THW_Path& s) { test::drawArc(s, c, start, sweep); };
 }
 
 Build dot(TPointF c, float radius)
@@ -56,7 +53,7 @@ Build dot(TPointF c, float radius)
 
 std::unique_ptr<THW_Path> make(const Build& build, int id)
 {
-    auto s = std::make_unique<THW_Path>(0, 0xFF000000, 0.3f, TStrokeDash::Solid, id);
+    auto s = test::newShape({.id = id});
     build(*s);
     return s;
 }
@@ -575,7 +572,7 @@ public:
 
     std::unique_ptr<THW_Path> shape(const TShapeList& doc, int id)
     {
-        auto s = std::make_unique<THW_Path>(0, 0xFF000000, 0.3f, TStrokeDash::Solid, id);
+        auto s = test::newShape({.id = id});
         build(*s, doc);
         return s;
     }
@@ -584,8 +581,8 @@ public:
     // is finite, which still touches.
     std::unique_ptr<THW_Path> brokenLine(const TShapeList& doc, int id)
     {
-        auto s = std::make_unique<THW_Path>(0, 0xFF000000, 0.3f, TStrokeDash::Solid, id);
-        s->drawLinePath({std::numeric_limits<float>::quiet_NaN(), 5}, doc.isEmpty() ? TPointF{} : doc[0]->FStartPt);
+        auto s = test::line({std::numeric_limits<float>::quiet_NaN(), 5}, doc.isEmpty() ? TPointF{} : doc[0]->FStartPt,
+                            {.id = id});
         return s;
     }
 

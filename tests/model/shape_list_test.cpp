@@ -9,16 +9,10 @@
 
 #include "common/multi_lang.h"
 #include "model/hw_path.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
-
-std::unique_ptr<THW_Path> line(int id, TPointF a = {0, 0}, TPointF b = {10, 0})
-{
-    auto s = std::make_unique<THW_Path>(0, 0xFFFFFFFF, 0.2f, TStrokeDash::Solid, id);
-    s->drawLinePath(a, b);
-    return s;
-}
 
 // Layer table in panel order with the name, visibility and independence of each layer.
 struct LayerRow {
@@ -134,7 +128,7 @@ TEST(ShapeListLayers, RestoreLayersAddsMissingLayersUntranslated)
         TShapeList list(&lang, "ja");
         int id = 1;
         for (int layer : c.shapeLayers)
-            list.add(line(id++), layer);
+            list.add(test::line({0, 0}, {10, 0}, {.id = id++}), layer);
         list.restoreLayers();
         EXPECT_EQ(layerRows(list), c.expected);
     }
@@ -164,7 +158,7 @@ TEST(ShapeListLayers, DeleteLayerLeavesTheShapesAlone)
 {
     TShapeList list;
     list.addLayer(-1, "", true);
-    list.add(line(1), 1);
+    list.add(test::line({0, 0}, {10, 0}, {.id = 1}), 1);
     list.deleteLayer(1);
     EXPECT_EQ(list.FLayers, std::vector<int>{0});
     EXPECT_FALSE(list.hasLayer(1));
@@ -192,8 +186,8 @@ TEST(ShapeListLayers, CopyLayersFromReplacesTheWholeTable)
 TEST(ShapeListShapes, AddSetsTheLayerAndReturnsTheIndex)
 {
     TShapeList list;
-    EXPECT_EQ(list.add(line(1), 3), 0);
-    EXPECT_EQ(list.add(line(2), 0), 1);
+    EXPECT_EQ(list.add(test::line({0, 0}, {10, 0}, {.id = 1}), 3), 0);
+    EXPECT_EQ(list.add(test::line({0, 0}, {10, 0}, {.id = 2}), 0), 1);
     EXPECT_EQ(list[0]->FLayerID, 3);
     EXPECT_EQ(list[1]->FLayerID, 0);
     EXPECT_EQ(list.add(nullptr, 0), -1);
@@ -213,9 +207,9 @@ TEST(ShapeListShapes, RemovingShapesClearsScratchPointersToThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TShapeList list;
-        list.add(line(1), 0);
-        list.add(line(2), 0);
-        list.add(line(3), 0);
+        list.add(test::line({0, 0}, {10, 0}, {.id = 1}), 0);
+        list.add(test::line({0, 0}, {10, 0}, {.id = 2}), 0);
+        list.add(test::line({0, 0}, {10, 0}, {.id = 3}), 0);
         list[0]->FTemp_OnPath = list[1];
         list[2]->FTemp_OnPath = list[1];
         c.remove(list);
@@ -231,7 +225,7 @@ TEST(ShapeListShapes, RemoveWhereKeepsTheDrawingOrderOfTheRest)
 {
     TShapeList list;
     for (int id = 1; id <= 6; ++id)
-        list.add(line(id), id % 2);
+        list.add(test::line({0, 0}, {10, 0}, {.id = id}), id % 2);
     EXPECT_EQ(list.removeWhere([](const THW_Path& s) { return s.FLayerID == 1; }), 3);
     std::vector<int> ids;
     for (const auto& s : list)
@@ -243,7 +237,7 @@ TEST(ShapeListShapes, RemoveWhereKeepsTheDrawingOrderOfTheRest)
 TEST(ShapeListShapes, OutOfRangeIndicesAreIgnored)
 {
     TShapeList list;
-    list.add(line(1), 0);
+    list.add(test::line({0, 0}, {10, 0}, {.id = 1}), 0);
     list.removeAt(5);
     list.removeAt(-1);
     list.move(3, 0);
@@ -255,8 +249,8 @@ TEST(ShapeListClear, ClearAllStartsANewDocument)
 {
     const TMultiLang lang;
     TShapeList list(&lang, "en");
-    list.add(line(1), 0);
-    list.add(line(2), 5);
+    list.add(test::line({0, 0}, {10, 0}, {.id = 1}), 0);
+    list.add(test::line({0, 0}, {10, 0}, {.id = 2}), 5);
     list.addLayer(5, "Five", false);
     list.setLayerName(0, "Renamed");
     list.setIndependentLayer(0, true);
@@ -289,8 +283,8 @@ TEST(ShapeListClear, ClearPrintPagesLeavesOneDefaultPage)
 TEST(ShapeListClone, CopiesShapesLayersPagesAndChangeState)
 {
     TShapeList list;
-    list.add(line(1, {0, 0}, {5, 5}), 0);
-    list.add(line(2), 3);
+    list.add(test::line({0, 0}, {5, 5}, {.id = 1}), 0);
+    list.add(test::line({0, 0}, {10, 0}, {.id = 2}), 3);
     list.restoreLayers();
     list.setIndependentLayer(3, true);
     list.FPrintOffset = {{7, 8}};

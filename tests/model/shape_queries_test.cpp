@@ -9,10 +9,18 @@
 
 #include "common/notify.h"
 #include "model/geometry.h"
+#include "tests/support/shapes.h"
 #include "model/hw_path.h"
 
 namespace hw {
 namespace {
+using test::arc;
+using test::bezier;
+using test::circle;
+using test::line;
+using test::newShape;
+using test::outline;
+
 
 std::string describe(TPointF p)
 {
@@ -23,49 +31,6 @@ void expectNear(TPointF actual, TPointF expected, float eps, const std::string& 
 {
     EXPECT_NEAR(actual.x, expected.x, eps) << what << ": " << describe(actual) << " vs " << describe(expected);
     EXPECT_NEAR(actual.y, expected.y, eps) << what << ": " << describe(actual) << " vs " << describe(expected);
-}
-
-std::unique_ptr<THW_Path> newShape()
-{
-    return std::make_unique<THW_Path>(2, 0xFF334455, 0.4f, TStrokeDash::Solid, 11);
-}
-
-std::unique_ptr<THW_Path> line(TPointF a, TPointF b)
-{
-    auto s = newShape();
-    s->drawLinePath(a, b);
-    return s;
-}
-
-std::unique_ptr<THW_Path> bezier(TPointF a, TPointF c1, TPointF c2, TPointF b)
-{
-    auto s = newShape();
-    s->drawBezierPath(a, c1, c2, b);
-    return s;
-}
-
-// A circular arc about `centre` from `start`, ending where the sweep takes it.
-std::unique_ptr<THW_Path> arc(TPointF centre, TPointF start, float sweep)
-{
-    auto s = newShape();
-    const float r = distanceBetween(centre, start);
-    s->drawArcPath(centre, {r, r}, start, rotatePointAround(start, centre, sweep), sweep);
-    return s;
-}
-
-std::unique_ptr<THW_Path> outline(const char* pathText, TShapeKind type = TShapeKind::Other)
-{
-    auto s = newShape();
-    EXPECT_TRUE(s->FData.SetData(pathText)) << pathText;
-    s->FShapeType = type;
-    return s;
-}
-
-std::unique_ptr<THW_Path> circle(TPointF centre, float diameter)
-{
-    auto s = newShape();
-    s->drawEllipsePath(centre, diameter, diameter);
-    return s;
 }
 
 float lengthOf(const TRectF& interval)
@@ -107,14 +72,14 @@ TEST(Intervals, SegmentsOfTheFlattenedOutline)
     };
     const Case cases[] = {
         {"10 mm line", line({0, 0}, {10, 0}), 1, 10, 1e-6},
-        {"closed rectangle: no closing edge", outline("M0,0 L10,0 L10,5 L0,5 Z"), 3, 25, 1e-6},
-        {"a move is not a segment", outline("M0,0 L3,0 M10,0 L10,4"), 2, 7, 1e-6},
-        {"after a close the pen is back at the start", outline("M0,0 L10,0 Z L0,5"), 2, 15, 1e-6},
+        {"closed rectangle: no closing edge", outline(TShapeKind::Other, "M0,0 L10,0 L10,5 L0,5 Z"), 3, 25, 1e-6},
+        {"a move is not a segment", outline(TShapeKind::Other, "M0,0 L3,0 M10,0 L10,4"), 2, 7, 1e-6},
+        {"after a close the pen is back at the start", outline(TShapeKind::Other, "M0,0 L10,0 Z L0,5"), 2, 15, 1e-6},
         // The lone move to the centre adds nothing; the chords are a hair short of the circle.
         {"circle", circle({50, 50}, 20), 0, 20 * 3.14159265, 0.02},
         {"bezier", bezier({0, 0}, {0, 30}, {40, 30}, {40, 0}),
          0, bezierArcLength({{0, 0}, {0, 30}, {40, 30}, {40, 0}}), 0.02},
-        {"empty", outline(""), 0, 0, 0},
+        {"empty", outline(TShapeKind::Other, ""), 0, 0, 0},
     };
     for (const Case& c : cases) {
         const std::vector<TRectF> intervals = c.shape->getIntervals(false);
@@ -132,7 +97,7 @@ TEST(Intervals, ReversedRunFromTheEndToTheStart)
     ASSERT_EQ(reversed.size(), 1u);
     EXPECT_EQ(reversed[0], TRectF(10, 0, 0, 0));
 
-    const auto path = outline("M0,0 L1,0 L1,2 L4,2");
+    const auto path = outline(TShapeKind::Other, "M0,0 L1,0 L1,2 L4,2");
     const std::vector<TRectF> forward = path->getIntervals(false);
     const std::vector<TRectF> backward = path->getIntervals(true);
     ASSERT_EQ(forward.size(), 3u);
@@ -146,7 +111,7 @@ TEST(Intervals, ReversedRunFromTheEndToTheStart)
 TEST(LengthBetween, WalksInTheGivenDirection)
 {
     // Segments of length 1, 2, 3 and 4.
-    const auto path = outline("M0,0 L1,0 L1,2 L4,2 L4,6");
+    const auto path = outline(TShapeKind::Other, "M0,0 L1,0 L1,2 L4,2 L4,6");
     const double nan = std::nan("");
     struct Case {
         int from, to, direction;
@@ -206,7 +171,7 @@ TEST(LengthFromAPoint, ToTheEndOrToTheStart)
     EXPECT_NEAR(l->calcLengthFromAPoint({5, 0}, -1), 5, 1e-6);
     EXPECT_EQ(l->calcLengthFromAPoint({5, 3}, +1), 0);  // not on the outline
 
-    const auto path = outline("M0,0 L1,0 L1,2 L4,2 L4,6");
+    const auto path = outline(TShapeKind::Other, "M0,0 L1,0 L1,2 L4,2 L4,6");
     EXPECT_NEAR(path->calcLengthFromAPoint({2.5f, 2}, +1), 1.5 + 4, 1e-6);
     EXPECT_NEAR(path->calcLengthFromAPoint({2.5f, 2}, -1), 1.5 + 2 + 1, 1e-6);
 }
@@ -218,7 +183,7 @@ TEST(LengthFromAPoint, ForwardAndBackwardAddUpToTheTotal)
         bezier({0, 0}, {30, -20}, {10, 40}, {40, 20}),
         arc({50, 50}, {70, 50}, 250),
         circle({0, 0}, 30),
-        outline("M0,0 L1,0 L1,2 L4,2 L4,6"),
+        outline(TShapeKind::Other, "M0,0 L1,0 L1,2 L4,2 L4,6"),
     };
     for (const auto& shape : shapes) {
         const double total = shape->calcTotalLength();
@@ -246,8 +211,8 @@ TEST(OnPath, WithinTheThresholdAndBetweenTheEnds)
     const auto l = line({0, 0}, {10, 0});
     // A hairpin: segment 2 runs back 0.1 below segment 0, so both are candidates; the one with
     // the nearer end wins.
-    const auto hairpin = outline("M0,0 L10,0 L10,0.1 L0,0.1");
-    const auto withEmptyStep = outline("M0,0 L0,0 L10,0");
+    const auto hairpin = outline(TShapeKind::Other, "M0,0 L10,0 L10,0.1 L0,0.1");
+    const auto withEmptyStep = outline(TShapeKind::Other, "M0,0 L0,0 L10,0");
     struct Case {
         const char* name;
         const THW_Path& shape;
@@ -276,7 +241,7 @@ TEST(OnPath, WithinTheThresholdAndBetweenTheEnds)
 TEST(BoundaryTests, InRange)
 {
     const auto l = line({10, 10}, {20, 20});
-    auto hole = outline("M0,0 L2,0 L2,1 L0,1 Z", TShapeKind::Hole);
+    auto hole = outline(TShapeKind::Hole, "M0,0 L2,0 L2,1 L0,1 Z");
     struct Case {
         const char* name;
         THW_Path& shape;
@@ -569,7 +534,7 @@ TEST(ReversePath, StopsWithABeepAtAStepItCannotWalkBack)
     };
     for (const Case& c : cases) {
         BeepCounter beeps;
-        auto shape = outline(c.path, c.type);
+        auto shape = outline(c.type, c.path);
         shape->reversePath();
         EXPECT_EQ(shape->FData.Data(), c.reversed) << c.path;
         EXPECT_EQ(beeps.count, c.beeps) << c.path;
@@ -592,7 +557,7 @@ TEST(FirstTwoPoints, FirstPointAndTheNextDifferentOne)
         {"M1,1 L1,1 Z", false, {1, 1}, {}},
     };
     for (const Case& c : cases) {
-        const auto shape = outline(c.path);
+        const auto shape = outline(TShapeKind::Other, c.path);
         TPointF pt1{-1, -1};
         TPointF pt2{-1, -1};
         ASSERT_EQ(shape->getFirstTwoPoints(pt1, pt2), c.found) << c.path;
@@ -605,7 +570,7 @@ TEST(FirstTwoPoints, FirstPointAndTheNextDifferentOne)
 
 TEST(CalcCenter, MovesTheOutlineAroundTheOrigin)
 {
-    auto shape = outline("M10,20 L30,20 L30,60 L10,60 Z");
+    auto shape = outline(TShapeKind::Other, "M10,20 L30,20 L30,60 L10,60 Z");
     EXPECT_EQ(shape->getBoundary(false), TRectF(10, 20, 30, 60));
     EXPECT_EQ(shape->calcCenter(), TPointF(0, 0));
     EXPECT_EQ(shape->FData.Data(), "M-10,-20 L10,-20 L10,20 L-10,20 Z ");

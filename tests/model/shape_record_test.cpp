@@ -10,6 +10,7 @@
 
 #include "model/geometry.h"
 #include "tests/support/fake_text_layout.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
@@ -18,10 +19,8 @@ using test::FakeTextLayout;
 
 constexpr double kPi = std::numbers::pi;
 
-std::unique_ptr<THW_Path> newShape(int id = 7)
-{
-    return std::make_unique<THW_Path>(3, 0xFF112233, 0.5f, TStrokeDash::Dash, id);
-}
+// The one pen of the shapes here; the copy and palette tests look for each of its fields.
+constexpr test::ShapeStyle kPen{.id = 7, .pallet = 3, .color = 0xFF112233, .thickness = 0.5f, .dash = TStrokeDash::Dash};
 
 std::string describe(TPointF p)
 {
@@ -75,7 +74,7 @@ TPointF average(const std::vector<TPointF>& pts)
 
 TEST(ShapeRecord, CreateSetsTheDocumentedDefaults)
 {
-    const auto a = newShape(42);
+    const auto a = std::make_unique<THW_Path>(3, 0xFF112233, 0.5f, TStrokeDash::Dash, 42);
     EXPECT_EQ(a->FID, 42);
     EXPECT_EQ(a->FPalletIndex, 3);
     EXPECT_EQ(a->FColor, 0xFF112233u);
@@ -96,7 +95,7 @@ TEST(ShapeRecord, CreateSetsTheDocumentedDefaults)
     EXPECT_FALSE(a->FIsBoundaryCalculated);
     // Every shape gets its own identity.
     EXPECT_FALSE(a->FGUID.isEmpty());
-    EXPECT_NE(a->FGUID, newShape(42)->FGUID);
+    EXPECT_NE(a->FGUID, std::make_unique<THW_Path>(3, 0xFF112233, 0.5f, TStrokeDash::Dash, 42)->FGUID);
 }
 
 TEST(ShapeRecord, LineEquationAndOrientationFlags)
@@ -115,7 +114,7 @@ TEST(ShapeRecord, LineEquationAndOrientationFlags)
         {{4, 4}, {4, 4}, true, false, kVerticalLineSlope, 0},   // a point counts as vertical
     };
     // One shape redrawn for every case: a flag left over from the previous line would show.
-    const auto line = newShape();
+    const auto line = test::newShape(kPen);
     for (const Case& c : cases) {
         line->drawLinePath(c.st, c.ep);
         const std::string what = describe(c.st) + "-" + describe(c.ep);
@@ -152,7 +151,7 @@ TEST(ShapeRecord, ArcSweepIsReducedByOneTurnAndStartAngleFollowsTheStartPoint)
         {{20 + 7.0710678f, 30 + 7.0710678f}, 30, 30, 45},
         {{35, 30}, 30, 30, 0},  // outside the radius: the cosine is clamped
     };
-    const auto arc = newShape();
+    const auto arc = test::newShape(kPen);
     for (const Case& c : cases) {
         const TPointF endPt{1, 2};  // deliberately unrelated: it is stored as given
         arc->drawArcPath(centre, {10, 10}, c.startPt, endPt, c.sweep);
@@ -168,7 +167,7 @@ TEST(ShapeRecord, ArcSweepIsReducedByOneTurnAndStartAngleFollowsTheStartPoint)
 
 TEST(ShapeRecord, ArcOutlineRunsFromTheStartPointClockwise)
 {
-    const auto arc = newShape();
+    const auto arc = test::newShape(kPen);
     arc->drawArcPath({20, 30}, {10, 10}, {30, 30}, {20, 40}, 90);
     const auto& pts = arc->FData.points();
     ASSERT_GT(pts.size(), 3u);
@@ -195,7 +194,7 @@ TEST(ShapeRecord, ArcFlatteningToleranceFollowsTheRadius)
     for (const Case& c : {Case{4, 0.08f}, Case{10, 0.3f}}) {
         const TPointF centre{50, 50};
         const TPointF start = centre + TPointF(c.rx, 0);
-        const auto arc = newShape();
+        const auto arc = test::newShape(kPen);
         arc->drawArcPath(centre, {c.rx, c.rx}, start, centre + TPointF(0, c.rx), 90);
         TPathData expected;
         expected.AddArc(centre, {c.rx, c.rx}, 0, 90);
@@ -209,7 +208,7 @@ TEST(ShapeRecord, ArcFlatteningToleranceFollowsTheRadius)
 
 TEST(ShapeRecord, EllipseBezierAndDotOutlines)
 {
-    const auto ellipse = newShape();
+    const auto ellipse = test::newShape(kPen);
     ellipse->FEndPt = {99, 99};
     ellipse->drawEllipsePath({10, 20}, 8, 4);
     EXPECT_EQ(ellipse->FShapeType, TShapeKind::Ellipse);
@@ -223,7 +222,7 @@ TEST(ShapeRecord, EllipseBezierAndDotOutlines)
     EXPECT_EQ(ellipse->FData.Points(1).Kind, TPathPointKind::MoveTo);
     EXPECT_EQ(ellipse->FData.Points(1).Point, TPointF(6, 20));
 
-    const auto bezier = newShape();
+    const auto bezier = test::newShape(kPen);
     bezier->drawBezierPath({0, 0}, {0, 10}, {20, 10}, {20, 0});
     EXPECT_EQ(bezier->FShapeType, TShapeKind::Bezier);
     EXPECT_EQ(bezier->FBezierCp1, TPointF(0, 10));
@@ -233,7 +232,7 @@ TEST(ShapeRecord, EllipseBezierAndDotOutlines)
     EXPECT_EQ(bezier->FData.LastPoint(), TPointF(20, 0));
 
     // A dot keeps its curves and its end point.
-    const auto dot = newShape();
+    const auto dot = test::newShape(kPen);
     dot->FEndPt = {99, 99};
     dot->drawDotPath({5, 5}, 1.5f);
     EXPECT_EQ(dot->FShapeType, TShapeKind::Dot);
@@ -295,7 +294,7 @@ TEST(ShapeRecord, ControlPointsOfCirclesEllipsesArcsLinesDotsAndHoles)
          {{7, 8}}},
     };
     for (const Case& c : cases) {
-        const auto shape = newShape();
+        const auto shape = test::newShape(kPen);
         c.build(*shape);
         expectPoints(shape->getControlPoints(c.includeCentre, false, false), c.expected, 1e-4f, c.name);
     }
@@ -303,7 +302,7 @@ TEST(ShapeRecord, ControlPointsOfCirclesEllipsesArcsLinesDotsAndHoles)
 
 TEST(ShapeRecord, BezierQuarterPointsFollowArcLengthAndAreCached)
 {
-    const auto bezier = newShape();
+    const auto bezier = test::newShape(kPen);
     // Control points on the ends: the parameter runs slowly there, so t = 1/4 is not a quarter
     // of the length.
     bezier->drawBezierPath({0, 0}, {0, 0}, {10, 0}, {10, 0});
@@ -337,7 +336,7 @@ TEST(ShapeRecord, EveryPathPointWalkListsVerticesWithItsRepetitions)
         {"M0,0 L2,0 M5,5 ", {{0, 0}, {2, 0}, {2, 0}, {5, 5}}},
     };
     for (const Case& c : cases) {
-        const auto shape = newShape();
+        const auto shape = test::newShape(kPen);
         ASSERT_TRUE(shape->FData.SetData(c.path)) << c.path;
         expectPoints(shape->getControlPoints(false, true, false), c.expected, 0, c.path);
     }
@@ -345,7 +344,7 @@ TEST(ShapeRecord, EveryPathPointWalkListsVerticesWithItsRepetitions)
 
 TEST(ShapeRecord, BoundaryIsCachedAndCanSetStartEndAndCentroid)
 {
-    const auto shape = newShape();
+    const auto shape = test::newShape(kPen);
     ASSERT_TRUE(shape->FData.SetData("M0,0 L10,0 L10,5 M20,20 L30,20 "));
     EXPECT_EQ(shape->getBoundary(true), TRectF(0, 0, 30, 20));
     EXPECT_EQ(shape->FStartPt, TPointF(0, 0));
@@ -360,7 +359,7 @@ TEST(ShapeRecord, BoundaryIsCachedAndCanSetStartEndAndCentroid)
     EXPECT_EQ(shape->FEndPt, TPointF(30, 20)) << "not asked to set the end point";
 
     // An empty path gives start to end and does not poison the cache.
-    const auto empty = newShape();
+    const auto empty = test::newShape(kPen);
     empty->FStartPt = {1, 2};
     empty->FEndPt = {3, 4};
     EXPECT_EQ(empty->getBoundary(true), TRectF(1, 2, 3, 4));
@@ -371,38 +370,38 @@ TEST(ShapeRecord, BoundaryIsCachedAndCanSetStartEndAndCentroid)
 
 TEST(ShapeRecord, TextAndOtherShapesOfferTheBoundaryCorners)
 {
-    const auto shape = newShape();
+    const auto shape = test::newShape(kPen);
     ASSERT_TRUE(shape->FData.SetData("M1,2 L5,2 L3,9 Z "));
     expectPoints(shape->getControlPoints(true, false, true), {{1, 2}, {5, 2}, {5, 9}, {1, 9}}, 0, "corners");
 }
 
 TEST(ShapeRecord, CenterDependsOnTheType)
 {
-    const auto line = newShape();
+    const auto line = test::newShape(kPen);
     line->drawLinePath({0, 0}, {10, 4});
     line->FCenter = {99, 99};
     EXPECT_EQ(line->GetCenter(), TPointF(5, 2));
 
-    const auto bezier = newShape();
+    const auto bezier = test::newShape(kPen);
     bezier->drawBezierPath({0, 0}, {0, 10}, {20, 10}, {20, 0});
     const TRectF box = bezier->getBoundary(false);
     EXPECT_EQ(bezier->GetCenter(), box.center());
     EXPECT_GT(box.Bottom, 7.0f);  // the flattened curve bulges to 7.5
 
-    const auto other = newShape();
+    const auto other = test::newShape(kPen);
     ASSERT_TRUE(other->FData.SetData("M2,2 L6,2 L6,4 L2,4 Z "));
     EXPECT_EQ(other->GetCenter(), TPointF(4, 3));
     EXPECT_EQ(other->FStartPt, TPointF(2, 2));
     EXPECT_EQ(other->FEndPt, TPointF(6, 4));
 
-    const auto ellipse = newShape();
+    const auto ellipse = test::newShape(kPen);
     ellipse->drawEllipsePath({3, 3}, 4, 2);
     EXPECT_EQ(ellipse->GetCenter(), TPointF(3, 3));
 }
 
 TEST(ShapeRecord, MinMaxRectIncludesControlPoints)
 {
-    const auto shape = newShape();
+    const auto shape = test::newShape(kPen);
     EXPECT_EQ(shape->getMinMaxRect(), TRectF());
     ASSERT_TRUE(shape->FData.SetData("M5,5 C0,10 20,-5 10,5 Z "));
     EXPECT_EQ(shape->getMinMaxRect(), TRectF(0, -5, 20, 10));
@@ -422,7 +421,7 @@ TEST(ShapeRecord, CleanPathDataDropsStrayMovesToTheOrigin)
         {"", ""},
     };
     for (const Case& c : cases) {
-        const auto shape = newShape();
+        const auto shape = test::newShape(kPen);
         ASSERT_TRUE(shape->FData.SetData(c.in)) << c.in;
         shape->cleanPathData();
         EXPECT_EQ(shape->FData.Data(), c.out) << c.in;
@@ -431,7 +430,7 @@ TEST(ShapeRecord, CleanPathDataDropsStrayMovesToTheOrigin)
 
 TEST(ShapeRecord, CopyIsTheSameShapeWithFreshWorkingState)
 {
-    const auto src = newShape(11);
+    const auto src = test::newShape(kPen.withId(11));
     src->drawLinePath({1, 2}, {3, 8});
     src->FSelected = true;
     src->FClickedPoint = {2, 5};
@@ -500,7 +499,7 @@ TEST(ShapeRecord, CopyIsTheSameShapeWithFreshWorkingState)
 
 TEST(ShapeRecord, PaletteValuesIdAndScratchFields)
 {
-    const auto a = newShape();
+    const auto a = test::newShape(kPen);
     const auto b = std::make_unique<THW_Path>(12, 0xFFABCDEF, 2.0f, TStrokeDash::DashDot, 8);
     b->FOpacity = 0.9f;
     a->copyPalletValuesFrom(*b);
@@ -588,8 +587,8 @@ TEST(ShapeRecord, IdenticalShapes)
         {"another outline", other("M0,0 L1,1 Z "), other("M0,0 L1,2 Z "), false},
     };
     for (const Case& c : cases) {
-        const auto a = newShape(1);
-        const auto b = newShape(2);
+        const auto a = test::newShape(kPen.withId(1));
+        const auto b = test::newShape(kPen.withId(2));
         c.a(*a);
         c.b(*b);
         EXPECT_EQ(a->isIdentical(*b), c.identical) << c.name;
@@ -636,7 +635,7 @@ TEST(ShapeRecordText, StraightTextRunsFromTheStartPointCentredOnIt)
     const FakeTextLayout layout;
     const TPointF p{10, 20};
     for (const Case& c : cases) {
-        const auto text = newShape();
+        const auto text = test::newShape(kPen);
         text->drawTextPath(layout, c.text, p, 8, 0, "Serif", 0, c.stretch);
         const std::string what = "'" + c.text + "' stretch " + std::to_string(c.stretch);
         EXPECT_EQ(text->FShapeType, TShapeKind::Text) << what;
@@ -662,9 +661,9 @@ TEST(ShapeRecordText, RotatedStraightTextTurnsAboutItsMiddle)
 {
     const FakeTextLayout layout;
     for (float rotation : {90.0f, -30.0f, 180.0f}) {
-        const auto flat = newShape();
+        const auto flat = test::newShape(kPen);
         flat->drawTextPath(layout, "AiB", {10, 20}, 8, 0, "Serif", 0, 1);
-        const auto turned = newShape();
+        const auto turned = test::newShape(kPen);
         turned->drawTextPath(layout, "AiB", {10, 20}, 8, rotation, "Serif", 0, 1);
         EXPECT_EQ(turned->FRotation, rotation);
 
@@ -709,7 +708,7 @@ TEST(ShapeRecordText, CurvedTextRunsClockwiseOverTheTopFromTheStartPoint)
     // "AiB" at size 8: glyphs 4, 2 and 4 wide, 10 in all, so the text spans 10/20 rad. Centres
     // lie 3 and 6 along it (half of each neighbour's width), i.e. at 0.15 and 0.3 rad.
     for (float rotation : {0.0f, 30.0f}) {
-        const auto text = newShape();
+        const auto text = test::newShape(kPen);
         text->drawTextPath(layout, "AiB", p, 8, rotation, "Serif", radius, 1);
         const double r0 = rotation * kPi / 180;
         expectGlyphsOnCircle(*text, {p.x + radius, p.y}, radius, {r0, r0 + 0.15, r0 + 0.3}, {4, 2, 4},
@@ -718,7 +717,7 @@ TEST(ShapeRecordText, CurvedTextRunsClockwiseOverTheTopFromTheStartPoint)
         EXPECT_EQ(text->FWidth, 10);
     }
     // Without rotation the first glyph sits on the start point, upright along the circle.
-    const auto text = newShape();
+    const auto text = test::newShape(kPen);
     text->drawTextPath(layout, "AiB", p, 8, 0, "Serif", radius, 1);
     expectNear(average(subPaths(text->FData)[0]), p, 1e-4f, "first glyph");
 }
@@ -729,7 +728,7 @@ TEST(ShapeRecordText, TextLongerThanTheCircleWrapsExactlyOnce)
     const TPointF p{0, 0};
     const float radius = 5;  // circumference 31.4; ten glyphs 4 wide need 40 or more
     for (float stretch : {1.0f, 2.0f}) {
-        const auto text = newShape();
+        const auto text = test::newShape(kPen);
         text->drawTextPath(layout, "ABCDEFGHIJ", p, 8, 0, "Serif", radius, stretch);
         std::vector<double> thetas;
         for (int i = 0; i < 10; ++i)
@@ -745,7 +744,7 @@ TEST(ShapeRecordText, TextLongerThanTheCircleWrapsExactlyOnce)
 TEST(ShapeRecordText, EmptyCurvedTextGivesAnEmptyOutline)
 {
     const FakeTextLayout layout;
-    const auto text = newShape();
+    const auto text = test::newShape(kPen);
     text->drawTextPath(layout, "", {3, 4}, 8, 45, "Serif", 10, 1);
     EXPECT_TRUE(text->FData.isEmpty());
     EXPECT_EQ(text->FWidth, 0);

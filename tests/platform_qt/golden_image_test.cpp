@@ -21,6 +21,7 @@
 #include "platform/qt/qpainter_canvas.h"
 #include "tests/support/fake_text_layout.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
@@ -67,35 +68,27 @@ protected:
 
     THW_Path* add(std::unique_ptr<THW_Path> s) { return editor.FDocument.addShape(std::move(s)); }
 
-    std::unique_ptr<THW_Path> shape(int pallet)
+    // The pen of the editor's line type, as the drawing tools take it.
+    test::ShapeStyle pen(int pallet)
     {
         const TDrawPallet& e = editor.FPallet.entry(pallet);
-        return std::make_unique<THW_Path>(pallet, e.color(), e.FThickness, e.FDash, editor.FDocument.newId());
+        return {.id = editor.FDocument.newId(),
+                .pallet = pallet,
+                .color = e.color(),
+                .thickness = e.FThickness,
+                .dash = e.FDash};
     }
 
-    THW_Path* line(TPointF a, TPointF b, int pallet = 0)
-    {
-        auto s = shape(pallet);
-        s->drawLinePath(a, b);
-        return add(std::move(s));
-    }
+    THW_Path* line(TPointF a, TPointF b, int pallet = 0) { return add(test::line(a, b, pen(pallet))); }
 
     THW_Path* hole(TPointF c)
     {
-        auto s = shape(kStitchingHolePalletIndex);
-        s->FShapeType = TShapeKind::Hole;
-        s->FCenter = s->FStartPt = s->FEndPt = c;
-        s->FData.MoveTo(c + TPointF(-0.6f, 0));
-        s->FData.LineTo(c + TPointF(0, -0.6f));
-        s->FData.LineTo(c + TPointF(0.6f, 0));
-        s->FData.LineTo(c + TPointF(0, 0.6f));
-        s->FData.ClosePath();
-        return add(std::move(s));
+        return add(test::hole(c, test::diamond(0.6f), pen(kStitchingHolePalletIndex)));
     }
 
     THW_Path* rectangle(TRectF r, int pallet)
     {
-        auto s = shape(pallet);
+        auto s = test::newShape(pen(pallet));
         s->FData.MoveTo(r.topLeft());
         s->FData.LineTo({r.Right, r.Top});
         s->FData.LineTo(r.bottomRight());
@@ -113,19 +106,13 @@ protected:
         for (int i = 0; i < 5; ++i)
             hole({2.0f + 2.0f * static_cast<float>(i), 1.5f});
         line({1, 1.5f}, {11, 1.5f}, 1);
-        auto flap = shape(0);
-        flap->drawBezierPath({0, 8}, {3, 14}, {9, 14}, {12, 8});
-        add(std::move(flap))->FSelected = true;
-        auto circle = shape(4);
-        circle->drawEllipsePath({20, 4}, 6, 6);
-        add(std::move(circle));
+        add(test::bezier({0, 8}, {3, 14}, {9, 14}, {12, 8}, pen(0)))->FSelected = true;
+        add(test::circle({20, 4}, 6, pen(4)));
         line({14, 4}, {26, 4}, 3);  // crosses the circle twice
-        auto arc = shape(7);
-        arc->drawArcPath({20, 13}, {4, 4}, {24, 13}, {20, 17}, 90);
-        add(std::move(arc))->FSelected = true;
+        add(test::arcBetween({20, 13}, {24, 13}, {20, 17}, 90, pen(7)))->FSelected = true;
         THW_Path* arrow = line({14, 18}, {26, 18}, 2);
         arrow->FShowArrowSt = arrow->FShowArrowEd = true;
-        auto label = shape(2);
+        auto label = test::newShape(pen(2));
         label->drawTextPath(textLayout, "Hide", {1, 16}, 4, 0, "DejaVu Sans", 0, 1);
         add(std::move(label));
     }

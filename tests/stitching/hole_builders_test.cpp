@@ -7,6 +7,7 @@
 
 #include "model/geometry.h"
 #include "model/shape_list.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
@@ -22,10 +23,8 @@ std::shared_ptr<TPrickingIron> makeIron(std::string letter, float width, float h
     return iron;
 }
 
-std::unique_ptr<THW_Path> newShape()
-{
-    return std::make_unique<THW_Path>(2, 0xFF0000FF, 0.3f, TStrokeDash::Dash, 11);
-}
+// Neither solid nor 1 wide, so the pen a hole builder sets shows.
+constexpr test::ShapeStyle kPen{.id = 11, .pallet = 2, .color = 0xFF0000FF, .thickness = 0.3f, .dash = TStrokeDash::Dash};
 
 std::string describe(TPointF p)
 {
@@ -81,7 +80,7 @@ TEST(HoleBuilders, OutlinesOfTheBladeKinds)
     };
     const TPointF center(10, 10);
     for (const Case& c : cases) {
-        auto hole = newShape();
+        auto hole = test::newShape(kPen);
         createStichPath(*hole, center, c.inverted, c.iron, c.rotation, 0);
         // Closed by an explicit line back to the start, never by a close step.
         EXPECT_EQ(kinds(hole->FData), kOutlineKinds) << c.name;
@@ -99,7 +98,7 @@ TEST(HoleBuilders, RotatedFrenchHoleMatchesTheWorkedExample)
 {
     // Rotation 180 with the blade's -45 turns the slit by 135 degrees. The example's centre is
     // itself given to 3 decimals, so its points hold to within one unit of the 4th decimal.
-    auto hole = newShape();
+    auto hole = test::newShape(kPen);
     createStichPath(*hole, {-16.722f, 5.697f}, false, makeIron("F", 0.25f, 2.0f, 45), 180, 0);
     expectNear(hole->FData.Points(0).Point, {-15.9265f, 6.3157f}, "outline start", 1e-4f);
     expectNear(hole->FStitchIn, {-16.2182f, 6.2539f}, "in", 1e-4f);
@@ -127,7 +126,7 @@ TEST(HoleBuilders, ThreadPointsPerKind)
     };
     const TPointF center(3, -2);
     for (const Case& c : cases) {
-        auto hole = newShape();
+        auto hole = test::newShape(kPen);
         createStichPath(*hole, center, c.inverted, c.iron, c.rotation, 0);
         expectNear(hole->FStitchIn, rotatePointAround(c.in, {0, 0}, c.turn) + center, std::string(c.name) + " in");
         expectNear(hole->FStitchOut, rotatePointAround(c.out, {0, 0}, c.turn) + center, std::string(c.name) + " out");
@@ -136,7 +135,7 @@ TEST(HoleBuilders, ThreadPointsPerKind)
 
 TEST(HoleBuilders, RoundHoleIsACircleOfTheIronWidth)
 {
-    auto hole = newShape();
+    auto hole = test::newShape(kPen);
     hole->FStitchInversed = true;
     createStichPath(*hole, {5, 5}, false, makeIron("R", 1.2f, 2.0f, 0), 0, 0);
     EXPECT_FLOAT_EQ(hole->FWidth, 1.2f);
@@ -152,7 +151,7 @@ TEST(HoleBuilders, RoundHoleIsACircleOfTheIronWidth)
 TEST(HoleBuilders, ZeroWidthGivesOneSegmentThroughTheCentre)
 {
     for (const char* letter : {"D", "F", "L"}) {
-        auto hole = newShape();
+        auto hole = test::newShape(kPen);
         createStichPath(*hole, {1, 2}, false, makeIron(letter, 0, 3, 30), 0, 0);
         ASSERT_EQ(kinds(hole->FData), (std::vector<K>{K::MoveTo, K::LineTo})) << letter;
         const TPointF a = hole->FData.Points(0).Point;
@@ -169,7 +168,7 @@ TEST(HoleBuilders, AxisCrossTurnsWithTheHoleExceptForRoundHoles)
         float turn;
     };
     for (const Case& c : {Case{"F", -45 + 90}, Case{"R", 0}}) {
-        auto hole = newShape();
+        auto hole = test::newShape(kPen);
         createStichPath(*hole, {10, 0}, false, makeIron(c.letter, 1, 1, 45), 90, 3);
         const std::vector<TPointF> cross = placed({{-3, 0}, {3, 0}, {0, -3}, {0, 3}}, {10, 0}, c.turn);
         ASSERT_GE(hole->FData.Count(), 5) << c.letter;
@@ -184,7 +183,7 @@ TEST(HoleBuilders, AxisCrossTurnsWithTheHoleExceptForRoundHoles)
 
 TEST(HoleBuilders, CreateStichPathSetsTheCommonFields)
 {
-    auto line = newShape();
+    auto line = test::newShape(kPen);
     line->drawLinePath({0, 0}, {0, 10});
     const auto iron = makeIron("D", 0.8f, 2.2f, 32);
     createStichPath(*line, {4, 5}, true, iron, 15, 0);
@@ -202,7 +201,7 @@ TEST(HoleBuilders, CreateStichPathSetsTheCommonFields)
 
 TEST(HoleBuilders, UnknownLetterKeepsTheOutlineButSetsTheCommonFields)
 {
-    auto hole = newShape();
+    auto hole = test::newShape(kPen);
     createStichPath(*hole, {1, 1}, false, makeIron("D", 1, 2, 30), 0, 0);
     const std::string outline = hole->FData.Data();
     const auto strange = makeIron("X", 5, 5, 0);
@@ -217,7 +216,7 @@ TEST(HoleBuilders, UnknownLetterKeepsTheOutlineButSetsTheCommonFields)
 TEST(HoleBuilders, BuilderCalledDirectlyUsesItsOwnIronForTheThreadPoints)
 {
     // The record still refers to an unslanted iron; the thread points must follow the new one.
-    auto hole = newShape();
+    auto hole = test::newShape(kPen);
     createStichPath(*hole, {0, 0}, false, makeIron("L", 1, 2, 0), 0, 0);
     setAsFrenchHole(*hole, {0, 0}, makeIron("F", 1, 2, 45), false, 0, 0);
     expectNear(hole->FStitchIn, rotatePointAround({0.15f, -0.75f}, {0, 0}, -45), "in");
@@ -229,7 +228,7 @@ TEST(HoleBuilders, RebuildingAHoleReproducesIt)
                                                     makeIron("L", 0.3f, 2, 0), makeIron("R", 1.2f, 1.2f, 0)};
     for (const auto& iron : irons) {
         for (bool inverted : {false, true}) {
-            auto hole = newShape();
+            auto hole = test::newShape(kPen);
             createStichPath(*hole, {-16.722f, 5.697f}, inverted, iron, 123.5f, 0);
             const std::string outline = hole->FData.Data();
             const TPointF in = hole->FStitchIn, out = hole->FStitchOut;
@@ -245,11 +244,10 @@ TEST(HoleBuilders, RegenerateAllHolesFollowsIronEdits)
 {
     TShapeList shapes;
     const auto iron = makeIron("D", 0.8f, 2.2f, 32);
-    auto hole = newShape();
+    auto hole = test::newShape(kPen);
     createStichPath(*hole, {3, 3}, true, iron, 90, 0);
     shapes.add(std::move(hole), 0);
-    auto line = newShape();
-    line->drawLinePath({0, 0}, {5, 5});
+    auto line = test::line({0, 0}, {5, 5}, kPen);
     const std::string lineData = line->FData.Data();
     shapes.add(std::move(line), 0);
 
@@ -257,7 +255,7 @@ TEST(HoleBuilders, RegenerateAllHolesFollowsIronEdits)
     iron->FWidth = 0.25f;
     regenerateAllHoles(shapes);
 
-    auto expected = newShape();
+    auto expected = test::newShape(kPen);
     createStichPath(*expected, {3, 3}, true, iron, 90, 0);
     EXPECT_EQ(shapes[0]->FData.Data(), expected->FData.Data());
     EXPECT_EQ(shapes[0]->FStitchType, "F");

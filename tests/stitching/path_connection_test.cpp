@@ -17,6 +17,7 @@
 #include "model/intersections.h"
 #include "model/shape_list.h"
 #include "stitching/path_connection.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
@@ -73,42 +74,21 @@ struct Drawing {
         named[name] = raw;
         return raw;
     }
-    static std::unique_ptr<THW_Path> blank()
-    {
-        return std::make_unique<THW_Path>(0, 0xFF000000, 0.5f, TStrokeDash::Solid, 1);
-    }
-    THW_Path* line(const std::string& name, TPointF a, TPointF b)
-    {
-        auto s = blank();
-        s->drawLinePath(a, b);
-        return add(name, std::move(s));
-    }
+    THW_Path* line(const std::string& name, TPointF a, TPointF b) { return add(name, test::line(a, b)); }
     THW_Path* bezier(const std::string& name, TPointF a, TPointF c1, TPointF c2, TPointF b)
     {
-        auto s = blank();
-        s->drawBezierPath(a, c1, c2, b);
-        return add(name, std::move(s));
+        return add(name, test::bezier(a, c1, c2, b));
     }
     // Circular arc about `centre` from `start` through `sweep` degrees.
     THW_Path* arc(const std::string& name, TPointF centre, TPointF start, float sweep)
     {
-        auto s = blank();
-        const float r = distanceBetween(centre, start);
-        s->drawArcPath(centre, {r, r}, start, rotatePointAround(start, centre, sweep), sweep);
-        return add(name, std::move(s));
+        return add(name, test::arc(centre, start, sweep));
     }
     THW_Path* circle(const std::string& name, TPointF centre, float diameter)
     {
-        auto s = blank();
-        s->drawEllipsePath(centre, diameter, diameter);
-        return add(name, std::move(s));
+        return add(name, test::circle(centre, diameter));
     }
-    THW_Path* dot(const std::string& name, TPointF centre)
-    {
-        auto s = blank();
-        s->drawDotPath(centre, 1);
-        return add(name, std::move(s));
-    }
+    THW_Path* dot(const std::string& name, TPointF centre) { return add(name, test::dot(centre, 1)); }
     void recompute() { intersections.recomputeAll(shapes); }
 
     double total(const std::string& name) const { return named.at(name)->calcTotalLength(); }
@@ -546,7 +526,7 @@ TEST(VertexNetwork, JointsOfNoLengthDoNotHoldTheSolver)
     // length; a ring of them once kept handing the same vertices round for ever.
     Drawing d;
     const auto hollow = [&d](const std::string& name, TPointF a, TPointF b) {
-        auto s = Drawing::blank();
+        auto s = test::newShape();
         s->FShapeType = TShapeKind::Bezier;
         s->FStartPt = a;
         s->FEndPt = b;
