@@ -7,10 +7,10 @@
 #include "app/app_session.h"
 #include "app/command_line.h"
 #include "app/headless_session.h"
-#include "common/version.h"
 #include "platform/qt/png_export.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text_layout.h"
+#include "ui/app_identity.h"
 #include "ui/frm_hide.h"
 
 #include <QApplication>
@@ -74,10 +74,7 @@ std::vector<std::string> installedFontFamilies()
 int runWindow(int argc, char** argv, const hw::CommandLine& cl, const hw::TAppPaths& paths)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(hw::kProgramName).toLower());
-    QApplication::setApplicationDisplayName(QString::fromLatin1(hw::kProgramName));
-    QApplication::setOrganizationName(QString::fromLatin1(hw::kProgramName));
-    QApplication::setApplicationVersion(QString::fromLatin1(hw::kProgramVersion));
+    hw::setApplicationIdentity();
 
     hw::TStartupArgs args;
     if (!cl.projectFile.empty())

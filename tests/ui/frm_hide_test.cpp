@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/ui/widget_test.h"
 #include "tests/support/temp_folder.h"
+#include "ui/app_identity.h"
 #include "ui/frm_hide.h"
 
 namespace hw {
@@ -198,6 +200,24 @@ TEST_F(FrmHide, ProjectOpenedAtStartUpFillsTheCanvasAsShown)
         EXPECT_EQ(editor.FView.FScale, zoomed.FScale);
         EXPECT_EQ(editor.FView.FOffset, zoomed.FOffset);
     }
+}
+
+// On X11 Qt appends the application's display name to every window title that does not end with
+// it ("... ver2.8.3 — Hidewright"), unless the program never set one.
+TEST_F(FrmHide, TitleIsTheProgramsOwnText)
+{
+    setApplicationIdentity();
+    auto window = start();
+    EXPECT_EQ(window->windowTitle().toStdString(), "demo_2.0.8_en.hwc - Hidewright ver2.8.3");
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->title(), window->windowTitle());
+
+    // Without a display name of its own the application's display name follows its name.
+    const QString name = QCoreApplication::applicationName();
+    EXPECT_EQ(name.toStdString(), "hidewright");
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), "probe");
+    QCoreApplication::setApplicationName(name);
 }
 
 TEST_F(FrmHide, OpensTheGivenProjectAndSavesWithCtrlS)
