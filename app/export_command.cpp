@@ -81,6 +81,7 @@ void TShapeExportCommand::actExportAsSVGExecute(const std::string& sender)
     settings.holesAsDots = dlg.rbHole_AsDot;
     settings.includeText = dlg.chkSVG_Out_Text;
     settings.includeTemplates = dlg.chkSVG_Out_Template;
+    settings.onUnfinishedReversal = [this] { editor_.beep(); };
 
     const Result<int> written = exportShapes(editor_.PathList(), editor_.FPallet, file,
                                              svg ? TShapeExportFormat::SVG : TShapeExportFormat::DXF, settings);

@@ -24,6 +24,12 @@ void TEditor::requestRepaint(bool rulersOnly)
         onRequestRepaint(rulersOnly);
 }
 
+void TEditor::beep()
+{
+    if (onBeep)
+        onBeep();
+}
+
 std::string TEditor::translate(std::string_view key) const
 {
     return FMultiLang.getTranslation(FLangID, std::string(key));

@@ -124,7 +124,7 @@ void ShapeExporter::closePath(const THW_Path& last)
 void ShapeExporter::writeSubList(const ShapeRefs& list)
 {
     const auto isWanted = [this](const THW_Path& s) { return wanted(s); };
-    for (const TJoinStep& step : planJoinedOutlines(list, isWanted)) {
+    for (const TJoinStep& step : planJoinedOutlines(list, isWanted, settings_.onUnfinishedReversal)) {
         THW_Path& current = *step.shape;
         if (!joinableForExport(current) || (!pathOpen_ && !step.joinsNext)) {
             writeAlone(current);

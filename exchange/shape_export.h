@@ -3,6 +3,7 @@
 // lines, curves and arcs are joined into one path.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "common/alpha_color.h"
@@ -28,6 +29,9 @@ struct TShapeExportSettings {
     TAlphaColor stitchingHoleColor = 0xFFFFFFFF;
     bool dxfR14 = true;
     bool dxfInvertY = true;  // R12 only; R14 always turns y up
+    // Joining could turn a shape's outline round only part of the way (a curve or a jump in
+    // it); the editor's export command answers with a beep.
+    std::function<void()> onUnfinishedReversal;
 };
 
 struct TExportedShapes {

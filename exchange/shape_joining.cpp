@@ -87,9 +87,10 @@ EndCells endCells(const THW_Path& s)
 // of their ends; each cell holds shape positions in list order, and written shapes leave it.
 class JoinPlanner {
 public:
-    JoinPlanner(const std::vector<THW_Path*>& shapes, const TExportWanted& wanted)
-        : shapes_(shapes), wanted_(shapes.size()), alive_(shapes.size(), 1), visitedIn_(shapes.size(), 0),
-          ends_(shapes.size())
+    JoinPlanner(const std::vector<THW_Path*>& shapes, const TExportWanted& wanted,
+                const TUnfinishedReversal& onUnfinishedReversal)
+        : shapes_(shapes), onUnfinishedReversal_(onUnfinishedReversal), wanted_(shapes.size()),
+          alive_(shapes.size(), 1), visitedIn_(shapes.size(), 0), ends_(shapes.size())
     {
         for (std::size_t i = 0; i < shapes_.size(); ++i) {
             wanted_[i] = wanted(*shapes_[i]) ? 1 : 0;
@@ -181,7 +182,11 @@ private:
     }
 
     // Reversal swaps the ends, which leaves the shape in the cells it was filed in.
-    void reverse(int i) { shape(i).reversePath(); }
+    void reverse(int i)
+    {
+        if (!shape(i).reversePath() && onUnfinishedReversal_)
+            onUnfinishedReversal_();
+    }
 
     // Back along the chain to its start: each step takes the first shape of the same line type
     // and pen, not yet on this walk, with an end at the examined shape's start.
@@ -226,6 +231,7 @@ private:
     }
 
     const std::vector<THW_Path*>& shapes_;
+    const TUnfinishedReversal& onUnfinishedReversal_;
     std::vector<char> wanted_;
     std::vector<char> alive_;
     std::vector<unsigned> visitedIn_;  // the walk back that last reached the shape
@@ -236,9 +242,10 @@ private:
 
 }  // namespace
 
-std::vector<TJoinStep> planJoinedOutlines(const std::vector<THW_Path*>& shapes, const TExportWanted& wanted)
+std::vector<TJoinStep> planJoinedOutlines(const std::vector<THW_Path*>& shapes, const TExportWanted& wanted,
+                                          const TUnfinishedReversal& onUnfinishedReversal)
 {
-    return JoinPlanner(shapes, wanted).run();
+    return JoinPlanner(shapes, wanted, onUnfinishedReversal).run();
 }
 
 }  // namespace hw

@@ -5,7 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "common/notify.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 
@@ -292,11 +291,12 @@ std::vector<std::unique_ptr<THW_Path>> THW_Path::splitArc()
     return pieces;
 }
 
-void THW_Path::reversePath()
+bool THW_Path::reversePath()
 {
     if (!reversible(FShapeType))
-        return;
+        return true;
 
+    bool complete = true;
     const std::vector<TPathPoint>& points = FData.points();
     if (!points.empty()) {
         TPathData reversed;
@@ -306,7 +306,7 @@ void THW_Path::reversePath()
         for (size_t i = points.size() - 1; i-- > 0;) {
             // Only straight steps can be walked backwards point by point.
             if (points[i + 1].Kind != TPathPointKind::LineTo) {
-                beep();
+                complete = false;
                 break;
             }
             if (!(points[i].Point == lastAdded)) {
@@ -328,6 +328,7 @@ void THW_Path::reversePath()
     if (FShapeType == TShapeKind::Line)
         calcLineParam();  // b follows the start point
     resetBoundary();
+    return complete;
 }
 
 bool THW_Path::getFirstTwoPoints(TPointF& pt1, TPointF& pt2) const

@@ -592,6 +592,7 @@ void TfrmHide::wireSession()
 
     TEditor& e = editor();
     e.onRequestRepaint = [this](bool rulersOnly) { requestRepaint(rulersOnly); };
+    e.onBeep = [] { QApplication::beep(); };
     // The selection's right click, until the selection code brings its own.
     if (!e.onCanvasRightClick)
         e.onCanvasRightClick = [this](TPointF) { onCanvasRightClick(); };

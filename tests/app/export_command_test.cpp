@@ -253,5 +253,26 @@ TEST(SvgExportOptionsWindow, EveryTextHasAnEnglishPhraseInTheTable)
         EXPECT_FALSE(lang.getTranslation("en", name).empty()) << name;
 }
 
+// Joining turns the curve round to meet the first line's end, but its outline holds a curve
+// step that cannot be walked backwards: the window beeps, during the export as before its
+// report. The last line turns round completely and silently.
+TEST_F(ExportCommandTest, AnOutlineTurnedRoundOnlyPartlyBeepsThroughTheEditor)
+{
+    addShape(test::line({0, 0}, {10, 0}));
+    THW_Path& curve = addShape(test::line({20, 0}, {10, 0}));
+    curve.FShapeType = TShapeKind::Bezier;
+    curve.FData.SetData("M20,0 C17,4 13,4 10,0 ");
+    addShape(test::line({30, 0}, {20, 0}));
+    std::vector<size_t> messagesAtBeep;
+    editor.onBeep = [&] { messagesAtBeep.push_back(messages().size()); };
+    dialogs.answerSaveFile((folder / "turned.svg").string());
+
+    editor.commands.execute("actExportAsSVG");
+
+    EXPECT_EQ(messagesAtBeep, std::vector<size_t>{0});
+    EXPECT_EQ(curve.FStartPt, TPointF(10, 0));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Exported as SVG format:\n" + (folder / "turned.svg").string()});
+}
+
 }  // namespace
 }  // namespace hw

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/notify.h"
 #include "model/geometry.h"
 #include "tests/support/shapes.h"
 #include "model/hw_path.h"
@@ -47,19 +46,6 @@ std::vector<TPointF> distinctPoints(const TPathData& path)
             pts.push_back(p.Point);
     return pts;
 }
-
-// Counts the beeps while alive.
-class BeepCounter {
-public:
-    BeepCounter() : previous_(setBeepHandler([this] { ++count; })) {}
-    ~BeepCounter() { setBeepHandler(std::move(previous_)); }
-    BeepCounter(const BeepCounter&) = delete;
-    BeepCounter& operator=(const BeepCounter&) = delete;
-    int count = 0;
-
-private:
-    BeepHandler previous_;
-};
 
 TEST(Intervals, SegmentsOfTheFlattenedOutline)
 {
@@ -464,10 +450,9 @@ TEST(ReversePath, TwiceRestoresTheShape)
         arc({50, 50}, {70, 50}, 250),
         arc({50, 50}, {50, 30}, -120),
     };
-    BeepCounter beeps;
     for (auto& shape : shapes) {
         const auto original = shape->createCopy();
-        shape->reversePath();
+        EXPECT_TRUE(shape->reversePath()) << static_cast<int>(original->FShapeType);
         EXPECT_EQ(shape->FStartPt, original->FEndPt) << static_cast<int>(original->FShapeType);
         EXPECT_EQ(shape->FEndPt, original->FStartPt) << static_cast<int>(original->FShapeType);
         EXPECT_EQ(shape->FBezierCp1, original->FBezierCp2) << static_cast<int>(original->FShapeType);
@@ -478,7 +463,7 @@ TEST(ReversePath, TwiceRestoresTheShape)
         for (size_t i = 0; i < forward.size(); ++i)
             EXPECT_EQ(backward[i], forward[forward.size() - 1 - i]) << static_cast<int>(original->FShapeType) << " point " << i;
 
-        shape->reversePath();
+        EXPECT_TRUE(shape->reversePath());
         EXPECT_EQ(shape->FStartPt, original->FStartPt);
         EXPECT_EQ(shape->FEndPt, original->FEndPt);
         EXPECT_EQ(shape->FBezierCp1, original->FBezierCp1);
@@ -489,7 +474,6 @@ TEST(ReversePath, TwiceRestoresTheShape)
         EXPECT_EQ(shape->FLine_param_b, original->FLine_param_b);
         EXPECT_EQ(distinctPoints(shape->FData), forward) << static_cast<int>(original->FShapeType);
     }
-    EXPECT_EQ(beeps.count, 0);
 }
 
 TEST(ReversePath, ReversedArcStartsAtItsStartAngle)
@@ -516,28 +500,27 @@ TEST(ReversePath, ForgetsControlPointsOfTheOldDirection)
     expectNear(after[2], before[4], 0.02f, "first quarter point, the old third one");
 }
 
-TEST(ReversePath, StopsWithABeepAtAStepItCannotWalkBack)
+// The editor beeps where a reversal stops (tests/app/export_command_test.cpp).
+TEST(ReversePath, StopsAtAStepItCannotWalkBackAndSaysSo)
 {
     struct Case {
         const char* path;
         TShapeKind type;
         const char* reversed;
-        int beeps;
+        bool complete;
     };
     const Case cases[] = {
-        {"M0,0 L5,0 L5,5 ", TShapeKind::Line, "M5,5 L5,0 L0,0 ", 0},
-        {"M0,0 L5,0 L5,0 L5,5 ", TShapeKind::Bezier, "M5,5 L5,0 L0,0 ", 0},  // the repeat is dropped
-        {"M0,0 C1,1 2,2 3,3 L10,0 ", TShapeKind::Bezier, "M10,0 L3,3 ", 1},
-        {"M0,0 L4,0 M8,0 L9,0 ", TShapeKind::Arc, "M9,0 L8,0 ", 1},
-        {"M0,0 L5,0 L5,5 ", TShapeKind::Other, "M0,0 L5,0 L5,5 ", 0},  // not a reversible type
-        {"", TShapeKind::Line, "", 0},
+        {"M0,0 L5,0 L5,5 ", TShapeKind::Line, "M5,5 L5,0 L0,0 ", true},
+        {"M0,0 L5,0 L5,0 L5,5 ", TShapeKind::Bezier, "M5,5 L5,0 L0,0 ", true},  // the repeat is dropped
+        {"M0,0 C1,1 2,2 3,3 L10,0 ", TShapeKind::Bezier, "M10,0 L3,3 ", false},
+        {"M0,0 L4,0 M8,0 L9,0 ", TShapeKind::Arc, "M9,0 L8,0 ", false},
+        {"M0,0 L5,0 L5,5 ", TShapeKind::Other, "M0,0 L5,0 L5,5 ", true},  // not a reversible type
+        {"", TShapeKind::Line, "", true},
     };
     for (const Case& c : cases) {
-        BeepCounter beeps;
         auto shape = outline(c.type, c.path);
-        shape->reversePath();
+        EXPECT_EQ(shape->reversePath(), c.complete) << c.path;
         EXPECT_EQ(shape->FData.Data(), c.reversed) << c.path;
-        EXPECT_EQ(beeps.count, c.beeps) << c.path;
     }
 }
 
