@@ -4,10 +4,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/app_session.h"
 #include "platform/qt/qt_dialogs.h"
 #include "tests/ui/widget_test.h"
 
@@ -71,6 +75,52 @@ TEST_F(QtDialogsBoxes, QuestionFromAModalDialogOpensOverItWithTheArrowCursor)
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     QApplication::restoreOverrideCursor();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The release notes hold each paragraph and each list item on one line, and the message box
+// wraps them to its width: a line break inside a sentence would show as a ragged early break.
+TEST_F(QtDialogsBoxes, ReleaseNotesFlowInTheMessageBoxWidth)
+{
+    const std::string notes = TAppSession::releaseNotes();
+    std::vector<std::string> lines;
+    std::istringstream in(notes);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    int paragraphs = 0;
+    int items = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.empty())
+            continue;
+        const bool item = line.starts_with("- ");
+        (item ? items : paragraphs) += 1;
+        // What follows a line is a blank line, a list item or the end.
+        const bool ends = i + 1 == lines.size() || lines[i + 1].empty() || lines[i + 1].starts_with("- ");
+        EXPECT_TRUE(ends) << "broken after: " << line;
+        // and no line carries on a sentence from the one before.
+        EXPECT_FALSE(line[0] == ' ' || (line[0] >= 'a' && line[0] <= 'z')) << "carries on: " << line;
+    }
+    EXPECT_GE(paragraphs, 3);
+    EXPECT_GE(items, 3);
+
+    QtDialogs dialogs;
+    bool shown = false;
+    bool wraps = false;
+    test::whenModalShows([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (!box)
+            return false;
+        for (const QLabel* label : box->findChildren<QLabel*>())
+            if (label->text().toStdString() == notes) {
+                shown = true;
+                wraps = label->wordWrap();
+            }
+        box->button(QMessageBox::Ok)->click();
+        return true;
+    });
+    dialogs.showMessage(notes);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(wraps);
 }
 
 }  // namespace
