@@ -9,6 +9,7 @@
 #include "canvas/editor.h"
 #include "model/hw_path.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
@@ -31,9 +32,8 @@ struct LayerEditor {
 
     void put(int layer)
     {
-        auto s = std::make_unique<THW_Path>(0, 0xFFFFFFFF, 0.2f, TStrokeDash::Solid, editor.FDocument.newId());
-        s->drawLinePath({0, 5.0f * layer}, {10, 5.0f * layer});
-        editor.PathList().add(std::move(s), layer);
+        editor.PathList().add(test::line({0, 5.0f * layer}, {10, 5.0f * layer}, {.id = editor.FDocument.newId()}),
+                              layer);
     }
 };
 

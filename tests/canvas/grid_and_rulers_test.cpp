@@ -15,6 +15,7 @@
 #include "tests/support/comma_locale.h"
 #include "tests/support/recording_canvas.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
@@ -337,9 +338,7 @@ struct RulerFixture {
     {
         editor.setCanvasSize(800, 600);
         for (auto [a, b] : {std::pair{TPointF(0, 0), TPointF(10, 0)}, std::pair{TPointF(10, 0), TPointF(10, 10)}}) {
-            auto s = std::make_unique<THW_Path>(1, 0xFFFFFFFF, 1, TStrokeDash::Solid, editor.FDocument.newId());
-            s->drawLinePath(a, b);
-            editor.FDocument.addShape(std::move(s));
+            editor.FDocument.addShape(test::line(a, b, {.id = editor.FDocument.newId()}));
         }
         editor.FView.FShowRuler = true;
         editor.FView.FRulerRealSt = {0, 0};

@@ -19,6 +19,7 @@
 #include "model/hw_path.h"
 #include "model/undo_history.h"
 #include "tests/model/programs/line_list_file.h"
+#include "tests/support/shapes.h"
 #include "tests/support/temp_folder.h"
 
 extern char** environ;
@@ -58,9 +59,7 @@ struct Session {
 
     void draw(float y)
     {
-        auto s = std::make_unique<THW_Path>(0, 0xFF000000, 0.2f, TStrokeDash::Solid, doc.newId());
-        s->drawLinePath({0, y}, {10, y});
-        doc.addShape(std::move(s));
+        doc.addShape(test::line({0, y}, {10, y}, {.id = doc.newId()}));
         history.commit();
     }
 

@@ -10,6 +10,7 @@
 
 #include "common/multi_lang.h"
 #include "model/hw_path.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
@@ -37,8 +38,7 @@ struct Doc {
     // A line on the layer, with its intersections, as a drawing tool leaves it.
     THW_Path* put(int layer, TPointF a, TPointF b, bool selected = false)
     {
-        auto s = std::make_unique<THW_Path>(0, 0xFFFFFFFF, 0.2f, TStrokeDash::Solid, doc.newId());
-        s->drawLinePath(a, b);
+        auto s = test::line(a, b, {.id = doc.newId()});
         s->FSelected = selected;
         THW_Path* p = s.get();
         doc.PathList->add(std::move(s), layer);

@@ -11,6 +11,7 @@
 #include "common/multi_lang.h"
 #include "model/document_controller.h"
 #include "model/hw_path.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
@@ -34,8 +35,7 @@ struct Editor {
 
     THW_Path* line(TPointF a, TPointF b, int layer = -1)
     {
-        auto s = std::make_unique<THW_Path>(0, 0xFF000000, 0.2f, TStrokeDash::Solid, doc.newId());
-        s->drawLinePath(a, b);
+        auto s = test::line(a, b, {.id = doc.newId()});
         THW_Path* p = s.get();
         if (layer < 0)
             doc.addShape(std::move(s));
@@ -317,9 +317,7 @@ TEST(UndoHistory, EveryRecordedFieldIsUndoable)
         SCOPED_TRACE(c.name);
         Editor e;
         e.shapes().addLayer(1, "Back", true);
-        auto shape = std::make_unique<THW_Path>(0, 0xFF000000, 0.2f, TStrokeDash::Solid, e.doc.newId());
-        shape->drawBezierPath({0, 0}, {1, 2}, {3, 2}, {4, 0});
-        THW_Path* s = e.doc.addShape(std::move(shape));
+        THW_Path* s = e.doc.addShape(test::bezier({0, 0}, {1, 2}, {3, 2}, {4, 0}, {.id = e.doc.newId()}));
         e.history.commit();
         const auto original = s->createCopy();
 

@@ -18,9 +18,9 @@ namespace {
 
 using test::fileContent;
 using test::holeShape;
-using test::lineShape;
 using test::projectData;
 using test::projectRoot;
+using test::projectStyle;
 
 constexpr const char* kNotProjectFile = "Not a Hidewright file or the file is corrupted.";
 
@@ -59,7 +59,7 @@ struct Corpus : test::ProjectFixture {
 
 Json validShape()
 {
-    return toJson(*lineShape(1, {0, 0}, {10, 0}));
+    return toJson(*test::line({0, 0}, {10, 0}, projectStyle(1)));
 }
 
 std::string rootWith(const Json& shape)
@@ -218,7 +218,7 @@ TEST_F(Corpus, ExtremeButValidValuesLoad)
     for (const Case& c : cases) {
         Json jo = validShape();
         c.change(jo);
-        const Json other = toJson(*lineShape(1, {0, 5}, {10, 5}));
+        const Json other = toJson(*test::line({0, 5}, {10, 5}, projectStyle(1)));
         const auto loaded = loadBytes(toJsonFileBytes(projectRoot({jo, other})));
         ASSERT_TRUE(loaded) << c.name << ": " << loaded.error();
         ASSERT_GT(doc.PathList->Count(), 0) << c.name;

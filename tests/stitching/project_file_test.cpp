@@ -19,11 +19,10 @@ namespace {
 
 using test::fileContent;
 using test::holeShape;
-using test::lineShape;
-using test::newShape;
 using test::ProjectFixture;
 using test::projectData;
 using test::projectRoot;
+using test::projectStyle;
 using test::putFile;
 
 TGUID guid(const char* text)
@@ -39,7 +38,7 @@ void buildSmallProject(TDocumentController& doc, const TPrickingIronGroups& iron
     list.addLayer(2, "型紙", false);
     list.setIndependentLayer(2, true);
 
-    auto line = lineShape(1, {10, 10}, {40, 10});
+    auto line = test::line({10, 10}, {40, 10}, projectStyle(1));
     line->FCenter = {25, 10};
     line->FColor = 0xFF00FFFF;
     line->FThickness = 1.8f;
@@ -47,7 +46,7 @@ void buildSmallProject(TDocumentController& doc, const TPrickingIronGroups& iron
     line->FGUID = guid("{00000000-0000-4000-8000-000000000001}");
     list.add(std::move(line), 0);
 
-    auto hole = newShape(2);
+    auto hole = test::newShape(projectStyle(2));
     hole->FShapeType = TShapeKind::Hole;
     hole->FStartPt = hole->FEndPt = hole->FCenter = {50, 20};
     hole->FWidth = 1;
@@ -64,7 +63,7 @@ void buildSmallProject(TDocumentController& doc, const TPrickingIronGroups& iron
     hole->FGUID = guid("{00000000-0000-4000-8000-000000000002}");
     list.add(std::move(hole), 2);
 
-    auto circle = newShape(3);
+    auto circle = test::newShape(projectStyle(3));
     circle->FShapeType = TShapeKind::Ellipse;
     circle->FStartPt = circle->FCenter = {25, 25};
     circle->FEndPt = {35, 35};
@@ -85,7 +84,7 @@ void buildSmallProject(TDocumentController& doc, const TPrickingIronGroups& iron
     circle->FGUID = guid("{00000000-0000-4000-8000-000000000003}");
     list.add(std::move(circle), 0);
 
-    auto curve = newShape(8);
+    auto curve = test::newShape(projectStyle(8));
     curve->FShapeType = TShapeKind::Bezier;
     curve->FStartPt = {0, 0};
     curve->FEndPt = {30, 10};
@@ -169,20 +168,20 @@ TEST_F(ProjectFile, SaveLoadSaveGivesIdenticalBytes)
     // ASCII, an unknown tracing-image object.
     TShapeList& list = *doc.PathList;
     list.addLayer(5, "Ebene \"B\" \\ 層", true);
-    auto arc = newShape(11, 5);
+    auto arc = test::newShape(projectStyle(11, 5));
     arc->drawArcPath({1.0f / 3, 2.0f / 7}, {12.7f, 12.7f}, {13.0333f, 0.2857f}, {1.0f / 3, 13}, 123.4f);
     arc->FThickness = 0.1f;
     list.add(std::move(arc), 5);
-    auto curve = newShape(12);
+    auto curve = test::newShape(projectStyle(12));
     curve->drawBezierPath({0.1f, 0.2f}, {30.3f, -20.7f}, {10.01f, 40.9f}, {40.3f, 20.1f});
     list.add(std::move(curve), 0);
-    auto text = newShape(13);
+    auto text = test::newShape(projectStyle(13));
     text->FShapeType = TShapeKind::Text;
     text->FText = "Ledertasche 🧵\ttab";
     text->FData.SetData("M0,0 L1e-7,3 L5,2.5E-5 Z");
     list.add(std::move(text), 0);
     // At 4 decimals already: loading rounds lines there.
-    list.add(lineShape(14, {0.1235f, 99.9999f}, {-0.0001f, 7}), 0);
+    list.add(test::line({0.1235f, 99.9999f}, {-0.0001f, 7}, projectStyle(14)), 0);
     auto hole = holeShape(15, {3.14159f, 2.71828f});
     hole->FPrickingIron = resolveHoleIron(irons, "X", 3.3f, THoleIronSource::ProjectFile);
     hole->FPalletIndex = 36;
@@ -228,7 +227,7 @@ TEST_F(ProjectFile, UnknownKeysAnywhereAreIgnoredAndARepeatedKeyCountsOnce)
     EXPECT_EQ(s.FShapeType, TShapeKind::Line);
     EXPECT_EQ(doc.PathList->LayerName(0), "L");
 
-    auto fromObject = newShape(-1);
+    auto fromObject = test::newShape(projectStyle(-1));
     ASSERT_TRUE(loadJson(*fromObject, Json::parse(text)["shapes"][0], nullptr));
     EXPECT_EQ(fromObject->FID, 3);
     EXPECT_EQ(fromObject->FThickness, 2.5f);
@@ -253,7 +252,7 @@ TEST_F(ProjectFile, RepeatedAndNegativeIdsAreRenumberedAboveEveryId)
     for (const Case& c : cases) {
         std::vector<Json> shapes;
         for (size_t i = 0; i < c.ids.size(); ++i) {
-            auto s = lineShape(c.ids[i], {0, float(10 * i)}, {5, float(10 * i)});
+            auto s = test::line({0, float(10 * i)}, {5, float(10 * i)}, projectStyle(c.ids[i]));
             if (i == 0)
                 s->FGroupID = c.groupId;
             shapes.push_back(objectOf(std::move(s)));
@@ -280,7 +279,7 @@ TEST_F(ProjectFile, LinesAreDroppedWhenTooShortAndRoundedOtherwise)
         {"half away from zero", {-0.12345f, 0.5f}, {4, 4}, true, {-0.1235f, 0.5f}, {4, 4}},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(loadRoot(projectRoot({objectOf(lineShape(1, c.a, c.b))}))) << c.name;
+        ASSERT_TRUE(loadRoot(projectRoot({objectOf(test::line(c.a, c.b, projectStyle(1)))}))) << c.name;
         ASSERT_EQ(doc.PathList->Count(), c.kept ? 1 : 0) << c.name;
         if (!c.kept)
             continue;
@@ -299,7 +298,7 @@ TEST_F(ProjectFile, LinesAreDroppedWhenTooShortAndRoundedOtherwise)
 
 TEST_F(ProjectFile, LineEquationIsRebuiltFromTheFile)
 {
-    Json jo = objectOf(lineShape(1, {10, 10}, {10.004f, 50}));
+    Json jo = objectOf(test::line({10, 10}, {10.004f, 50}, projectStyle(1)));
     jo["la"] = "0";
     jo["iv"] = "0";
     ASSERT_TRUE(loadRoot(projectRoot({jo})));
@@ -310,12 +309,12 @@ TEST_F(ProjectFile, LineEquationIsRebuiltFromTheFile)
 
 TEST_F(ProjectFile, NonCircularEllipsesBecomeFourCurvesOnTheirLayer)
 {
-    auto ellipse = newShape(4, 3);
+    auto ellipse = test::newShape(projectStyle(4, 3));
     ellipse->drawEllipsePath({50, 40}, 30, 10);
     ellipse->FColor = 0xFF00FF00;
     ellipse->FPalletIndex = 6;
     ellipse->FGroupID = 2;
-    auto circle = newShape(5, 3);
+    auto circle = test::newShape(projectStyle(5, 3));
     circle->drawEllipsePath({0, 0}, 10, 10.009f);
 
     Json layers = Json::array({Json{{"id", 0}, {"chk", "-1"}, {"nam", "A"}}, Json{{"id", 3}, {"chk", "-1"}, {"nam", "B"}}});
@@ -375,11 +374,11 @@ TEST_F(ProjectFile, HolesFindTheirIronAndTheHoleLineType)
 
 TEST_F(ProjectFile, ShapesWithoutALineTypeAskThePalette)
 {
-    Json stored = objectOf(lineShape(1, {0, 0}, {5, 0}));
+    Json stored = objectOf(test::line({0, 0}, {5, 0}, projectStyle(1)));
     stored["plidx"] = "7";
-    Json missing = objectOf(lineShape(2, {0, 5}, {5, 5}));
+    Json missing = objectOf(test::line({0, 5}, {5, 5}, projectStyle(2)));
     missing.erase("plidx");
-    Json minusOne = objectOf(lineShape(3, {0, 9}, {5, 9}));
+    Json minusOne = objectOf(test::line({0, 9}, {5, 9}, projectStyle(3)));
     minusOne["plidx"] = "-1";
 
     TProjectLoadOptions o = options();
@@ -428,7 +427,8 @@ TEST_F(ProjectFile, LayersComeFromTheFileOrFromTheShapes)
         {"layer without a name", Json::array({Json{{"id", 7}, {"chk", "0"}}}), {7}, {"Layer 8"}},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(loadRoot(projectRoot({objectOf(lineShape(1, {0, 0}, {5, 0}, 7))}, c.layers))) << c.name;
+        ASSERT_TRUE(loadRoot(projectRoot({objectOf(test::line({0, 0}, {5, 0}, projectStyle(1, 7)))}, c.layers)))
+            << c.name;
         EXPECT_EQ(doc.PathList->FLayers, c.expected) << c.name;
         std::vector<std::string> names;
         for (int id : doc.PathList->FLayers)
@@ -481,8 +481,8 @@ TEST_F(ProjectFile, LoadingReplacesTheWholeOpenDocument)
     doc.PathList->FIsChanged = true;
     doc.PathList->FLastChangeTime = std::chrono::system_clock::now();
     doc.FActiveLayer = 2;
-    auto a = lineShape(1, {0, 0}, {10, 10});
-    auto b = lineShape(2, {0, 10}, {10, 0});
+    auto a = test::line({0, 0}, {10, 10}, projectStyle(1));
+    auto b = test::line({0, 10}, {10, 0}, projectStyle(2));
     ASSERT_TRUE(loadRoot(projectRoot({objectOf(std::move(a)), objectOf(std::move(b))})));
 
     EXPECT_EQ(ids(), (std::vector<int>{1, 2}));
@@ -500,9 +500,11 @@ TEST_F(ProjectFile, LoadingReplacesTheWholeOpenDocument)
 // Asking, and the answer deciding, are the project commands' (tests/app/project_loading_test.cpp).
 TEST_F(ProjectFile, DuplicatesAreOfferedForDeletion)
 {
-    const auto line = [](int id, int layer, float y) { return objectOf(lineShape(id, {0, y}, {10, y}, layer)); };
+    const auto line = [](int id, int layer, float y) {
+        return objectOf(test::line({0, y}, {10, y}, projectStyle(id, layer)));
+    };
     const auto mandalaItem = [](int id, int mandala, float x) {
-        auto s = lineShape(id, {x, 50}, {x + 5, 50});
+        auto s = test::line({x, 50}, {x + 5, 50}, projectStyle(id));
         s->FMandalaID = mandala;
         return objectOf(std::move(s));
     };

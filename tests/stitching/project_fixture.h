@@ -17,6 +17,7 @@
 #include "stitching/pricking_iron_library.h"
 #include "stitching/project_file.h"
 #include "stitching/shape_json.h"
+#include "tests/support/shapes.h"
 #include "tests/support/temp_folder.h"
 
 namespace hw::test {
@@ -32,29 +33,16 @@ inline const TMultiLang& englishPhrases()
     return lang;
 }
 
-inline std::unique_ptr<THW_Path> newShape(int id, int layer = 0)
+// The pen of the shapes these tests save, with their id and layer.
+inline ShapeStyle projectStyle(int id, int layer = 0)
 {
-    auto s = std::make_unique<THW_Path>(0, 0xFFFFFFFF, 0.5f, TStrokeDash::Solid, id);
-    s->FLayerID = layer;
-    return s;
-}
-
-inline std::unique_ptr<THW_Path> lineShape(int id, TPointF a, TPointF b, int layer = 0)
-{
-    auto s = newShape(id, layer);
-    s->drawLinePath(a, b);
-    return s;
+    return {.id = id, .pallet = 0, .color = 0xFFFFFFFF, .thickness = 0.5f, .dash = TStrokeDash::Solid, .layer = layer};
 }
 
 // A hole with a hand-made outline; the loader never rebuilds it.
 inline std::unique_ptr<THW_Path> holeShape(int id, TPointF at, int prev = -1, int next = -1)
 {
-    auto s = newShape(id);
-    s->FShapeType = TShapeKind::Hole;
-    s->FStartPt = s->FEndPt = s->FCenter = at;
-    s->FData.MoveTo(at - TPointF(0.5f, 0));
-    s->FData.LineTo(at + TPointF(0.5f, 0));
-    s->FData.ClosePath();
+    auto s = hole(at, {{-0.5f, 0}, {0.5f, 0}}, projectStyle(id));
     s->FStitchType = "D";
     s->FPrevStitchID = prev;
     s->FNextStitchID = next;

@@ -15,8 +15,7 @@ namespace hw {
 namespace {
 
 using test::holeShape;
-using test::lineShape;
-using test::newShape;
+using test::projectStyle;
 
 std::vector<std::string> keysOf(const Json& jo)
 {
@@ -51,10 +50,10 @@ TEST(ShapeJson, WritesExactlyTheKeysTheShapeNeedsInFileOrder)
         std::vector<std::string> keys;
     };
     const Case cases[] = {
-        {"plain line", [] { return lineShape(1, {0, 0}, {5, 0}); }, join({kHead, kText, tail})},
+        {"plain line", [] { return test::line({0, 0}, {5, 0}, projectStyle(1)); }, join({kHead, kText, tail})},
         {"line with a thread colour keeps no thcl",
          [] {
-             auto s = lineShape(1, {0, 0}, {5, 0});
+             auto s = test::line({0, 0}, {5, 0}, projectStyle(1));
              s->FThreadColor = 0xFF0000FF;
              return s;
          },
@@ -71,14 +70,14 @@ TEST(ShapeJson, WritesExactlyTheKeysTheShapeNeedsInFileOrder)
          join({kHead, {"pr"}, kText, holeKeys, tail, {"thcl"}})},
         {"mandala item",
          [] {
-             auto s = lineShape(1, {0, 0}, {5, 0});
+             auto s = test::line({0, 0}, {5, 0}, projectStyle(1));
              s->FMandalaID = 3;
              return s;
          },
          join({kHead, kText, mandalaKeys, tail})},
         {"catalog leather and Bézier offset support",
          [] {
-             auto s = newShape(1);
+             auto s = test::newShape(projectStyle(1));
              s->drawBezierPath({0, 0}, {1, 1}, {2, 1}, {3, 0});
              s->FCatalogGUID = *TGUID::parse("{12345678-9ABC-4DEF-8123-456789ABCDEF}");
              s->FShowBezierOffsetSupport = true;
@@ -124,7 +123,7 @@ TEST(ShapeJson, EncodesValuesAsFilesHoldThem)
         {"path", [](THW_Path& s) { s.drawLinePath({1.5f, 2}, {3, 4}); }, R"("M1.5,2 L3,4 ")"},
     };
     for (const Case& c : cases) {
-        auto s = newShape(1);
+        auto s = test::newShape(projectStyle(1));
         c.set(*s);
         const Json jo = toJson(*s);
         ASSERT_TRUE(jo.contains(c.key)) << c.key;
@@ -153,7 +152,7 @@ TEST(ShapeJson, ReadsBackWhatItWrites)
     s->FLayerID = 3;
     const Json written = toJson(*s);
 
-    auto back = newShape(-1);
+    auto back = test::newShape(projectStyle(-1));
     TShapeKeyError error;
     ASSERT_TRUE(loadJson(*back, written, nullptr, &error)) << error.key;
     EXPECT_EQ(toJsonText(toJson(*back)), toJsonText(written));
@@ -162,7 +161,7 @@ TEST(ShapeJson, ReadsBackWhatItWrites)
 
 TEST(ShapeJson, AbsentOptionalKeysTakeTheirDefaults)
 {
-    Json jo = toJson(*lineShape(5, {0, 0}, {10, 0}));
+    Json jo = toJson(*test::line({0, 0}, {10, 0}, projectStyle(5)));
     for (const char* key : {"opc", "tx", "fs", "ff", "txst", "txrd", "guid", "nm", "gid", "dim", "arst", "ared",
                             "layer", "plidx"})
         jo.erase(key);
@@ -222,9 +221,9 @@ TEST(ShapeJson, AcceptsTheValueFormsOfOlderFiles)
         {"fidx", "12", [](const THW_Path&) { return true; }},
     };
     for (const Case& c : cases) {
-        Json jo = toJson(*lineShape(5, {0, 0}, {10, 0}));
+        Json jo = toJson(*test::line({0, 0}, {10, 0}, projectStyle(5)));
         jo[c.key] = c.value;
-        auto s = newShape(-1);
+        auto s = test::newShape(projectStyle(-1));
         TShapeKeyError error;
         ASSERT_TRUE(loadJson(*s, jo, nullptr, &error)) << c.key << " = " << toJsonText(c.value) << ": " << error.key;
         EXPECT_TRUE(c.check(*s)) << c.key << " = " << toJsonText(c.value);
@@ -236,9 +235,9 @@ TEST(ShapeJson, NamesTheKeyThatIsMissingOrUnreadable)
     const char* required[] = {"id", "type", "sp",  "ep",  "ct",  "w",  "h",  "color", "dash", "path", "rt",
                               "st", "inv",  "bz1", "bz2", "thk", "la", "lb", "iv",    "ih",   "sta",  "swa"};
     for (const char* key : required) {
-        Json jo = toJson(*lineShape(5, {0, 0}, {10, 0}));
+        Json jo = toJson(*test::line({0, 0}, {10, 0}, projectStyle(5)));
         jo.erase(key);
-        auto s = newShape(-1);
+        auto s = test::newShape(projectStyle(-1));
         TShapeKeyError error;
         EXPECT_FALSE(loadJson(*s, jo, nullptr, &error)) << key;
         EXPECT_EQ(error.kind, TShapeKeyError::Kind::Missing) << key;
@@ -261,9 +260,9 @@ TEST(ShapeJson, NamesTheKeyThatIsMissingOrUnreadable)
         {"sbzos", Json::object()}, {"mdrctr", Json::array({1e300, 0})},
     };
     for (const Bad& b : bad) {
-        Json jo = toJson(*lineShape(5, {0, 0}, {10, 0}));
+        Json jo = toJson(*test::line({0, 0}, {10, 0}, projectStyle(5)));
         jo[b.key] = b.value;
-        auto s = newShape(-1);
+        auto s = test::newShape(projectStyle(-1));
         TShapeKeyError error;
         EXPECT_FALSE(loadJson(*s, jo, nullptr, &error)) << b.key << " = " << toJsonText(b.value);
         EXPECT_EQ(error.kind, TShapeKeyError::Kind::Invalid) << b.key;

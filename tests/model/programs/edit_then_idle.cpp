@@ -13,6 +13,7 @@
 #include "model/hw_path.h"
 #include "model/undo_history.h"
 #include "tests/model/programs/line_list_file.h"
+#include "tests/support/shapes.h"
 
 int main(int argc, char** argv)
 {
@@ -31,9 +32,7 @@ int main(int argc, char** argv)
                        [&doc](const std::filesystem::path& file) { return test::writeLineList(*doc.PathList, file); },
                        now);
 
-    auto line = std::make_unique<THW_Path>(0, 0xFF000000, 0.2f, TStrokeDash::Solid, doc.newId());
-    line->drawLinePath({10, 20}, {30.5f, 40.25f});
-    doc.addShape(std::move(line));
+    doc.addShape(test::line({10, 20}, {30.5f, 40.25f}, {.id = doc.newId()}));
     history.commit();
 
     // The window's timer, once a second, while the user sits back.

@@ -11,6 +11,7 @@
 #include "common/number_format.h"
 #include "model/document_controller.h"
 #include "model/hw_path.h"
+#include "tests/support/shapes.h"
 
 namespace hw::test {
 
@@ -39,8 +40,7 @@ inline Status readLineList(TDocumentController& doc, const std::filesystem::path
         const auto ax = parseFloat(x1), ay = parseFloat(y1), bx = parseFloat(x2), by = parseFloat(y2);
         if (!fid || !flayer || !ax || !ay || !bx || !by)
             return Failure{"Not a line list: " + file.string()};
-        auto s = std::make_unique<THW_Path>(0, 0xFF000000, 0.2f, TStrokeDash::Solid, static_cast<int>(*fid));
-        s->drawLinePath({*ax, *ay}, {*bx, *by});
+        auto s = test::line({*ax, *ay}, {*bx, *by}, {.id = static_cast<int>(*fid)});
         if (!doc.PathList->hasLayer(static_cast<int>(*flayer)))
             doc.PathList->addLayer(static_cast<int>(*flayer), "", true);
         doc.PathList->add(std::move(s), static_cast<int>(*flayer));
