@@ -1,5 +1,5 @@
 // Takes a picture of the main window as a new user first sees it: a fresh data folder, the
-// English demo open, 1280 x 800 pixels. For the README; scripts/screenshot runs it.
+// English demo open, 1600 x 1000 pixels. For the README; scripts/screenshot runs it.
 //
 //   hw_window_screenshot OUT.png
 
@@ -18,8 +18,8 @@
 
 #include "app/app_paths.h"
 #include "app/app_session.h"
-#include "canvas/editor.h"
 #include "common/dialogs.h"
+#include "ui/app_identity.h"
 #include "ui/frm_hide.h"
 
 namespace {
@@ -52,6 +52,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
+    hw::setApplicationIdentity();
     QTemporaryDir data;
     if (!data.isValid()) {
         std::fprintf(stderr, "hw_window_screenshot: no temporary folder\n");
@@ -76,12 +77,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "hw_window_screenshot: %s\n", window.startupStatus().error().c_str());
             return 1;
         }
-        window.resize(1280, 800);
+        window.resize(1600, 1000);
         window.show();
         if (!waitForExposure(window))
             std::fprintf(stderr, "hw_window_screenshot: the window was not exposed; taking it anyway\n");
-        // Fit the demo to the canvas as laid out on this screen, then let everything paint.
-        window.session().editor().actResetViewExecute();
+        // The window fits the demo to its canvas as shown, as on any first start.
         runEventsFor(500);
         const QImage picture = window.grab().toImage();
         if (!picture.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
