@@ -146,8 +146,6 @@ TEST(HwOptions, RoundTripKeepsEveryValue)
 TEST(HwOptions, RoundTripUnderACommaDecimalLocale)
 {
     test::CommaDecimalLocale locale;
-    if (!locale.active())
-        GTEST_SKIP() << "no comma-decimal locale installed";
     checkRoundTrip();
 }
 

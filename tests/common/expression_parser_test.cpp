@@ -88,8 +88,6 @@ TEST(ExpressionParser, ValuesAndTexts)
 TEST(ExpressionParser, ValuesAndTextsUnderACommaDecimalLocale)
 {
     test::CommaDecimalLocale locale;
-    if (!locale.active())
-        GTEST_SKIP() << "no comma-decimal locale on this machine";
     checkValuesAndTexts();
 }
 

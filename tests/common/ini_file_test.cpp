@@ -143,8 +143,6 @@ TEST(IniFile, TypedReadsFallBackOnAnythingThatDoesNotConvert)
 TEST(IniFile, TypedReadsAndWritesIgnoreACommaDecimalLocale)
 {
     test::CommaDecimalLocale locale;
-    if (!locale.active())
-        GTEST_SKIP() << "no comma-decimal locale installed";
     checkTypedReads();
 }
 

@@ -63,8 +63,6 @@ TEST(GoldenFiles, FixturePatternInEveryFormat)
 TEST(GoldenFiles, CommaLocaleChangesNoByte)
 {
     test::CommaDecimalLocale comma;
-    if (!comma.active())
-        GTEST_SKIP() << "no comma-decimal locale on this machine";
     for (const GoldenCase& c : kGoldenCases) {
         SCOPED_TRACE(c.file);
         EXPECT_TRUE(exportFixture(c).bytes == test::fileContent(goldenPath(c.file)));

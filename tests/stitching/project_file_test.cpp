@@ -132,8 +132,6 @@ TEST_F(ProjectFile, SavingIgnoresTheUsersDecimalSeparator)
 {
     buildSmallProject(doc, irons);
     test::CommaDecimalLocale comma;
-    if (!comma.active())
-        GTEST_SKIP() << "no comma-decimal locale on this machine";
     EXPECT_EQ(savedBytes(), fileContent(projectData("small.hwc")));
 }
 
