@@ -11,8 +11,8 @@
 namespace hw {
 namespace {
 
-using test::lineShape;
 using test::projectRoot;
+using test::projectStyle;
 using test::putFile;
 using test::ScriptedDialogs;
 using Kind = ScriptedDialogs::Kind;
@@ -49,7 +49,7 @@ struct Opening {
 
 TEST(ProjectLoading, DuplicatesAreAskedAboutAndTheAnswerDecides)
 {
-    const auto line = [](int id, float y) { return toJson(*lineShape(id, {0, y}, {10, y})); };
+    const auto line = [](int id, float y) { return toJson(*test::line({0, y}, {10, y}, projectStyle(id))); };
     const std::string question =
         "There exists duplicates at the same location on the same layer: 1\nDo you want to delete them?";
     struct Case {
