@@ -64,7 +64,9 @@ public:
     // Main-window values stored with the options (text font, dimension settings, ...).
     OptionsWindowSettings& windowSettings() { return windowSettings_; }
 
-    // Start-up in the documented order. Fails only when the per-user folders cannot be made;
+    // Start-up: folders, iron library, options and language, then the command-line project or a
+    // crashed run's autosave, a new version's demos and release notes, and the demo project when
+    // nothing else was opened. Fails only when the per-user folders cannot be made;
     // a bad options file, iron file, autosave file or command-line project is reported and
     // start-up goes on with what could be read. An options or iron file that exists but cannot
     // be read is kept as "<name>.unreadable" (the user is told once), so that shut-down does

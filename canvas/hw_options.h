@@ -75,12 +75,12 @@ struct OptionsWindowSettings {
     friend bool operator==(const OptionsWindowSettings&, const OptionsWindowSettings&) = default;
 };
 
-// Reads every documented key. An absent key, or a value that does not convert or lies where it
+// Reads every key writeOptions writes. An absent key, or a value that does not convert or lies where it
 // would break the program (a zero trial count, a negative thickness), keeps the value already
 // held, which at start-up is the default; for the palette, the built-in line type.
 void readOptions(const IniFile& ini, THW_Options& options, OptionsWindowSettings& window, TLinePalette& palette);
 
-// Writes every documented key into `ini`; keys it already holds keep their places.
+// Writes the options, window settings, font list and line types into `ini`; held keys keep their places.
 void writeOptions(IniFile& ini, const THW_Options& options, const OptionsWindowSettings& window,
                   const TLinePalette& palette);
 

@@ -91,7 +91,7 @@ struct TWindowText {
 // The canvas, side panel and tool bar controls, and the Language menu's invitation.
 const std::vector<TWindowText>& windowTexts();
 
-// The tool bar button of a command: the documented names, else "btn" and the command's name
+// The tool bar button of a command: a few have names of their own, else "btn" and the command's name
 // without its "act".
 std::string toolButtonName(std::string_view command);
 

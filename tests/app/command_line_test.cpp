@@ -54,14 +54,14 @@ TEST(CommandLine, Errors)
 TEST(CommandLine, HelpDocumentsEveryOptionAndScriptCommand)
 {
     const std::string help = helpText();
-    const char* const documented[] = {
+    const char* const listed[] = {
         "--export OUT", "--dpi N", "--background white|black", "--script FILE", "--data-dir DIR", "--help",
         "--version", ".hwc", ".png", ".svg", ".dxf", ".pdf", "XDG_DATA_HOME",
         "  new ", "  open FILE", "  save FILE", "  export FILE", "  tool NAME", "  mouse down|move|up X Y",
         "  click X Y", "  wheel N", "  key NAME", "  set CONTROL VALUE", "  action NAME",
         "  answer yes|no|cancel|TEXT", "  status ", "  wait SECONDS", "  # ",
     };
-    for (const char* text : documented)
+    for (const char* text : listed)
         EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 

@@ -47,7 +47,7 @@ TEST(HwOptions, FirstStartWithoutAFileKeepsTheDefaults)
     EXPECT_TRUE(dir.listing().empty());
 }
 
-TEST(HwOptions, DefaultsAreWrittenInTheDocumentedLayout)
+TEST(HwOptions, DefaultsAreWrittenByteForByteAsTheReferenceFile)
 {
     TempFolder dir;
     const TLinePalette palette;

@@ -50,7 +50,7 @@ struct DxfCase {
     std::vector<std::string> entities;
 };
 
-TEST(DxfExport, EntitiesOfTheDocumentedCases)
+TEST(DxfExport, EntitiesOfEveryShapeKind)
 {
     const std::string ext = kExtrusion;
     const DxfCase cases[] = {

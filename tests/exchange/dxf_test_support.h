@@ -1,6 +1,6 @@
 #pragma once
 // Reading back what the DXF writers produce: group code / value pairs, entities and table
-// records, each written as "code/value code/value ..." for comparison with the documented cases.
+// records, each written as "code/value code/value ..." for comparison with what a test expects.
 
 #include <gtest/gtest.h>
 

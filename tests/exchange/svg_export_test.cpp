@@ -69,7 +69,7 @@ struct SvgCase {
     std::vector<std::string> elements;
 };
 
-TEST(SvgExport, ElementsOfTheDocumentedCases)
+TEST(SvgExport, ElementsOfEveryShapeKind)
 {
     const auto noChange = [](TShapeExportSettings&) {};
     const SvgCase cases[] = {

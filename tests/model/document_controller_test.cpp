@@ -250,7 +250,7 @@ TEST(LayerCommands, EffectOnLayersShapesActiveLayerAndUndoSteps)
     }
 }
 
-TEST(LayerCommands, DeletingAsksTheDocumentedQuestionAndFreesTheShapes)
+TEST(LayerCommands, DeletingWarnsThatTheShapesGoTooAndFreesThem)
 {
     ThreeLayers t;
     const TDocumentController::TLayerDeletion deletion = t.doc.layerDeletion();

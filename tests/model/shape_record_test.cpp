@@ -72,7 +72,7 @@ TPointF average(const std::vector<TPointF>& pts)
     return {static_cast<float>(x / pts.size()), static_cast<float>(y / pts.size())};
 }
 
-TEST(ShapeRecord, CreateSetsTheDocumentedDefaults)
+TEST(ShapeRecord, CreateSetsTheDefaults)
 {
     const auto a = std::make_unique<THW_Path>(3, 0xFF112233, 0.5f, TStrokeDash::Dash, 42);
     EXPECT_EQ(a->FID, 42);
