@@ -51,6 +51,7 @@ std::string helpText()
            "  tool NAME                    press a tool button, e.g. tool sbSelect\n"
            "  mouse down|move|up X Y [M]   a mouse event; M: shift ctrl alt, right or middle button\n"
            "  click X Y [M]                move there, press and release\n"
+           "  dblclick X Y [M]             move there and double-click\n"
            "  wheel N [shift] [ctrl] [alt] turn the wheel N notches at the last mouse position\n"
            "  key NAME [shift] [ctrl] [alt]  press and release a key: A, F9, Del, Esc, Enter, Ctrl+Z ...\n"
            "  set CONTROL VALUE            set a number box (VALUE may be arithmetic), check box or\n"

@@ -33,7 +33,7 @@ struct VerbName {
 // "mouse" is refined by its first word.
 const VerbName kVerbs[] = {
     {"new", Verb::New},       {"open", Verb::Open},       {"save", Verb::Save},   {"export", Verb::Export},
-    {"tool", Verb::Tool},     {"mouse", Verb::MouseMove}, {"click", Verb::Click}, {"wheel", Verb::Wheel},
+    {"tool", Verb::Tool},     {"mouse", Verb::MouseMove}, {"click", Verb::Click}, {"dblclick", Verb::DoubleClick}, {"wheel", Verb::Wheel},
     {"key", Verb::Key},       {"set", Verb::Set},         {"action", Verb::Action}, {"answer", Verb::Answer},
     {"status", Verb::Status}, {"wait", Verb::Wait},
 };
@@ -204,6 +204,7 @@ TScriptCommand parseLine(std::string_view text, int lineNo)
         readModifiers(ws, 3, true, c);
         break;
     case Verb::Click:
+    case Verb::DoubleClick:
         readPoint(ws, 0, c);
         readModifiers(ws, 2, true, c);
         break;
@@ -396,7 +397,8 @@ Status TEditorScript::execute(const TScriptCommand& c)
             editor_.pboxMouseUp(e);
         return {};
     }
-    case Verb::Click: {
+    case Verb::Click:
+    case Verb::DoubleClick: {
         // A real click arrives after the pointer got there, so tools that snap or highlight on
         // the move see what they see in the window. The pointer stays on its pixel throughout.
         const TMouseEvent e = mouseEvent(c);
@@ -404,6 +406,11 @@ Status TEditorScript::execute(const TScriptCommand& c)
         editor_.pboxMouseMove(e);
         editor_.pboxMouseDown(e);
         editor_.pboxMouseUp(e);
+        if (c.verb == Verb::DoubleClick) {
+            // As the window gets it: the second press comes as the double click.
+            editor_.pboxDblClick(e);
+            editor_.pboxMouseUp(e);
+        }
         return {};
     }
     case Verb::Wheel: {

@@ -37,7 +37,7 @@ class TScriptDialogs;
 
 struct TScriptCommand {
     enum class Verb {
-        New, Open, Save, Export, Tool, MouseDown, MouseMove, MouseUp, Click, Wheel, Key, Set, Action,
+        New, Open, Save, Export, Tool, MouseDown, MouseMove, MouseUp, Click, DoubleClick, Wheel, Key, Set, Action,
         Answer, Status, Wait,
     };
     Verb verb = Verb::Status;

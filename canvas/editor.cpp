@@ -1,5 +1,6 @@
 #include "canvas/editor.h"
 
+#include "canvas/tools/select_tool.h"
 #include "common/dialogs.h"
 
 namespace hw {
@@ -10,9 +11,18 @@ TEditor::TEditor(TDialogs& dialogs, const TextLayout* textLayout)
     FDocument.onRepaint = [this] { requestRepaint(); };
     // Wheel rotation and scaling steps become one undo step before anything is undone.
     FUndo.onFlushPendingSteps = [this] { flushPendingWheelSteps(); };
-    FUndo.onAfterRestore = [this] { requestRepaint(); };
+    FUndo.onAfterRestore = [this] {
+        // The shapes are copies now: nothing may point at the ones that were.
+        FSelection.FFirstSelection = -1;
+        FSelection.FBezierEditInfo = {};
+        requestRepaint();
+    };
+    snapSearch = [this](TPointF screen, float radius) { return findSnapTarget(screen, radius, false, false); };
+    tools_.push_back(std::make_unique<TSelectTool>(*this));
+    tool_ = tools_.front().get();
     registerControls();
     registerCommands();
+    registerSelectionCommands();
     FUndo.takeStartingSnapshot();
 }
 
@@ -43,14 +53,17 @@ void TEditor::setLanguage(const std::string& langId)
 
 bool TEditor::sbToolsClick(const std::string& toolButton)
 {
-    // Tools join this list as they are built.
-    static const char* const kTools[] = {"sbSelect"};
-    for (const char* tool : kTools) {
-        if (toolButton == tool) {
+    for (const auto& t : tools_) {
+        if (t->name() != toolButton)
+            continue;
+        if (t.get() != tool_) {
+            tool_->leave();
+            tool_ = t.get();
             activeTool_ = toolButton;
-            requestRepaint();
-            return true;
+            tool_->enter();
         }
+        requestRepaint();
+        return true;
     }
     return false;
 }

@@ -4,7 +4,9 @@
 // table, and takes the window's events under the window's handler names. Its handlers are
 // split by concern over several source files (editor_*.cpp).
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +19,9 @@
 #include "canvas/hw_options.h"
 #include "canvas/input_events.h"
 #include "canvas/palette_boxes.h"
+#include "canvas/picking.h"
 #include "canvas/render_flags.h"
+#include "canvas/shape_edits.h"
 #include "canvas/status_readouts.h"
 #include "canvas/view.h"
 #include "canvas/view_state.h"
@@ -28,8 +32,29 @@
 
 namespace hw {
 
+class TCanvasTool;
 class TDialogs;
 class TextLayout;
+
+// What the selection gestures and commands remember between events.
+struct TSelectionState {
+    // Id of the first shape a click picked since the selection was last emptied; -1 for none.
+    int FFirstSelection = -1;
+    // The grip point was set by command and outlives the end of a drag.
+    bool FIsSnapPointManuallySet = false;
+    // Id of the shape under the mouse at the last right click; -1 for none.
+    int FLastRightClickMousePosItem = -1;
+    // The control point found under the mouse at the last press; the joint commands act on it.
+    TBezierEditingInfo FBezierEditInfo;
+    bool FDoubleClicked = false;
+};
+
+// What lies under the mouse for an end-point drag.
+struct TEdgeHandles {
+    std::vector<TEdgeDraggingInfo> edges;
+    // An ellipse's centre: the ellipse is moved whole, gripped at its centre.
+    std::optional<TPointF> centreGrip;
+};
 
 class TEditor {
 public:
@@ -65,6 +90,8 @@ public:
     void pboxMouseDown(const TMouseEvent& e);
     void pboxMouseMove(const TMouseEvent& e);
     void pboxMouseUp(const TMouseEvent& e);
+    // Comes after the press and release of the second click.
+    void pboxDblClick(const TMouseEvent& e);
     void pboxMouseWheel(const TWheelEvent& e);
     void FormKeyDown(const TKeyEvent& e);
     void FormKeyUp(const TKeyEvent& e);
@@ -97,11 +124,7 @@ public:
     std::function<void(float factor)> onWheelScaleSelection;
     // Steps the arc tool's radius or semicircle ratio box up (+1) or down (-1).
     std::function<void(int direction)> onArcToolWheelStep;
-    // Ctrl+arrow keys: moves the selected shapes by the vector (mm).
-    std::function<void(TPointF by)> onNudgeSelection;
-    // A right click (press and release at one place) opens the context menus; a middle click
-    // deletes the selection.
-    std::function<void(TPointF screen)> onCanvasRightClick;
+    // A middle click (press and release at one place) deletes the selection.
     std::function<void()> onCanvasMiddleClick;
     // The selection-dependent commands and readouts are brought up to date.
     std::function<void()> onRefreshSelectionState;
@@ -113,6 +136,54 @@ public:
     bool pbPalletMouseDown(int index, TPaletteButton button, bool ctrl);
     void pbPalletDblClick();
 
+    // --- selection (editor_selection.cpp) ---
+    TSelectionState FSelection;
+    // Selected shapes in document order, one per mandala; recounts FSelectionCount.
+    std::vector<THW_Path*> selectedShapes(bool skipDots = false, bool skipHoles = false);
+    // The shapes near a world point, last in the document first (see picking.h).
+    std::vector<THW_Path*> hitTest(TPointF point, bool wide, bool allLayers, bool insides, bool nearestOnly);
+    // The snap target within `radius` pixels of a canvas point.
+    std::optional<TPointF> findSnapTarget(TPointF screen, float radius, bool skipSelected, bool skipHoles);
+    TPickScene pickScene();
+    // Shapes that move in place without an undo step yet (a drag) are announced here.
+    TPickIndex& pickIndex() { return pickIndex_; }
+    THW_Path* findShapeById(int id) const;
+    void deselectAll();
+    void updateSelectionBounds();
+    void refreshSelectionState();
+    void actSelectAllExecute();
+    void actDeselectAllExecute();
+    void actSetAsRotationCenterExecute();
+    // Ctrl+arrow keys: the selection moves by `by` (mm), one undo step.
+    void nudgeSelection(TPointF by);
+    // A left click (canvas pixels) that no tool took.
+    void clickSelect(TPointF screen, TShiftState m);
+    // The rectangle between two canvas points.
+    void selectInRectangle(TPointF fromScreen, TPointF toScreen, TShiftState m);
+    // Double click: the connected lines under the mouse. False when nothing was under it.
+    bool selectChain(TPointF screen, bool ctrl);
+    // "Angle=..." for two selected lines that meet.
+    void refreshTwoLineAngleReadout();
+    // The readout of one picked shape.
+    void reportShape(const THW_Path& shape);
+    // End points of selected shapes near a canvas point.
+    TEdgeHandles findEdgeHandles(TPointF screen);
+    // The control point of a selected, ungrouped curve near a canvas point.
+    TBezierEditingInfo findBezierControlPoint(TPointF screen) const;
+    // The curve (or, for Symmetric, line) that meets the edited curve at its control point's end.
+    THW_Path* jointNeighbour(const TBezierEditingInfo& info, bool linesToo) const;
+    void actBezierCp_makeOpponentFlatExecute();
+    void actBezierCp_makeOpponentSameLengthExecute();
+    void actBezierCp_makeOpponentSymmetricExecute();
+    // Filled by the parts that own these operations; each may be empty.
+    // Alt+click on a selected curve: splits it at the point, both parts selected. False when
+    // it did nothing.
+    std::function<bool(THW_Path& bezier, TPointF at)> onSplitBezierAt;
+    // A click selected a text: its values go to the text boxes.
+    std::function<void(THW_Path& text)> onStartTextEditing;
+    // A context menu ("pmForSelectedItems", "pmForBezierControlPoints") opens at a canvas point.
+    std::function<void(const std::string& menu, TPointF screen)> onPopupMenu;
+
     // --- layer commands that ask first (editor_layers.cpp) ---
     void actLayer_DeleteLayerExecute();
     void actLayer_ChangeNameExecute();
@@ -122,6 +193,8 @@ public:
     const std::string& activeTool() const { return activeTool_; }
     // Presses the tool's button and switches to it; false for an unknown tool.
     bool sbToolsClick(const std::string& toolButton);
+    TCanvasTool& tool() { return *tool_; }
+    const TCanvasTool& tool() const { return *tool_; }
     bool isSelectTool() const { return activeTool_ == "sbSelect"; }
 
     // --- painting ---
@@ -159,10 +232,16 @@ private:
     // Every shape of the document, for the palette's operations over all of them.
     std::vector<THW_Path*> allShapes();
     void registerControls();
+    void registerSelectionCommands();
+    void rightClick(TPointF screen);
 
     TDialogs& dialogs_;
     const TextLayout* textLayout_;
     std::string activeTool_ = "sbSelect";
+    std::vector<std::unique_ptr<TCanvasTool>> tools_;
+    TCanvasTool* tool_ = nullptr;
+    TPickIndex pickIndex_;
+    std::uint64_t pickRevision_ = 0;
 };
 
 }  // namespace hw

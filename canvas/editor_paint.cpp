@@ -8,7 +8,7 @@ namespace hw {
 TRenderScene TEditor::renderScene() const
 {
     return {FDocument, FView, FPallet, FOptions, renderFlags, controls, activeTool_, cursorSnapSearch(),
-            [this](std::string_view key) { return translate(key); }};
+            [this](std::string_view key) { return translate(key); }, tool_};
 }
 
 void TEditor::pboxPaint(TCanvas2D& canvas)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "canvas/editor.h"
+#include "canvas/tools/canvas_tool.h"
 #include "canvas/grid_and_rulers.h"
 #include "canvas/status_readouts.h"
 #include "canvas/view.h"
@@ -222,7 +223,21 @@ void TEditor::pboxMouseDown(const TMouseEvent& e)
     FView.FIsMouseDown = true;
     FView.FFirstMousePos = e.pos;
     FView.FLastMousePos = e.pos;
-    // The drawing tools' and the selection's press handling go here.
+    FSelection.FDoubleClicked = false;
+    tool_->mouseDown(e);
+    requestRepaint();
+}
+
+void TEditor::pboxDblClick(const TMouseEvent& e)
+{
+    FView.FLastShiftState = e.shift;
+    FView.FLastMousePos = e.pos;
+    if (e.button != TMouseButton::Left)
+        return;
+    FView.FIsMouseDown = false;
+    tool_->doubleClick(e);
+    updateSelectionBounds();
+    requestRepaint();
 }
 
 void TEditor::pboxMouseMove(const TMouseEvent& e)
@@ -243,7 +258,7 @@ void TEditor::pboxMouseMove(const TMouseEvent& e)
             FView.FStickyPoint = *target;
         canvasChanged |= wasSticky != FView.FStickyExists || (target && !(oldPoint == *target));
     }
-    // Shape and end-point drags, range selection and the tools' rubber bands go here.
+    canvasChanged |= tool_->mouseMove(e);
     canvasChanged |= FView.FShowRuler;
     // Otherwise only the rulers' markers move.
     requestRepaint(!canvasChanged);
@@ -256,16 +271,19 @@ void TEditor::pboxMouseUp(const TMouseEvent& e)
         FView.FIsScreenDragging = false;
         if (isClick(e.pos, FView.FFirstMousePos)) {
             FView.FOffset = FView.FOriginalOffset;
-            if (e.button == TMouseButton::Right && onCanvasRightClick)
-                onCanvasRightClick(e.pos);
+            if (e.button == TMouseButton::Right)
+                rightClick(e.pos);
             else if (e.button == TMouseButton::Middle && onCanvasMiddleClick)
                 onCanvasMiddleClick();
         }
         requestRepaint();
     }
-    if (e.button == TMouseButton::Left) {
+    if (e.button == TMouseButton::Left && FView.FIsMouseDown) {
         FView.FIsMouseDown = false;
-        // The selection's and the drawing tools' release handling go here.
+        tool_->mouseUp(e);
+        renderFlags.FIsRangeSelecting = false;
+        updateSelectionBounds();
+        requestRepaint();
     }
     requestRepaint(true);
 }
@@ -282,6 +300,8 @@ void TEditor::FormKeyDown(const TKeyEvent& e)
             return;
         }
     }
+    if (tool_->keyDown(e))
+        return;
     viewKeyDown(e);
 }
 
@@ -289,7 +309,8 @@ bool TEditor::viewKeyDown(const TKeyEvent& e)
 {
     const TShiftState& m = e.shift;
     if (e.key == vkEscape) {
-        // Ending drags, tool steps and selections goes here, before the ruler.
+        renderFlags.FSnapPoints.clear();
+        requestRepaint();
         if (FView.FShowRuler) {
             FView.FShowRuler = false;
             requestRepaint();
@@ -310,8 +331,7 @@ bool TEditor::viewKeyDown(const TKeyEvent& e)
         const float dy = e.key == vkDown ? 1.0f : e.key == vkUp ? -1.0f : 0.0f;
         if (m.ctrl) {
             const float step = m.shift ? 0.1f : m.alt ? 0.01f : 1.0f;
-            if (onNudgeSelection)
-                onNudgeSelection({dx * step, dy * step});
+            nudgeSelection({dx * step, dy * step});
             return true;
         }
         const float g = FOptions.FReverseCursorKeyGridAreaMove ? -kArrowPanPixels : kArrowPanPixels;

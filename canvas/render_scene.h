@@ -13,6 +13,7 @@ class TDocumentController;
 struct THW_Options;
 class TLinePalette;
 class TShapeList;
+class TCanvasTool;
 class TControls;
 struct TRenderFlags;
 struct TViewState;
@@ -30,6 +31,8 @@ struct TRenderScene {
     // Where the cursor snaps to (see screenToWorld).
     TSnapSearch snapSearch;
     std::function<std::string(std::string_view key)> translate;
+    // The active tool: its overlay and the shapes its gesture is reshaping.
+    const TCanvasTool* tool = nullptr;
 
     const TShapeList& shapes() const;
 };

@@ -10,6 +10,7 @@
 #include "canvas/controls.h"
 #include "canvas/grid_and_rulers.h"
 #include "canvas/hw_options.h"
+#include "canvas/tools/canvas_tool.h"
 #include "canvas/render_flags.h"
 #include "canvas/view.h"
 #include "common/number_format.h"
@@ -313,8 +314,10 @@ void TRenderer::drawShapes()
             const THW_Path& shape = *owned;
             if ((shape.FShapeType == TShapeKind::Hole) != holes)
                 continue;
-            if (isShapeShown(shape))
-                drawShape(shape);
+            if (!isShapeShown(shape))
+                continue;
+            const THW_Path* preview = scene_.tool ? scene_.tool->previewOf(shape) : nullptr;
+            drawShape(preview ? *preview : shape);
         }
     }
 }
@@ -632,6 +635,8 @@ void TRenderer::drawClickedPoints()
 
 void TRenderer::drawToolPreviews()
 {
+    if (!printing() && scene_.tool)
+        scene_.tool->paintOverlay(canvas_, scene_);
 }
 
 void TRenderer::drawRangeRectangle()

@@ -1,8 +1,13 @@
-# hw_library(<folder-name> [DEPS targets...] [EXCLUDE files...])
-# One static library per source folder, named hw_<name>, from every .cpp in the folder.
+# hw_library(<folder-name> [DEPS targets...] [EXCLUDE files...] [SUBFOLDERS folders...])
+# One static library per source folder, named hw_<name>, from every .cpp in the folder and in
+# the subfolders named.
 function(hw_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;SUBFOLDERS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub IN LISTS ARG_SUBFOLDERS)
+    file(GLOB sub_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    list(APPEND sources ${sub_sources})
+  endforeach()
   foreach(f IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${f})
   endforeach()

@@ -177,6 +177,7 @@ void TUndoHistory::markChanged(bool changed)
 
 void TUndoHistory::notify()
 {
+    ++revision_;
     if (onStateChanged)
         onStateChanged();
 }

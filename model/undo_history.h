@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -100,6 +101,9 @@ public:
     std::function<void()> onAfterRestore;
     // Undo/redo availability or the status readouts may have changed.
     std::function<void()> onStateChanged;
+    // Counts the documents this history has seen: a new step, an undo or redo, a fresh start.
+    // What is cached about the shapes is stale once it moves on.
+    std::uint64_t revision() const { return revision_; }
     // Runs first thing in an undo: edits still waiting for their commit (the mouse wheel's
     // rotation and scaling steps, collected until a key is released) are committed, so the
     // undo takes them back rather than the step before them.
@@ -122,6 +126,7 @@ private:
     std::vector<std::unique_ptr<TUndoSnapshot>> FRedoList;
     std::size_t memoryBudget_ = kDefaultMemoryBudget;
     std::size_t memoryUsed_ = 0;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace hw

@@ -37,6 +37,14 @@ void TCanvasBox::mouseMoveEvent(QMouseEvent* e)
     editor_.pboxMouseMove(toMouseEvent(*e, heldMouseButton(e->buttons())));
 }
 
+void TCanvasBox::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // Takes the place of the second press; its release follows as usual.
+    if (const auto b = toMouseButton(e->button()))
+        editor_.pboxDblClick(toMouseEvent(*e, *b));
+    update();
+}
+
 void TCanvasBox::mouseReleaseEvent(QMouseEvent* e)
 {
     if (const auto b = toMouseButton(e->button())) {

@@ -162,7 +162,7 @@ TfrmHide::~TfrmHide()
     tvPrickingIrons_->blockSignals(true);
     TEditor& e = editor();
     e.onRequestRepaint = nullptr;
-    e.onCanvasRightClick = nullptr;
+    e.onPopupMenu = nullptr;
     session_->onStateChanged = nullptr;
     session_->onBusy = nullptr;
     session_->onShowReleaseNotes = nullptr;
@@ -506,6 +506,7 @@ void TfrmHide::buildMenus()
         return menu;
     };
     pmForSelectedItems_ = contextMenu("pmForSelectedItems", selectedItemsMenuLayout());
+    pmForBezierControlPoints_ = contextMenu("pmForBezierControlPoints", bezierControlPointMenuLayout());
     pmnLayerList_ = contextMenu("pmnLayerList", layerListMenuLayout());
     pmLinePalette_ = contextMenu("pmLinePalette", linePaletteMenuLayout());
 }
@@ -593,9 +594,7 @@ void TfrmHide::wireSession()
     TEditor& e = editor();
     e.onRequestRepaint = [this](bool rulersOnly) { requestRepaint(rulersOnly); };
     e.onBeep = [] { QApplication::beep(); };
-    // The selection's right click, until the selection code brings its own.
-    if (!e.onCanvasRightClick)
-        e.onCanvasRightClick = [this](TPointF) { onCanvasRightClick(); };
+    e.onPopupMenu = [this](const std::string& menu, TPointF at) { popupMenu(menu, at); };
 }
 
 void TfrmHide::showReleaseNotesLater(const std::string& text)
@@ -615,10 +614,11 @@ void TfrmHide::requestRepaint(bool rulersOnly)
     mirrorReadouts();
 }
 
-void TfrmHide::onCanvasRightClick()
+void TfrmHide::popupMenu(const std::string& menu, TPointF at)
 {
-    if (!editor().FDocument.selectedShapes().empty() && !pmForSelectedItems_->isEmpty())
-        pmForSelectedItems_->popup(QCursor::pos());
+    QMenu* shown = menu == "pmForBezierControlPoints" ? pmForBezierControlPoints_ : pmForSelectedItems_;
+    if (!shown->isEmpty())
+        shown->popup(pbox_->mapToGlobal(QPoint(qRound(at.x), qRound(at.y))));
 }
 
 void TfrmHide::mirrorState()

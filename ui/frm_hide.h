@@ -106,7 +106,7 @@ private:
     void tvPrickingIronsClicked(QTreeWidgetItem* item);
     void paletteBoxPressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void paletteBoxDoubleClicked();
-    void onCanvasRightClick();
+    void popupMenu(const std::string& menu, TPointF at);
     void keyDown(QKeyEvent* e);
 
     // Declared before the session, which uses them until it is gone.
@@ -126,6 +126,7 @@ private:
     QAction* miBecomeATranslator_ = nullptr;
     std::vector<QAction*> languageEntries_;
     QMenu* pmForSelectedItems_ = nullptr;
+    QMenu* pmForBezierControlPoints_ = nullptr;
     QMenu* pmnLayerList_ = nullptr;
     QMenu* pmLinePalette_ = nullptr;
 

@@ -31,7 +31,6 @@ struct ViewFixture {
     int rulerRepaints = 0;
     std::vector<float> rotations;
     std::vector<float> scalings;
-    std::vector<TPointF> nudges;
     std::vector<TPointF> rightClicks;
     int middleClicks = 0;
     int selectionRefreshes = 0;
@@ -42,8 +41,7 @@ struct ViewFixture {
         editor.onRequestRepaint = [this](bool rulersOnly) { ++(rulersOnly ? rulerRepaints : canvasRepaints); };
         editor.onWheelRotateSelection = [this](float degrees) { rotations.push_back(degrees); };
         editor.onWheelScaleSelection = [this](float factor) { scalings.push_back(factor); };
-        editor.onNudgeSelection = [this](TPointF by) { nudges.push_back(by); };
-        editor.onCanvasRightClick = [this](TPointF at) { rightClicks.push_back(at); };
+        editor.onPopupMenu = [this](const std::string&, TPointF at) { rightClicks.push_back(at); };
         editor.onCanvasMiddleClick = [this] { ++middleClicks; };
         editor.onRefreshSelectionState = [this] { ++selectionRefreshes; };
         editor.setCanvasSize(800, 600);
@@ -200,6 +198,8 @@ TEST(EditorView, RightOrMiddleDragPansAndAClickDoesNot)
     };
     for (const Case& c : cases) {
         ViewFixture f;
+        // With something selected a right click opens the selection's menu.
+        f.addLine({200, 200}, {210, 200}, 1, true);
         f.press(c.button, {100, 100});
         for (TPointF m : c.moves)
             f.move(m);
@@ -253,7 +253,6 @@ TEST(EditorView, ArrowKeysPanByFiftyPixels)
         // The mouse is taken along: the readout still names the same world point.
         EXPECT_EQ(f.view.FLastMousePos, TPointF(200, 100) + c.change) << c.key;
         EXPECT_EQ(f.editor.statusLine(), status);
-        EXPECT_TRUE(f.nudges.empty());
     }
 }
 
@@ -271,9 +270,11 @@ TEST(EditorView, CtrlArrowKeysNudgeTheSelectionInstead)
     };
     for (const Case& c : cases) {
         ViewFixture f;
+        THW_Path* line = f.addLine({10, 10}, {20, 10}, 1, true);
         f.keyDown(c.key, c.shift);
-        ASSERT_EQ(f.nudges.size(), 1u) << c.key;
-        EXPECT_EQ(f.nudges[0], c.by) << c.key;
+        EXPECT_EQ(line->FStartPt, TPointF(10, 10) + c.by) << c.key;
+        EXPECT_EQ(line->FEndPt, TPointF(20, 10) + c.by) << c.key;
+        EXPECT_EQ(f.commits, 1) << "one undo step";
         EXPECT_EQ(f.view.FOffset, TPointF(0, 0));
     }
 }
@@ -364,9 +365,10 @@ TEST(EditorView, MeasuringRulerStartsAtTheSnapTargetOrTheMouse)
 TEST(EditorView, SnapTargetUnderTheMouseIsStickyUnlessCtrlIsHeld)
 {
     ViewFixture f;
+    f.addLine({12.5f, 4.25f}, {60, 4.25f});  // its start lies 3.2 pixels from the mouse
     f.move({123, 45});
-    f.view.FStickyExists = true;
-    f.view.FStickyPoint = {12.5f, 4.25f};
+    ASSERT_TRUE(f.view.FStickyExists);
+    EXPECT_EQ(f.view.FStickyPoint, TPointF(12.5f, 4.25f));
     EXPECT_EQ(f.editor.statusLine(), "Scale 10, Pos: (12.5, 4.25)<Sticky>");
     EXPECT_EQ(screenToWorld(f.editor, {123, 45}, true), TPointF(12.5f, 4.25f));
     EXPECT_EQ(screenToWorld(f.editor, {123, 45}, false), TPointF(12.3f, 4.5f));

@@ -1,0 +1,497 @@
+// The selection: what is picked by clicks, rectangles and double clicks, the readouts and
+// command states that follow it, the grip point, nudging, and the joint commands of curves.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+
+#include "canvas/editor.h"
+#include "common/number_format.h"
+#include "model/geometry.h"
+#include "model/hw_path.h"
+#include "model/intersections.h"
+#include "stitching/holes_on_paths.h"
+
+namespace hw {
+
+namespace {
+
+// Screen distances (pixels) of the end-point and control-point handles.
+constexpr float kEndHandleReach = 10;
+constexpr float kCentreHandleReach = 7;
+constexpr float kControlPointReach = 7;
+// Shapes ending within this distance (mm) of a point continue a chain there.
+constexpr float kChainEndReach = 0.1f;
+
+bool isOpenCurve(const THW_Path& s)
+{
+    return s.FShapeType == TShapeKind::Line || s.FShapeType == TShapeKind::Bezier || s.FShapeType == TShapeKind::Arc;
+}
+
+float screenDistance(const TViewState& view, TPointF world, TPointF screen)
+{
+    return distanceBetween(worldToScreen(view, world), screen);
+}
+
+// The direction from the crossing towards the line's far end.
+TPointF awayFrom(TPointF at, const THW_Path& line)
+{
+    return distanceBetween(at, line.FStartPt) > distanceBetween(at, line.FEndPt) ? line.FStartPt - at
+                                                                                 : line.FEndPt - at;
+}
+
+}  // namespace
+
+void TEditor::registerSelectionCommands()
+{
+    const auto add = [this](const char* name, const char* keys, std::function<void()> handler,
+                            std::function<bool()> enabled = {}) {
+        TShortcut s;
+        if (keys)
+            s = parseShortcut(keys).value_or(TShortcut{});
+        commands.add(TCommand{name, name, s, std::move(handler), std::move(enabled), {}});
+    };
+    add("actSelectAll", "Ctrl+A", [this] { actSelectAllExecute(); });
+    add("actDeselectAll", "Ctrl+D", [this] { actDeselectAllExecute(); });
+    add("actSetAsRotationCenter", nullptr, [this] { actSetAsRotationCenterExecute(); });
+    add("actSetAsSnapPoint", nullptr, [this] { actSetAsRotationCenterExecute(); });
+    const auto editing = [this] { return FSelection.FBezierEditInfo.IsBezierEditing; };
+    add("actBezierCp_makeOpponentFlat", nullptr, [this] { actBezierCp_makeOpponentFlatExecute(); }, editing);
+    add("actBezierCp_makeOpponentSameLength", nullptr, [this] { actBezierCp_makeOpponentSameLengthExecute(); },
+        editing);
+    add("actBezierCp_makeOpponentSymmetric", nullptr, [this] { actBezierCp_makeOpponentSymmetricExecute(); },
+        editing);
+}
+
+// --- queries ---
+
+TPickScene TEditor::pickScene()
+{
+    // A new undo step, an undo or a redo may have changed any shape in place.
+    if (FUndo.revision() != pickRevision_) {
+        pickIndex_.invalidate();
+        pickRevision_ = FUndo.revision();
+    }
+    const bool pointDragged = renderFlags.FIsEdgeDragging || FSelection.FBezierEditInfo.IsBezierEditing;
+    TPickScene scene{PathList(), FDocument.FIntersections, FPallet, FView};
+    scene.activeLayer = FDocument.FActiveLayer;
+    scene.snapPoints = &renderFlags.FSnapPoints;
+    scene.gridNodes = FView.FShowGrid && (!isSelectTool() || pointDragged);
+    scene.shapesDragging = renderFlags.FIsShapeDragging;
+    return scene;
+}
+
+std::vector<THW_Path*> TEditor::hitTest(TPointF point, bool wide, bool allLayers, bool insides, bool nearestOnly)
+{
+    const TPointF snapped =
+        FView.FStickyExists && !FView.FLastShiftState.ctrl ? FView.FStickyPoint : point;
+    return hw::hitTest(pickScene(), &pickIndex_, point, snapped, wide, allLayers, insides, nearestOnly);
+}
+
+std::optional<TPointF> TEditor::findSnapTarget(TPointF screen, float radius, bool skipSelected, bool skipHoles)
+{
+    return hw::findSnapTarget(pickScene(), &pickIndex_, screenToWorld(FView, screen), radius, skipSelected,
+                              skipHoles);
+}
+
+THW_Path* TEditor::findShapeById(int id) const
+{
+    if (id < 0)
+        return nullptr;
+    for (const auto& s : PathList())
+        if (s->FID == id)
+            return s.get();
+    return nullptr;
+}
+
+std::vector<THW_Path*> TEditor::selectedShapes(bool skipDots, bool skipHoles)
+{
+    std::vector<THW_Path*> result;
+    std::set<int> mandalas;
+    int count = 0;
+    for (const auto& owned : PathList()) {
+        THW_Path* s = owned.get();
+        if (!s->FSelected)
+            continue;
+        ++count;
+        if (s->FMandalaID != 0 && !mandalas.insert(s->FMandalaID).second)
+            continue;
+        if ((skipDots && s->FShapeType == TShapeKind::Dot) || (skipHoles && s->FShapeType == TShapeKind::Hole))
+            continue;
+        result.push_back(s);
+    }
+    FView.FSelectionCount = count;
+    return result;
+}
+
+// --- selection state ---
+
+void TEditor::deselectAll()
+{
+    FView.FSelectionCount = 0;
+    for (const auto& s : PathList()) {
+        s->FIsManuallyClicked = false;
+        if (!s->FSelected)
+            continue;
+        s->FSelected = false;
+        s->clearTempParams();
+        if (renderFlags.FEditingText == s->FID)
+            renderFlags.FEditingText.reset();
+    }
+    FSelection.FFirstSelection = -1;
+    renderFlags.FIsRotationCenterSpecified = false;
+    FSelection.FIsSnapPointManuallySet = false;
+    refreshSelectionState();
+}
+
+void TEditor::updateSelectionBounds()
+{
+    const std::vector<THW_Path*> selected = selectedShapes();
+    if (FView.FSelectionCount > 0)
+        if (const std::optional<TRectF> b = shapesBounds(selected))
+            FView.FSelectedBoundary = *b;
+}
+
+void TEditor::refreshSelectionState()
+{
+    refreshSelectionReadouts(readouts, selectedShapes(), FPallet);
+    if (onRefreshSelectionState)
+        onRefreshSelectionState();
+}
+
+void TEditor::reportShape(const THW_Path& shape)
+{
+    hw::reportShape(readouts, shape, FView.FSelectionCount, FPallet,
+                    [this](std::string_view key) { return translate(key); });
+}
+
+void TEditor::refreshTwoLineAngleReadout()
+{
+    const std::vector<THW_Path*> selected = selectedShapes();
+    if (selected.size() != 2 || selected[0]->FShapeType != TShapeKind::Line ||
+        selected[1]->FShapeType != TShapeKind::Line)
+        return;
+    const THW_Path* a = selected[0];
+    const THW_Path* b = selected[1];
+    std::string prefix;
+    for (const TIntersection* ict : FDocument.FIntersections.intersectionsOf(a)) {
+        if (ict->FPath1 != b && ict->FPath2 != b)
+            continue;
+        const float c = cosineBetween(awayFrom(ict->FPoint, *a), awayFrom(ict->FPoint, *b));
+        const double degrees = std::acos(std::clamp(double(c), -1.0, 1.0)) * 180 / std::numbers::pi;
+        prefix += "Angle=" + formatFixed(degrees, 2) + " degree, ";
+    }
+    readouts.lblID = prefix + readouts.lblID;
+}
+
+// --- commands ---
+
+void TEditor::actSelectAllExecute()
+{
+    for (const auto& s : PathList()) {
+        if (s->FLayerID != FDocument.FActiveLayer || !PathList().layerVisible(s->FLayerID) ||
+            !FPallet.isShapeVisible(*s))
+            continue;
+        s->FSelected = true;
+        reportShape(*s);
+    }
+    refreshTwoLineAngleReadout();
+    updateSelectionBounds();
+    refreshSelectionState();
+    requestRepaint();
+}
+
+void TEditor::actDeselectAllExecute()
+{
+    deselectAll();
+    requestRepaint();
+}
+
+void TEditor::actSetAsRotationCenterExecute()
+{
+    renderFlags.FRotationCenter = FView.FStickyExists ? FView.FStickyPoint : screenToWorld(FView, FView.FLastMousePos);
+    renderFlags.FIsRotationCenterSpecified = true;
+    FSelection.FIsSnapPointManuallySet = true;
+    requestRepaint();
+}
+
+void TEditor::nudgeSelection(TPointF by)
+{
+    const std::vector<THW_Path*> selected = selectedShapes();
+    if (selected.empty())
+        return;
+    for (THW_Path* s : selected)
+        FDocument.FIntersections.removeIntersectionsOf(s);
+    for (THW_Path* s : selected) {
+        moveShapeBy(*s, by);
+        FDocument.invalidateGroup(s->FGroupID);
+    }
+    for (THW_Path* s : selected)
+        FDocument.FIntersections.addIntersectionsOf(s, PathList());
+    updateSelectionBounds();
+    commit();
+    requestRepaint();
+}
+
+// --- clicks, rectangles, chains ---
+
+void TEditor::clickSelect(TPointF screen, TShiftState m)
+{
+    const TPointF point = screenToWorld(FView, screen);
+    if (m.alt && onSplitBezierAt) {
+        for (THW_Path* s : hitTest(point, false, true, false, true)) {
+            if (s->FSelected && s->FShapeType == TShapeKind::Bezier &&
+                onSplitBezierAt(*s, screenToWorld(*this, screen, true))) {
+                requestRepaint();
+                commit();
+                return;
+            }
+        }
+    }
+    if (!m.shift && !m.ctrl && !FOptions.FIncrementalSelectionMode)
+        deselectAll();
+
+    std::vector<THW_Path*> hits = hitTest(point, false, m.alt, false, !m.shift && !m.ctrl);
+    if (hits.empty())
+        hits = hitTest(point, false, m.alt, true, false);
+
+    for (THW_Path* s : hits) {
+        if (!m.ctrl) {
+            s->FSelected = true;
+            if (FSelection.FFirstSelection < 0)
+                FSelection.FFirstSelection = s->FID;
+        } else if (FPallet.isShapeVisible(*s) &&
+                   (s->FLayerID == FDocument.FActiveLayer || m.alt || FDocument.FIgnoreLayer)) {
+            s->FSelected = !s->FSelected;
+        }
+        s->FClickedPoint = point;
+        s->FIsManuallyClicked = true;
+        reportShape(*s);
+        if (s->FShapeType == TShapeKind::Text) {
+            if (s->FSelected) {
+                renderFlags.FEditingText = s->FID;
+                if (onStartTextEditing)
+                    onStartTextEditing(*s);
+            } else if (renderFlags.FEditingText == s->FID) {
+                renderFlags.FEditingText.reset();
+            }
+        }
+    }
+    refreshTwoLineAngleReadout();
+
+    if (hits.empty()) {
+        if (isSelectTool() && !m.ctrl) {
+            deselectAll();
+            renderFlags.FShow_intersections = false;
+        }
+    } else {
+        FDocument.selectWholeGroups();
+        refreshSelectionState();
+    }
+    requestRepaint();
+}
+
+void TEditor::selectInRectangle(TPointF fromScreen, TPointF toScreen, TShiftState m)
+{
+    if (!m.ctrl)
+        deselectAll();
+    const TPointF a = screenToWorld(FView, fromScreen);
+    const TPointF b = screenToWorld(FView, toScreen);
+    for (const auto& owned : PathList()) {
+        THW_Path& s = *owned;
+        if (!PathList().layerVisible(s.FLayerID))
+            continue;
+        if (!m.alt && s.FLayerID != FDocument.FActiveLayer)
+            continue;
+        if (!FPallet.isShapeVisible(s) && s.FCatalogGUID.isEmpty())
+            continue;
+        if (m.shift && s.FShapeType == TShapeKind::Hole)
+            continue;
+        if (!s.inRange(a, b, false))
+            continue;
+        s.FSelected = true;
+        reportShape(s);
+    }
+    refreshTwoLineAngleReadout();
+    FDocument.selectWholeGroups();
+    refreshSelectionState();
+    requestRepaint();
+}
+
+bool TEditor::selectChain(TPointF screen, bool ctrl)
+{
+    const TPointF point = screenToWorld(FView, screen);
+    THW_Path* first = nullptr;
+    for (THW_Path* s : hitTest(point, false, false, false, true)) {
+        if (isOpenCurve(*s)) {
+            first = s;
+            break;
+        }
+    }
+    if (!first)
+        return false;
+
+    std::set<const THW_Path*> chain{first};
+    std::vector<THW_Path*> lines{first};
+    first->FSelected = true;
+    std::vector<TPointF> queue{first->FStartPt, first->FEndPt};
+    for (size_t next = 0; next < queue.size(); ++next) {
+        const TPointF at = queue[next];
+        for (const auto& owned : PathList()) {
+            THW_Path* s = owned.get();
+            if (!isOpenCurve(*s) || chain.count(s) != 0 || !FPallet.isShapeVisible(*s))
+                continue;
+            if (!ctrl && s->FLayerID != first->FLayerID)
+                continue;
+            const bool atStart = distanceBetween(s->FStartPt, at) <= kChainEndReach;
+            if (!atStart && distanceBetween(s->FEndPt, at) > kChainEndReach)
+                continue;
+            s->FSelected = true;
+            chain.insert(s);
+            lines.push_back(s);
+            queue.push_back(atStart ? s->FEndPt : s->FStartPt);
+            break;
+        }
+    }
+    const std::vector<THW_Path*> holes = holesOnPaths(PathList(), lines);
+    for (THW_Path* hole : holes)
+        hole->FSelected = true;
+    readouts.lblNumOfStitches = translate("SelectedHoles") + formatInt(static_cast<long long>(holes.size())) + "  ";
+    renderFlags.FIsRangeSelecting = false;
+    refreshSelectionReadouts(readouts, selectedShapes(), FPallet);
+    refreshSelectionState();
+    requestRepaint();
+    return true;
+}
+
+// --- handles ---
+
+TEdgeHandles TEditor::findEdgeHandles(TPointF screen)
+{
+    TEdgeHandles found;
+    const std::vector<THW_Path*> selected = selectedShapes();
+    for (THW_Path* s : selected) {
+        switch (s->FShapeType) {
+        case TShapeKind::Line:
+        case TShapeKind::Bezier:
+        case TShapeKind::Arc: {
+            const bool start = screenDistance(FView, s->FStartPt, screen) <= kEndHandleReach;
+            const bool end = screenDistance(FView, s->FEndPt, screen) <= kEndHandleReach;
+            if (start)
+                found.edges.push_back({true, false, s});
+            if (end)
+                found.edges.push_back({false, true, s});
+            break;
+        }
+        case TShapeKind::Ellipse: {
+            if (screenDistance(FView, s->FCenter, screen) <= kCentreHandleReach) {
+                found.centreGrip = s->FCenter;
+                break;
+            }
+            const TPointF h(s->FWidth / 2, s->FHeight / 2);
+            for (const TPointF corner : {s->FCenter - h, s->FCenter + TPointF(h.x, -h.y), s->FCenter + h,
+                                         s->FCenter + TPointF(-h.x, h.y)}) {
+                if (screenDistance(FView, corner, screen) <= kCentreHandleReach) {
+                    found.edges.push_back({false, true, s});
+                    break;
+                }
+            }
+            break;
+        }
+        case TShapeKind::Dot:
+        case TShapeKind::Hole:
+            if (selected.size() == 1 && screenDistance(FView, s->FCenter, screen) <= kCentreHandleReach)
+                found.edges.push_back({true, false, s});
+            break;
+        case TShapeKind::Text:
+        case TShapeKind::Other:
+            break;
+        }
+    }
+    return found;
+}
+
+TBezierEditingInfo TEditor::findBezierControlPoint(TPointF screen) const
+{
+    for (const auto& s : PathList()) {
+        if (!s->FSelected || s->FGroupID > 0 || s->FShapeType != TShapeKind::Bezier)
+            continue;
+        if (screenDistance(FView, s->FBezierCp1, screen) <= kControlPointReach)
+            return {true, s.get(), true};
+        if (screenDistance(FView, s->FBezierCp2, screen) <= kControlPointReach)
+            return {true, s.get(), false};
+    }
+    return {};
+}
+
+THW_Path* TEditor::jointNeighbour(const TBezierEditingInfo& info, bool linesToo) const
+{
+    if (!info.IsBezierEditing || PathList().indexOf(info.p) < 0)
+        return nullptr;
+    const TPointF joint = jointOf(info);
+    for (const auto& s : PathList()) {
+        if (s.get() == info.p)
+            continue;
+        const bool kind =
+            s->FShapeType == TShapeKind::Bezier || (linesToo && s->FShapeType == TShapeKind::Line);
+        if (kind && (s->FStartPt == joint || s->FEndPt == joint))
+            return s.get();
+    }
+    return nullptr;
+}
+
+namespace {
+
+void runJointRule(TEditor& e, TJointRule rule)
+{
+    THW_Path* neighbour = e.jointNeighbour(e.FSelection.FBezierEditInfo, rule == TJointRule::Symmetric);
+    if (!neighbour)
+        return;
+    e.FDocument.FIntersections.removeIntersectionsOf(neighbour);
+    const bool changed = applyJointRule(e.FSelection.FBezierEditInfo, *neighbour, rule);
+    e.FDocument.FIntersections.addIntersectionsOf(neighbour, e.PathList());
+    e.requestRepaint();
+    if (changed)
+        e.commit();
+}
+
+}  // namespace
+
+void TEditor::actBezierCp_makeOpponentFlatExecute()
+{
+    runJointRule(*this, TJointRule::Flat);
+}
+
+void TEditor::actBezierCp_makeOpponentSameLengthExecute()
+{
+    runJointRule(*this, TJointRule::SameLength);
+}
+
+void TEditor::actBezierCp_makeOpponentSymmetricExecute()
+{
+    runJointRule(*this, TJointRule::Symmetric);
+}
+
+// --- right click ---
+
+void TEditor::rightClick(TPointF screen)
+{
+    if (const TBezierEditingInfo cp = findBezierControlPoint(screen); cp.IsBezierEditing) {
+        FSelection.FBezierEditInfo = cp;
+        if (onPopupMenu)
+            onPopupMenu("pmForBezierControlPoints", screen);
+        return;
+    }
+    const std::vector<THW_Path*> under = hitTest(screenToWorld(FView, screen), false, true, false, true);
+    THW_Path* shape = under.empty() ? nullptr : under.front();
+    if (shape)
+        reportShape(*shape);
+    if (FView.FSelectionCount == 0 && selectedShapes().empty() && !(shape && shape->FSelected))
+        return;
+    FSelection.FLastRightClickMousePosItem = shape ? shape->FID : -1;
+    if (onPopupMenu)
+        onPopupMenu("pmForSelectedItems", screen);
+}
+
+}  // namespace hw

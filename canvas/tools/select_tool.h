@@ -1,0 +1,65 @@
+#pragma once
+// The select tool: clicks and rectangles pick shapes; drags move the selection, an end point of a
+// selected shape or a control point of a selected curve.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "canvas/shape_edits.h"
+#include "canvas/tools/canvas_tool.h"
+#include "common/geometry_types.h"
+
+namespace hw {
+
+class TEditor;
+
+class TSelectTool final : public TCanvasTool {
+public:
+    enum class Step {
+        Idle,
+        Pressed,               // the button is down, nothing follows the mouse yet
+        DraggingShapes,        // the selected shapes follow the mouse
+        DraggingEdges,         // end points of selected shapes follow the mouse
+        DraggingControlPoint,  // a control point of a selected curve follows the mouse
+        RangeSelecting,        // a rectangle is drawn from the press
+    };
+
+    explicit TSelectTool(TEditor& editor);
+    ~TSelectTool() override;
+
+    std::string_view name() const override { return "sbSelect"; }
+    void leave() override;
+    void mouseDown(const TMouseEvent& e) override;
+    bool mouseMove(const TMouseEvent& e) override;
+    void mouseUp(const TMouseEvent& e) override;
+    void doubleClick(const TMouseEvent& e) override;
+    bool keyDown(const TKeyEvent& e) override;
+    const THW_Path* previewOf(const THW_Path& shape) const override;
+
+    Step step() const { return step_; }
+    const std::vector<TEdgeDraggingInfo>& draggingEdges() const { return FDraggingEdges; }
+
+private:
+    void startDrag(const TMouseEvent& e);
+    void startShapeDrag(const std::vector<THW_Path*>& underMouse, std::optional<TPointF> grip);
+    void startEdgeDrag(std::vector<TEdgeDraggingInfo> edges);
+    void dragShapesStep(const TMouseEvent& e);
+    void updatePreviews(const TMouseEvent& e);
+    void endShapeDrag(bool moved);
+    void endEdgeDrag(const TMouseEvent& e);
+    void endControlPointDrag(const TMouseEvent& e);
+    // Back to Idle with no gesture left over.
+    void reset();
+
+    TEditor& editor_;
+    Step step_ = Step::Idle;
+    TPointF lastPos_;  // screen position of the previous event of the gesture
+    TPointF FCummulativeShiftDistance;
+    std::vector<TEdgeDraggingInfo> FDraggingEdges;
+    // The dragged shapes as they would be dropped now.
+    std::map<const THW_Path*, std::unique_ptr<THW_Path>> previews_;
+};
+
+}  // namespace hw
