@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "model/geometry.h"
+#include "tests/support/point_checks.h"
 
 namespace hw {
 namespace {
 
-std::string describe(TPointF p)
-{
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-}
+using test::describe;
 
 TEST(PlaneHelpers, RotatePointAroundACentreClockwiseOnScreen)
 {

@@ -16,10 +16,13 @@
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
+#include "tests/support/point_checks.h"
 #include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
+
+using test::describe;
 
 using Build = std::function<void(THW_Path&)>;
 
@@ -56,16 +59,6 @@ std::unique_ptr<THW_Path> make(const Build& build, int id)
     auto s = test::newShape({.id = id});
     build(*s);
     return s;
-}
-
-std::string describe(TPointF p)
-{
-    std::string text(1, '(');
-    text += std::to_string(p.x);
-    text += ", ";
-    text += std::to_string(p.y);
-    text += ')';
-    return text;
 }
 
 struct Expected {

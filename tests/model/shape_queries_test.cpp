@@ -8,29 +8,21 @@
 #include <vector>
 
 #include "model/geometry.h"
-#include "tests/support/shapes.h"
 #include "model/hw_path.h"
+#include "tests/support/point_checks.h"
+#include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
+
 using test::arc;
 using test::bezier;
 using test::circle;
+using test::describe;
+using test::expectNear;
 using test::line;
 using test::newShape;
 using test::outline;
-
-
-std::string describe(TPointF p)
-{
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-}
-
-void expectNear(TPointF actual, TPointF expected, float eps, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, expected.x, eps) << what << ": " << describe(actual) << " vs " << describe(expected);
-    EXPECT_NEAR(actual.y, expected.y, eps) << what << ": " << describe(actual) << " vs " << describe(expected);
-}
 
 float lengthOf(const TRectF& interval)
 {

@@ -10,28 +10,20 @@
 
 #include "model/geometry.h"
 #include "tests/support/fake_text_layout.h"
+#include "tests/support/point_checks.h"
 #include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
 
+using test::describe;
+using test::expectNear;
 using test::FakeTextLayout;
 
 constexpr double kPi = std::numbers::pi;
 
 // The one pen of the shapes here; the copy and palette tests look for each of its fields.
 constexpr test::ShapeStyle kPen{.id = 7, .pallet = 3, .color = 0xFF112233, .thickness = 0.5f, .dash = TStrokeDash::Dash};
-
-std::string describe(TPointF p)
-{
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-}
-
-void expectNear(TPointF actual, TPointF expected, float eps, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, expected.x, eps) << what << ": " << describe(actual) << " vs " << describe(expected);
-    EXPECT_NEAR(actual.y, expected.y, eps) << what << ": " << describe(actual) << " vs " << describe(expected);
-}
 
 void expectPoints(const std::vector<TPointF>& actual, const std::vector<TPointF>& expected, float eps,
                   const std::string& what)

@@ -7,10 +7,16 @@
 
 #include "model/geometry.h"
 #include "model/shape_list.h"
+#include "tests/support/point_checks.h"
 #include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
+
+using test::expectNear;
+
+// Outline and thread points hold to four decimals.
+constexpr float kEps = 1e-4f;
 
 std::shared_ptr<TPrickingIron> makeIron(std::string letter, float width, float height, float angle, float pitch = 4)
 {
@@ -25,17 +31,6 @@ std::shared_ptr<TPrickingIron> makeIron(std::string letter, float width, float h
 
 // Neither solid nor 1 wide, so the pen a hole builder sets shows.
 constexpr test::ShapeStyle kPen{.id = 11, .pallet = 2, .color = 0xFF0000FF, .thickness = 0.3f, .dash = TStrokeDash::Dash};
-
-std::string describe(TPointF p)
-{
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-}
-
-void expectNear(TPointF actual, TPointF expected, const std::string& what, float eps = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, eps) << what << ": " << describe(actual) << " vs " << describe(expected);
-    EXPECT_NEAR(actual.y, expected.y, eps) << what << ": " << describe(actual) << " vs " << describe(expected);
-}
 
 std::vector<TPathPointKind> kinds(const TPathData& data)
 {
@@ -86,8 +81,8 @@ TEST(HoleBuilders, OutlinesOfTheBladeKinds)
         EXPECT_EQ(kinds(hole->FData), kOutlineKinds) << c.name;
         const std::vector<TPointF> expected = placed(c.local, center, c.turn);
         for (size_t i = 0; i < expected.size() && i < static_cast<size_t>(hole->FData.Count()); ++i)
-            expectNear(hole->FData.Points(static_cast<int>(i)).Point, expected[i], std::string(c.name) + " " +
-                                                                                        std::to_string(i));
+            expectNear(hole->FData.Points(static_cast<int>(i)).Point, expected[i], kEps,
+                       std::string(c.name) + " " + std::to_string(i));
         EXPECT_EQ(hole->FStitchType, c.iron->FBladeType) << c.name;
         EXPECT_FLOAT_EQ(hole->FWidth, c.iron->FWidth) << c.name;
         EXPECT_FLOAT_EQ(hole->FHeight, c.iron->FHeight) << c.name;
@@ -100,9 +95,9 @@ TEST(HoleBuilders, RotatedFrenchHoleMatchesTheWorkedExample)
     // itself given to 3 decimals, so its points hold to within one unit of the 4th decimal.
     auto hole = test::newShape(kPen);
     createStichPath(*hole, {-16.722f, 5.697f}, false, makeIron("F", 0.25f, 2.0f, 45), 180, 0);
-    expectNear(hole->FData.Points(0).Point, {-15.9265f, 6.3157f}, "outline start", 1e-4f);
-    expectNear(hole->FStitchIn, {-16.2182f, 6.2539f}, "in", 1e-4f);
-    expectNear(hole->FStitchOut, {-17.2258f, 5.1402f}, "out", 1e-4f);
+    expectNear(hole->FData.Points(0).Point, {-15.9265f, 6.3157f}, kEps, "outline start");
+    expectNear(hole->FStitchIn, {-16.2182f, 6.2539f}, kEps, "in");
+    expectNear(hole->FStitchOut, {-17.2258f, 5.1402f}, kEps, "out");
 }
 
 TEST(HoleBuilders, ThreadPointsPerKind)
@@ -128,8 +123,10 @@ TEST(HoleBuilders, ThreadPointsPerKind)
     for (const Case& c : cases) {
         auto hole = test::newShape(kPen);
         createStichPath(*hole, center, c.inverted, c.iron, c.rotation, 0);
-        expectNear(hole->FStitchIn, rotatePointAround(c.in, {0, 0}, c.turn) + center, std::string(c.name) + " in");
-        expectNear(hole->FStitchOut, rotatePointAround(c.out, {0, 0}, c.turn) + center, std::string(c.name) + " out");
+        expectNear(hole->FStitchIn, rotatePointAround(c.in, {0, 0}, c.turn) + center, kEps,
+                   std::string(c.name) + " in");
+        expectNear(hole->FStitchOut, rotatePointAround(c.out, {0, 0}, c.turn) + center, kEps,
+                   std::string(c.name) + " out");
     }
 }
 
@@ -142,10 +139,10 @@ TEST(HoleBuilders, RoundHoleIsACircleOfTheIronWidth)
     EXPECT_FLOAT_EQ(hole->FHeight, 1.2f);
     EXPECT_TRUE(hole->FStitchInversed) << "a round hole leaves the reversal alone";
     const TRectF bounds = hole->FData.GetBounds();
-    expectNear(bounds.topLeft(), {4.4f, 4.4f}, "bounds");
-    expectNear(bounds.bottomRight(), {5.6f, 5.6f}, "bounds");
-    expectNear(hole->FStitchIn, {5, 4.55f}, "in");
-    expectNear(hole->FStitchOut, {5, 5.45f}, "out");
+    expectNear(bounds.topLeft(), {4.4f, 4.4f}, kEps, "bounds");
+    expectNear(bounds.bottomRight(), {5.6f, 5.6f}, kEps, "bounds");
+    expectNear(hole->FStitchIn, {5, 4.55f}, kEps, "in");
+    expectNear(hole->FStitchOut, {5, 5.45f}, kEps, "out");
 }
 
 TEST(HoleBuilders, ZeroWidthGivesOneSegmentThroughTheCentre)
@@ -157,7 +154,7 @@ TEST(HoleBuilders, ZeroWidthGivesOneSegmentThroughTheCentre)
         const TPointF a = hole->FData.Points(0).Point;
         const TPointF b = hole->FData.Points(1).Point;
         EXPECT_NEAR(distanceBetween(a, b), 3.0f, 1e-5f) << letter;
-        expectNear((a + b) / 2, {1, 2}, letter);
+        expectNear((a + b) / 2, {1, 2}, kEps, letter);
     }
 }
 
@@ -177,7 +174,7 @@ TEST(HoleBuilders, AxisCrossTurnsWithTheHoleExceptForRoundHoles)
         EXPECT_EQ(hole->FData.Points(2).Kind, K::MoveTo);
         EXPECT_EQ(hole->FData.Points(3).Kind, K::LineTo);
         for (int i = 0; i < 4; ++i)
-            expectNear(hole->FData.Points(i).Point, cross[static_cast<size_t>(i)], c.letter);
+            expectNear(hole->FData.Points(i).Point, cross[static_cast<size_t>(i)], kEps, c.letter);
     }
 }
 
@@ -219,7 +216,7 @@ TEST(HoleBuilders, BuilderCalledDirectlyUsesItsOwnIronForTheThreadPoints)
     auto hole = test::newShape(kPen);
     createStichPath(*hole, {0, 0}, false, makeIron("L", 1, 2, 0), 0, 0);
     setAsFrenchHole(*hole, {0, 0}, makeIron("F", 1, 2, 45), false, 0, 0);
-    expectNear(hole->FStitchIn, rotatePointAround({0.15f, -0.75f}, {0, 0}, -45), "in");
+    expectNear(hole->FStitchIn, rotatePointAround({0.15f, -0.75f}, {0, 0}, -45), kEps, "in");
 }
 
 TEST(HoleBuilders, RebuildingAHoleReproducesIt)

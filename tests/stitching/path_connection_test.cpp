@@ -17,17 +17,15 @@
 #include "model/intersections.h"
 #include "model/shape_list.h"
 #include "stitching/path_connection.h"
+#include "tests/support/point_checks.h"
 #include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
 
-constexpr int kLayer = -1;
+using test::describe;
 
-std::string describe(TPointF p)
-{
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-}
+constexpr int kLayer = -1;
 
 double segmentDistance(TPointF p, TPointF a, TPointF b)
 {
