@@ -40,6 +40,7 @@ TEST(EditorScriptReader, ReadsEveryCommand)
         {"mouse move 1e1 2", Verb::MouseMove, "", "", {10, 2}},
         {"mouse up 1 2 CTRL", Verb::MouseUp, "", "", {1, 2}, TMouseButton::Left, {false, true, false}},
         {"click 0 0 alt middle", Verb::Click, "", "", {0, 0}, TMouseButton::Middle, {false, false, true}},
+        {"dblclick 3 4 ctrl", Verb::DoubleClick, "", "", {3, 4}, TMouseButton::Left, {false, true, false}},
         {"wheel -2 ctrl", Verb::Wheel, "", "", {}, TMouseButton::Left, {false, true, false}, -240},
         {"key F9", Verb::Key, "F9", "", {}, TMouseButton::Left, {}, 0, vkF9, 0},
         {"key a", Verb::Key, "a", "", {}, TMouseButton::Left, {}, 0, 'A', U'a'},
