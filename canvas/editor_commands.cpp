@@ -1,6 +1,10 @@
 // The command table: every command once, with its shortcut and handler.
 
+#include <algorithm>
+#include <set>
+
 #include "canvas/editor.h"
+#include "model/hw_path.h"
 
 namespace hw {
 
@@ -36,10 +40,15 @@ void TEditor::registerCommands()
     add("actLayer_FlattenAllLayers", "Ctrl+Alt+F", [&doc] { doc.actLayer_FlattenAllLayersExecute(); },
         [&panel] { return panel.enabled.actLayer_FlattenAllLayers; });
     // Ctrl+Alt+D belongs to deleting the layer; duplicating is reached from the menus.
+    // Selected shapes and a layer below the active one to take them.
+    const auto canGoBelow = [&doc] {
+        const int pos = doc.PathList->layerIndex(doc.FActiveLayer);
+        return pos >= 0 && pos + 1 < static_cast<int>(doc.PathList->FLayers.size()) && !doc.selectedShapes().empty();
+    };
     add("actLayer_DuplicateSelectedShapesOnBelowLayer", nullptr,
-        [&doc] { doc.actLayer_DuplicateSelectedShapesOnBelowLayerExecute(); });
+        [&doc] { doc.actLayer_DuplicateSelectedShapesOnBelowLayerExecute(); }, canGoBelow);
     add("actLayer_MoveSelectedShapesToTheLayerBelow", "Ctrl+Alt+Y",
-        [&doc] { doc.actLayer_MoveSelectedShapesToTheLayerBelowExecute(); });
+        [&doc] { doc.actLayer_MoveSelectedShapesToTheLayerBelowExecute(); }, canGoBelow);
     add("actLayer_MoveToAnotherLayer", "Ctrl+Alt+Q", [&doc] { doc.actLayer_MoveToAnotherLayerExecute(); });
     add("actLayer_ShowAllLayers", "Ctrl+Alt+A", [&doc] { doc.actLayer_ShowAllLayersExecute(); },
         [&panel] { return panel.enabled.actLayer_ShowAllLayers; });
@@ -56,8 +65,22 @@ void TEditor::registerCommands()
     add("actRedo", "Ctrl+Shift+Z", [this] { FUndo.actRedoExecute(); }, [this] { return FUndo.canRedo(); });
 
     // Groups.
-    add("actCreateGroup", "Ctrl+G", [&doc] { doc.actCreateGroupExecute(); });
-    add("actUngroup", "Ctrl+U", [&doc] { doc.actUngroupExecute(); });
+    // Grouping needs two things to join: ungrouped shapes or whole groups.
+    add("actCreateGroup", "Ctrl+G", [&doc] { doc.actCreateGroupExecute(); }, [&doc] {
+        std::set<int> groups;
+        int loose = 0;
+        for (const THW_Path* s : doc.selectedShapes()) {
+            if (s->FGroupID > 0)
+                groups.insert(s->FGroupID);
+            else
+                ++loose;
+        }
+        return loose + static_cast<int>(groups.size()) >= 2;
+    });
+    add("actUngroup", "Ctrl+U", [&doc] { doc.actUngroupExecute(); }, [&doc] {
+        const auto selected = doc.selectedShapes();
+        return std::any_of(selected.begin(), selected.end(), [](const THW_Path* s) { return s->FGroupID > 0; });
+    });
 
     registerViewCommands();
 
