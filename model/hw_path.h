@@ -102,7 +102,7 @@ public:
     // The first pieces of an ARC of more than 90 degrees; the shape itself becomes the last.
     std::vector<std::unique_ptr<THW_Path>> splitArc();
     // False when the outline holds a step that cannot be walked backwards (a curve or a jump):
-    // the outline then keeps only the part reversed so far.
+    // the outline is then drawn anew from the reversed defining points.
     bool reversePath();
     // False when the outline has no second distinct point.
     bool getFirstTwoPoints(TPointF& pt1, TPointF& pt2) const;

@@ -328,6 +328,16 @@ bool THW_Path::reversePath()
     if (FShapeType == TShapeKind::Line)
         calcLineParam();  // b follows the start point
     resetBoundary();
+    if (!complete) {
+        // Half an outline would be saved with the shape: draw it anew from the reversed
+        // defining points instead.
+        if (FShapeType == TShapeKind::Line)
+            drawLinePath(FStartPt, FEndPt);
+        else if (FShapeType == TShapeKind::Bezier)
+            drawBezierPath(FStartPt, FBezierCp1, FBezierCp2, FEndPt);
+        else
+            drawArcPath(FCenter, {FWidth, FHeight}, FStartPt, FEndPt, FSweepAngle);
+    }
     return complete;
 }
 

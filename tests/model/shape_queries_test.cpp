@@ -492,27 +492,45 @@ TEST(ReversePath, ForgetsControlPointsOfTheOldDirection)
     expectNear(after[2], before[4], 0.02f, "first quarter point, the old third one");
 }
 
-// The editor beeps where a reversal stops (tests/app/export_command_test.cpp).
+// The editor beeps where a reversal stops (tests/app/export_command_test.cpp); the shape is then
+// drawn anew from its reversed defining points instead of keeping half an outline.
 TEST(ReversePath, StopsAtAStepItCannotWalkBackAndSaysSo)
 {
     struct Case {
         const char* path;
         TShapeKind type;
-        const char* reversed;
+        const char* reversed;  // empty: drawn anew
         bool complete;
     };
     const Case cases[] = {
         {"M0,0 L5,0 L5,5 ", TShapeKind::Line, "M5,5 L5,0 L0,0 ", true},
         {"M0,0 L5,0 L5,0 L5,5 ", TShapeKind::Bezier, "M5,5 L5,0 L0,0 ", true},  // the repeat is dropped
-        {"M0,0 C1,1 2,2 3,3 L10,0 ", TShapeKind::Bezier, "M10,0 L3,3 ", false},
-        {"M0,0 L4,0 M8,0 L9,0 ", TShapeKind::Arc, "M9,0 L8,0 ", false},
+        {"M0,0 C1,1 2,2 3,3 L10,0 ", TShapeKind::Bezier, "", false},
+        {"M0,0 L4,0 M8,0 L9,0 ", TShapeKind::Arc, "", false},
         {"M0,0 L5,0 L5,5 ", TShapeKind::Other, "M0,0 L5,0 L5,5 ", true},  // not a reversible type
         {"", TShapeKind::Line, "", true},
     };
     for (const Case& c : cases) {
         auto shape = outline(c.type, c.path);
+        if (c.type == TShapeKind::Arc) {
+            // Half a circle from (0, 0) to (9, 0).
+            shape->FCenter = {4.5f, 0};
+            shape->FWidth = shape->FHeight = 4.5f;
+            shape->FSweepAngle = 180;
+        }
         EXPECT_EQ(shape->reversePath(), c.complete) << c.path;
-        EXPECT_EQ(shape->FData.Data(), c.reversed) << c.path;
+        if (c.complete) {
+            EXPECT_EQ(shape->FData.Data(), c.reversed) << c.path;
+            continue;
+        }
+        auto drawn = outline(c.type, "");
+        if (c.type == TShapeKind::Bezier)
+            drawn->drawBezierPath(shape->FStartPt, shape->FBezierCp1, shape->FBezierCp2, shape->FEndPt);
+        else
+            drawn->drawArcPath(shape->FCenter, {4.5f, 4.5f}, shape->FStartPt, shape->FEndPt, shape->FSweepAngle);
+        EXPECT_EQ(shape->FData.Data(), drawn->FData.Data()) << c.path;
+        EXPECT_LT(distanceBetween(shape->FData.points().front().Point, shape->FStartPt), 1e-4f)
+            << "begins at the new start";
     }
 }
 
