@@ -86,18 +86,24 @@ void snapCandidates(const THW_Path& s, bool bezierQuarters, std::vector<TPointF>
 }
 
 // Where a shape can be hit or snapped to: its outline, its defining points and its snap points.
+// Every point of the path data counts, not only the boundary: the boundary leaves out the end of
+// a curve that a straight edge leaves, and that edge can be hit.
 std::optional<TRectF> pickFootprint(THW_Path& s)
 {
     TRectF r = s.boundary().normalized();
-    std::vector<TPointF> points;
-    snapCandidates(s, true, points);
-    points.insert(points.end(), {s.FCenter, s.FStartPt, s.FEndPt});
-    for (const TPointF p : points) {
+    const auto cover = [&r](TPointF p) {
         r.Left = std::min(r.Left, p.x);
         r.Top = std::min(r.Top, p.y);
         r.Right = std::max(r.Right, p.x);
         r.Bottom = std::max(r.Bottom, p.y);
-    }
+    };
+    for (const TPathPoint& p : s.FData.points())
+        cover(p.Point);
+    std::vector<TPointF> points;
+    snapCandidates(s, true, points);
+    points.insert(points.end(), {s.FCenter, s.FStartPt, s.FEndPt});
+    for (const TPointF p : points)
+        cover(p);
     if (!std::isfinite(r.Left) || !std::isfinite(r.Top) || !std::isfinite(r.Right) || !std::isfinite(r.Bottom))
         return std::nullopt;
     return r;
