@@ -293,6 +293,9 @@ void TSelectTool::mouseUp(const TMouseEvent& e)
         return;
     }
     const bool click = isClick(e.pos, ed.FView.FFirstMousePos);
+    // A click on a control point of a selected curve leaves the selection alone: the second
+    // click of a double click there must still find the curve selected.
+    const bool onControlPoint = ed.FSelection.FBezierEditInfo.IsBezierEditing;
     bool gesture = true;
     switch (step_) {
     case Step::DraggingShapes:
@@ -318,11 +321,13 @@ void TSelectTool::mouseUp(const TMouseEvent& e)
     if (!ed.FSelection.FIsSnapPointManuallySet)
         ed.renderFlags.FIsRotationCenterSpecified = false;
     reset();
-    if (click)
-        ed.clickSelect(e.pos, e.shift);
-    else if (!gesture)
+    if (click) {
+        if (!onControlPoint)
+            ed.clickSelect(e.pos, e.shift);
+    } else if (!gesture) {
         ed.readouts.lblRange = "Mouse up pos is not same as the first pos. " +
                                formatGeneral(distanceBetween(e.pos, ed.FView.FFirstMousePos), 6);
+    }
 }
 
 void TSelectTool::endShapeDrag(bool moved)

@@ -1,0 +1,92 @@
+// The select tool's mouse gestures on control points, sent as the window sends them.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "canvas/editor.h"
+#include "model/hw_path.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/shapes.h"
+
+namespace hw {
+namespace {
+
+// Two curves meeting at (45, 50), the first one selected; 10 pixels a millimetre, origin in the
+// corner.
+struct ControlPointFixture {
+    static constexpr TPointF kJoint{45, 50};
+    static constexpr TPointF kCp2{35, 38};
+    static constexpr TPointF kNeighbourCp1{50, 65};
+
+    test::ScriptedDialogs dialogs;
+    TEditor editor{dialogs, nullptr};
+    THW_Path* curve = nullptr;
+    THW_Path* neighbour = nullptr;
+
+    ControlPointFixture()
+    {
+        editor.setCanvasSize(1000, 800);
+        editor.FView.FScale = {10, 10};
+        editor.FView.FOffset = {0, 0};
+        curve = editor.FDocument.addShape(test::bezier({10, 50}, {20, 38}, kCp2, kJoint, {.id = 1}));
+        neighbour = editor.FDocument.addShape(test::bezier(kJoint, kNeighbourCp1, {70, 62}, {80, 50}, {.id = 2}));
+        curve->FSelected = true;
+    }
+
+    static TMouseEvent at(TPointF mm) { return {mm * 10, TMouseButton::Left, {}}; }
+
+    // As the window sends a click: the pointer arrives, then the press and the release.
+    void click(TPointF mm)
+    {
+        editor.pboxMouseMove(at(mm));
+        editor.pboxMouseDown(at(mm));
+        editor.pboxMouseUp(at(mm));
+    }
+
+    // The second press of a double click comes as the double click.
+    void doubleClick(TPointF mm)
+    {
+        click(mm);
+        editor.pboxDblClick(at(mm));
+        editor.pboxMouseUp(at(mm));
+    }
+};
+
+// The press of a click on a control point finds the curve; the click must not empty the
+// selection, or the double click that follows finds no curve to act on.
+TEST(SelectToolControlPoints, ClicksOnAControlPointKeepTheCurveSelected)
+{
+    struct Case {
+        const char* name;
+        TPointF at;
+        bool doubleClick;
+        bool stillSelected;
+        TPointF neighbourCp1;
+    };
+    const TPointF mirrored = ControlPointFixture::kJoint * 2 - ControlPointFixture::kCp2;
+    const Case cases[] = {
+        {"click on the control point", ControlPointFixture::kCp2, false, true, ControlPointFixture::kNeighbourCp1},
+        {"click half a millimetre beside it", ControlPointFixture::kCp2 + TPointF(0.4f, 0.3f), false, true,
+         ControlPointFixture::kNeighbourCp1},
+        {"double click on it", ControlPointFixture::kCp2 + TPointF(0.1f, 0.1f), true, true, mirrored},
+        {"click on empty canvas beyond its reach", ControlPointFixture::kCp2 + TPointF(1, 0), false, false,
+         ControlPointFixture::kNeighbourCp1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlPointFixture f;
+        if (c.doubleClick)
+            f.doubleClick(c.at);
+        else
+            f.click(c.at);
+        EXPECT_EQ(f.curve->FSelected, c.stillSelected);
+        EXPECT_FALSE(f.neighbour->FSelected);
+        EXPECT_EQ(f.neighbour->FBezierCp1, c.neighbourCp1);
+        EXPECT_EQ(f.editor.readouts.lblRange.find("Mouse up pos"), std::string::npos) << f.editor.readouts.lblRange;
+    }
+}
+
+}  // namespace
+}  // namespace hw
