@@ -487,7 +487,7 @@ void TEditor::rightClick(TPointF screen)
     THW_Path* shape = under.empty() ? nullptr : under.front();
     if (shape)
         reportShape(*shape);
-    if (FView.FSelectionCount == 0 && selectedShapes().empty() && !(shape && shape->FSelected))
+    if (selectedShapes().empty())
         return;
     FSelection.FLastRightClickMousePosItem = shape ? shape->FID : -1;
     if (onPopupMenu)
