@@ -75,35 +75,53 @@ void snapCandidates(const THW_Path& s, bool bezierQuarters, std::vector<TPointF>
         out.insert(out.end(), more.begin(), more.end());
         return;
     }
+    case TShapeKind::Dot:
+    case TShapeKind::Hole:
+        // Their control point, without a list made for each of the many holes.
+        out.push_back(s.FCenter);
+        return;
     case TShapeKind::Line:
     case TShapeKind::Arc:
     case TShapeKind::Ellipse:
-    case TShapeKind::Dot:
-    case TShapeKind::Hole:
         out = s.getControlPoints(true, false, false);
         return;
     }
 }
 
-// Where a shape can be hit or snapped to: its outline, its defining points and its snap points.
-// Every point of the path data counts, not only the boundary: the boundary leaves out the end of
-// a curve that a straight edge leaves, and that edge can be hit.
+// Where a shape can be hit or snapped to: every point of its path data (the boundary leaves out
+// the end of a curve that a straight edge leaves), the boundary a text or template is hit inside,
+// and its snap candidates, which hold the centre of a dot, hole or ellipse. Fields a kind does
+// not use stay out: a hole's unused end point lies at the origin, and would stretch every
+// hole's footprint to it.
 std::optional<TRectF> pickFootprint(THW_Path& s)
 {
-    TRectF r = s.boundary().normalized();
-    const auto cover = [&r](TPointF p) {
+    bool any = false;
+    TRectF r;
+    const auto cover = [&](TPointF p) {
+        if (!any) {
+            r = TRectF(p, p);
+            any = true;
+            return;
+        }
         r.Left = std::min(r.Left, p.x);
         r.Top = std::min(r.Top, p.y);
         r.Right = std::max(r.Right, p.x);
         r.Bottom = std::max(r.Bottom, p.y);
     };
+    if (s.FShapeType == TShapeKind::Text || s.FShapeType == TShapeKind::Other) {
+        const TRectF inside = s.boundary().normalized();
+        cover(inside.topLeft());
+        cover(inside.bottomRight());
+    }
     for (const TPathPoint& p : s.FData.points())
         cover(p.Point);
-    std::vector<TPointF> points;
+    // Kept between calls: a rebuild measures every shape, most of them holes with one candidate.
+    thread_local std::vector<TPointF> points;
     snapCandidates(s, true, points);
-    points.insert(points.end(), {s.FCenter, s.FStartPt, s.FEndPt});
     for (const TPointF p : points)
         cover(p);
+    if (!any)
+        return TRectF(s.FCenter, s.FCenter);  // nothing to hit or snap to
     if (!std::isfinite(r.Left) || !std::isfinite(r.Top) || !std::isfinite(r.Right) || !std::isfinite(r.Bottom))
         return std::nullopt;
     return r;
@@ -122,18 +140,33 @@ void candidatePositions(const TShapeList& shapes, TPickIndex* index, TPointF p, 
         positions[static_cast<size_t>(i)] = i;
 }
 
+// Holes and dots are most of a stitched pattern, and tiny: cells sized by them would spread every
+// outline over hundreds of cells and make each rebuild slow.
+bool sizesCells(const THW_Path& s)
+{
+    return s.FShapeType != TShapeKind::Hole && s.FShapeType != TShapeKind::Dot;
+}
+
 }  // namespace
 
-TPickIndex::TPickIndex() : index_(pickFootprint) {}
+TPickIndex::TPickIndex() : index_(pickFootprint, sizesCells) {}
 
 void TPickIndex::invalidate()
 {
+    // The next query measures every shape anyway, so a finished drag's marks go too; kept, the
+    // shapes would be measured again at every query from now on.
+    if (marked_) {
+        index_ = ShapeIndex(pickFootprint, sizesCells);
+        marked_ = false;
+        return;
+    }
     index_.invalidate();
 }
 
 void TPickIndex::markChanging(const THW_Path* shape)
 {
     index_.markChanging(shape);
+    marked_ = true;
 }
 
 void TPickIndex::near(const TShapeList& shapes, TPointF point, float margin, std::vector<int>& positions)
@@ -232,7 +265,13 @@ std::optional<TPointF> findSnapTarget(const TPickScene& scene, TPickIndex* index
     const double radius = radiusPixels / scene.view.FScale.x;
     std::optional<TPointF> best;
     double bestDistance = 0;
+    // Most candidates are far off along one axis, which is cheaper to see than their distance.
+    const auto outside = [&](TPointF c, double within) {
+        return std::fabs(double(c.x) - mouse.x) > within || std::fabs(double(c.y) - mouse.y) > within;
+    };
     const auto offer = [&](TPointF c, double within) {
+        if (outside(c, within))
+            return;
         const double d = distance(c, mouse);
         if (d > 0 && d <= within && (!best || d < bestDistance)) {
             best = c;
@@ -243,16 +282,17 @@ std::optional<TPointF> findSnapTarget(const TPickScene& scene, TPickIndex* index
         return (skipSelected && s.FSelected) || (skipHoles && s.FShapeType == TShapeKind::Hole) ||
                s.FShapeType == TShapeKind::Other;
     };
-    // The snap points compete right after the first shape that is not skipped (or alone).
+    // The snap points compete right after the first shape that is not skipped (or alone); only
+    // they need it found.
+    const bool hasSnapPoints = scene.snapPoints && !scene.snapPoints->empty();
     int first = 0;
-    while (first < scene.shapes.Count() && skipped(*scene.shapes[first]))
+    while (hasSnapPoints && first < scene.shapes.Count() && skipped(*scene.shapes[first]))
         ++first;
-    bool snapPointsOffered = false;
+    bool snapPointsOffered = !hasSnapPoints;
     const auto offerSnapPoints = [&] {
         snapPointsOffered = true;
-        if (scene.snapPoints)
-            for (const TPointF p : *scene.snapPoints)
-                offer(p, radius);
+        for (const TPointF p : *scene.snapPoints)
+            offer(p, radius);
     };
 
     std::vector<int> positions;
@@ -272,6 +312,8 @@ std::optional<TPointF> findSnapTarget(const TPickScene& scene, TPickIndex* index
         offerSnapPoints();
 
     for (const auto& ict : scene.intersections) {
+        if (outside(ict->FPoint, radius))
+            continue;
         const bool selectedPair =
             (ict->FPath1 && ict->FPath1->FSelected) || (ict->FPath2 && ict->FPath2->FSelected);
         if (!(skipSelected && selectedPair))

@@ -50,6 +50,7 @@ public:
 
 private:
     ShapeIndex index_;
+    bool marked_ = false;  // markChanging since the last invalidate
 };
 
 // Tolerance (mm) of hitTest at the view's scale.

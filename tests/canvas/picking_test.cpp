@@ -579,6 +579,7 @@ public:
             s->drawDotPath(a, uniform(0.2f, 1));
         } else if (kind < 80) {
             s = test::hole(a, test::diamond(uniform(0.3f, 1)), style);
+            s->FEndPt = {};  // as the hole builder leaves it: unused
         } else {
             // Text and templates: closed outlines with straight edges and curves, sometimes a
             // curve whose end lies beyond its other points.
@@ -648,7 +649,9 @@ public:
         TPointF p = point(f.doc);
         if (chance(0.5f))
             p = near(p, chance(0.5f) ? 0.05f : 2);
-        const TPickScene scene = f.scene();
+        TPickScene scene = f.scene();
+        if (chance(0.3f))
+            scene.snapPoints = nullptr;
 
         const float radius = chance(0.5f) ? 5.0f : uniform(1, 12);
         const bool skipSelected = chance(0.5f);
