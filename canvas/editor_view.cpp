@@ -234,6 +234,7 @@ void TEditor::pboxDblClick(const TMouseEvent& e)
     FView.FLastMousePos = e.pos;
     if (e.button != TMouseButton::Left)
         return;
+    // The mouse counts as released: the release that follows is not a click of its own.
     FView.FIsMouseDown = false;
     tool_->doubleClick(e);
     updateSelectionBounds();

@@ -286,12 +286,6 @@ const THW_Path* TSelectTool::previewOf(const THW_Path& shape) const
 void TSelectTool::mouseUp(const TMouseEvent& e)
 {
     TEditor& ed = editor_;
-    if (ed.FSelection.FDoubleClicked) {
-        // The release of a double click: the double click did the work.
-        ed.FSelection.FDoubleClicked = false;
-        reset();
-        return;
-    }
     const bool click = isClick(e.pos, ed.FView.FFirstMousePos);
     // A click on a control point of a selected curve leaves the selection alone: the second
     // click of a double click there must still find the curve selected.
