@@ -15,6 +15,10 @@ TEditor::TEditor(TDialogs& dialogs, const TextLayout* textLayout)
         // The shapes are copies now: nothing may point at the ones that were.
         FSelection.FFirstSelection = -1;
         FSelection.FBezierEditInfo = {};
+        // The copies carry the selection of their snapshot (none after an undo): the count, the
+        // bounds the rulers measure from and the readouts follow them.
+        updateSelectionBounds();
+        refreshSelectionState();
         requestRepaint();
     };
     snapSearch = [this](TPointF screen, float radius) { return findSnapTarget(screen, radius, false, false); };

@@ -88,5 +88,36 @@ TEST(SelectToolControlPoints, ClicksOnAControlPointKeepTheCurveSelected)
     }
 }
 
+// After an undo the restored shapes are unselected: the rulers must not go on measuring from
+// where the selection was dropped, nor the readouts name it.
+TEST(SelectToolUndo, UndoOfADragLeavesNoSelectionBehind)
+{
+    test::ScriptedDialogs dialogs;
+    TEditor editor{dialogs, nullptr};
+    editor.setCanvasSize(800, 600);
+    editor.FView.FScale = {10, 10};
+    editor.FView.FOffset = {0, 0};
+    editor.FDocument.addShape(test::line({10, 10}, {50, 10}, {.id = 1}));
+    editor.commit();
+
+    const auto mouse = [](TPointF px) { return TMouseEvent{px, TMouseButton::Left, {}}; };
+    // Clicked, then dragged by its middle 1 mm right and 2 mm down.
+    editor.pboxMouseMove(mouse({300, 101}));
+    editor.pboxMouseDown(mouse({300, 101}));
+    editor.pboxMouseUp(mouse({300, 101}));
+    editor.pboxMouseDown(mouse({300, 101}));
+    editor.pboxMouseMove(mouse({302, 103}));
+    editor.pboxMouseMove(mouse({310, 121}));
+    editor.pboxMouseUp(mouse({310, 121}));
+    ASSERT_EQ(editor.FView.FSelectionCount, 1);
+    ASSERT_EQ(editor.FView.FSelectedBoundary.Left, 11.0f);
+    ASSERT_FALSE(editor.readouts.lblID.empty());
+
+    ASSERT_TRUE(editor.FUndo.actUndoExecute());
+    EXPECT_EQ(editor.FView.FSelectionCount, 0);
+    EXPECT_EQ(editor.readouts.lblID, "");
+    EXPECT_EQ(editor.readouts.lblLength, "");
+}
+
 }  // namespace
 }  // namespace hw
