@@ -162,8 +162,13 @@ void TEditor::refreshSelectionState()
 
 void TEditor::reportShape(const THW_Path& shape)
 {
-    hw::reportShape(readouts, shape, FView.FSelectionCount, FPallet,
-                    [this](std::string_view key) { return translate(key); });
+    // "(Sel=n)" counts the shape with the others selected now. FSelectionCount would count the
+    // shape twice when it is selected already (a dragged end, a right click) and lags behind
+    // while a command selects shape after shape.
+    int others = 0;
+    for (const auto& s : PathList())
+        others += s->FSelected && s.get() != &shape ? 1 : 0;
+    hw::reportShape(readouts, shape, others, FPallet, [this](std::string_view key) { return translate(key); });
 }
 
 void TEditor::refreshTwoLineAngleReadout()

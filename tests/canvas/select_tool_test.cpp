@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -117,6 +118,58 @@ TEST(SelectToolUndo, UndoOfADragLeavesNoSelectionBehind)
     EXPECT_EQ(editor.FView.FSelectionCount, 0);
     EXPECT_EQ(editor.readouts.lblID, "");
     EXPECT_EQ(editor.readouts.lblLength, "");
+}
+
+// "(Sel=n)" in the ID readout is the number of shapes selected with the one reported, whichever
+// gesture reported it.
+TEST(SelectToolReadouts, SelectionCountInTheIdReadout)
+{
+    test::ScriptedDialogs dialogs;
+    TEditor editor{dialogs, nullptr};
+    editor.setCanvasSize(1200, 800);
+    editor.FView.FScale = {10, 10};
+    editor.FView.FOffset = {0, 0};
+    editor.FDocument.addShape(test::line({10, 10}, {50, 10}, {.id = 1}));
+    editor.FDocument.addShape(test::line({10, 30}, {50, 30}, {.id = 2}));
+    editor.FDocument.addShape(test::line({10, 50}, {50, 50}, {.id = 3}));
+
+    const auto mouse = [](TPointF px, TMouseButton b = TMouseButton::Left, TShiftState m = {}) {
+        return TMouseEvent{px, b, m};
+    };
+    const auto click = [&](TPointF px, TMouseButton b = TMouseButton::Left, TShiftState m = {}) {
+        editor.pboxMouseMove(mouse(px, TMouseButton::Left, m));
+        editor.pboxMouseDown(mouse(px, b, m));
+        editor.pboxMouseUp(mouse(px, b, m));
+    };
+    struct Step {
+        const char* gesture;
+        std::function<void()> act;
+        const char* lblID;
+    };
+    const Step steps[] = {
+        {"click line 1", [&] { click({300, 101}); }, "ID=1  "},
+        {"drag its end a little",
+         [&] {
+             editor.pboxMouseMove(mouse({501, 101}));
+             editor.pboxMouseDown(mouse({501, 101}));
+             editor.pboxMouseMove(mouse({503, 103}));
+             editor.pboxMouseMove(mouse({520, 140}));
+             editor.pboxMouseUp(mouse({520, 140}));
+         },
+         "ID=1  "},
+        {"Shift+click line 2", [&] { click({300, 301}, TMouseButton::Left, {.shift = true}); }, "(Sel=2) ID=2  "},
+        {"right click on line 2", [&] { click({300, 301}, TMouseButton::Right); }, "(Sel=2) ID=2  "},
+        {"Ctrl+D, Ctrl+A", [&] {
+             editor.FormKeyDown({'D', 0, {.ctrl = true}});
+             editor.FormKeyDown({'A', 0, {.ctrl = true}});
+         },
+         "(Sel=3) ID=3  "},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.gesture);
+        step.act();
+        EXPECT_EQ(editor.readouts.lblID, step.lblID);
+    }
 }
 
 }  // namespace
