@@ -250,6 +250,8 @@ void TSelectTool::dragShapesStep(const TMouseEvent& e)
     if (flags.FIsRotationCenterSpecified)
         flags.FRotationCenter += by;
     for (THW_Path* s : editor_.selectedShapes()) {
+        // Announced at every step: an undo step taken during the drag would have ended the mark.
+        editor_.pickIndex().markChanging(s);
         moveShapeBy(*s, by);
         editor_.FDocument.invalidateGroup(s->FGroupID);
     }
