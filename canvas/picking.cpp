@@ -95,33 +95,22 @@ void snapCandidates(const THW_Path& s, bool bezierQuarters, std::vector<TPointF>
 // hole's footprint to it.
 std::optional<TRectF> pickFootprint(THW_Path& s)
 {
-    bool any = false;
-    TRectF r;
-    const auto cover = [&](TPointF p) {
-        if (!any) {
-            r = TRectF(p, p);
-            any = true;
-            return;
-        }
-        r.Left = std::min(r.Left, p.x);
-        r.Top = std::min(r.Top, p.y);
-        r.Right = std::max(r.Right, p.x);
-        r.Bottom = std::max(r.Bottom, p.y);
-    };
+    TPointBounds bounds;
     if (s.FShapeType == TShapeKind::Text || s.FShapeType == TShapeKind::Other) {
         const TRectF inside = s.boundary().normalized();
-        cover(inside.topLeft());
-        cover(inside.bottomRight());
+        bounds.add(inside.topLeft());
+        bounds.add(inside.bottomRight());
     }
     for (const TPathPoint& p : s.FData.points())
-        cover(p.Point);
+        bounds.add(p.Point);
     // Kept between calls: a rebuild measures every shape, most of them holes with one candidate.
     thread_local std::vector<TPointF> points;
     snapCandidates(s, true, points);
     for (const TPointF p : points)
-        cover(p);
-    if (!any)
+        bounds.add(p);
+    if (bounds.empty())
         return TRectF(s.FCenter, s.FCenter);  // nothing to hit or snap to
+    const TRectF& r = bounds.rect();
     if (!std::isfinite(r.Left) || !std::isfinite(r.Top) || !std::isfinite(r.Right) || !std::isfinite(r.Bottom))
         return std::nullopt;
     return r;

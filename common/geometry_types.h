@@ -60,6 +60,30 @@ struct TRectF {
     friend bool operator==(const TRectF&, const TRectF&) = default;
 };
 
+// The smallest rectangle holding every point added to it.
+class TPointBounds {
+public:
+    void add(TPointF p)
+    {
+        if (!any_) {
+            rect_ = TRectF(p, p);
+            any_ = true;
+            return;
+        }
+        rect_.Left = p.x < rect_.Left ? p.x : rect_.Left;
+        rect_.Top = p.y < rect_.Top ? p.y : rect_.Top;
+        rect_.Right = p.x > rect_.Right ? p.x : rect_.Right;
+        rect_.Bottom = p.y > rect_.Bottom ? p.y : rect_.Bottom;
+    }
+    bool empty() const { return !any_; }
+    // The empty rectangle at the origin until a point was added.
+    const TRectF& rect() const { return rect_; }
+
+private:
+    bool any_ = false;
+    TRectF rect_;
+};
+
 // 3x3 affine matrix, points as row vectors: x' = x*m11 + y*m21 + m31, y' = x*m12 + y*m22 + m32.
 struct TMatrix {
     double m11 = 1, m12 = 0, m13 = 0;

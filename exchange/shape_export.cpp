@@ -25,29 +25,17 @@ using ShapeRefs = std::vector<THW_Path*>;
 // Every control point, and the drawn points of everything but lines.
 TRectF shapesBounds(const ShapeRefs& shapes)
 {
-    bool any = false;
-    TRectF r;
-    const auto extend = [&](TPointF p) {
-        if (!any) {
-            r = TRectF(p, p);
-            any = true;
-            return;
-        }
-        r.Left = std::min(r.Left, p.x);
-        r.Top = std::min(r.Top, p.y);
-        r.Right = std::max(r.Right, p.x);
-        r.Bottom = std::max(r.Bottom, p.y);
-    };
+    TPointBounds bounds;
     for (THW_Path* s : shapes) {
         for (TPointF p : s->getControlPoints(false, false, false))
-            extend(p);
+            bounds.add(p);
         if (s->FShapeType == TShapeKind::Line)
             continue;
         for (const TPathPoint& p : s->FData.points())
             if (p.Kind == TPathPointKind::LineTo || p.Kind == TPathPointKind::CurveTo)
-                extend(p.Point);
+                bounds.add(p.Point);
     }
-    return r;
+    return bounds.rect();
 }
 
 class ShapeExporter {

@@ -86,22 +86,11 @@ void THW_Path::cleanPathData()
 
 TRectF THW_Path::getMinMaxRect() const
 {
-    bool first = true;
-    TRectF r;
-    for (const TPathPoint& p : FData.points()) {
-        if (p.Kind == TPathPointKind::Close)
-            continue;
-        if (first) {
-            r = TRectF(p.Point, p.Point);
-            first = false;
-            continue;
-        }
-        r.Left = std::min(r.Left, p.Point.x);
-        r.Top = std::min(r.Top, p.Point.y);
-        r.Right = std::max(r.Right, p.Point.x);
-        r.Bottom = std::max(r.Bottom, p.Point.y);
-    }
-    return r;
+    TPointBounds bounds;
+    for (const TPathPoint& p : FData.points())
+        if (p.Kind != TPathPointKind::Close)
+            bounds.add(p.Point);
+    return bounds.rect();
 }
 
 std::vector<TPointF> THW_Path::getControlPoints(bool IncludeCenterForArc, bool forceEachPathPoints,
@@ -185,14 +174,10 @@ namespace {
 
 TRectF spanOf(const std::vector<TPointF>& pts)
 {
-    TRectF r(pts.front(), pts.front());
-    for (const TPointF& p : pts) {
-        r.Left = std::min(r.Left, p.x);
-        r.Top = std::min(r.Top, p.y);
-        r.Right = std::max(r.Right, p.x);
-        r.Bottom = std::max(r.Bottom, p.y);
-    }
-    return r;
+    TPointBounds bounds;
+    for (const TPointF& p : pts)
+        bounds.add(p);
+    return bounds.rect();
 }
 
 }  // namespace
