@@ -110,41 +110,37 @@ std::optional<TPointF> fromValue(const Json& v, TPointF*)
 {
     return readPoint(v);
 }
-std::optional<TAlphaColor> fromValue(const Json& v, TAlphaColor*)
+// The values written as text: nothing for a value that is no string or does not read.
+template <class Read>
+auto fromText(const Json& v, Read read) -> decltype(read(std::string_view()))
 {
     if (!v.is_string())
         return std::nullopt;
-    return textToColor(v.get_ref<const std::string&>());
+    return read(v.get_ref<const std::string&>());
+}
+std::optional<TAlphaColor> fromValue(const Json& v, TAlphaColor*)
+{
+    return fromText(v, textToColor);
 }
 std::optional<TStrokeDash> fromValue(const Json& v, TStrokeDash*)
 {
-    if (!v.is_string())
-        return std::nullopt;
-    return textToStrokeDash(v.get_ref<const std::string&>());
+    return fromText(v, textToStrokeDash);
 }
 std::optional<TShapeKind> fromValue(const Json& v, TShapeKind*)
 {
-    if (!v.is_string())
-        return std::nullopt;
-    return shapeKindFromText(v.get_ref<const std::string&>());
+    return fromText(v, shapeKindFromText);
 }
 std::optional<TPathData> fromValue(const Json& v, TPathData*)
 {
-    if (!v.is_string())
-        return std::nullopt;
-    return TPathData::Parse(v.get_ref<const std::string&>());
+    return fromText(v, [](std::string_view text) { return TPathData::Parse(text); });
 }
 std::optional<std::string> fromValue(const Json& v, std::string*)
 {
-    if (v.is_string())
-        return v.get<std::string>();
-    return std::nullopt;
+    return fromText(v, [](std::string_view text) { return std::optional<std::string>(text); });
 }
 std::optional<TGUID> fromValue(const Json& v, TGUID*)
 {
-    if (!v.is_string())
-        return std::nullopt;
-    return TGUID::parse(v.get_ref<const std::string&>());
+    return fromText(v, TGUID::parse);
 }
 
 }  // namespace
