@@ -1,0 +1,444 @@
+// Drives the main window with the X server's own pointer and keyboard (xdotool) through the
+// select tool's gestures, checks what each did and takes a picture of the screen at each step,
+// menus included, for a person to look at. Needs an X display and xdotool:
+//
+//   xvfb-run -a -s "-screen 0 1600x1000x24" build/hw_gesture_screenshots OUT_FOLDER
+//
+// Exits 1 when a check failed; every check prints one line.
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+
+#include "app/app_paths.h"
+#include "app/app_session.h"
+#include "canvas/editor.h"
+#include "canvas/tools/select_tool.h"
+#include "canvas/view.h"
+#include "common/dialogs.h"
+#include "model/geometry.h"
+#include "model/hw_path.h"
+#include "model/shape_list.h"
+#include "stitching/project_file.h"
+#include "tests/support/shapes.h"
+#include "ui/app_identity.h"
+#include "ui/frm_hide.h"
+
+namespace hw {
+namespace {
+
+void runEventsFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Two lines apart, two curves meeting at (45, 50) whose control points there are not in line,
+// and a circle.
+const TPointF kAStart(10, 10), kAEnd(50, 10), kBStart(60, 30), kBEnd(100, 30);
+const TPointF kJoint(45, 50), kCurve3Cp1(20, 38), kCurve3Cp2(35, 38), kCurve4Cp1(50, 65);
+
+Status writeGestureProject(const std::filesystem::path& file)
+{
+    TShapeList doc;
+    test::add(doc, test::line(kAStart, kAEnd, {.id = 1}));
+    test::add(doc, test::line(kBStart, kBEnd, {.id = 2}));
+    test::add(doc, test::bezier({10, 50}, kCurve3Cp1, kCurve3Cp2, kJoint, {.id = 3}));
+    test::add(doc, test::bezier(kJoint, kCurve4Cp1, {70, 62}, {80, 50}, {.id = 4}));
+    test::add(doc, test::circle({110, 60}, 20, {.id = 5}));
+    return writeProjectFile(doc, {}, file);
+}
+
+// Counts the paints of one widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+class Driver {
+public:
+    Driver(TfrmHide& window, QString out) : window_(window), editor_(window.editor()), out_(std::move(out))
+    {
+        pbox_ = window.findChild<QWidget*>(QStringLiteral("pbox"));
+        pbox_->installEventFilter(&paints_);
+    }
+
+    int failures() const { return failures_; }
+    TEditor& editor() { return editor_; }
+    // By id: an undo puts copies in the shapes' place.
+    THW_Path& shape(int id)
+    {
+        for (const auto& s : editor_.PathList())
+            if (s->FID == id)
+                return *s;
+        throw std::runtime_error("no shape " + std::to_string(id));
+    }
+    int canvasPaints() const { return paints_.paints; }
+
+    // Screen point of a world point, moved by some pixels as a hand would miss it.
+    QPoint at(TPointF world, QPoint by = {}) const
+    {
+        const TPointF p = worldToScreen(editor_.FView, world);
+        return pbox_->mapToGlobal(QPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)))) + by;
+    }
+
+    void xdotool(const QStringList& args, int settleMs = 80)
+    {
+        if (QProcess::execute(QStringLiteral("xdotool"), args) != 0)
+            check(false, "xdotool " + args.join(' ').toStdString());
+        runEventsFor(settleMs);
+    }
+    void moveTo(QPoint p) { xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())}); }
+    void press(int button = 1) { xdotool({"mousedown", QString::number(button)}); }
+    void release(int button = 1) { xdotool({"mouseup", QString::number(button)}, 150); }
+    // A click far enough in time from the last one not to make a double click with it.
+    void click(QPoint p, int button = 1)
+    {
+        runEventsFor(450);
+        moveTo(p);
+        xdotool({"click", QString::number(button)}, 200);
+    }
+    void doubleClick(QPoint p)
+    {
+        runEventsFor(450);
+        moveTo(p);
+        xdotool({"click", "--repeat", "2", "--delay", "60", "1"}, 250);
+    }
+    void key(const char* keys) { xdotool({"key", QString::fromLatin1(keys)}, 150); }
+    // The pointer moves a few pixels at a time, as a hand moves it.
+    void glide(QPoint from, QPoint to)
+    {
+        const QPoint d = to - from;
+        const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(d.x(), d.y()) / 4.0)));
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint p = from + d * i / steps;
+            xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())}, 15);
+        }
+        runEventsFor(100);
+    }
+
+    void shot(const char* name)
+    {
+        runEventsFor(150);
+        const QString file = QDir(out_).filePath(QString::asprintf("%02d_%s.png", ++shots_, name));
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+        // And the part round the pointer, twice as large, where the small marks are.
+        const QRect round = QRect(QCursor::pos() - QPoint(200, 125), QSize(400, 250)).intersected(screen.rect());
+        const QPixmap detail = screen.copy(round).scaled(round.size() * 2);
+        QString zoomed = file;
+        zoomed.replace(QStringLiteral(".png"), QStringLiteral("_detail.png"));
+        if (!screen.save(file, "PNG") || !detail.save(zoomed, "PNG"))
+            check(false, "writing " + file.toStdString());
+        std::printf("picture %s\n", file.toLocal8Bit().constData());
+    }
+
+    void check(bool ok, const std::string& what)
+    {
+        std::printf("%s %s\n", ok ? "ok    " : "FAILED", what.c_str());
+        std::fflush(stdout);
+        if (!ok)
+            ++failures_;
+    }
+
+    std::string label(const char* name) const
+    {
+        const auto* l = window_.findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text().toStdString() : "<no " + std::string(name) + ">";
+    }
+
+    TSelectTool::Step step() const
+    {
+        const auto* tool = dynamic_cast<const TSelectTool*>(&editor_.tool());
+        return tool ? tool->step() : TSelectTool::Step::Idle;
+    }
+
+    // The name of the context menu on the screen, empty for none.
+    std::string popup() const
+    {
+        QWidget* w = QApplication::activePopupWidget();
+        return w ? w->objectName().toStdString() : std::string();
+    }
+
+    QMenu* menu(const char* name) const { return window_.findChild<QMenu*>(QString::fromLatin1(name)); }
+
+private:
+    TfrmHide& window_;
+    TEditor& editor_;
+    QString out_;
+    QWidget* pbox_ = nullptr;
+    PaintCounter paints_;
+    int failures_ = 0;
+    int shots_ = 0;
+};
+
+std::string str(TPointF p)
+{
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+}
+
+void run(Driver& d)
+{
+    TEditor& e = d.editor();
+    const auto a = [&d]() -> THW_Path& { return d.shape(1); };
+    const auto b = [&d]() -> THW_Path& { return d.shape(2); };
+    const auto curve3 = [&d]() -> THW_Path& { return d.shape(3); };
+    const auto curve4 = [&d]() -> THW_Path& { return d.shape(4); };
+    const auto circle = [&d]() -> THW_Path& { return d.shape(5); };
+
+    // Hovering over empty canvas moves the rulers' markers only.
+    d.moveTo(d.at({80, 75}));
+    const int paintsBefore = d.canvasPaints();
+    d.glide(d.at({80, 75}), d.at({95, 80}));
+    d.check(d.canvasPaints() == paintsBefore, "hovering over empty canvas paints the canvas " +
+                                                  std::to_string(d.canvasPaints() - paintsBefore) + " times");
+
+    // A click selects line A; its handles show and the status area reports it.
+    d.click(d.at({30, 10}, {0, 2}));
+    d.check(a().FSelected && !b().FSelected, "a click selects the line under the mouse");
+    d.check(d.label("lblID") == "ID=1  ", "lblID shows \"" + d.label("lblID") + "\"");
+    d.check(d.label("lblLength") == "Length=40.00mm  ", "lblLength shows \"" + d.label("lblLength") + "\"");
+    d.check(d.label("lblRange").starts_with("Range=(10.00, 10.00)-(50.00, 10.00)"),
+            "lblRange shows \"" + d.label("lblRange") + "\"");
+    d.shot("selected_line_with_handles");
+
+    // The snap marker on the line's end under the cursor.
+    d.moveTo(d.at(kAEnd, {2, -1}));
+    d.check(e.FView.FStickyExists && e.FView.FStickyPoint == kAEnd, "the cursor beside the end snaps to it");
+    d.shot("snap_marker_on_line_end");
+    const int paintsOnMarker = d.canvasPaints();
+    d.moveTo(d.at(kAEnd, {-1, 2}));
+    d.moveTo(d.at(kAEnd, {1, -1}));
+    d.check(d.canvasPaints() == paintsOnMarker, "moving about the end with the marker on it paints the canvas " +
+                                                    std::to_string(d.canvasPaints() - paintsOnMarker) + " times");
+
+    // The end dragged onto line B's start: a live preview on the way, snapped on the drop.
+    const QPoint from = d.at(kAEnd, {1, -1});
+    const QPoint onto = d.at(kBStart, {2, 1});
+    d.press();
+    const QPoint halfway = from + (onto - from) / 2;
+    d.glide(from, halfway);
+    d.check(d.step() == TSelectTool::Step::DraggingEdges, "pressing on the end and moving drags the end");
+    d.check(a().FEndPt == kAEnd, "the line itself waits for the drop");
+    d.shot("end_point_dragged_preview");
+    d.glide(halfway, onto);
+    d.shot("end_point_over_other_end_snap_marker");
+    d.release();
+    d.check(a().FEndPt == kBStart && a().FStartPt == kAStart,
+            "the dropped end lies on the other end: " + str(a().FEndPt));
+    d.check(d.label("lblRange").starts_with("Range=(10.00, 10.00)-(60.00, 30.00)"),
+            "lblRange follows the drop: \"" + d.label("lblRange") + "\"");
+
+    // The selected line dragged by its middle; the rest follows.
+    const TPointF aMid = (a().FStartPt + a().FEndPt) / 2;
+    const QPoint grab = d.at(aMid, {0, 1});
+    const QPoint to = grab + QPoint(-30, 90);
+    runEventsFor(450);
+    d.moveTo(grab);
+    d.press();
+    d.glide(grab, to);
+    d.check(d.step() == TSelectTool::Step::DraggingShapes, "pressing on a selected line and moving drags it");
+    d.shot("shape_dragged_live");
+    d.release();
+    d.check(!(a().FStartPt == kAStart), "the dragged line moved to " + str(a().FStartPt) + "-" + str(a().FEndPt));
+    d.key("ctrl+z");
+    d.check(a().FStartPt == kAStart && a().FEndPt == kBStart, "Ctrl+Z takes the drag back");
+
+    // A rectangle round the two curves picks them and only them.
+    const QPoint corner1 = d.at({7, 33});
+    const QPoint corner2 = d.at({85, 70});
+    runEventsFor(450);
+    d.moveTo(corner1);
+    d.press();
+    d.glide(corner1, corner2);
+    d.check(d.step() == TSelectTool::Step::RangeSelecting, "a drag from empty canvas draws a rectangle");
+    d.shot("range_rectangle");
+    d.release();
+    d.check(curve3().FSelected && curve4().FSelected && !a().FSelected && !b().FSelected && !circle().FSelected,
+            "the rectangle selects the shapes inside it");
+    d.check(d.label("lblTotalLength").starts_with("Total Length="),
+            "lblTotalLength shows \"" + d.label("lblTotalLength") + "\"");
+
+    // A right click on a selected curve opens the selection's menu.
+    const TPointF onCurve3 =
+        bezierPointAt(curve3().FStartPt, curve3().FBezierCp1, curve3().FBezierCp2, curve3().FEndPt, 0.3);
+    d.click(d.at(onCurve3), 3);
+    d.check(d.popup() == "pmForSelectedItems", "a right click on a selected curve opens \"" + d.popup() + "\"");
+    d.shot("menu_for_selected_items");
+    d.key("Escape");
+    d.check(d.popup().empty(), "Escape closes the menu");
+
+    // One curve alone: its control points show. A double click on one of them mirrors it in
+    // the neighbour's control point at that joint; so does the joint menu a right click opens.
+    d.click(d.at({120, 20}));
+    d.check(!curve3().FSelected && !curve4().FSelected, "a click on empty canvas empties the selection");
+    d.click(d.at(onCurve3, {0, 1}));
+    d.check(curve3().FSelected && !curve4().FSelected, "a click selects the curve");
+    d.shot("selected_curve_with_control_points");
+    const TPointF mirrored = kJoint * 2 - kCurve3Cp2;
+    d.doubleClick(d.at(kCurve3Cp2, {1, 1}));
+    d.check(curve4().FBezierCp1 == mirrored,
+            "a double click on a control point mirrors it at the joint: " + str(curve4().FBezierCp1));
+    d.check(curve3().FSelected, "the curve stays selected");
+    d.key("ctrl+z");
+    d.check(curve4().FBezierCp1 == kCurve4Cp1, "Ctrl+Z takes it back");
+    d.click(d.at(onCurve3, {0, 1}));
+    d.click(d.at(kCurve3Cp2, {1, 1}), 3);
+    d.check(d.popup() == "pmForBezierControlPoints",
+            "a right click on a control point of the selected curve opens \"" + d.popup() + "\"");
+    d.shot("menu_for_bezier_control_points");
+    if (QMenu* menu = d.menu("pmForBezierControlPoints"); menu && d.popup() == "pmForBezierControlPoints") {
+        QAction* symmetric = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->objectName() == QStringLiteral("actBezierCp_makeOpponentSymmetric"))
+                symmetric = action;
+        d.check(symmetric && symmetric->isEnabled(), "the joint menu offers the symmetric control point");
+        if (symmetric) {
+            d.moveTo(menu->mapToGlobal(menu->actionGeometry(symmetric).center()));
+            d.xdotool({"click", "1"}, 200);
+            d.check(curve4().FBezierCp1 == mirrored, "the menu mirrors it too: " + str(curve4().FBezierCp1));
+        }
+    } else {
+        d.key("Escape");
+    }
+
+    // A control point dragged by hand, the curve following it live.
+    const QPoint cpFrom = d.at(kCurve3Cp1, {1, 1});
+    const QPoint cpTo = d.at({22, 24});
+    runEventsFor(450);
+    d.moveTo(cpFrom);
+    d.press();
+    d.glide(cpFrom, cpTo);
+    d.check(d.step() == TSelectTool::Step::DraggingControlPoint, "pressing on a control point and moving drags it");
+    d.shot("control_point_dragged_live");
+    d.release();
+    d.check(std::fabs(curve3().FBezierCp1.x - 22) < 0.5f && std::fabs(curve3().FBezierCp1.y - 24) < 0.5f,
+            "the control point was dropped at " + str(curve3().FBezierCp1));
+
+    // A double click on line B picks it and line A, which ends where B starts.
+    d.doubleClick(d.at({80, 30}, {0, 1}));
+    d.check(a().FSelected && b().FSelected && !curve3().FSelected, "a double click selects the chain of lines");
+    d.shot("chain_selected_by_double_click");
+
+    // Ctrl+click adds a shape to the selection and takes one out.
+    const THW_Path& c3 = curve3();
+    const TPointF onCurve3Now = bezierPointAt(c3.FStartPt, c3.FBezierCp1, c3.FBezierCp2, c3.FEndPt, 0.3);
+    d.xdotool({"keydown", "ctrl"});
+    d.click(d.at(onCurve3Now, {0, 1}));
+    d.check(a().FSelected && b().FSelected && curve3().FSelected, "Ctrl+click adds the curve");
+    d.click(d.at({80, 30}, {0, 1}));
+    d.xdotool({"keyup", "ctrl"});
+    d.check(a().FSelected && !b().FSelected && curve3().FSelected, "Ctrl+click takes line B out");
+
+    // Escape ends a rectangle under way: the selection stays as it was.
+    runEventsFor(450);
+    d.moveTo(corner1);
+    d.press();
+    d.glide(corner1, corner2);
+    d.key("Escape");
+    d.check(d.step() == TSelectTool::Step::Idle, "Escape ends the rectangle");
+    d.shot("rectangle_ended_by_escape");
+    d.release();
+    d.check(a().FSelected && curve3().FSelected && !curve4().FSelected, "the selection stays after Escape");
+
+    // Keys: select all, deselect all, nudging.
+    d.key("ctrl+a");
+    d.check(a().FSelected && b().FSelected && curve3().FSelected && curve4().FSelected && circle().FSelected,
+            "Ctrl+A selects every shape");
+    d.key("ctrl+d");
+    d.check(!a().FSelected && !b().FSelected && !curve3().FSelected, "Ctrl+D empties the selection");
+    d.click(d.at({80, 30}, {0, 1}));
+    const TPointF bBefore = b().FStartPt;
+    d.key("ctrl+Right");
+    d.key("ctrl+shift+Down");
+    d.check(b().FStartPt == bBefore + TPointF(1, 0.1f),
+            "Ctrl+Right and Ctrl+Shift+Down nudge by 1 and 0.1 mm: " + str(b().FStartPt));
+
+    // With Shift held a drag keeps to the axis the mouse moved along most.
+    const QPoint bGrab = d.at((b().FStartPt + b().FEndPt) / 2, {0, 1});
+    const TPointF bStartBefore = b().FStartPt;
+    runEventsFor(450);
+    d.moveTo(bGrab);
+    d.xdotool({"keydown", "shift"});
+    d.press();
+    d.glide(bGrab, bGrab + QPoint(60, 14));
+    d.shot("shift_drag_keeps_to_the_axis");
+    d.release();
+    d.xdotool({"keyup", "shift"});
+    d.check(b().FStartPt.y == bStartBefore.y && b().FStartPt.x > bStartBefore.x + 4,
+            "the Shift drag moved line B along x only: " + str(b().FStartPt));
+    d.shot("after_keys");
+}
+
+}  // namespace
+}  // namespace hw
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    hw::setApplicationIdentity();
+    QTemporaryDir data;
+    const auto paths = hw::resolveAppPaths(data.filePath(QStringLiteral("data")).toStdString());
+    const std::filesystem::path project = data.filePath(QStringLiteral("gestures.hwc")).toStdString();
+    if (!data.isValid() || !paths || !hw::writeGestureProject(project)) {
+        std::fprintf(stderr, "hw_gesture_screenshots: cannot set up the data folder\n");
+        return 1;
+    }
+    QDir().mkpath(QString::fromLocal8Bit(argv[1]));
+    hw::TStartupArgs args;
+    args.systemLanguage = "en";
+    args.projectFile = project;
+    for (const QString& family : QFontDatabase::families())
+        args.fontFamilies.push_back(family.toStdString());
+
+    hw::TSilentDialogs dialogs;
+    hw::TfrmHide window(*paths, dialogs, args);
+    if (!window.startupStatus()) {
+        std::fprintf(stderr, "hw_gesture_screenshots: %s\n", window.startupStatus().error().c_str());
+        return 1;
+    }
+    window.resize(1600, 1000);
+    window.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000 && !(window.windowHandle() && window.windowHandle()->isExposed()))
+        hw::runEventsFor(20);
+    hw::runEventsFor(500);
+
+    hw::Driver driver(window, QString::fromLocal8Bit(argv[1]));
+    hw::run(driver);
+    std::printf("%d failed\n", driver.failures());
+    return driver.failures() == 0 ? 0 : 1;
+}
