@@ -73,7 +73,10 @@ TPickScene TEditor::pickScene()
         pickIndex_.invalidate();
         pickRevision_ = FUndo.revision();
     }
-    const bool pointDragged = renderFlags.FIsEdgeDragging || FSelection.FBezierEditInfo.IsBezierEditing;
+    // The control point a right click found stays known for the joint menu; it is dragged only
+    // while the left button that found it is down.
+    const bool pointDragged =
+        renderFlags.FIsEdgeDragging || (FSelection.FBezierEditInfo.IsBezierEditing && FView.FIsMouseDown);
     TPickScene scene{PathList(), FDocument.FIntersections, FPallet, FView};
     scene.activeLayer = FDocument.FActiveLayer;
     scene.snapPoints = &renderFlags.FSnapPoints;

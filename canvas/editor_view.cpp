@@ -280,8 +280,10 @@ void TEditor::pboxMouseUp(const TMouseEvent& e)
         requestRepaint();
     }
     if (e.button == TMouseButton::Left && FView.FIsMouseDown) {
-        FView.FIsMouseDown = false;
+        // The release ends the gesture with the button still counted down: a dragged control
+        // point snaps at the drop as it did on the way.
         tool_->mouseUp(e);
+        FView.FIsMouseDown = false;
         renderFlags.FIsRangeSelecting = false;
         updateSelectionBounds();
         requestRepaint();

@@ -89,6 +89,34 @@ TEST(SelectToolControlPoints, ClicksOnAControlPointKeepTheCurveSelected)
     }
 }
 
+// With the select tool grid nodes catch the cursor only while a point is being dragged; the
+// control point a right click found for the joint menu is not being dragged.
+TEST(SelectToolControlPoints, GridNodesCatchTheCursorOnlyWhileAControlPointIsDragged)
+{
+    ControlPointFixture f;
+    ASSERT_TRUE(f.editor.FView.FShowGrid);
+    const TPointF nearNode{70.2f, 20.1f};  // 10 mm from anything drawn, 2 pixels from a node
+    const auto hover = [&f](TPointF mm) { f.editor.pboxMouseMove(ControlPointFixture::at(mm)); };
+
+    hover(nearNode);
+    EXPECT_FALSE(f.editor.FView.FStickyExists) << "idle";
+
+    const TMouseEvent right{ControlPointFixture::kCp2 * 10, TMouseButton::Right, {}};
+    f.editor.pboxMouseDown(right);
+    f.editor.pboxMouseUp(right);
+    ASSERT_TRUE(f.editor.FSelection.FBezierEditInfo.IsBezierEditing);
+    hover(nearNode);
+    EXPECT_FALSE(f.editor.FView.FStickyExists) << "after a right click on a control point";
+
+    f.editor.pboxMouseDown(ControlPointFixture::at(ControlPointFixture::kCp2));
+    hover(ControlPointFixture::kCp2 + TPointF(0.3f, 0.3f));
+    hover(nearNode);
+    EXPECT_TRUE(f.editor.FView.FStickyExists) << "dragging the control point";
+    EXPECT_EQ(f.editor.FView.FStickyPoint, TPointF(70, 20));
+    f.editor.pboxMouseUp(ControlPointFixture::at(nearNode));
+    EXPECT_EQ(f.curve->FBezierCp2, TPointF(70, 20));
+}
+
 // After an undo the restored shapes are unselected: the rulers must not go on measuring from
 // where the selection was dropped, nor the readouts name it.
 TEST(SelectToolUndo, UndoOfADragLeavesNoSelectionBehind)
