@@ -191,7 +191,8 @@ void TSelectTool::startEdgeDrag(std::vector<TEdgeDraggingInfo> edges)
                 !editor_.PathList().layerVisible(s->FLayerID))
                 continue;
             for (const TPointF t : tangentPointsToCircle(fixed, s->FCenter, s->FWidth / 2))
-                flags.FSnapPoints.push_back(t);
+                if (std::find(flags.FSnapPoints.begin(), flags.FSnapPoints.end(), t) == flags.FSnapPoints.end())
+                    flags.FSnapPoints.push_back(t);
         }
     }
 }
