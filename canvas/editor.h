@@ -115,9 +115,11 @@ public:
     // become one undo step. False when none were pending.
     bool flushPendingWheelSteps();
 
-    // Filled by the parts that own these operations; each may be empty.
-    // The snap target within the radius of a screen point (also keeps the sticky state).
+    // The snap target within the radius of a screen point: findSnapTarget, unless a test puts
+    // a search of its own here. Mouse moves keep the sticky state from it.
     TSnapSearch snapSearch;
+
+    // Filled by the parts that own these operations; each may be empty.
     // Turns the selected shapes about their centre by degrees (positive: clockwise), or scales
     // them by the factor; no undo step, the wheel counts its steps.
     std::function<void(float degrees)> onWheelRotateSelection;
@@ -164,6 +166,8 @@ public:
     bool selectChain(TPointF screen, bool ctrl);
     // "Angle=..." for two selected lines that meet.
     void refreshTwoLineAngleReadout();
+    // Changes one shape in place, its intersections kept right and its group's box dropped.
+    void changeShape(THW_Path& shape, const std::function<void(THW_Path&)>& change);
     // The readout of one picked shape.
     void reportShape(const THW_Path& shape);
     // End points of selected shapes near a canvas point.
@@ -198,11 +202,9 @@ public:
     bool isSelectTool() const { return activeTool_ == "sbSelect"; }
 
     // --- painting ---
-    // What the renderer reads; valid while the editor lives and is not changed.
+    // What the renderer reads; valid while the editor lives and is not changed. Painting snaps
+    // the cursor to what the last mouse move found instead of searching again.
     TRenderScene renderScene() const;
-    // The snap search the cursor follows: snapSearch, or without one the sticky point the last
-    // mouse move found.
-    TSnapSearch cursorSnapSearch() const;
 
     // --- the window asks ---
     // Called whenever the picture changed: rulersOnly when only the rulers need painting.

@@ -24,11 +24,6 @@ constexpr float kControlPointReach = 7;
 // Shapes ending within this distance (mm) of a point continue a chain there.
 constexpr float kChainEndReach = 0.1f;
 
-bool isOpenCurve(const THW_Path& s)
-{
-    return s.FShapeType == TShapeKind::Line || s.FShapeType == TShapeKind::Bezier || s.FShapeType == TShapeKind::Arc;
-}
-
 float screenDistance(const TViewState& view, TPointF world, TPointF screen)
 {
     return distanceBetween(worldToScreen(view, world), screen);
@@ -161,6 +156,14 @@ void TEditor::refreshSelectionState()
     refreshSelectionReadouts(readouts, selectedShapes(), FPallet);
     if (onRefreshSelectionState)
         onRefreshSelectionState();
+}
+
+void TEditor::changeShape(THW_Path& shape, const std::function<void(THW_Path&)>& change)
+{
+    FDocument.FIntersections.removeIntersectionsOf(&shape);
+    change(shape);
+    FDocument.FIntersections.addIntersectionsOf(&shape, PathList());
+    FDocument.invalidateGroup(shape.FGroupID);
 }
 
 void TEditor::reportShape(const THW_Path& shape)
@@ -332,7 +335,7 @@ bool TEditor::selectChain(TPointF screen, bool ctrl)
     const TPointF point = screenToWorld(FView, screen);
     THW_Path* first = nullptr;
     for (THW_Path* s : hitTest(point, false, false, false, true)) {
-        if (isOpenCurve(*s)) {
+        if (isOpenCurve(s->FShapeType)) {
             first = s;
             break;
         }
@@ -348,7 +351,7 @@ bool TEditor::selectChain(TPointF screen, bool ctrl)
         const TPointF at = queue[next];
         for (const auto& owned : PathList()) {
             THW_Path* s = owned.get();
-            if (!isOpenCurve(*s) || chain.count(s) != 0 || !FPallet.isShapeVisible(*s))
+            if (!isOpenCurve(s->FShapeType) || chain.count(s) != 0 || !FPallet.isShapeVisible(*s))
                 continue;
             if (!ctrl && s->FLayerID != first->FLayerID)
                 continue;
@@ -456,9 +459,8 @@ void runJointRule(TEditor& e, TJointRule rule)
     THW_Path* neighbour = e.jointNeighbour(e.FSelection.FBezierEditInfo, rule == TJointRule::Symmetric);
     if (!neighbour)
         return;
-    e.FDocument.FIntersections.removeIntersectionsOf(neighbour);
-    const bool changed = applyJointRule(e.FSelection.FBezierEditInfo, *neighbour, rule);
-    e.FDocument.FIntersections.addIntersectionsOf(neighbour, e.PathList());
+    bool changed = false;
+    e.changeShape(*neighbour, [&](THW_Path& n) { changed = applyJointRule(e.FSelection.FBezierEditInfo, n, rule); });
     e.requestRepaint();
     if (changed)
         e.commit();

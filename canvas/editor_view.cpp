@@ -37,19 +37,9 @@ bool isClick(TPointF a, TPointF b)
 
 TPointF screenToWorld(const TEditor& editor, TPointF p, bool snap)
 {
-    return snap ? screenToWorld(editor.FView, p, editor.cursorSnapSearch()) : screenToWorld(editor.FView, p);
-}
-
-TSnapSearch TEditor::cursorSnapSearch() const
-{
-    if (snapSearch)
-        return snapSearch;
-    // Without a search of its own the view knows only the target the last mouse move found.
-    return [&view = FView](TPointF screen, float) -> std::optional<TPointF> {
-        if (view.FStickyExists && screen == view.FLastMousePos)
-            return view.FStickyPoint;
-        return std::nullopt;
-    };
+    if (!snap)
+        return screenToWorld(editor.FView, p);
+    return screenToWorld(editor.FView, p, editor.snapSearch ? editor.snapSearch : stickySnapSearch(editor.FView));
 }
 
 void TEditor::registerViewCommands()

@@ -310,10 +310,7 @@ std::optional<TPointF> findSnapTarget(const TPickScene& scene, TPickIndex* index
     }
 
     if (!best && scene.gridNodes) {
-        const double tick = gridStepFor(scene.view.FScale.x);
-        const TPointF node(static_cast<float>(std::round(mouse.x / tick) * tick),
-                           static_cast<float>(std::round(mouse.y / tick) * tick));
-        offer(node, scene.shapesDragging ? radius / 3 : radius);
+        offer(nearestGridNode(scene.view, mouse), scene.shapesDragging ? radius / 3 : radius);
     }
     return best;
 }

@@ -28,7 +28,7 @@ struct TRenderScene {
     const TRenderFlags& flags;
     const TControls& controls;
     std::string_view activeTool;
-    // Where the cursor snaps to (see screenToWorld).
+    // Where the cursor snaps to (see screenToWorld): the target of the last mouse move.
     TSnapSearch snapSearch;
     std::function<std::string(std::string_view key)> translate;
     // The active tool: its overlay and the shapes its gesture is reshaping.

@@ -40,6 +40,15 @@ TRectF visibleWorldRect(const TViewState& view)
             (view.canvasWidth - view.FOffset.x) / view.FScale.x, (view.canvasHeight - view.FOffset.y) / view.FScale.y};
 }
 
+TSnapSearch stickySnapSearch(const TViewState& view)
+{
+    return [&view](TPointF screen, float) -> std::optional<TPointF> {
+        if (view.FStickyExists && screen == view.FLastMousePos)
+            return view.FStickyPoint;
+        return std::nullopt;
+    };
+}
+
 float gridStepFor(float scale)
 {
     // Past 10 mm the ladder goes on, so that a big sheet seen whole keeps a readable grid.
@@ -48,6 +57,12 @@ float gridStepFor(float scale)
         if (step * scale >= 10)
             return step;
     return kLadder.back();
+}
+
+TPointF nearestGridNode(const TViewState& view, TPointF p)
+{
+    const double step = gridStepFor(view.FScale.x);
+    return {static_cast<float>(std::round(p.x / step) * step), static_cast<float>(std::round(p.y / step) * step)};
 }
 
 void zoomAboutMouse(TViewState& view, int delta)

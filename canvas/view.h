@@ -33,6 +33,8 @@ using TSnapSearch = std::function<std::optional<TPointF>(TPointF screen, float r
 TPointF screenToWorld(const TViewState& view, TPointF p, const TSnapSearch& snap = {});
 // The same with the editor's own snap search (the sticky point under the mouse).
 TPointF screenToWorld(const TEditor& editor, TPointF p, bool snap);
+// The target the last mouse move found, for that mouse position only.
+TSnapSearch stickySnapSearch(const TViewState& view);
 TPointF worldToScreen(const TViewState& view, TPointF p);
 // The world rectangle the canvas shows.
 TRectF visibleWorldRect(const TViewState& view);
@@ -40,6 +42,8 @@ TRectF visibleWorldRect(const TViewState& view);
 // The minor step (mm) of the grid, the rulers and grid snapping: the first of 0.1, 0.5, 1, 5,
 // 10, 50, 100, 500, 1000 that is at least 10 pixels long on screen, else 1000.
 float gridStepFor(float scale);
+// The grid node nearest to a world point: each coordinate rounded to a multiple of the step.
+TPointF nearestGridNode(const TViewState& view, TPointF p);
 
 // Wheel zoom by delta (120 a notch) about FLastMousePos, within the wheel's limits.
 void zoomAboutMouse(TViewState& view, int delta);

@@ -14,7 +14,7 @@ namespace hw {
 
 bool joinableForExport(const THW_Path& s)
 {
-    return s.FShapeType == TShapeKind::Line || s.FShapeType == TShapeKind::Bezier || s.FShapeType == TShapeKind::Arc;
+    return isOpenCurve(s.FShapeType);
 }
 
 namespace {

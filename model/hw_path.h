@@ -25,6 +25,13 @@ class TextLayout;
 // inside the program a switch over the kind shows where one is forgotten.
 enum class TShapeKind : std::uint8_t { Line, Bezier, Arc, Ellipse, Dot, Hole, Text, Other };
 
+// Lines, Bezier curves and arcs: the shapes whose start and end points are the ends of their
+// outline, which join, reverse and carry stitching holes.
+inline bool isOpenCurve(TShapeKind kind)
+{
+    return kind == TShapeKind::Line || kind == TShapeKind::Bezier || kind == TShapeKind::Arc;
+}
+
 // Slope stored for vertical lines in place of an infinite one.
 inline constexpr float kVerticalLineSlope = 2147483648.0f;
 

@@ -50,11 +50,6 @@ std::optional<int> intervalUnder(const std::vector<TRectF>& intervals, TPointF r
     return found;
 }
 
-bool reversible(TShapeKind type)
-{
-    return type == TShapeKind::Line || type == TShapeKind::Bezier || type == TShapeKind::Arc;
-}
-
 // Into [-180, 180], the range drawArcPath gives start angles in.
 float normalizedDegrees(double degrees)
 {
@@ -293,7 +288,7 @@ std::vector<std::unique_ptr<THW_Path>> THW_Path::splitArc()
 
 bool THW_Path::reversePath()
 {
-    if (!reversible(FShapeType))
+    if (!isOpenCurve(FShapeType))
         return true;
 
     bool complete = true;

@@ -49,10 +49,6 @@ bool isCircle(const THW_Path& s)
     return (isType(s, TShapeKind::Ellipse) || isType(s, TShapeKind::Arc)) && std::fabs(s.FWidth - s.FHeight) <= 0.01f;
 }
 
-bool isOpenCurve(const THW_Path& s)
-{
-    return isType(s, TShapeKind::Line) || isType(s, TShapeKind::Bezier) || isType(s, TShapeKind::Arc);
-}
 
 // An ARC keeps its radius in FWidth, an ELLIPSE its diameter.
 float circleRadius(const THW_Path& s)
@@ -352,10 +348,10 @@ void TIntersections::addIntersectionsBetween(THW_Path* shape, THW_Path* other)
     // which the flattened outline would only approximate.
     THW_Path* curve = nullptr;
     THW_Path* circle = nullptr;
-    if (isOpenCurve(*shape) && isCircle(*other)) {
+    if (isOpenCurve(shape->FShapeType) && isCircle(*other)) {
         curve = shape;
         circle = other;
-    } else if (isOpenCurve(*other) && isCircle(*shape)) {
+    } else if (isOpenCurve(other->FShapeType) && isCircle(*shape)) {
         curve = other;
         circle = shape;
     }

@@ -10,11 +10,6 @@ namespace {
 
 constexpr double kOnPieceDistance = 0.1;
 
-bool isLine(const THW_Path& s)
-{
-    return s.FShapeType == TShapeKind::Line || s.FShapeType == TShapeKind::Bezier || s.FShapeType == TShapeKind::Arc;
-}
-
 bool sameAt2(TPointF a, TPointF b)
 {
     return roundTo2(a.x) == roundTo2(b.x) && roundTo2(a.y) == roundTo2(b.y);
@@ -24,7 +19,7 @@ bool sameAt2(TPointF a, TPointF b)
 THW_Path* carrierOf(TPointF c, const std::vector<THW_Path*>& lines)
 {
     for (THW_Path* line : lines)
-        if (isLine(*line) && (sameAt2(line->FStartPt, c) || sameAt2(line->FEndPt, c)))
+        if (isOpenCurve(line->FShapeType) && (sameAt2(line->FStartPt, c) || sameAt2(line->FEndPt, c)))
             return line;
     THW_Path* best = nullptr;
     double bestScore = 0;

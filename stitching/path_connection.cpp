@@ -31,7 +31,7 @@ bool isNear(TPointF a, TPointF b)
 // none: routing along them would measure between points that are not on the drawing.
 bool isCarrier(const THW_Path* s)
 {
-    return s != nullptr && (s->FShapeType == TShapeKind::Line || s->FShapeType == TShapeKind::Bezier || s->FShapeType == TShapeKind::Arc);
+    return s != nullptr && isOpenCurve(s->FShapeType);
 }
 
 bool isAtEnd(const THW_Path* s, TPointF p)

@@ -222,9 +222,7 @@ void TSelectTool::dragShapesStep(const TMouseEvent& e)
             if (target && !(*target == moved))
                 return *target - moved;
             if (!target && editor_.FView.FShowGrid) {
-                const double tick = gridStepFor(pixels);
-                const TPointF node(static_cast<float>(std::round(moved.x / tick) * tick),
-                                   static_cast<float>(std::round(moved.y / tick) * tick));
+                const TPointF node = nearestGridNode(editor_.FView, moved);
                 if (distanceBetween(node, moved) * pixels <= kDragSnapPixels)
                     return node - moved;
             }
@@ -336,8 +334,6 @@ void TSelectTool::endShapeDrag(bool moved)
         ed.FDocument.FIntersections.addIntersectionsOf(s, ed.PathList());
     if (moved)
         ed.refreshTwoLineAngleReadout();
-    ed.updateSelectionBounds();
-    ed.requestRepaint();
     // A drag that came back to where it started changed nothing, and the history records nothing.
     ed.commit();
 }
@@ -348,14 +344,12 @@ void TSelectTool::endEdgeDrag(const TMouseEvent& e)
     const TPointF to = screenToWorld(ed, e.pos, true);
     for (const TEdgeDraggingInfo& edge : FDraggingEdges) {
         THW_Path& s = *edge.FHWPath;
-        ed.FDocument.FIntersections.removeIntersectionsOf(&s);
-        moveEdge(s, edge, to, e.shift.shift, ed.FView.FStrokeDefs.DotRadius);
-        ed.FDocument.FIntersections.addIntersectionsOf(&s, ed.PathList());
-        ed.FDocument.invalidateGroup(s.FGroupID);
+        ed.changeShape(s, [&](THW_Path& shape) {
+            moveEdge(shape, edge, to, e.shift.shift, ed.FView.FStrokeDefs.DotRadius);
+        });
         ed.reportShape(s);
         ed.commit();
     }
-    ed.requestRepaint();
 }
 
 void TSelectTool::endControlPointDrag(const TMouseEvent& e)
@@ -364,18 +358,14 @@ void TSelectTool::endControlPointDrag(const TMouseEvent& e)
     const TBezierEditingInfo info = ed.FSelection.FBezierEditInfo;
     THW_Path& s = *info.p;
     const TPointF to = screenToWorld(ed, e.pos, true);
-    ed.FDocument.FIntersections.removeIntersectionsOf(&s);
-    s.drawBezierPath(s.FStartPt, info.IsCP1 ? to : s.FBezierCp1, info.IsCP1 ? s.FBezierCp2 : to, s.FEndPt);
-    ed.FDocument.FIntersections.addIntersectionsOf(&s, ed.PathList());
+    ed.changeShape(s, [&](THW_Path& curve) {
+        curve.drawBezierPath(curve.FStartPt, info.IsCP1 ? to : curve.FBezierCp1, info.IsCP1 ? curve.FBezierCp2 : to,
+                             curve.FEndPt);
+    });
     if (e.shift.shift) {
-        if (THW_Path* neighbour = ed.jointNeighbour(info, false)) {
-            ed.FDocument.FIntersections.removeIntersectionsOf(neighbour);
-            applyJointRule(info, *neighbour, TJointRule::Symmetric);
-            ed.FDocument.FIntersections.addIntersectionsOf(neighbour, ed.PathList());
-        }
+        if (THW_Path* neighbour = ed.jointNeighbour(info, false))
+            ed.changeShape(*neighbour, [&](THW_Path& n) { applyJointRule(info, n, TJointRule::Symmetric); });
     }
-    ed.FDocument.invalidateGroup(s.FGroupID);
-    ed.requestRepaint();
     ed.commit();
 }
 
