@@ -31,9 +31,7 @@ Result<TOpenedProject> openProjectFile(TDocumentController& doc, const std::file
     }
     TOpenedProject opened;
     static_cast<TLoadedProject&>(opened) = std::move(*loaded);
-    const TDuplicateCheck duplicates = checkDuplicatesAfterLoad(doc, dialogs);
-    opened.duplicatesFound = duplicates.found;
-    opened.duplicatesDeleted = duplicates.deleted;
+    opened.duplicates = checkDuplicatesAfterLoad(doc, dialogs);
     return opened;
 }
 

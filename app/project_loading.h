@@ -23,8 +23,7 @@ struct TDuplicateCheck {
 TDuplicateCheck checkDuplicatesAfterLoad(TDocumentController& doc, TDialogs& dialogs);
 
 struct TOpenedProject : TLoadedProject {
-    int duplicatesFound = 0;
-    int duplicatesDeleted = 0;
+    TDuplicateCheck duplicates;
 };
 
 // loadDocument, then the duplicates question. A file that cannot be opened is reported through

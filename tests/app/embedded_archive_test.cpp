@@ -229,7 +229,7 @@ TEST_P(DemoProject, UnpacksAndLoadsAsACardHolderPattern)
     const auto loaded = openProjectFile(doc, dir / "demo" / c.file, options, dialogs);
     ASSERT_TRUE(loaded.ok()) << loaded.error();
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().text;
-    EXPECT_EQ(loaded->duplicatesFound, 0);
+    EXPECT_EQ(loaded->duplicates.found, 0);
 
     const TShapeList& shapes = *doc.PathList;
     EXPECT_EQ(shapes.FLayers, (std::vector<int>{0, 1}));

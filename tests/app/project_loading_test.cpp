@@ -84,8 +84,8 @@ TEST(ProjectLoading, DuplicatesAreAskedAboutAndTheAnswerDecides)
                   c.answers.empty() ? std::vector<std::string>{} : std::vector<std::string>{question});
         EXPECT_EQ(f.dialogs.texts(Kind::Message), c.messages);
         EXPECT_EQ(f.commits, c.deleted > 0 ? 1 : 0);
-        EXPECT_EQ(opened->duplicatesFound, c.found);
-        EXPECT_EQ(opened->duplicatesDeleted, c.deleted);
+        EXPECT_EQ(opened->duplicates.found, c.found);
+        EXPECT_EQ(opened->duplicates.deleted, c.deleted);
         EXPECT_EQ(f.loadedCalls, 1);
     }
 }
