@@ -1,5 +1,6 @@
 #include "app/editor_script.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -229,9 +230,12 @@ TScriptCommand parseLine(std::string_view text, int lineNo)
         c.key = shortcut->key;
         c.shift = shortcut->shift;
         readModifiers(ws, 1, false, c);
-        // Ctrl and Alt chords type nothing.
+        // Ctrl and Alt chords type nothing. A punctuation mark named as itself types itself,
+        // whatever key code it shares ('!' is Page Up's).
+        const bool punctuation = ws[0].size() == 1 && ws[0][0] > ' ' && ws[0][0] < 0x7F &&
+                                 !std::isalnum(static_cast<unsigned char>(ws[0][0]));
         if (!c.shift.ctrl && !c.shift.alt)
-            c.keyChar = typedChar(c.key, c.shift.shift);
+            c.keyChar = punctuation ? static_cast<char32_t>(ws[0][0]) : typedChar(c.key, c.shift.shift);
         break;
     }
     case Verb::Set: {

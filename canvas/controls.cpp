@@ -36,6 +36,35 @@ void TControls::declareText(const std::string& name, std::string text, std::vect
     controls_[name] = c;
 }
 
+void TControls::declareRadio(const std::string& group, const std::string& name, bool checked)
+{
+    Control c;
+    c.kind = Kind::Check;
+    c.checked = checked;
+    c.group = group;
+    controls_[name] = c;
+    if (checked)
+        uncheckGroupOf(name, c);
+}
+
+void TControls::uncheckGroupOf(const std::string& name, const Control& checked)
+{
+    if (checked.group.empty() || !checked.checked)
+        return;
+    for (auto& [other, c] : controls_) {
+        if (other != name && c.group == checked.group && c.checked) {
+            c.checked = false;
+            changed(other);
+        }
+    }
+}
+
+void TControls::changed(const std::string& name)
+{
+    for (const Listener& listener : listeners_)
+        listener(name);
+}
+
 const TControls::Control* TControls::find(const std::string& name) const
 {
     const auto it = controls_.find(name);
@@ -73,17 +102,39 @@ const std::string& TControls::text(const std::string& name) const
 void TControls::setNumber(const std::string& name, double value)
 {
     Control& c = get(name, Kind::Number);
-    c.number = std::clamp(value, c.min, c.max);
+    value = std::clamp(value, c.min, c.max);
+    if (c.number == value)
+        return;
+    c.number = value;
+    changed(name);
 }
 
 void TControls::setChecked(const std::string& name, bool checked)
 {
-    get(name, Kind::Check).checked = checked;
+    Control& c = get(name, Kind::Check);
+    if (c.checked == checked)
+        return;
+    c.checked = checked;
+    uncheckGroupOf(name, c);
+    changed(name);
 }
 
 void TControls::setText(const std::string& name, std::string text)
 {
-    get(name, Kind::Text).text = std::move(text);
+    Control& c = get(name, Kind::Text);
+    if (c.text == text)
+        return;
+    c.text = std::move(text);
+    changed(name);
+}
+
+void TControls::setItems(const std::string& name, std::vector<std::string> items)
+{
+    Control& c = get(name, Kind::Text);
+    if (c.items == items)
+        return;
+    c.items = std::move(items);
+    changed(name);
 }
 
 std::optional<std::string> TControls::setFromText(const std::string& name, const std::string& value)
@@ -96,16 +147,16 @@ std::optional<std::string> TControls::setFromText(const std::string& name, const
     case Kind::Number:
         try {
             TExpressionParser parser;
-            c.number = std::clamp(parser.ParseExpressionToFloat(value), c.min, c.max);
+            setNumber(name, parser.ParseExpressionToFloat(value));
         } catch (const std::exception& e) {
             return name + ": " + e.what();
         }
         return std::nullopt;
     case Kind::Check:
         if (value == "1" || equalsIgnoringAsciiCase(value, "true") || equalsIgnoringAsciiCase(value, "on")) {
-            c.checked = true;
+            setChecked(name, true);
         } else if (value == "0" || equalsIgnoringAsciiCase(value, "false") || equalsIgnoringAsciiCase(value, "off")) {
-            c.checked = false;
+            setChecked(name, false);
         } else {
             return name + ": expected 1 or 0, not \"" + value + "\"";
         }
@@ -113,7 +164,7 @@ std::optional<std::string> TControls::setFromText(const std::string& name, const
     case Kind::Text:
         if (!c.items.empty() && std::find(c.items.begin(), c.items.end(), value) == c.items.end())
             return name + ": \"" + value + "\" is not one of its choices";
-        c.text = value;
+        setText(name, value);
         return std::nullopt;
     }
     return std::nullopt;

@@ -6,6 +6,7 @@
 // Every control is declared once, with its default (and limits for number boxes), by the part
 // of the editor that reads it; reading an undeclared name is a programming error.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,11 +26,14 @@ public:
         bool checked = false;
         std::string text;
         std::vector<std::string> items;  // combo boxes: the choices, `text` is the chosen one
+        std::string group;               // radio buttons: checking one unchecks its group
     };
 
     void declareNumber(const std::string& name, double value, double min = -1e9, double max = 1e9);
     void declareCheck(const std::string& name, bool checked);
     void declareText(const std::string& name, std::string text, std::vector<std::string> items = {});
+    // A radio button of `group`; declaring one checked unchecks the others declared before.
+    void declareRadio(const std::string& group, const std::string& name, bool checked);
 
     bool has(const std::string& name) const { return controls_.count(name) != 0; }
     const Control* find(const std::string& name) const;
@@ -42,6 +46,8 @@ public:
     void setNumber(const std::string& name, double value);
     void setChecked(const std::string& name, bool checked);
     void setText(const std::string& name, std::string text);
+    // A combo box's choices; the chosen text stays as it is.
+    void setItems(const std::string& name, std::vector<std::string> items);
 
     // From a script: the number box takes an arithmetic expression, a check box or radio button
     // 1/0/true/false/on/off, a combo box one of its items. Returns an error text on failure.
@@ -49,10 +55,18 @@ public:
 
     std::vector<std::string> names() const;
 
+    // Called with the control's name after its value changed, whoever changed it: the editor
+    // acts on boxes that act at once, the window shows the new value.
+    using Listener = std::function<void(const std::string& name)>;
+    void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+
 private:
+    void changed(const std::string& name);
+    void uncheckGroupOf(const std::string& name, const Control& checked);
     Control& get(const std::string& name, Kind kind);
     const Control& get(const std::string& name, Kind kind) const;
     std::map<std::string, Control> controls_;
+    std::vector<Listener> listeners_;
 };
 
 }  // namespace hw

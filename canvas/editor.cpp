@@ -1,6 +1,6 @@
 #include "canvas/editor.h"
 
-#include "canvas/tools/select_tool.h"
+#include "canvas/tools/canvas_tool.h"
 #include "common/dialogs.h"
 
 namespace hw {
@@ -22,9 +22,8 @@ TEditor::TEditor(TDialogs& dialogs, const TextLayout* textLayout)
         requestRepaint();
     };
     snapSearch = [this](TPointF screen, float radius) { return findSnapTarget(screen, radius, false, false); };
-    tools_.push_back(std::make_unique<TSelectTool>(*this));
-    tool_ = tools_.front().get();
     registerControls();
+    registerTools();
     registerCommands();
     registerSelectionCommands();
     FUndo.takeStartingSnapshot();
@@ -53,23 +52,6 @@ void TEditor::setLanguage(const std::string& langId)
 {
     FLangID = langId;
     FDocument.setLanguage(langId);
-}
-
-bool TEditor::sbToolsClick(const std::string& toolButton)
-{
-    for (const auto& t : tools_) {
-        if (t->name() != toolButton)
-            continue;
-        if (t.get() != tool_) {
-            tool_->leave();
-            tool_ = t.get();
-            activeTool_ = toolButton;
-            tool_->enter();
-        }
-        requestRepaint();
-        return true;
-    }
-    return false;
 }
 
 }  // namespace hw

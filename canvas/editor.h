@@ -168,6 +168,9 @@ public:
     void refreshTwoLineAngleReadout();
     // Changes one shape in place, its intersections kept right and its group's box dropped.
     void changeShape(THW_Path& shape, const std::function<void(THW_Path&)>& change);
+    // The points where lines from `from` touch the circles of the visible layers become snap
+    // points, so that a line can be drawn or dragged to end on a tangent.
+    void addCircleTangentSnapPoints(TPointF from);
     // The readout of one picked shape.
     void reportShape(const THW_Path& shape);
     // End points of selected shapes near a canvas point.
@@ -192,14 +195,31 @@ public:
     void actLayer_DeleteLayerExecute();
     void actLayer_ChangeNameExecute();
 
-    // --- tools ---
+    // --- tools (editor_tools.cpp) ---
     // The pressed tool button's name ("sbSelect", "sbLine", ...).
     const std::string& activeTool() const { return activeTool_; }
-    // Presses the tool's button and switches to it; false for an unknown tool.
+    // Presses the tool's button and switches to it; false for an unknown tool. Pressing the
+    // active tool's button again starts it afresh.
     bool sbToolsClick(const std::string& toolButton);
+    // Escape and the command: the select tool and the Home tab.
+    void actBackToSelectModeExecute();
     TCanvasTool& tool() { return *tool_; }
     const TCanvasTool& tool() const { return *tool_; }
+    // The tool of that button; null for none.
+    TCanvasTool* findTool(std::string_view toolButton) const;
     bool isSelectTool() const { return activeTool_ == "sbSelect"; }
+    // The last tool other than select that was chosen; empty for none.
+    std::string FLastUsedTool;
+    // The click under way was used by a tool (set per click, cleared on the press).
+    bool FShapeCreated = false;
+    // The tool bar's page on show: "Home" or the active tool's options tab.
+    std::string FOptionsTab = "Home";
+    // The right-hand panel with the pricking irons (stitch tool) or the mandala settings shows.
+    bool FRightTabVisible = false;
+    // The window follows a change of tool or tab (buttons, pages).
+    std::function<void()> onToolChanged;
+    // A tool asks for the keyboard in a box ("edText").
+    std::function<void(const std::string& control)> onFocusControl;
 
     // --- painting ---
     // What the renderer reads; valid while the editor lives and is not changed. Painting snaps
@@ -236,6 +256,10 @@ private:
     void registerControls();
     void registerSelectionCommands();
     void rightClick(TPointF screen);
+    void registerTools();
+    // Key rules of the tools: Escape's steps back and the keys that choose a tool.
+    void escapeKeyDown();
+    bool toolKeyDown(const TKeyEvent& e);
 
     TDialogs& dialogs_;
     const TextLayout* textLayout_;

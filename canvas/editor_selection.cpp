@@ -8,6 +8,7 @@
 
 #include "canvas/editor.h"
 #include "common/number_format.h"
+#include "model/ellipse_beziers.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/intersections.h"
@@ -164,6 +165,19 @@ void TEditor::changeShape(THW_Path& shape, const std::function<void(THW_Path&)>&
     change(shape);
     FDocument.FIntersections.addIntersectionsOf(&shape, PathList());
     FDocument.invalidateGroup(shape.FGroupID);
+}
+
+void TEditor::addCircleTangentSnapPoints(TPointF from)
+{
+    std::vector<TPointF>& snaps = renderFlags.FSnapPoints;
+    for (const auto& s : PathList()) {
+        if (s->FShapeType != TShapeKind::Ellipse || std::fabs(s->FWidth - s->FHeight) > kCircleRadiusTolerance ||
+            !PathList().layerVisible(s->FLayerID))
+            continue;
+        for (const TPointF t : tangentPointsToCircle(from, s->FCenter, s->FWidth / 2))
+            if (std::find(snaps.begin(), snaps.end(), t) == snaps.end())
+                snaps.push_back(t);
+    }
 }
 
 void TEditor::reportShape(const THW_Path& shape)

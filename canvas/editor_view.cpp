@@ -302,12 +302,7 @@ bool TEditor::viewKeyDown(const TKeyEvent& e)
 {
     const TShiftState& m = e.shift;
     if (e.key == vkEscape) {
-        renderFlags.FSnapPoints.clear();
-        requestRepaint();
-        if (FView.FShowRuler) {
-            FView.FShowRuler = false;
-            requestRepaint();
-        }
+        escapeKeyDown();
         return true;
     }
     if (e.key == vkShift) {
@@ -353,7 +348,7 @@ bool TEditor::viewKeyDown(const TKeyEvent& e)
         requestRepaint();
         return true;
     default:
-        return false;
+        return toolKeyDown(e);
     }
 }
 

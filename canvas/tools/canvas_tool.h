@@ -17,10 +17,8 @@ class TCanvasTool {
 public:
     virtual ~TCanvasTool() = default;
 
-    // The tool button that selects it ("sbSelect").
+    // The tool button that selects it ("sbSelect"); its key and options tab are in tool_buttons.h.
     virtual std::string_view name() const = 0;
-    // The page of the options panel it shows; empty for none.
-    virtual std::string_view optionsTab() const { return {}; }
 
     virtual void enter() {}
     virtual void leave() {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "canvas/editor.h"
 #include "canvas/view.h"
@@ -52,7 +53,9 @@ void gripCandidates(const THW_Path& s, std::vector<TPointF>& out)
 
 }  // namespace
 
-TSelectTool::TSelectTool(TEditor& editor) : editor_(editor) {}
+TSelectTool::TSelectTool(TEditor& editor, TToolClick toolClick) : editor_(editor), toolClick_(std::move(toolClick))
+{
+}
 
 TSelectTool::~TSelectTool() = default;
 
@@ -183,17 +186,8 @@ void TSelectTool::startEdgeDrag(std::vector<TEdgeDraggingInfo> edges)
     // A line's free end may be dropped where it touches a circle.
     for (const TEdgeDraggingInfo& edge : FDraggingEdges) {
         const THW_Path& line = *edge.FHWPath;
-        if (line.FShapeType != TShapeKind::Line)
-            continue;
-        const TPointF fixed = edge.FDraggingStartPt ? line.FEndPt : line.FStartPt;
-        for (const auto& s : editor_.PathList()) {
-            if (s->FShapeType != TShapeKind::Ellipse || std::fabs(s->FWidth - s->FHeight) > 0.01f ||
-                !editor_.PathList().layerVisible(s->FLayerID))
-                continue;
-            for (const TPointF t : tangentPointsToCircle(fixed, s->FCenter, s->FWidth / 2))
-                if (std::find(flags.FSnapPoints.begin(), flags.FSnapPoints.end(), t) == flags.FSnapPoints.end())
-                    flags.FSnapPoints.push_back(t);
-        }
+        if (line.FShapeType == TShapeKind::Line)
+            editor_.addCircleTangentSnapPoints(edge.FDraggingStartPt ? line.FEndPt : line.FStartPt);
     }
 }
 
@@ -317,6 +311,8 @@ void TSelectTool::mouseUp(const TMouseEvent& e)
         ed.renderFlags.FIsRotationCenterSpecified = false;
     reset();
     if (click) {
+        if (toolClick_ && toolClick_(e))
+            return;
         if (!onControlPoint)
             ed.clickSelect(e.pos, e.shift);
     } else if (!gesture) {
@@ -388,11 +384,19 @@ void TSelectTool::doubleClick(const TMouseEvent& e)
 
 bool TSelectTool::keyDown(const TKeyEvent& e)
 {
-    // Escape ends an end-point drag and a range selection; the editor goes on with its own.
-    if (e.key == vkEscape && (step_ == Step::DraggingEdges || step_ == Step::RangeSelecting)) {
+    if (e.key != vkEscape)
+        return false;
+    // Escape cancels an end-point drag, and nothing else; a range selection ends and the
+    // editor goes on with its own steps back.
+    if (step_ == Step::DraggingEdges) {
         reset();
+        editor_.FView.Clicked_Points.clear();
+        editor_.deselectAll();
         editor_.requestRepaint();
+        return true;
     }
+    if (step_ == Step::RangeSelecting)
+        reset();
     return false;
 }
 

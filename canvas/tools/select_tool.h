@@ -1,7 +1,8 @@
 #pragma once
 // The select tool: clicks and rectangles pick shapes; drags move the selection, an end point of a
-// selected shape or a control point of a selected curve.
+// selected shape or a control point of a selected curve. The drawing tools keep these drags too.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,7 +27,10 @@ public:
         RangeSelecting,        // a rectangle is drawn from the press
     };
 
-    explicit TSelectTool(TEditor& editor);
+    // A left click that no gesture took goes to `toolClick` first (the drawing tools build their
+    // figures from it); only when it returns false does the click select.
+    using TToolClick = std::function<bool(const TMouseEvent&)>;
+    explicit TSelectTool(TEditor& editor, TToolClick toolClick = {});
     ~TSelectTool() override;
 
     std::string_view name() const override { return "sbSelect"; }
@@ -54,6 +58,7 @@ private:
     void reset();
 
     TEditor& editor_;
+    TToolClick toolClick_;
     Step step_ = Step::Idle;
     TPointF lastPos_;  // screen position of the previous event of the gesture
     TPointF FCummulativeShiftDistance;

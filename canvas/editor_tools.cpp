@@ -1,0 +1,150 @@
+// The editor's tool switching: the tool bar's buttons, their keys, the options tab that goes with
+// each tool, and Escape's steps back through a tool's figure to the select tool.
+
+#include <algorithm>
+#include <memory>
+
+#include "canvas/editor.h"
+#include "canvas/tools/arc_tool.h"
+#include "canvas/tools/bezier_tool.h"
+#include "canvas/tools/center_line_tool.h"
+#include "canvas/tools/circle_tool.h"
+#include "canvas/tools/dimension_tool.h"
+#include "canvas/tools/dist_mark_tool.h"
+#include "canvas/tools/dot_tool.h"
+#include "canvas/tools/line_tool.h"
+#include "canvas/tools/placeholder_tool.h"
+#include "canvas/tools/rect_tool.h"
+#include "canvas/tools/select_tool.h"
+#include "canvas/tools/text_tool.h"
+#include "canvas/tools/tool_buttons.h"
+#include "model/hw_path.h"
+
+namespace hw {
+
+namespace {
+
+// Tools that show the intersections of the drawing while active.
+bool showsIntersections(std::string_view tool)
+{
+    return tool != "sbSelect" && tool != "sbBackdrop" && tool != "sbText" && tool != "sbLeatherSimulator";
+}
+
+}  // namespace
+
+void TEditor::registerTools()
+{
+    tools_.push_back(std::make_unique<TSelectTool>(*this));
+    tools_.push_back(std::make_unique<TDotTool>(*this));
+    tools_.push_back(std::make_unique<TLineTool>(*this));
+    tools_.push_back(std::make_unique<TBezierTool>(*this));
+    tools_.push_back(std::make_unique<TCircleTool>(*this));
+    tools_.push_back(std::make_unique<TRectTool>(*this));
+    tools_.push_back(std::make_unique<TArcTool>(*this));
+    tools_.push_back(std::make_unique<TTextTool>(*this));
+    tools_.push_back(std::make_unique<TCenterLineTool>(*this));
+    tools_.push_back(std::make_unique<TDistMarkTool>(*this));
+    tools_.push_back(std::make_unique<TDimensionTool>(*this));
+    // Buttons whose tools come later: they switch, select and drag already.
+    for (const TToolButton& b : toolButtons())
+        if (!findTool(b.name))
+            tools_.push_back(std::make_unique<TPlaceholderTool>(*this, std::string(b.name)));
+    tool_ = tools_.front().get();
+
+    commands.add(TCommand{"actBackToSelectMode", "actBackToSelectMode", parseShortcut("Ctrl+B").value_or(TShortcut{}),
+                          [this] { actBackToSelectModeExecute(); }, {}, {}});
+}
+
+TCanvasTool* TEditor::findTool(std::string_view toolButton) const
+{
+    for (const auto& t : tools_)
+        if (t->name() == toolButton)
+            return t.get();
+    return nullptr;
+}
+
+bool TEditor::sbToolsClick(const std::string& toolButton)
+{
+    TCanvasTool* next = findTool(toolButton);
+    const TToolButton* button = findToolButton(toolButton);
+    if (!next || !button)
+        return false;
+    renderFlags.FIsNotchMode = false;
+    // Leaving a tool ends what it had under way (the text tool its editing).
+    tool_->leave();
+    renderFlags.FShow_intersections = showsIntersections(toolButton);
+    FView.Clicked_Points.clear();
+    renderFlags.FSnapPoints.clear();
+
+    tool_ = next;
+    activeTool_ = toolButton;
+    if (button->emptiesSelection)
+        deselectAll();
+    FOptionsTab = button->optionsTab.empty() ? std::string(kHomeTab) : std::string(button->optionsTab);
+    tool_->enter();
+
+    renderFlags.FIsOffsetMode = toolButton == "sbOffset";
+    renderFlags.FIsStitchTool = toolButton == "sbStitch";
+    FRightTabVisible = toolButton == "sbStitch" || toolButton == "sbMandala" || renderFlags.FIsMandalaMode;
+    if (toolButton != "sbSelect")
+        FLastUsedTool = toolButton;
+    refreshSelectionState();
+    requestRepaint();
+    if (onToolChanged)
+        onToolChanged();
+    return true;
+}
+
+void TEditor::actBackToSelectModeExecute()
+{
+    sbToolsClick("sbSelect");
+}
+
+void TEditor::escapeKeyDown()
+{
+    if (renderFlags.FIsShapeDragging)
+        return;
+    FView.FShowRuler = false;
+    renderFlags.FSnapPoints.clear();
+    renderFlags.FIsRangeSelecting = false;
+    FDocument.FIsLayerMoveMode = false;
+    std::vector<TPointF>& points = FView.Clicked_Points;
+    const bool anySelected = std::any_of(PathList().begin(), PathList().end(),
+                                         [](const auto& s) { return s->FSelected; });
+    if (isSelectTool()) {
+        if (!points.empty() || anySelected || FLastUsedTool.empty()) {
+            points.clear();
+            deselectAll();
+            renderFlags.FStitchingCount = 0;
+        } else {
+            sbToolsClick(FLastUsedTool);
+        }
+    } else if (!points.empty()) {
+        points.clear();
+    } else if (renderFlags.FIsStitchTool && renderFlags.FStitchingCount > 0) {
+        renderFlags.FStitchingCount = 0;
+    } else if (anySelected) {
+        deselectAll();
+    } else {
+        actBackToSelectModeExecute();
+    }
+    requestRepaint();
+}
+
+bool TEditor::toolKeyDown(const TKeyEvent& e)
+{
+    // Punctuation is told by the character typed ('!' shares its key code with Page Up).
+    const char32_t typed = e.keyChar ? e.keyChar : (e.key >= 'A' && e.key <= 'Z' ? static_cast<char32_t>(e.key) : 0);
+    if (typed == U'i' || typed == U'I') {
+        renderFlags.FShow_intersections = !renderFlags.FShow_intersections;
+        requestRepaint();
+        return true;
+    }
+    const TToolButton* button = toolButtonForKey(typed);
+    if (!button)
+        return false;
+    sbToolsClick(std::string(button->name));
+    return true;
+}
+
+}  // namespace hw
