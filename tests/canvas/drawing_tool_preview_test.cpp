@@ -1,0 +1,97 @@
+// The rubber bands the line and rectangle tools paint while the mouse moves after the first
+// click: where they end, how they are stroked and what the readouts say.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "canvas/editor.h"
+#include "tests/support/recording_canvas.h"
+#include "tests/support/scripted_dialogs.h"
+
+namespace hw {
+namespace {
+
+struct PreviewFixture {
+    test::ScriptedDialogs dialogs;
+    TEditor editor{dialogs, nullptr};
+
+    PreviewFixture()
+    {
+        editor.setCanvasSize(1000, 800);
+        editor.FView.FScale = {10, 10};
+        editor.FView.FOffset = {0, 0};
+    }
+
+    static TMouseEvent at(TPointF mm, TShiftState m = {}) { return {mm * 10, TMouseButton::Left, m}; }
+
+    void click(TPointF mm)
+    {
+        editor.pboxMouseMove(at(mm));
+        editor.pboxMouseDown(at(mm));
+        editor.pboxMouseUp(at(mm));
+    }
+
+    // The dotted strokes in the drawing colour: the rubber band.
+    std::vector<test::CanvasCall> paintRubberBand(test::RecordingCanvas& canvas)
+    {
+        editor.pboxPaint(canvas);
+        std::vector<test::CanvasCall> out;
+        for (const test::CanvasCall* c : canvas.where([&](const test::CanvasCall& c) {
+                 return c.op == test::CanvasOp::StrokePath && c.stroke.dash == TStrokeDash::Dot &&
+                        c.stroke.color == editor.FView.FColor_Drawing;
+             }))
+            out.push_back(*c);
+        return out;
+    }
+
+    static bool hasText(const test::RecordingCanvas& canvas, const std::string& text)
+    {
+        return !canvas.where([&](const test::CanvasCall& c) { return c.op == test::CanvasOp::Text && c.text == text; })
+                    .empty();
+    }
+};
+
+TEST(DrawingToolPreview, LineFollowsTheMouseWithItsLength)
+{
+    PreviewFixture f;
+    f.editor.sbToolsClick("sbLine");
+    f.click({10, 10});
+    f.editor.pboxMouseMove(PreviewFixture::at({13, 14}));
+    test::RecordingCanvas canvas;
+    const auto band = f.paintRubberBand(canvas);
+    ASSERT_EQ(band.size(), 1u);
+    EXPECT_EQ(band[0].points.front(), TPointF(100, 100));
+    EXPECT_EQ(band[0].points.back(), TPointF(130, 140));
+    EXPECT_FLOAT_EQ(band[0].stroke.thickness, 1.5f * f.editor.FPallet.FCurrentThickness);
+    EXPECT_TRUE(PreviewFixture::hasText(canvas, "5.00mm"));
+
+    // Shift held on the move: the band is as the click would make it.
+    f.editor.pboxMouseMove(PreviewFixture::at({30, 14}, {.shift = true}));
+    test::RecordingCanvas shifted;
+    const auto level = f.paintRubberBand(shifted);
+    ASSERT_EQ(level.size(), 1u);
+    EXPECT_EQ(level[0].points.back(), TPointF(300, 100));
+}
+
+TEST(DrawingToolPreview, RectangleShowsFourSidesWithWidthAndHeight)
+{
+    PreviewFixture f;
+    f.editor.sbToolsClick("sbRect");
+    test::RecordingCanvas before;
+    EXPECT_TRUE(f.paintRubberBand(before).empty());
+    f.click({10, 10});
+    f.editor.pboxMouseMove(PreviewFixture::at({40, 30}));
+    test::RecordingCanvas canvas;
+    EXPECT_EQ(f.paintRubberBand(canvas).size(), 4u);
+    EXPECT_TRUE(PreviewFixture::hasText(canvas, "Width=30.00mm"));
+    EXPECT_TRUE(PreviewFixture::hasText(canvas, "Height=20.00mm"));
+    // Escape drops the corner: no band any more.
+    f.editor.FormKeyDown({vkEscape, 0, {}});
+    test::RecordingCanvas after;
+    EXPECT_TRUE(f.paintRubberBand(after).empty());
+}
+
+}  // namespace
+}  // namespace hw
