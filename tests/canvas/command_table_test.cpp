@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace hw {
 namespace {
 
@@ -80,6 +83,33 @@ TEST(Controls, SetFromScriptText)
     c.setNumber("nbLineLength", 5000);  // clamped to the box's limits
     EXPECT_DOUBLE_EQ(c.number("nbLineLength"), 1000);
     EXPECT_THROW(c.number("chkFillOn"), std::logic_error);
+}
+
+// Radio buttons uncheck the rest of their group, and every real change is announced once, with
+// the name of each control that changed, whoever made it.
+TEST(Controls, RadioGroupsAndChangeListeners)
+{
+    TControls c;
+    c.declareRadio("mode", "rbA", true);
+    c.declareRadio("mode", "rbB", false);
+    c.declareRadio("other", "rbC", true);
+    c.declareNumber("nbX", 1, 0, 10);
+    std::vector<std::string> changed;
+    c.addListener([&](const std::string& name) { changed.push_back(name); });
+
+    ASSERT_FALSE(c.setFromText("rbB", "1"));
+    EXPECT_FALSE(c.checked("rbA"));
+    EXPECT_TRUE(c.checked("rbB"));
+    EXPECT_TRUE(c.checked("rbC"));
+    EXPECT_EQ(changed, (std::vector<std::string>{"rbA", "rbB"}));
+
+    changed.clear();
+    c.setChecked("rbB", true);
+    c.setNumber("nbX", 1);
+    c.setNumber("nbX", 50);  // clamped to 10
+    c.setNumber("nbX", 12);  // clamped to 10 again: no change
+    EXPECT_EQ(changed, (std::vector<std::string>{"nbX"}));
+    EXPECT_DOUBLE_EQ(c.number("nbX"), 10);
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ TEST(ToolButtons, EveryButtonHasItsToolKeyAndPage)
         EXPECT_EQ(tool->name(), b.name);
         EXPECT_TRUE(keys.insert(b.key).second) << "key used twice";
         EXPECT_EQ(toolButtonForKey(b.key), &b);
-        if (!b.optionsTab.empty())
+        if (!b.optionsTab.empty()) {
             EXPECT_NE(findOptionsTab(b.optionsTab), nullptr);
+        }
     }
     EXPECT_EQ(toolButtonForKey(U'l'), findToolButton("sbLine"));
     EXPECT_EQ(toolButtonForKey(U'1'), nullptr);
@@ -42,10 +43,11 @@ TEST(ToolButtons, EveryControlOfTheOptionsTabsIsDeclared)
     for (const TOptionsTab& tab : optionsTabs()) {
         for (const TOptionsItem& item : tab.items) {
             SCOPED_TRACE(std::string(tab.name) + " " + std::string(item.name));
-            if (item.kind == TOptionsItem::Kind::Control)
+            if (item.kind == TOptionsItem::Kind::Control) {
                 EXPECT_TRUE(editor.controls.has(std::string(item.name)));
-            if (item.kind == TOptionsItem::Kind::Command)
+            } else if (item.kind == TOptionsItem::Kind::Command) {
                 EXPECT_NE(editor.commands.find(std::string(item.name)), nullptr);
+            }
         }
     }
 }
