@@ -1,0 +1,24 @@
+#pragma once
+// The Bézier tool: start point, first control point, second control point, end point.
+
+#include "canvas/tools/drawing_tool.h"
+
+namespace hw {
+
+class TBezierTool final : public TDrawingTool {
+public:
+    explicit TBezierTool(TEditor& editor);
+
+    std::string_view name() const override { return "sbBezier"; }
+    void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;
+
+protected:
+    bool click(TPointF p, const TMouseEvent& e) override;
+
+private:
+    // The point the next click gives.
+    enum class Step { Start, FirstControl, SecondControl, End };
+    Step step() const { return static_cast<Step>(points().size()); }
+};
+
+}  // namespace hw

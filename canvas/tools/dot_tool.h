@@ -1,0 +1,20 @@
+#pragma once
+// The dot tool: every click leaves a dot.
+
+#include "canvas/tools/drawing_tool.h"
+
+namespace hw {
+
+class TDotTool final : public TDrawingTool {
+public:
+    explicit TDotTool(TEditor& editor);
+
+    std::string_view name() const override { return "sbDot"; }
+
+protected:
+    bool click(TPointF p, const TMouseEvent& e) override;
+    // Every click is a whole figure; a second dot on the same spot is the user's choice.
+    bool collectsPoints() const override { return false; }
+};
+
+}  // namespace hw
