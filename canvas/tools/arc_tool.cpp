@@ -23,6 +23,8 @@ constexpr double kRatioStep = 1;   // %
 // A chord of exactly the diameter may leave no circle through its ends once rounded; the end
 // is then pulled back this far.
 constexpr double kPullBack = 0.9999;
+// Millimetres a float point may lie off where double arithmetic put it.
+constexpr double kRoundingSlack = 1e-4;
 
 // The geometry runs in double: the chord can be as long as the diameter.
 struct DPt {
@@ -75,7 +77,9 @@ std::optional<ArcGeometry> arcOfRadius(TPointF s, TPointF e, TPointF t, double r
     const DPt along = (dpt(e) - S) * (1 / chord);
     TPointF end = chord > 2 * r ? single(S + along * (2 * r)) : e;
     double half = length(dpt(end) - S) / 2;
-    if (half > r) {
+    // A chord cut to the diameter may come out a rounding step too long: that is still the half
+    // circle asked for. Only a chord truly too long is pulled back inside the circle.
+    if (half > r + kRoundingSlack) {
         end = single(S + along * (kPullBack * 2 * r));
         half = length(dpt(end) - S) / 2;
     }

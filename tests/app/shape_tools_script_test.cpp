@@ -116,9 +116,9 @@ TEST(ShapeToolsScript, DrawingsAreSavedAsTheirShapes)
              EXPECT_FLOAT_EQ(s[0]->FHeight, 10);
              EXPECT_EQ(s[0]->FStartPt, TPointF(10, 50));
              EXPECT_NEAR(dist(s[0]->FEndPt, {30, 50}), 0, 0.01);
-             EXPECT_NEAR(dist(s[0]->FCenter, {20, 50}), 0, 0.2);
+             EXPECT_NEAR(dist(s[0]->FCenter, {20, 50}), 0, 0.001);
              // Clockwise on screen from the left end: over the top, where the third click was.
-             EXPECT_NEAR(s[0]->FSweepAngle, 180, 2);
+             EXPECT_NEAR(s[0]->FSweepAngle, 180, 0.01);
          }},
         {"Alt+wheel sets the radius the arc takes",
          "tool sbArc\nwheel 1 alt\nwheel 1 alt\nwheel -1 alt\nclick 10 50\nclick 50 50\nclick 30 60",

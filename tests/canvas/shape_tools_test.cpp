@@ -277,8 +277,6 @@ TEST(ArcTool, RadiusAndSemicircleModesBulgeToTheThirdClick)
         double radius;
         TPointF end, centre;
         double sweep;  // its magnitude
-        // Pulling the end back by 0.9999 moves the centre off the chord by 1.4% of the radius.
-        double centreTolerance = 0.01;
     };
     const double h = std::sqrt(20.0 * 20 - 15 * 15);
     const double minor = 2 * std::asin(15.0 / 20) * 180 / std::numbers::pi;
@@ -289,9 +287,9 @@ TEST(ArcTool, RadiusAndSemicircleModesBulgeToTheThirdClick)
          minor},
         {"a chord of the diameter is a half circle", "rbArc_R", 15, {10, 50}, {40, 50}, {25, 60}, 15, {40, 50},
          {25, 50}, 180},
-        // Shortened to 2r along the chord, then to 0.9999 of it where rounding leaves no circle.
+        // Shortened to 2r along the chord: exactly a half circle, though the end rounds to floats.
         {"a longer chord is shortened to a half circle", "rbArc_R", 20, {10, 10}, {70, 90}, {10, 90}, 20,
-         {34, 42}, {22, 26}, 180, 0.3},
+         {34, 42}, {22, 26}, 180},
         {"semicircle 100%", "rbArc_HalfMoonRatio", 100, {10, 50}, {30, 50}, {20, 60}, 10, {30, 50}, {20, 50}, 180},
         {"semicircle 50%: twice the radius", "rbArc_HalfMoonRatio", 50, {10, 50}, {30, 50}, {20, 45}, 20, {30, 50},
          {20, float(50 + std::sqrt(300.0))}, 60},
@@ -308,8 +306,8 @@ TEST(ArcTool, RadiusAndSemicircleModesBulgeToTheThirdClick)
         const auto shapes = f.shapes();
         ASSERT_EQ(shapes.size(), 1u);
         expectArc(*shapes[0], c.s, c.end, c.third, c.radius, 0.01);
-        expectNear(shapes[0]->FCenter, c.centre, c.centreTolerance);
-        EXPECT_NEAR(std::fabs(shapes[0]->FSweepAngle), c.sweep, 2);
+        expectNear(shapes[0]->FCenter, c.centre, 0.01);
+        EXPECT_NEAR(std::fabs(shapes[0]->FSweepAngle), c.sweep, 0.01);
         EXPECT_TRUE(f.points().empty());
     }
 }
