@@ -1,8 +1,11 @@
 #pragma once
-// Text set on one line in a font, as the text shapes need it: its size and its glyph outlines.
+// Text set on one line in a font, as the text shapes need it: its size and its glyph outlines;
+// and the fonts there are to choose from.
 // Implemented by the platform; tests use a fake with fixed metrics.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/path_data.h"
 
@@ -24,6 +27,10 @@ public:
     // The glyph outlines of the same line with its top-left corner at the origin, so that they
     // lie within (0,0)-(width,height) apart from overhanging glyph parts.
     virtual TPathData outline(std::string_view text, std::string_view fontFamily, float fontSize) const = 0;
+
+    // The installed font families as the platform names them, in no particular order; none
+    // when the platform cannot tell.
+    virtual std::vector<std::string> fontFamilies() const { return {}; }
 };
 
 }  // namespace hw

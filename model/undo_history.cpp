@@ -246,6 +246,20 @@ std::unique_ptr<TUndoSnapshot> TUndoHistory::buildSnapshot(std::size_t& newBytes
 
 void TUndoHistory::commit()
 {
+    record();
+}
+
+std::uint64_t TUndoHistory::commitAmending(std::uint64_t mark)
+{
+    if (mark != 0 && mark == revision_ && FUndoList.size() > 1) {
+        release(std::move(FUndoList.back()));
+        FUndoList.pop_back();
+    }
+    return record() ? revision_ : 0;
+}
+
+bool TUndoHistory::record()
+{
     normaliseLines(*document_.PathList);
     std::size_t newBytes = 0;
     auto snapshot = buildSnapshot(newBytes);
@@ -258,7 +272,7 @@ void TUndoHistory::commit()
             same = snapshot->shapes[i] == last.shapes[i];
         if (same) {
             notify();
-            return;
+            return false;
         }
     }
 
@@ -271,6 +285,7 @@ void TUndoHistory::commit()
     clearRedo();
     enforceBudget();
     notify();
+    return true;
 }
 
 void TUndoHistory::takeStartingSnapshot()

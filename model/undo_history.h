@@ -68,6 +68,12 @@ public:
     // nothing, keeps the redo list and stays as marked: a command that changed nothing left
     // nothing to undo.
     void commit();
+    // A step that grows while one edit goes on (typing into a text): records the document as
+    // commit() does, in place of the step marked `mark` when that step is still the last thing
+    // that happened (nothing recorded, undone or redone since). Returns the mark of the step
+    // recorded, 0 when the document equals the step before and nothing was recorded; pass 0 to
+    // start a new step.
+    std::uint64_t commitAmending(std::uint64_t mark);
     void markChanged(bool changed);
     TDateTime now() const;
 
@@ -111,6 +117,8 @@ public:
 
 private:
     std::unique_ptr<TUndoSnapshot> buildSnapshot(std::size_t& newBytes);
+    // False when the document equals the last snapshot and nothing was recorded.
+    bool record();
     void restore(const TUndoSnapshot& snapshot, bool keepSelection);
     void finishRestore();
     // Gives back what only this snapshot held.

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_text_layout.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainterPath>
@@ -101,6 +102,16 @@ TPathData QtTextLayout::outline(std::string_view text, std::string_view fontFami
     }
     closeContour(last);
     return out;
+}
+
+std::vector<std::string> QtTextLayout::fontFamilies() const
+{
+    std::vector<std::string> families;
+    if (!fontsAvailable())
+        return families;
+    for (const QString& family : QFontDatabase::families())
+        families.push_back(family.toStdString());
+    return families;
 }
 
 }  // namespace hw

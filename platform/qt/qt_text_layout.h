@@ -10,6 +10,8 @@ class QtTextLayout final : public TextLayout {
 public:
     TextExtent measure(std::string_view text, std::string_view fontFamily, float fontSize) const override;
     TPathData outline(std::string_view text, std::string_view fontFamily, float fontSize) const override;
+    // Every writing system's families; none without a QGuiApplication.
+    std::vector<std::string> fontFamilies() const override;
 };
 
 }  // namespace hw

@@ -395,6 +395,46 @@ TEST(UndoHistory, MemoryIsGivenBackWhenTheListsEmpty)
     EXPECT_EQ(e.history.memoryUsed(), 0u);
 }
 
+// An edit that grows (typing) amends its own step; any other step in between, or an undo, ends
+// the amending, and a growing edit back to where it began leaves no step at all.
+TEST(UndoHistory, AmendingReplacesOnlyItsOwnLatestStep)
+{
+    Editor e;
+    e.draw({0, 0}, {1, 0});
+    THW_Path* grown = e.line({0, 1}, {1, 1});
+    std::uint64_t mark = e.history.commitAmending(0);
+    ASSERT_NE(mark, 0u);
+    for (const float x : {2.0f, 3.0f}) {
+        grown->drawLinePath({0, 1}, {x, 1});
+        mark = e.history.commitAmending(mark);
+    }
+    EXPECT_EQ(e.history.undoCount(), 3);
+    ASSERT_TRUE(e.history.actUndoExecute());
+    EXPECT_EQ(e.ids().size(), 1u) << "one undo takes the whole edit back";
+    ASSERT_TRUE(e.history.actRedoExecute());
+    ASSERT_EQ(e.shapes().Count(), 2);
+    EXPECT_EQ(e.shapes()[1]->FEndPt, TPointF(3, 1));
+
+    // The undo and redo moved on: the old mark starts a new step instead of eating one.
+    e.shapes()[1]->drawLinePath({0, 1}, {4, 1});
+    mark = e.history.commitAmending(mark);
+    EXPECT_EQ(e.history.undoCount(), 4);
+    // Another command's step in between is kept too.
+    e.draw({0, 5}, {1, 5});
+    e.shapes()[1]->drawLinePath({0, 1}, {5, 1});
+    mark = e.history.commitAmending(mark);
+    EXPECT_EQ(e.history.undoCount(), 6);
+
+    // Back to the state before its step: the step goes and nothing is left to amend.
+    e.shapes()[1]->drawLinePath({0, 1}, {4, 1});
+    mark = e.history.commitAmending(mark);
+    EXPECT_EQ(mark, 0u);
+    EXPECT_EQ(e.history.undoCount(), 5);
+    e.shapes()[1]->drawLinePath({0, 1}, {6, 1});
+    EXPECT_NE(e.history.commitAmending(mark), 0u);
+    EXPECT_EQ(e.history.undoCount(), 6);
+}
+
 TEST(UndoHistory, DestroyingTheHistoryUnhooksTheDocument)
 {
     TDocumentController doc;

@@ -4,8 +4,11 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "model/hw_path.h"
 
@@ -77,6 +80,12 @@ TEST_F(QtTextLayoutTest, TextShapeFromRealGlyphs)
     EXPECT_NEAR(text.FWidth, layout.measure("Leder", "DejaVu Sans", 10).width, 1.0);
     EXPECT_LT(box.Top, 30);
     EXPECT_GT(box.Bottom, 30);
+}
+
+TEST_F(QtTextLayoutTest, InstalledFamiliesIncludeTheOneTheTestsDrawWith)
+{
+    const std::vector<std::string> families = QtTextLayout().fontFamilies();
+    EXPECT_NE(std::find(families.begin(), families.end(), "DejaVu Sans"), families.end());
 }
 
 }  // namespace

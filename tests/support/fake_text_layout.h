@@ -3,6 +3,9 @@
 // character (UTF-8 code point) is a box of 0.5 em by 1.25 em ("i" is half as wide) whose outline
 // is the closed rectangle of that box; a blank has a width but no outline.
 
+#include <string>
+#include <vector>
+
 #include "model/text_layout.h"
 
 namespace hw::test {
@@ -17,6 +20,10 @@ public:
 
     TextExtent measure(std::string_view text, std::string_view fontFamily, float fontSize) const override;
     TPathData outline(std::string_view text, std::string_view fontFamily, float fontSize) const override;
+    std::vector<std::string> fontFamilies() const override { return families; }
+
+    // What fontFamilies reports as installed.
+    std::vector<std::string> families;
 };
 
 }  // namespace hw::test
