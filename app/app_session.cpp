@@ -7,11 +7,13 @@
 #include "app/embedded_archive.h"
 #include "app/project_loading.h"
 #include "canvas/editor.h"
+#include "canvas/font_list_dialog.h"
 #include "common/ascii_text.h"
 #include "common/dialogs.h"
 #include "common/version.h"
 #include "model/autosave.h"
 #include "model/hw_path.h"
+#include "model/text_layout.h"
 #include "stitching/pricking_iron_library.h"
 #include "stitching/project_file.h"
 
@@ -162,7 +164,9 @@ void TAppSession::loadUserData()
 {
     std::vector<std::string> notes;
     readIronLibrary(false, notes);
-    readOptionsFile({}, false, notes);
+    const TextLayout* layout = editor_->textLayout();
+    readOptionsFile(layout ? layout->fontFamilies() : std::vector<std::string>{}, false, notes);
+    chooseTextFont();
     if (progress_)
         for (const std::string& note : notes)
             progress_(note);
@@ -198,7 +202,7 @@ void TAppSession::readOptionsFile(const std::vector<std::string>& fontFamilies, 
     }
     e.FPallet.takePenFromCurrentEntry();
     if (windowSettings_.fontListNeedsReset || windowSettings_.fontList.empty()) {
-        windowSettings_.fontList = fontFamilies;
+        windowSettings_.fontList = fontListOf(fontFamilies);
         windowSettings_.fontListNeedsReset = false;
     }
 }
@@ -241,6 +245,13 @@ void TAppSession::chooseTextFont()
     if (!listed(font) && !w.fontList.empty())
         font = w.fontList.front();
     w.textFont = font;
+
+    // The text tool's boxes.
+    TControls& c = editor_->controls;
+    if (!w.fontList.empty())
+        c.setItems("cmbFontNames", w.fontList);
+    c.setText("cmbFontNames", w.textFont);
+    c.setNumber("nbFontSize", w.textFontSize);
 }
 
 Status TAppSession::shutDown()
@@ -253,6 +264,12 @@ Status TAppSession::shutDown()
     };
 
     windowSettings_.language = e.FLangID;
+    if (const TControls::Control* fonts = e.controls.find("cmbFontNames")) {
+        if (!fonts->items.empty())
+            windowSettings_.fontList = fonts->items;
+        windowSettings_.textFont = fonts->text;
+    }
+    windowSettings_.textFontSize = static_cast<float>(e.controls.number("nbFontSize"));
     e.FOptions.FLangID = e.FLangID;
     e.FOptions.FLastVersion = kProgramVersion;
     e.FOptions.FLoadDemoProjectAtStartup = windowSettings_.loadDemoAtStartup;

@@ -113,6 +113,8 @@ void installDialogCommands(TAppSession& session, TDialogHooks hooks)
         return s->projectFile().string();
     };
 
+    // The text tool owns the font list and its command.
+    session.editor().onShowFontList = shared->showFontList;
     commands.add(TCommand{"actOpenOptions", "actOpenOptions", {}, [s, shared] { openOptions(*s, *shared); }, {}, {}});
     commands.add(TCommand{"btnEditPalette", "btnEditPalette", {}, [s, shared] { editPalette(*s, *shared); }, {}, {}});
     commands.add(TCommand{"actChangeStitchingHoleShape",

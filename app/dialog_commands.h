@@ -1,10 +1,12 @@
 #pragma once
-// The commands that open the window's own dialogs: the options, the line settings editor and the
-// pricking iron toolbox. The logic around each dialog (what it starts from, what OK changes)
-// lives here; showing it is the window's job, handed in as hooks.
+// The commands that open the window's own dialogs: the options, the line settings editor, the
+// pricking iron toolbox and the text tool's font list. The logic around each dialog (what it
+// starts from, what OK changes) lives here or with its tool; showing it is the window's job,
+// handed in as hooks.
 
 #include <functional>
 
+#include "canvas/font_list_dialog.h"
 #include "canvas/options_dialog.h"
 #include "canvas/palette_editor.h"
 #include "canvas/stitching_hole_toolbox.h"
@@ -22,14 +24,16 @@ struct TDialogHooks {
     std::function<bool(TfrmChangeStitchingHoleType&)> showPrickingIronToolbox;  // true: closed with OK
     // The SVG/DXF export's options window; true: export.
     std::function<bool(TfrmSVGExportOptions&)> showSvgExportOptions;
+    // "Font List"; true: OK.
+    std::function<bool(TfrmFontList&)> showFontList;
     // Whether the right-hand panel shows the iron tab; with a selected hole the toolbox opens
     // anyway. Empty counts as shown, so the toolbox is always reachable.
     std::function<bool()> prickingIronTabShown;
 };
 
 // Registers actOpenOptions, actChangeStitchingHoleShape (Ctrl+H) and btnEditPalette in the
-// editor's command table, and gives the SVG and DXF export commands their options window and
-// the project's file name. Call once per session.
+// editor's command table, gives the SVG and DXF export commands their options window and the
+// project's file name, and the text tool's actEditFontList its window. Call once per session.
 void installDialogCommands(TAppSession& session, TDialogHooks hooks);
 
 }  // namespace hw

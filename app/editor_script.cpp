@@ -324,14 +324,20 @@ Status TEditorScript::run(const std::vector<TScriptCommand>& commands, const std
             s = Failure{*misfit};
         if (!s) {
             dialogs_.clearAnswers();
+            dialogs_.clearWindowControls();
             return Failure{located(fileName, c.line, s.error())};
         }
     }
-    // An answer nobody asked for means the script and the editor disagree about what happened.
+    // An answer or a window's value nobody took means the script and the editor disagree about
+    // what happened.
     const std::vector<int> unused = dialogs_.unusedAnswerLines();
+    const std::vector<int> unusedValues = dialogs_.unusedWindowControlLines();
     dialogs_.clearAnswers();
+    dialogs_.clearWindowControls();
     if (!unused.empty())
         return Failure{located(fileName, unused.front(), "no dialog took this answer")};
+    if (!unusedValues.empty())
+        return Failure{located(fileName, unusedValues.front(), "no window took this value")};
     return {};
 }
 
@@ -339,7 +345,7 @@ Status TEditorScript::check(const TScriptCommand& c) const
 {
     if (c.verb == Verb::Action && !editor_.commands.find(c.name))
         return Failure{"unknown command \"" + c.name + "\""};
-    if (c.verb == Verb::Set && !editor_.controls.has(c.name))
+    if (c.verb == Verb::Set && !editor_.controls.has(c.name) && !dialogs_.isWindowControl(c.name))
         return Failure{"unknown control \"" + c.name + "\""};
     return {};
 }
@@ -435,6 +441,10 @@ Status TEditorScript::execute(const TScriptCommand& c)
         return {};
     }
     case Verb::Set:
+        if (!editor_.controls.has(c.name)) {
+            dialogs_.setWindowControl(c.name, c.value, c.line);
+            return {};
+        }
         if (auto error = editor_.controls.setFromText(c.name, c.value))
             return Failure{*error};
         return {};

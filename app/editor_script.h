@@ -8,9 +8,11 @@
 //   click X Y [mods]                move, down and up at one point
 //   wheel N [mods]                  N notches at the last mouse position, positive away from the user
 //   key NAME [shift] [ctrl] [alt]   F9, Del, Esc, A, Ctrl+Z ...
-//   set CONTROL VALUE               a number box, check box, radio button or combo box
+//   set CONTROL VALUE               a number box, check box, radio button, combo box or edit,
+//                                   or a control of the window the next command opens
+//                                   (memo lines separated by \n)
 //   action NAME                     any command of the command table, e.g. actUndo
-//   answer yes|no|cancel|TEXT       the reply to the next dialog
+//   answer yes|no|cancel|ok|TEXT    the reply to the next dialog; ok or cancel closes a window
 //   status                          prints the status line
 //   wait SECONDS                    lets the editor's timers run
 //   # comment

@@ -1,5 +1,6 @@
 #include "app/headless_session.h"
 
+#include <string>
 #include <utility>
 
 #include "app/app_session.h"
@@ -19,12 +20,20 @@ THeadlessSession::THeadlessSession(TAppPaths paths, THeadlessPlatform platform, 
 {
     registerFormats();
     // The windows the commands open are taken as they open: a script's action applies what they
-    // start with (the toolbox, for instance, rebuilds the selected holes; an export writes).
+    // start with (the toolbox, for instance, rebuilds the selected holes; an export writes). The
+    // font list takes what the script set in it, and an "ok" or "cancel" answer.
     TDialogHooks hooks;
     hooks.showOptions = [](OptionsDialog&) { return true; };
     hooks.showPaletteEditor = [](PaletteEditor&) { return TPaletteEditorResult::Ok; };
     hooks.showPrickingIronToolbox = [](TfrmChangeStitchingHoleType&) { return true; };
     hooks.showSvgExportOptions = [](TfrmSVGExportOptions&) { return true; };
+    dialogs_->declareWindowControls(TfrmFontList::controlNames());
+    hooks.showFontList = [d = dialogs_.get()](TfrmFontList& form) {
+        return d->runWindow("Font List", TfrmFontList::controlNames(),
+                            [&form](const std::string& name, const std::string& value) {
+                                return form.setControl(name, value);
+                            });
+    };
     installDialogCommands(*session_, std::move(hooks));
 }
 

@@ -1,5 +1,6 @@
 #include "app/script_dialogs.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/ascii_text.h"
@@ -11,6 +12,19 @@ namespace {
 bool isCancel(const std::string& text)
 {
     return equalsIgnoringAsciiCase(text, "cancel");
+}
+
+std::string unescaped(const std::string& value)
+{
+    std::string out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size() && (value[i + 1] == 'n' || value[i + 1] == '\\')) {
+            out += value[++i] == 'n' ? '\n' : '\\';
+            continue;
+        }
+        out += value[i];
+    }
+    return out;
 }
 
 }  // namespace
@@ -52,6 +66,63 @@ void TScriptDialogs::fail(const Answer& answer, const std::string& what)
     // The first misfit is the one worth reporting; later ones follow from it.
     if (!error_)
         error_ = "answer \"" + answer.text + "\" of line " + std::to_string(answer.line) + " does not fit " + what;
+}
+
+void TScriptDialogs::declareWindowControls(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+        if (!isWindowControl(name))
+            windowControls_.push_back(name);
+}
+
+bool TScriptDialogs::isWindowControl(const std::string& name) const
+{
+    return std::find(windowControls_.begin(), windowControls_.end(), name) != windowControls_.end();
+}
+
+void TScriptDialogs::setWindowControl(const std::string& name, const std::string& value, int line)
+{
+    windowValues_.push_back(WindowValue{name, unescaped(value), line});
+}
+
+std::vector<int> TScriptDialogs::unusedWindowControlLines() const
+{
+    std::vector<int> lines;
+    for (const WindowValue& v : windowValues_)
+        lines.push_back(v.line);
+    return lines;
+}
+
+bool TScriptDialogs::runWindow(const std::string& title, const std::vector<std::string>& controls,
+                               const ControlSetter& set)
+{
+    const std::string what = "window \"" + title + "\"";
+    std::vector<WindowValue> mine;
+    std::erase_if(windowValues_, [&](WindowValue& v) {
+        if (std::find(controls.begin(), controls.end(), v.control) == controls.end())
+            return false;
+        mine.push_back(std::move(v));
+        return true;
+    });
+    for (const WindowValue& v : mine) {
+        if (auto error = set(v.control, v.value)) {
+            if (!error_)
+                error_ = *error + " (set in line " + std::to_string(v.line) + ")";
+            return false;
+        }
+    }
+    // Only "ok" and "cancel" are this window's: another answer waits for the dialog it is for.
+    if (!answers_.empty()) {
+        const std::string& next = answers_.front().text;
+        const bool ok = equalsIgnoringAsciiCase(next, "ok");
+        if (ok || isCancel(next)) {
+            answers_.pop_front();
+            if (output_ && !ok)
+                output_("cancelled: " + what);
+            return ok;
+        }
+    }
+    return true;
 }
 
 void TScriptDialogs::showMessage(const std::string& text)

@@ -2,6 +2,11 @@
 // The dialogs of a script run. `answer` lines queue replies; each question takes the next one.
 // A question with nothing queued is cancelled, and its text is printed so that the person
 // running the script sees what the editor wanted to know. Messages are printed too.
+//
+// The windows the commands open (the font list, for one) are set like the editor's controls:
+// `set NAME VALUE` for one of their controls keeps the value until a window with that control
+// opens, which takes it before the answer that closes it: a queued "ok" or "cancel", or OK when
+// the next answer is neither.
 
 #include <deque>
 #include <functional>
@@ -27,6 +32,20 @@ public:
     std::vector<int> unusedAnswerLines() const;
     void clearAnswers() { answers_.clear(); }
 
+    // The controls a script may set in the windows; names the editor's controls do not have.
+    void declareWindowControls(const std::vector<std::string>& names);
+    bool isWindowControl(const std::string& name) const;
+    // `value` is written as in the script: "\n" separates the lines of a memo, "\\" is a
+    // backslash.
+    void setWindowControl(const std::string& name, const std::string& value, int line);
+    // Script lines of values no window took.
+    std::vector<int> unusedWindowControlLines() const;
+    void clearWindowControls() { windowValues_.clear(); }
+    // A window opens with these controls: the values set for them go to `set` in the order they
+    // were set (an error text back makes the script fail), then the answer closes it. True for OK.
+    using ControlSetter = std::function<std::optional<std::string>(const std::string& name, const std::string& value)>;
+    bool runWindow(const std::string& title, const std::vector<std::string>& controls, const ControlSetter& set);
+
     // An answer that did not fit its dialog ("maybe" to a Yes/No question, a colour that is no
     // colour). The dialog was cancelled; the runner turns this into an error of the current line.
     std::optional<std::string> takeError();
@@ -49,8 +68,16 @@ private:
     std::optional<Answer> take(const std::string& what);
     void fail(const Answer& answer, const std::string& what);
 
+    struct WindowValue {
+        std::string control;
+        std::string value;
+        int line = 0;
+    };
+
     Output output_;
     std::deque<Answer> answers_;
+    std::vector<std::string> windowControls_;
+    std::vector<WindowValue> windowValues_;
     std::optional<std::string> error_;
 };
 

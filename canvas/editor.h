@@ -35,6 +35,7 @@ namespace hw {
 class TCanvasTool;
 class TDialogs;
 class TextLayout;
+class TfrmFontList;
 
 // What the selection gestures and commands remember between events.
 struct TSelectionState {
@@ -188,6 +189,8 @@ public:
     std::function<bool(THW_Path& bezier, TPointF at)> onSplitBezierAt;
     // A click selected a text: its values go to the text boxes.
     std::function<void(THW_Path& text)> onStartTextEditing;
+    // The edited text was deselected: its editing ends (the text tool empties its boxes).
+    std::function<void()> onEndTextEditing;
     // A context menu ("pmForSelectedItems", "pmForBezierControlPoints") opens at a canvas point.
     std::function<void(const std::string& menu, TPointF screen)> onPopupMenu;
 
@@ -220,6 +223,9 @@ public:
     std::function<void()> onToolChanged;
     // A tool asks for the keyboard in a box ("edText").
     std::function<void(const std::string& control)> onFocusControl;
+    // Shows the "Font List" window modally (actEditFontList); true: OK. Empty: the command does
+    // nothing.
+    std::function<bool(TfrmFontList&)> onShowFontList;
 
     // --- painting ---
     // What the renderer reads; valid while the editor lives and is not changed. Painting snaps

@@ -129,15 +129,20 @@ std::vector<THW_Path*> TEditor::selectedShapes(bool skipDots, bool skipHoles)
 void TEditor::deselectAll()
 {
     FView.FSelectionCount = 0;
+    bool editingEnded = false;
     for (const auto& s : PathList()) {
         s->FIsManuallyClicked = false;
         if (!s->FSelected)
             continue;
         s->FSelected = false;
         s->clearTempParams();
-        if (renderFlags.FEditingText == s->FID)
+        if (renderFlags.FEditingText == s->FID) {
             renderFlags.FEditingText.reset();
+            editingEnded = true;
+        }
     }
+    if (editingEnded && onEndTextEditing)
+        onEndTextEditing();
     FSelection.FFirstSelection = -1;
     renderFlags.FIsRotationCenterSpecified = false;
     FSelection.FIsSnapPointManuallySet = false;
@@ -300,6 +305,8 @@ void TEditor::clickSelect(TPointF screen, TShiftState m)
                     onStartTextEditing(*s);
             } else if (renderFlags.FEditingText == s->FID) {
                 renderFlags.FEditingText.reset();
+                if (onEndTextEditing)
+                    onEndTextEditing();
             }
         }
     }

@@ -533,6 +533,29 @@ TEST(AppSession, ShutDownWritesOptionsAndIrons)
     EXPECT_EQ(app.session->irons().front()->FAvailableBlades, (std::vector<int>{1, 2, 3, 5, 10}));
 }
 
+// The text tool's list, family and size come from the options (or the installed families, by the
+// list's rule) and go back at shut-down.
+TEST(AppSession, TextToolFontsOutliveTheRun)
+{
+    App app;
+    app.putData(kOptionsFileName, kQuietOptions);
+    ASSERT_TRUE(app.session->startUp(TStartupArgs{{}, "", {"Sans", "@Sans", "Arial", "Sans"}}));
+    TControls& c = app.editor().controls;
+    EXPECT_EQ(c.find("cmbFontNames")->items, (std::vector<std::string>{"Arial", "Sans"}));
+    EXPECT_EQ(c.text("cmbFontNames"), "Arial");
+
+    c.setItems("cmbFontNames", {"Mono", "Serif"});
+    c.setText("cmbFontNames", "Serif");
+    c.setNumber("nbFontSize", 7.5);
+    ASSERT_TRUE(app.session->shutDown());
+    app.restart();
+    ASSERT_TRUE(app.session->startUp(TStartupArgs{{}, "", {"Arial"}}));
+    TControls& again = app.editor().controls;
+    EXPECT_EQ(again.find("cmbFontNames")->items, (std::vector<std::string>{"Mono", "Serif"}));
+    EXPECT_EQ(again.text("cmbFontNames"), "Serif");
+    EXPECT_EQ(again.number("nbFontSize"), 7.5);
+}
+
 TEST(AppSession, TranslationImport)
 {
     struct Case {

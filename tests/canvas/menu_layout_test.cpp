@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "canvas/editor.h"
+#include "canvas/tools/options_tabs.h"
 #include "common/dialogs.h"
 #include "common/multi_lang.h"
 
@@ -45,6 +46,11 @@ std::set<std::string> reachableNames()
     std::set<std::string> names(toolBarCommands().begin(), toolBarCommands().end());
     for (const NamedMenu& menu : everyMenu())
         forEachEntry(*menu.entries, [&](const TMenuEntry& e) { names.insert(e.name); });
+    // Buttons of the tools' options tabs.
+    for (const TOptionsTab& tab : optionsTabs())
+        for (const TOptionsItem& item : tab.items)
+            if (item.kind == TOptionsItem::Kind::Command)
+                names.insert(std::string(item.name));
     return names;
 }
 
@@ -55,7 +61,7 @@ TEST(MenuLayout, EveryEditorCommandIsReachableFromTheWindow)
     const std::set<std::string> reachable = reachableNames();
     ASSERT_FALSE(editor.commands.all().empty());
     for (const TCommand& command : editor.commands.all())
-        EXPECT_TRUE(reachable.count(command.name)) << command.name << " is in no menu and not on the tool bar";
+        EXPECT_TRUE(reachable.count(command.name)) << command.name << " is in no menu, not on the tool bar and on no options tab";
 }
 
 TEST(MenuLayout, NamesMatchTheTranslationTableAndEveryCommandOfItIsReachable)
@@ -82,7 +88,7 @@ TEST(MenuLayout, NamesMatchTheTranslationTableAndEveryCommandOfItIsReachable)
     for (const auto& [key, phrase] : *english) {
         if (key.rfind("act", 0) != 0 || elsewhere.count(key))
             continue;
-        EXPECT_TRUE(reachable.count(key)) << key << " is in no menu and not on the tool bar";
+        EXPECT_TRUE(reachable.count(key)) << key << " is in no menu, not on the tool bar and on no options tab";
     }
 }
 
