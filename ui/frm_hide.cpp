@@ -38,6 +38,8 @@
 #include "platform/qt/qt_input_events.h"
 #include "ui/app_icon.h"
 #include "ui/canvas_box.h"
+#include "ui/font_list_dialog.h"
+#include "ui/drawing_tool_widgets.h"
 #include "ui/options_dialog.h"
 #include "ui/palette_box.h"
 #include "ui/palette_editor_dialog.h"
@@ -163,6 +165,8 @@ TfrmHide::~TfrmHide()
     TEditor& e = editor();
     e.onRequestRepaint = nullptr;
     e.onPopupMenu = nullptr;
+    e.onToolChanged = nullptr;
+    e.onFocusControl = nullptr;
     session_->onStateChanged = nullptr;
     session_->onBusy = nullptr;
     session_->onShowReleaseNotes = nullptr;
@@ -207,6 +211,7 @@ void TfrmHide::installDialogs()
         return showPrickingIronToolbox(form, this, translate);
     };
     hooks.showSvgExportOptions = [this](TfrmSVGExportOptions& form) { return showSvgExportOptionsDialog(form, this); };
+    hooks.showFontList = [this, translate](TfrmFontList& form) { return showFontListDialog(form, this, translate); };
     installDialogCommands(*session_, std::move(hooks));
 }
 
@@ -216,9 +221,21 @@ void TfrmHide::buildWidgets()
 {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("pnlMain"));
-    auto* row = new QHBoxLayout(central);
-    row->setContentsMargins(4, 4, 4, 4);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(4);
+    // The active tool's options, under the top tool bar.
+    pcTopTabs_ = new TToolOptionsPanel(editor(), central);
+    pcTopTabs_->runCommand = [this](const std::string& name) { runCommand(name); };
+    pcTopTabs_->onEdited = [this] {
+        // The preview follows the options.
+        editor().requestRepaint();
+        afterCommand();
+    };
+    column->addWidget(pcTopTabs_);
+    auto* row = new QHBoxLayout;
     row->setSpacing(6);
+    column->addLayout(row, 1);
 
     row->addWidget(buildPalettePanels());
 
@@ -518,18 +535,6 @@ void TfrmHide::buildToolBar()
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
-    sbSelect_ = new QToolButton(bar);
-    sbSelect_->setObjectName(QStringLiteral("sbSelect"));
-    sbSelect_->setText(windowText(editor(), "sbSelect"));
-    sbSelect_->setCheckable(true);
-    sbSelect_->setFocusPolicy(Qt::NoFocus);
-    connect(sbSelect_, &QToolButton::clicked, this, [this] {
-        editor().sbToolsClick("sbSelect");
-        afterCommand();
-    });
-    bar->addWidget(sbSelect_);
-    bar->addSeparator();
-
     for (const std::string& name : toolBarCommands()) {
         QAction* action = commandAction(name);
         if (!action)
@@ -540,6 +545,11 @@ void TfrmHide::buildToolBar()
         button->setFocusPolicy(Qt::NoFocus);
         bar->addWidget(button);
     }
+
+    // The drawing tools, one latching button each, at the left edge.
+    tbTools_ = new TDrawingToolBar(editor(), this);
+    tbTools_->onToolClicked = [this] { afterCommand(); };
+    addToolBar(Qt::LeftToolBarArea, tbTools_);
 }
 
 void TfrmHide::refreshCommandStates()
@@ -595,6 +605,12 @@ void TfrmHide::wireSession()
     e.onRequestRepaint = [this](bool rulersOnly) { requestRepaint(rulersOnly); };
     e.onBeep = [] { QApplication::beep(); };
     e.onPopupMenu = [this](const std::string& menu, TPointF at) { popupMenu(menu, at); };
+    // A key, Escape or a script may change the tool: the buttons and the page follow.
+    e.onToolChanged = [this] {
+        tbTools_->mirror();
+        pcTopTabs_->mirror();
+    };
+    e.onFocusControl = [this](const std::string& control) { pcTopTabs_->focusControl(control); };
 }
 
 void TfrmHide::showReleaseNotesLater(const std::string& text)
@@ -633,9 +649,12 @@ void TfrmHide::mirrorState()
         pnlOpenDemoAtStartup_->setVisible(s.demoPanelVisible());
         chkOpenDemoAtStartup_->setChecked(s.windowSettings().loadDemoAtStartup);
         chkHighlightActiveLayer_->setChecked(e.FDocument.chkHighlightActiveLayer);
-        sbSelect_->setChecked(e.isSelectTool());
         mirroring_ = wasMirroring;
     }
+    // The right-hand panel stays shown whatever the tool: its iron list is still the only place
+    // where an iron is chosen.
+    tbTools_->mirror();
+    pcTopTabs_->mirror();
     mirrorLayerPanel();
     mirrorIronTree();
     mirrorReadouts();
@@ -843,6 +862,9 @@ void TfrmHide::relabel()
     }
     translateCommands();
     translateForm(*this);
+    // Captions without a translation fall back to the tables' English.
+    tbTools_->relabel();
+    pcTopTabs_->relabel();
     // Hints follow the language even when it has no text for them.
     chkHighlightActiveLayer_->setToolTip(qs(e.translate("actLayer_HighlightShapesOnCurrentLayer")));
     btnAddLayer_->setToolTip(qs(e.translate("actLayer_AddNewLayer")));
@@ -899,7 +921,10 @@ void TfrmHide::translateForm(QWidget& form)
                 key = tool->defaultAction()->objectName();
             if (const std::string t = translation(key); !t.empty()) {
                 button->setText(qs(t));
-                fitTextToControl(*button);
+                // A button showing its icon only keeps its size.
+                auto* tool = qobject_cast<QToolButton*>(button);
+                if (!tool || tool->toolButtonStyle() != Qt::ToolButtonIconOnly)
+                    fitTextToControl(*button);
             }
         } else if (auto* label = qobject_cast<QLabel*>(component)) {
             if (const std::string t = translation(name); !t.empty()) {
@@ -1029,6 +1054,18 @@ void TfrmHide::keyDown(QKeyEvent* e)
 
 void TfrmHide::keyPressEvent(QKeyEvent* e)
 {
+    // Keys a box of the options panel leaves over (Enter, arrows) are no tool keys. Escape hands
+    // the keyboard back to the canvas; from the text box it also ends the text's editing, as it
+    // does on the canvas.
+    if (QWidget* box = pcTopTabs_->focusedBox()) {
+        if (e->key() == Qt::Key_Escape) {
+            pbox_->setFocus(Qt::OtherFocusReason);
+            if (box->objectName() == QStringLiteral("edText"))
+                keyDown(e);
+        }
+        e->accept();
+        return;
+    }
     keyDown(e);
     e->accept();
 }

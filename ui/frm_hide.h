@@ -33,6 +33,8 @@ class TDialogs;
 class TEditor;
 struct TMenuEntry;
 class TCanvasBox;
+class TDrawingToolBar;
+class TToolOptionsPanel;
 class TRulerBox;
 class TPaletteBox;
 
@@ -139,7 +141,8 @@ private:
     QPushButton* btnDeleteLayer_ = nullptr;
     QCheckBox* chkHighlightActiveLayer_ = nullptr;
     QTreeWidget* tvPrickingIrons_ = nullptr;
-    QToolButton* sbSelect_ = nullptr;
+    TDrawingToolBar* tbTools_ = nullptr;
+    TToolOptionsPanel* pcTopTabs_ = nullptr;
     QFrame* pnlOpenDemoAtStartup_ = nullptr;
     QCheckBox* chkOpenDemoAtStartup_ = nullptr;
     QLabel* lblStatus_ = nullptr;

@@ -22,7 +22,7 @@ NumberEdit::NumberEdit(const char* componentName, QWidget* parent) : QLineEdit(p
 void NumberEdit::showValue()
 {
     if (value)
-        setText(QString::fromStdString(formatFixed(value(), decimals)));
+        setText(QString::fromStdString(format ? format(value()) : formatFixed(value(), decimals)));
 }
 
 void NumberEdit::keyPressEvent(QKeyEvent* event)

@@ -19,6 +19,8 @@ public:
     // The value to show and its decimals.
     std::function<double()> value;
     int decimals = 2;
+    // How the value is written, when not with `decimals` fixed digits.
+    std::function<std::string(double)> format;
     // Up and Down change the value by this much; 0 leaves the arrow keys alone.
     double step = 0;
 

@@ -1,23 +1,32 @@
 // Takes a picture of the main window as a new user first sees it: a fresh data folder, the
 // English demo open, 1600 x 1000 pixels. For the README; scripts/screenshot runs it.
+// With --drawing-tools the picture shows the rectangle tool at work instead: its button pressed
+// with its hint, its options on show and the rectangle following the mouse after the first click.
 //
-//   hw_window_screenshot OUT.png
+//   hw_window_screenshot [--drawing-tools] OUT.png
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include "app/app_paths.h"
 #include "app/app_session.h"
+#include "canvas/editor.h"
+#include "canvas/view.h"
 #include "common/dialogs.h"
 #include "ui/app_identity.h"
 #include "ui/frm_hide.h"
@@ -43,14 +52,63 @@ bool waitForExposure(const QWidget& window)
     return false;
 }
 
+void sendMouse(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButton button)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+// The rectangle tool chosen with its button, its first corner clicked in the free space under
+// the demo and the mouse moved on: the preview and its readouts follow it.
+bool startRectangle(hw::TfrmHide& window)
+{
+    auto* button = window.findChild<QAbstractButton*>(QStringLiteral("sbRect"));
+    auto* pbox = window.findChild<QWidget*>(QStringLiteral("pbox"));
+    if (!button || !pbox)
+        return false;
+    button->click();
+    const auto at = [&window](float x, float y) {
+        const hw::TPointF p = hw::worldToScreen(window.editor().FView, hw::TPointF(x, y));
+        return QPointF(p.x, p.y);
+    };
+    const QPointF first = at(40, 110);
+    sendMouse(*pbox, QEvent::MouseMove, first, Qt::NoButton);
+    sendMouse(*pbox, QEvent::MouseButtonPress, first, Qt::LeftButton);
+    sendMouse(*pbox, QEvent::MouseButtonRelease, first, Qt::LeftButton);
+    for (int i = 1; i <= 10; ++i)
+        sendMouse(*pbox, QEvent::MouseMove, at(40 + 9.0f * i, 110 + 3.8f * i), Qt::NoButton);
+    if (window.editor().FView.Clicked_Points.size() != 1)
+        return false;
+    // The hint shows as when the mouse rests on the button.
+    QToolTip::showText(button->mapToGlobal(QPoint(button->width() + 2, button->height() / 2)), button->toolTip(),
+                       button, {}, 60000);
+    return true;
+}
+
+// The window as on the screen, the hint's own window included; the window alone where the
+// platform cannot read the screen.
+QImage screenPicture(QWidget& window)
+{
+    if (QScreen* screen = window.screen()) {
+        const QRect frame = window.frameGeometry();
+        const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        if (!shot.isNull())
+            return shot.toImage();
+    }
+    return window.grab().toImage();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUT.png\n", argv[0]);
+    const bool drawingTools = argc == 3 && std::string(argv[1]) == "--drawing-tools";
+    if (argc != 2 && !drawingTools) {
+        std::fprintf(stderr, "usage: %s [--drawing-tools] OUT.png\n", argv[0]);
         return 2;
     }
+    const char* out = argv[argc - 1];
     QApplication app(argc, argv);
     hw::setApplicationIdentity();
     QTemporaryDir data;
@@ -83,9 +141,16 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "hw_window_screenshot: the window was not exposed; taking it anyway\n");
         // The window fits the demo to its canvas as shown, as on any first start.
         runEventsFor(500);
-        const QImage picture = window.grab().toImage();
-        if (!picture.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-            std::fprintf(stderr, "hw_window_screenshot: cannot write %s\n", argv[1]);
+        if (drawingTools) {
+            if (!startRectangle(window)) {
+                std::fprintf(stderr, "hw_window_screenshot: the rectangle tool did not start\n");
+                return 1;
+            }
+            runEventsFor(300);
+        }
+        const QImage picture = drawingTools ? screenPicture(window) : window.grab().toImage();
+        if (!picture.save(QString::fromLocal8Bit(out), "PNG")) {
+            std::fprintf(stderr, "hw_window_screenshot: cannot write %s\n", out);
             result = 1;
         }
     }
