@@ -1,6 +1,7 @@
 #include "canvas/controls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -147,7 +148,11 @@ std::optional<std::string> TControls::setFromText(const std::string& name, const
     case Kind::Number:
         try {
             TExpressionParser parser;
-            setNumber(name, parser.ParseExpressionToFloat(value));
+            const double number = parser.ParseExpressionToFloat(value);
+            // 0/0 or 1/0 is a slip, not the box's limit.
+            if (!std::isfinite(number))
+                return name + ": \"" + value + "\" is not a finite number";
+            setNumber(name, number);
         } catch (const std::exception& e) {
             return name + ": " + e.what();
         }

@@ -70,7 +70,8 @@ TEST(Controls, SetFromScriptText)
         bool ok;
     };
     const Case cases[] = {
-        {"nbLineLength", "12.5*2", true}, {"nbLineLength", "abc(", false}, {"chkFillOn", "on", true},
+        {"nbLineLength", "12.5*2", true}, {"nbLineLength", "abc(", false}, {"nbLineLength", "1/0", false},
+        {"nbLineLength", "0/0", false},   {"chkFillOn", "on", true},
         {"chkFillOn", "maybe", false},    {"cmbFont", "DejaVu Sans", true}, {"cmbFont", "Comic", false},
         {"nbNothing", "1", false},
     };
