@@ -38,7 +38,10 @@ function(hw_test_suite name)
     HW_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(hw_${name}_tests
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    # One value per property: the discovery writes a list as separate words, and a second
+    # variable in ENVIRONMENT would be lost.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
 
 # hw_embed_resource(<target> <file> FUNCTION <name> HEADER <include> [DEPENDS ...])
