@@ -7,53 +7,35 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_session.h"
 #include "canvas/editor.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
-#include "stitching/project_file.h"
+#include "tests/support/script_session.h"
 #include "tests/support/shapes.h"
-#include "tests/support/temp_folder.h"
 
 namespace hw {
 namespace {
 
 struct DrawingScript : ::testing::Test {
-    test::TempFolder temp;
-    std::unique_ptr<THeadlessSession> session;
+    std::unique_ptr<test::ScriptSession> script;
     TShapeList doc;
 
-    TEditor& editor() { return session->editor(); }
+    TEditor& editor() { return script->editor(); }
 
-    // Opens the document in a fresh session (the options as they start) at 10 pixels a
-    // millimetre with the origin in the corner.
+    // Opens the document in a fresh session: the options as they start.
     void open()
     {
-        session = std::make_unique<THeadlessSession>(
-            TAppPaths{temp / "data", temp / "data/repository", temp / "data/catalogs"}, THeadlessPlatform{},
-            [](const std::string&) {}, nullptr);
-        ASSERT_TRUE(writeProjectFile(doc, {}, temp / "in.hwc"));
-        ASSERT_TRUE(session->openProject(temp / "in.hwc"));
-        editor().setCanvasSize(1000, 800);
-        editor().FView.FScale = {10, 10};
-        editor().FView.FOffset = {0, 0};
+        script = std::make_unique<test::ScriptSession>();
+        script->open(doc);
     }
 
-    void run(const std::string& script)
+    void run(const std::string& text)
     {
-        test::putFile(temp / "s.txt", script);
-        const Status s = session->runScript(temp / "s.txt");
+        const Status s = script->run(text);
         ASSERT_TRUE(s) << s.error();
     }
 
-    // Runs the script on the opened document, saves, and reads the saved shapes back in order.
-    std::vector<std::unique_ptr<THW_Path>> saved(const std::string& script)
-    {
-        run(script + "\nsave " + (temp / "out.hwc").string() + "\n");
-        auto content = readProject(test::fileContent(temp / "out.hwc"), {});
-        EXPECT_TRUE(content) << content.error();
-        return content ? std::move(content->shapes) : std::vector<std::unique_ptr<THW_Path>>{};
-    }
+    test::ScriptSession::Shapes saved(const std::string& text) { return script->saved(text); }
 };
 
 struct Segment {

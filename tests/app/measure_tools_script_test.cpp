@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_session.h"
-#include "canvas/editor.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
-#include "stitching/project_file.h"
+#include "tests/support/script_session.h"
 #include "tests/support/shapes.h"
-#include "tests/support/temp_folder.h"
 
 namespace hw {
 namespace {
@@ -24,36 +21,23 @@ constexpr int kLineId = 1;
 constexpr int kCircleId = 2;
 
 struct MeasureScript : ::testing::Test {
-    test::TempFolder temp;
-    THeadlessSession session{TAppPaths{temp / "data", temp / "data/repository", temp / "data/catalogs"},
-                             THeadlessPlatform{}, [](const std::string&) {}, nullptr};
+    test::ScriptSession script;
+    TShapeList doc;
 
     void SetUp() override
     {
-        TShapeList doc;
         test::add(doc, test::line({10, 10}, {50, 10}, {.id = kLineId}));
         test::add(doc, test::circle({40, 40}, 20, {.id = kCircleId}));
-        ASSERT_TRUE(writeProjectFile(doc, {}, temp / "in.hwc"));
     }
 
     // Opens the document, runs the gestures, saves and reads back the shapes the tools added.
-    std::vector<std::unique_ptr<THW_Path>> drawn(const std::string& gestures)
+    test::ScriptSession::Shapes drawn(const std::string& gestures)
     {
-        std::vector<std::unique_ptr<THW_Path>> out;
-        EXPECT_TRUE(session.openProject(temp / "in.hwc"));
-        TEditor& e = session.editor();
-        e.setCanvasSize(800, 600);
-        e.FView.FScale = {10, 10};
-        e.FView.FOffset = {0, 0};
-        test::putFile(temp / "s.txt", gestures + "\nsave " + (temp / "out.hwc").string() + "\n");
-        const Status s = session.runScript(temp / "s.txt");
-        EXPECT_TRUE(s) << s.error();
-        auto content = readProject(test::fileContent(temp / "out.hwc"), {});
-        EXPECT_TRUE(content) << content.error();
-        if (content)
-            for (auto& shape : content->shapes)
-                if (shape->FID != kLineId && shape->FID != kCircleId)
-                    out.push_back(std::move(shape));
+        script.open(doc);
+        test::ScriptSession::Shapes out;
+        for (auto& shape : script.saved(gestures))
+            if (shape->FID != kLineId && shape->FID != kCircleId)
+                out.push_back(std::move(shape));
         return out;
     }
 };

@@ -9,42 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_session.h"
-#include "canvas/editor.h"
 #include "model/hw_path.h"
-#include "stitching/project_file.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/script_session.h"
 
 namespace hw {
 namespace {
 
-using Shapes = std::vector<std::unique_ptr<THW_Path>>;
-
-// A fresh session at 10 pixels a millimetre with the origin in the corner.
-struct ScriptRun {
-    test::TempFolder temp;
-    THeadlessSession session{TAppPaths{temp / "data", temp / "data/repository", temp / "data/catalogs"},
-                             THeadlessPlatform{}, [](const std::string&) {}, nullptr};
-
-    ScriptRun()
-    {
-        TEditor& e = session.editor();
-        e.setCanvasSize(800, 600);
-        e.FView.FScale = {10, 10};
-        e.FView.FOffset = {0, 0};
-    }
-
-    // Runs the gestures, saves and reads the saved shapes back in document order.
-    Shapes saved(const std::string& gestures)
-    {
-        test::putFile(temp / "s.txt", gestures + "\nsave " + (temp / "out.hwc").string() + "\n");
-        const Status s = session.runScript(temp / "s.txt");
-        EXPECT_TRUE(s) << s.error();
-        auto content = readProject(test::fileContent(temp / "out.hwc"), {});
-        EXPECT_TRUE(content) << content.error();
-        return content ? std::move(content->shapes) : Shapes{};
-    }
-};
+using Shapes = test::ScriptSession::Shapes;
 
 double dist(TPointF a, TPointF b)
 {
@@ -152,7 +123,7 @@ TEST(ShapeToolsScript, DrawingsAreSavedAsTheirShapes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptRun run;
+        test::ScriptSession run;
         const Shapes shapes = run.saved(c.script);
         ASSERT_EQ(kinds(shapes), c.kinds);
         c.check(shapes);

@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_session.h"
 #include "canvas/editor.h"
 #include "model/hw_path.h"
-#include "stitching/project_file.h"
 #include "tests/support/fake_text_layout.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/script_session.h"
 
 namespace hw {
 namespace {
@@ -25,39 +23,18 @@ test::FakeTextLayout withFamilies()
 }
 
 struct TextScript : ::testing::Test {
-    test::TempFolder temp;
     const test::FakeTextLayout layout = withFamilies();
-    std::vector<std::string> printed;
-    THeadlessSession session{TAppPaths{temp / "data", temp / "data/repository", temp / "data/catalogs"},
-                             THeadlessPlatform{&layout, nullptr},
-                             [this](const std::string& line) { printed.push_back(line); }, nullptr};
+    test::ScriptSession script{THeadlessPlatform{&layout, nullptr}};
 
-    TextScript()
-    {
-        TEditor& e = session.editor();
-        e.setCanvasSize(800, 600);
-        e.FView.FScale = {10, 10};
-        e.FView.FOffset = {0, 0};
-    }
-
-    Status run(const std::string& script)
-    {
-        test::putFile(temp / "s.txt", script);
-        return session.runScript(temp / "s.txt");
-    }
+    Status run(const std::string& text) { return script.run(text); }
 
     // The texts of the project the script saves at its end.
-    std::vector<std::unique_ptr<THW_Path>> savedTexts(const std::string& script)
+    test::ScriptSession::Shapes savedTexts(const std::string& text)
     {
-        const Status s = run(script + "\nsave " + (temp / "out.hwc").string() + "\n");
-        EXPECT_TRUE(s) << s.error();
-        std::vector<std::unique_ptr<THW_Path>> texts;
-        auto content = readProject(test::fileContent(temp / "out.hwc"), {});
-        EXPECT_TRUE(content) << content.error();
-        if (content)
-            for (auto& shape : content->shapes)
-                if (shape->FShapeType == TShapeKind::Text)
-                    texts.push_back(std::move(shape));
+        test::ScriptSession::Shapes texts;
+        for (auto& shape : script.saved(text))
+            if (shape->FShapeType == TShapeKind::Text)
+                texts.push_back(std::move(shape));
         return texts;
     }
 };
@@ -107,7 +84,7 @@ TEST_F(TextScript, FontListWindowTakesTheScriptsValues)
                                   "action actEditFontList\n");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->FFontFamily, "Mono") << "OK chooses the first of the new list";
-    const TControls::Control* fonts = session.editor().controls.find("cmbFontNames");
+    const TControls::Control* fonts = script.editor().controls.find("cmbFontNames");
     EXPECT_EQ(fonts->items, (std::vector<std::string>{"Mono", "Serif", "Arial"}));
 
     // The list's families are the only choices now.
@@ -137,7 +114,7 @@ TEST_F(TextScript, WindowValuesThatDoNotFitFailTheScript)
         // Nothing is left over for the next script.
         EXPECT_TRUE(run("status\n"));
     }
-    EXPECT_EQ(session.editor().controls.find("cmbFontNames")->items, (std::vector<std::string>{"Sans", "Serif"}));
+    EXPECT_EQ(script.editor().controls.find("cmbFontNames")->items, (std::vector<std::string>{"Sans", "Serif"}));
 }
 
 }  // namespace
