@@ -14,7 +14,6 @@
 #include "ui/frm_hide.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
 
@@ -63,14 +62,6 @@ std::string systemLanguageId()
     return language.toStdString();
 }
 
-std::vector<std::string> installedFontFamilies()
-{
-    std::vector<std::string> families;
-    for (const QString& family : QFontDatabase::families())
-        families.push_back(family.toStdString());
-    return families;
-}
-
 int runWindow(int argc, char** argv, const hw::CommandLine& cl, const hw::TAppPaths& paths)
 {
     QApplication app(argc, argv);
@@ -80,7 +71,7 @@ int runWindow(int argc, char** argv, const hw::CommandLine& cl, const hw::TAppPa
     if (!cl.projectFile.empty())
         args.projectFile = std::filesystem::path(cl.projectFile);
     args.systemLanguage = systemLanguageId();
-    args.fontFamilies = installedFontFamilies();
+    args.fontFamilies = hw::QtTextLayout().fontFamilies();
 
     hw::QtDialogs dialogs;
     hw::TfrmHide window(paths, dialogs, args);

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFontDatabase>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -29,6 +28,7 @@
 #include "canvas/view.h"
 #include "common/dialogs.h"
 #include "ui/app_identity.h"
+#include "platform/qt/qt_text_layout.h"
 #include "ui/frm_hide.h"
 
 namespace {
@@ -123,8 +123,7 @@ int main(int argc, char** argv)
     }
     hw::TStartupArgs args;
     args.systemLanguage = "en";
-    for (const QString& family : QFontDatabase::families())
-        args.fontFamilies.push_back(family.toStdString());
+    args.fontFamilies = hw::QtTextLayout().fontFamilies();
 
     // The release notes of a first start would cover the window; nobody is there to close them.
     hw::TSilentDialogs dialogs;

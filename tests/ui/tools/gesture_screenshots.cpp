@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
@@ -42,6 +41,7 @@
 #include "stitching/project_file.h"
 #include "tests/support/shapes.h"
 #include "ui/app_identity.h"
+#include "platform/qt/qt_text_layout.h"
 #include "ui/frm_hide.h"
 
 namespace hw {
@@ -358,7 +358,7 @@ void run(Driver& d)
     d.xdotool({"keyup", "ctrl"});
     d.check(a().FSelected && !b().FSelected && curve3().FSelected, "Ctrl+click takes line B out");
 
-    // Escape ends a rectangle under way: the selection stays as it was.
+    // Escape ends a rectangle under way and, in the select tool, empties the selection too.
     runEventsFor(450);
     d.moveTo(corner1);
     d.press();
@@ -367,7 +367,7 @@ void run(Driver& d)
     d.check(d.step() == TSelectTool::Step::Idle, "Escape ends the rectangle");
     d.shot("rectangle_ended_by_escape");
     d.release();
-    d.check(a().FSelected && curve3().FSelected && !curve4().FSelected, "the selection stays after Escape");
+    d.check(!a().FSelected && !curve3().FSelected && !curve4().FSelected, "Escape empties the selection");
 
     // Keys: select all, deselect all, nudging.
     d.key("ctrl+a");
@@ -420,8 +420,7 @@ int main(int argc, char** argv)
     hw::TStartupArgs args;
     args.systemLanguage = "en";
     args.projectFile = project;
-    for (const QString& family : QFontDatabase::families())
-        args.fontFamilies.push_back(family.toStdString());
+    args.fontFamilies = hw::QtTextLayout().fontFamilies();
 
     hw::TSilentDialogs dialogs;
     hw::TfrmHide window(*paths, dialogs, args);
