@@ -1,11 +1,14 @@
 // Drives the main window with the X server's own pointer and keyboard (xdotool) through the
-// select tool's gestures, checks what each did and takes a picture of the screen at each step,
-// menus included, for a person to look at. Needs an X display and xdotool:
+// select tool's gestures and then the drawing tools' figures, checks what each did and takes a
+// picture of the screen at each step, menus and previews included, for a person to look at.
+// Needs an X display and xdotool:
 //
-//   xvfb-run -a -s "-screen 0 1600x1000x24" build/hw_gesture_screenshots OUT_FOLDER
+//   xvfb-run -a -s "-screen 0 1600x1000x24" build/hw_gesture_screenshots OUT_FOLDER [select|draw]
 //
-// Exits 1 when a check failed; every check prints one line.
+// The last argument runs one of the two parts alone. Exits 1 when a check failed; every check
+// prints one line.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -25,6 +29,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -33,6 +38,8 @@
 #include "app/app_session.h"
 #include "canvas/editor.h"
 #include "canvas/tools/select_tool.h"
+#include "canvas/tools/text_tool.h"
+#include "canvas/tools/tool_buttons.h"
 #include "canvas/view.h"
 #include "common/dialogs.h"
 #include "model/geometry.h"
@@ -190,6 +197,61 @@ public:
 
     QMenu* menu(const char* name) const { return window_.findChild<QMenu*>(QString::fromLatin1(name)); }
 
+    // The screen point in the middle of a named widget: a button, a box of the options tab.
+    QPoint centreOf(const char* name) const
+    {
+        const auto* w = window_.findChild<QWidget*>(QString::fromLatin1(name));
+        if (!w)
+            throw std::runtime_error("no widget " + std::string(name));
+        return w->mapToGlobal(w->rect().center());
+    }
+    bool latched(const char* name) const
+    {
+        const auto* b = window_.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        return b && b->isChecked();
+    }
+    // The options tab on show.
+    std::string page() const
+    {
+        const auto* tabs = window_.findChild<QTabWidget*>(QStringLiteral("pcTopTabs"));
+        return tabs && tabs->currentWidget() ? tabs->currentWidget()->objectName().toStdString() : std::string();
+    }
+    // The widget with the keyboard.
+    std::string focused() const
+    {
+        const QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() : std::string();
+    }
+    // Typed key by key, as a hand types.
+    void type(const char* text) { xdotool({"type", "--delay", "80", QString::fromUtf8(text)}, 250); }
+
+    // The view shows the world from `topLeft` at `scale` pixels a millimetre, as panning and
+    // zooming there would.
+    void showWorld(TPointF topLeft, float scale)
+    {
+        editor_.FView.FScale = {scale, scale};
+        editor_.FView.FOffset = topLeft * -scale;
+        editor_.requestRepaint();
+        runEventsFor(200);
+    }
+    bool onCanvas(QPoint global) const { return pbox_->rect().contains(pbox_->mapFromGlobal(global)); }
+    // The highest id in the document, to tell the shapes added after it.
+    int topId() const
+    {
+        int top = 0;
+        for (const auto& s : editor_.PathList())
+            top = std::max(top, s->FID);
+        return top;
+    }
+    std::vector<const THW_Path*> addedSince(int id) const
+    {
+        std::vector<const THW_Path*> out;
+        for (const auto& s : editor_.PathList())
+            if (s->FID > id)
+                out.push_back(s.get());
+        return out;
+    }
+
 private:
     TfrmHide& window_;
     TEditor& editor_;
@@ -203,6 +265,16 @@ private:
 std::string str(TPointF p)
 {
     return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+}
+
+bool near(float a, float b, float tolerance = 1e-3f)
+{
+    return std::fabs(a - b) <= tolerance;
+}
+
+bool near(TPointF a, TPointF b, float tolerance = 1e-3f)
+{
+    return near(a.x, b.x, tolerance) && near(a.y, b.y, tolerance);
 }
 
 void run(Driver& d)
@@ -398,13 +470,297 @@ void run(Driver& d)
     d.shot("after_keys");
 }
 
+
+// The drawing tools' figures, drawn on empty canvas right of the select tool's shapes: at 8
+// pixels a millimetre the grid's nodes lie 5 mm apart and catch the clicks made on them.
+const TPointF kDrawingOrigin(200, 0);
+
+TPointF w(float x, float y)
+{
+    return kDrawingOrigin + TPointF(x, y);
+}
+
+// The tool is on, its button alone latched, its options tab on show.
+void checkTool(Driver& d, const char* tool, const char* page, const std::string& how)
+{
+    std::string latched;
+    for (const TToolButton& b : toolButtons())
+        if (d.latched(std::string(b.name).c_str()))
+            latched += (latched.empty() ? "" : " ") + std::string(b.name);
+    d.check(d.editor().activeTool() == tool && latched == tool,
+            how + " chooses " + tool + ": \"" + d.editor().activeTool() + "\", latched \"" + latched + "\"");
+    d.check(d.page() == page, std::string(tool) + " shows its tab " + page + ": \"" + d.page() + "\"");
+}
+
+void typeToolKey(Driver& d, const char* key, const char* tool, const char* page)
+{
+    d.key(key);
+    checkTool(d, tool, page, std::string("the key ") + key);
+}
+
+// Clicks a figure's points; before the last the pointer glides there and the preview is pictured.
+// `held` is a key held from the glide to the last click ("shift"), or null.
+void drawFigure(Driver& d, const std::vector<TPointF>& points, const char* previewShot, const char* held = nullptr)
+{
+    for (const TPointF p : points)
+        if (!d.onCanvas(d.at(p)))
+            d.check(false, std::string(previewShot) + ": " + str(p) + " lies off the canvas");
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        d.click(d.at(points[i]));
+    d.check(d.editor().FView.Clicked_Points.size() == points.size() - 1,
+            std::string(previewShot) + ": the first clicks are collected (" +
+                std::to_string(d.editor().FView.Clicked_Points.size()) + ")");
+    if (held)
+        d.xdotool({"keydown", held});
+    d.glide(d.at(points[points.size() - 2]), d.at(points.back()));
+    d.shot(previewShot);
+    d.click(d.at(points.back()));
+    if (held)
+        d.xdotool({"keyup", held});
+}
+
+void runDrawing(Driver& d)
+{
+    TEditor& e = d.editor();
+    d.showWorld(w(-10, -8), 8);
+    if (!e.isSelectTool())
+        d.key("Escape");
+
+    // A line with the tool bar's button.
+    d.click(d.centreOf("sbLine"));
+    checkTool(d, "sbLine", "tabTop_Line", "the tool bar button");
+    int mark = d.topId();
+    drawFigure(d, {w(0, 10), w(30, 10)}, "line_preview");
+    auto added = d.addedSince(mark);
+    d.check(added.size() == 1 && added[0]->FShapeType == TShapeKind::Line && added[0]->FStartPt == w(0, 10) &&
+                added[0]->FEndPt == w(30, 10) && added[0]->FSelected,
+            "two clicks make one selected line between them");
+    d.check(e.FView.Clicked_Points.empty(), "the points are dropped with the figure done");
+    d.shot("line_drawn");
+
+    // A square: the rectangle with Shift held.
+    typeToolKey(d, "r", "sbRect", "tabTop_Rect");
+    mark = d.topId();
+    drawFigure(d, {w(50, 10), w(75, 30)}, "square_preview_with_shift", "shift");
+    added = d.addedSince(mark);
+    const std::vector<std::pair<TPointF, TPointF>> sides = {
+        {w(50, 10), w(75, 10)}, {w(75, 10), w(75, 35)}, {w(75, 35), w(50, 35)}, {w(50, 35), w(50, 10)}};
+    bool square = added.size() == sides.size();
+    for (size_t i = 0; square && i < sides.size(); ++i)
+        square = added[i]->FShapeType == TShapeKind::Line && added[i]->FStartPt == sides[i].first &&
+                 added[i]->FEndPt == sides[i].second;
+    d.check(square, "with Shift held the rectangle is a 25 mm square of four lines");
+    d.shot("square_drawn");
+
+    // A line of a set length: the box checked with the pointer, the length typed into it.
+    typeToolKey(d, "l", "sbLine", "tabTop_Line");
+    d.click(d.centreOf("chkLineLength"));
+    d.check(e.controls.checked("chkLineLength") && d.latched("chkLineLength"), "a click checks \"Length:\"");
+    d.click(d.centreOf("nbLineLength"));
+    d.check(d.focused() == "nbLineLength", "a click puts the keyboard into the length box");
+    d.key("ctrl+a");
+    d.type("40");
+    d.key("Return");
+    d.check(e.controls.number("nbLineLength") == 40, "the length typed is 40: " +
+                                                         std::to_string(e.controls.number("nbLineLength")));
+    mark = d.topId();
+    drawFigure(d, {w(0, 25), w(30, 45)}, "line_of_set_length_preview");
+    added = d.addedSince(mark);
+    const TPointF dir = unitVector(w(0, 25), w(30, 45));
+    d.check(added.size() == 1 && added[0]->FStartPt == w(0, 25) &&
+                near(distanceBetween(added[0]->FStartPt, added[0]->FEndPt), 40, 1e-4f) &&
+                near(added[0]->FEndPt, w(0, 25) + dir * 40),
+            "the line is exactly 40 mm long towards the second click: ends at " +
+                (added.empty() ? std::string("-") : str(added[0]->FEndPt)));
+    d.shot("line_of_set_length_drawn");
+    d.click(d.centreOf("chkLineLength"));
+    d.check(!e.controls.checked("chkLineLength"), "a second click unchecks \"Length:\"");
+
+    // A circle and an ellipse.
+    d.moveTo(d.at(w(90, 45)));
+    typeToolKey(d, "e", "sbCircle", "tabTop_Ellipse");
+    mark = d.topId();
+    drawFigure(d, {w(95, 20), w(105, 30)}, "circle_preview_with_radius");
+    added = d.addedSince(mark);
+    d.check(added.size() == 1 && added[0]->FShapeType == TShapeKind::Ellipse && added[0]->FCenter == w(95, 20) &&
+                near(added[0]->FWidth, 20) && near(added[0]->FHeight, 20),
+            "equal dx and dy make one circle of radius 10");
+    mark = d.topId();
+    drawFigure(d, {w(120, 25), w(130, 10)}, "ellipse_preview");
+    added = d.addedSince(mark);
+    bool quarters = added.size() == 4;
+    for (const THW_Path* s : added)
+        quarters = quarters && s->FShapeType == TShapeKind::Bezier;
+    // The quarters meet end to end at the ends of the axes.
+    for (size_t i = 0; quarters && i < added.size(); ++i)
+        quarters = added[i]->FEndPt == added[(i + 1) % added.size()]->FStartPt;
+    d.check(quarters, "different dx and dy make an ellipse of four joined Beziers: " +
+                          std::to_string(added.size()) + " shapes");
+    d.shot("circle_and_ellipse_drawn");
+
+    // A Bezier curve: start, two control points, end.
+    typeToolKey(d, "b", "sbBezier", "Home");
+    mark = d.topId();
+    drawFigure(d, {w(0, 65), w(5, 50), w(25, 50), w(30, 65)}, "bezier_preview_before_its_end");
+    added = d.addedSince(mark);
+    d.check(added.size() == 1 && added[0]->FShapeType == TShapeKind::Bezier && added[0]->FStartPt == w(0, 65) &&
+                added[0]->FBezierCp1 == w(5, 50) && added[0]->FBezierCp2 == w(25, 50) && added[0]->FEndPt == w(30, 65),
+            "four clicks make one Bezier in their order");
+
+    // Arcs: by radius (20 mm), then through three points.
+    typeToolKey(d, "v", "sbArc", "tabTop_Arc");
+    d.check(e.controls.checked("rbArc_R") && d.latched("rbArc_R"), "the arc starts in radius mode");
+    mark = d.topId();
+    drawFigure(d, {w(40, 65), w(65, 65), w(55, 55)}, "arc_by_radius_preview");
+    added = d.addedSince(mark);
+    d.check(added.size() == 1 && added[0]->FShapeType == TShapeKind::Arc && near(added[0]->FWidth, 20) &&
+                near(added[0]->FStartPt, w(40, 65)) && near(added[0]->FEndPt, w(65, 65)) &&
+                near(added[0]->FCenter, w(52.5f, 65 + std::sqrt(20.f * 20 - 12.5f * 12.5f)), 1e-2f),
+            "the arc has radius 20, ends on the clicks and bulges to the third: centre " +
+                (added.empty() ? std::string("-") : str(added[0]->FCenter)));
+    d.click(d.centreOf("rbArc_3_points"));
+    d.check(e.controls.checked("rbArc_3_points") && !e.controls.checked("rbArc_R") && d.latched("rbArc_3_points"),
+            "a click on \"3 Points\" switches the mode");
+    mark = d.topId();
+    drawFigure(d, {w(75, 65), w(100, 65), w(85, 55)}, "arc_through_three_points_preview");
+    added = d.addedSince(mark);
+    d.check(added.size() == 1 && added[0]->FShapeType == TShapeKind::Arc && near(added[0]->FWidth, std::sqrt(162.5f)) &&
+                near(added[0]->FCenter, w(87.5f, 67.5f)),
+            "the arc passes the three clicks: radius " +
+                (added.empty() ? std::string("-") : std::to_string(added[0]->FWidth)));
+    d.click(d.centreOf("rbArc_R"));
+    d.check(e.controls.checked("rbArc_R"), "a click on \"Arc Radius:\" switches back");
+
+    // A dot.
+    typeToolKey(d, "d", "sbDot", "Home");
+    mark = d.topId();
+    d.click(d.at(w(115, 60)));
+    added = d.addedSince(mark);
+    d.check(added.size() == 1 && added[0]->FShapeType == TShapeKind::Dot && added[0]->FCenter == w(115, 60),
+            "a click makes a dot");
+    d.shot("bezier_arcs_and_dot_drawn");
+
+    // A text typed into the text box, which has the keyboard after the click.
+    typeToolKey(d, "t", "sbText", "tabTop_Text");
+    mark = d.topId();
+    d.click(d.at(w(40, 82)));
+    const auto* textTool = dynamic_cast<const TTextTool*>(&e.tool());
+    d.check(textTool && textTool->step() == TTextTool::Step::NewText, "a click on empty canvas starts a text");
+    d.check(d.focused() == "edText", "the text box has the keyboard: \"" + d.focused() + "\"");
+    d.type("Leder");
+    d.shot("text_tab_while_typing");
+    added = d.addedSince(mark);
+    d.check(added.size() == 1 && added[0]->FShapeType == TShapeKind::Text && added[0]->FText == "Leder" &&
+                added[0]->FStartPt == w(40, 82) && !added[0]->FData.isEmpty(),
+            "the typed word is a text shape with an outline: \"" +
+                (added.empty() ? std::string() : added[0]->FText) + "\"");
+    d.key("Escape");
+    d.check(textTool && textTool->step() == TTextTool::Step::Idle && d.focused() == "pbox",
+            "Escape ends the editing and gives the keyboard back to the canvas: \"" + d.focused() + "\"");
+    d.check(d.addedSince(mark).size() == 1 && d.addedSince(mark)[0]->FText == "Leder", "the text stays");
+    d.shot("text_done");
+
+    // Centre lines between the first line's ends, each caught by its snap marker.
+    typeToolKey(d, "c", "sbCenterLine", "tabTop_CenterLine");
+    mark = d.topId();
+    d.moveTo(d.at(w(0, 10), {3, -2}));
+    d.check(e.FView.FStickyExists && e.FView.FStickyPoint == w(0, 10), "the snap marker catches the line's start");
+    d.shot("center_line_snap_marker");
+    d.click(d.at(w(0, 10), {3, -2}));
+    d.glide(d.at(w(0, 10), {3, -2}), d.at(w(30, 10), {-2, 3}));
+    d.check(e.FView.FStickyExists && e.FView.FStickyPoint == w(30, 10), "and then its end");
+    d.shot("center_line_preview");
+    d.click(d.at(w(30, 10), {-2, 3}));
+    added = d.addedSince(mark);
+    d.check(added.size() == 1 && near(added[0]->FStartPt + added[0]->FEndPt, w(15, 10) * 2) &&
+                near(distanceBetween(added[0]->FStartPt, added[0]->FEndPt), 10) &&
+                near(added[0]->FStartPt.x, added[0]->FEndPt.x),
+            "two parts: one 10 mm cross line in the middle: " +
+                (added.empty() ? std::string("-") : str(added[0]->FStartPt) + "-" + str(added[0]->FEndPt)));
+
+    // A distance mark 10 mm along the first line from the click.
+    typeToolKey(d, "m", "sbDistMarkLine", "tabTop_DistMarking");
+    mark = d.topId();
+    d.glide(d.at(w(10, 20)), d.at(w(10, 10)));
+    d.shot("distance_mark_preview");
+    d.click(d.at(w(10, 10)));
+    added = d.addedSince(mark);
+    d.check(added.size() == 1 && near(added[0]->FStartPt + added[0]->FEndPt, w(20, 10) * 2) &&
+                near(distanceBetween(added[0]->FStartPt, added[0]->FEndPt), 5) &&
+                near(added[0]->FStartPt.x, added[0]->FEndPt.x),
+            "a 5 mm mark across the line 10 mm from the click: " +
+                (added.empty() ? std::string("-") : str(added[0]->FStartPt) + "-" + str(added[0]->FEndPt)));
+    d.shot("distance_mark_drawn");
+
+    // A dimension of the square's top side; R and S switch its text and line while it is drawn.
+    typeToolKey(d, "numbersign", "sbDimensionLine", "tabTop_Dimension");
+    mark = d.topId();
+    d.moveTo(d.at(w(50, 10), {2, -2}));
+    d.click(d.at(w(50, 10), {2, -2}));
+    d.glide(d.at(w(50, 10), {2, -2}), d.at(w(75, 10), {-2, -2}));
+    d.shot("dimension_preview");
+    d.key("r");
+    d.key("s");
+    d.check(e.controls.checked("chkDms_TextReverse") && d.latched("chkDms_TextReverse") &&
+                e.controls.checked("chkDms_SingleLine") && d.latched("chkDms_SingleLine"),
+            "R and S check \"Reverse Text\" and \"Single Line\" on the tab");
+    d.shot("dimension_preview_reversed_single_line");
+    d.key("r");
+    d.key("s");
+    d.check(!e.controls.checked("chkDms_TextReverse") && !d.latched("chkDms_TextReverse") &&
+                !e.controls.checked("chkDms_SingleLine") && !d.latched("chkDms_SingleLine"),
+            "R and S again uncheck them");
+    d.check(e.activeTool() == "sbDimensionLine" && e.FView.Clicked_Points.size() == 1,
+            "the keys leave the tool and its first point alone");
+    d.click(d.at(w(75, 10), {-2, -2}));
+    added = d.addedSince(mark);
+    const auto text = std::find_if(added.begin(), added.end(),
+                                   [](const THW_Path* s) { return s->FShapeType == TShapeKind::Text; });
+    const auto dimensionShapes = std::count_if(added.begin(), added.end(),
+                                               [](const THW_Path* s) { return s->FIsDimensionLine; });
+    d.check(text != added.end() && (*text)->FText == "25.0mm" && !(*text)->FData.isEmpty() &&
+                dimensionShapes == static_cast<long>(added.size()) && added.size() == 5,
+            "the dimension reads \"" + (text == added.end() ? std::string() : (*text)->FText) +
+                "\" with two arrowed lines and two extension lines: " + std::to_string(added.size()) + " shapes");
+    d.shot("dimension_drawn");
+    d.key("ctrl+d");
+    d.check(std::none_of(added.begin(), added.end(), [](const THW_Path* s) { return s->FSelected; }),
+            "Ctrl+D lets the dimension go");
+    d.shot("dimension_deselected");
+
+    // Escape: the points go, then the tool, and in the select tool it comes back.
+    typeToolKey(d, "b", "sbBezier", "Home");
+    d.click(d.at(w(110, 75)));
+    d.click(d.at(w(115, 70)));
+    d.glide(d.at(w(115, 70)), d.at(w(125, 70)));
+    d.key("Escape");
+    d.check(e.activeTool() == "sbBezier" && e.FView.Clicked_Points.empty(), "the first Escape drops the points");
+    d.shot("escape_drops_the_points");
+    d.key("Escape");
+    checkTool(d, "sbSelect", "Home", "the second Escape");
+    d.key("Escape");
+    checkTool(d, "sbBezier", "Home", "Escape in the select tool");
+
+    // One Ctrl+Z takes a whole rectangle away.
+    typeToolKey(d, "r", "sbRect", "tabTop_Rect");
+    mark = d.topId();
+    const int before = static_cast<int>(e.PathList().Count());
+    drawFigure(d, {w(100, 70), w(125, 85)}, "rectangle_preview");
+    d.check(e.PathList().Count() == before + 4, "the rectangle is four lines");
+    d.shot("rectangle_drawn");
+    d.key("ctrl+z");
+    d.check(e.PathList().Count() == before && d.addedSince(mark).empty(), "one Ctrl+Z takes all four away");
+    d.shot("after_undo");
+}
+
 }  // namespace
 }  // namespace hw
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+    const std::string part = argc == 3 ? argv[2] : "";
+    if (argc < 2 || argc > 3 || !(part.empty() || part == "select" || part == "draw")) {
+        std::fprintf(stderr, "usage: %s OUT_FOLDER [select|draw]\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -437,7 +793,10 @@ int main(int argc, char** argv)
     hw::runEventsFor(500);
 
     hw::Driver driver(window, QString::fromLocal8Bit(argv[1]));
-    hw::run(driver);
+    if (part != "draw")
+        hw::run(driver);
+    if (part != "select")
+        hw::runDrawing(driver);
     std::printf("%d failed\n", driver.failures());
     return driver.failures() == 0 ? 0 : 1;
 }
