@@ -195,7 +195,7 @@ void TArcTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const
     case Step::Side:
         if (auto shape = arc(points()[0], points()[1], mouse)) {
             paintPreview(canvas, scene, *shape);
-            paintReadout(canvas, scene, "R = " + formatFixed(shape->FWidth, 2) + "mm");
+            paintReadout(canvas, scene, {"R = " + formatFixed(shape->FWidth, 2) + "mm"});
         } else {
             canvas.strokeLine(worldToScreen(scene.view, points()[0]), worldToScreen(scene.view, points()[1]),
                               previewStroke(scene));

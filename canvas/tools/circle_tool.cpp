@@ -87,9 +87,9 @@ void TCircleTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) con
     for (const auto& shape : figure(c, r))
         paintPreview(canvas, scene, *shape);
     if (isCircle(r))
-        paintReadout(canvas, scene, "R = " + formatFixed(r.x, 2) + "mm");
+        paintReadout(canvas, scene, {"R = " + formatFixed(r.x, 2) + "mm"});
     else
-        paintReadout(canvas, scene, "R = " + formatFixed(r.x, 2) + " x " + formatFixed(r.y, 2) + "mm");
+        paintReadout(canvas, scene, {"R = " + formatFixed(r.x, 2) + " x " + formatFixed(r.y, 2) + "mm"});
 }
 
 }  // namespace hw

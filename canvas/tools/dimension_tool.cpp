@@ -283,7 +283,7 @@ void TDimensionTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) 
         return;
     for (const auto& s : figure(*m))
         paintPreview(canvas, scene, *s);
-    paintReadout(canvas, scene, valueText(*m));
+    paintReadout(canvas, scene, {valueText(*m)});
 }
 
 }  // namespace hw

@@ -1,5 +1,6 @@
 #include "canvas/tools/drawing_tool.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "canvas/editor.h"
@@ -14,6 +15,8 @@ namespace {
 // Readouts sit this far (pixels) right of and below the mouse.
 constexpr float kReadoutOffset = 12;
 constexpr float kReadoutFontSize = 12;
+constexpr float kReadoutLineSpacing = 1.4f;
+constexpr float kReadoutBacking = 0.6f;
 
 }  // namespace
 
@@ -133,15 +136,42 @@ void TDrawingTool::paintPreview(TCanvas2D& canvas, const TRenderScene& scene, co
     TPathData path = shape.FData;
     path.Scale(scene.view.FScale.x, scene.view.FScale.y);
     path.Translate(scene.view.FOffset.x, scene.view.FOffset.y);
-    canvas.strokePath(path, previewStroke(scene));
+    TStroke stroke = previewStroke(scene);
+    // Glyph outlines broken into dots cannot be read.
+    if (shape.FShapeType == TShapeKind::Text)
+        stroke = {stroke.color, 1.0f, TStrokeDash::Solid, stroke.opacity};
+    canvas.strokePath(path, stroke);
 }
 
-void TDrawingTool::paintReadout(TCanvas2D& canvas, const TRenderScene& scene, const std::string& text, int line) const
+void TDrawingTool::paintReadout(TCanvas2D& canvas, const TRenderScene& scene,
+                                const std::vector<std::string>& lines) const
 {
-    const TPointF at = scene.view.FLastMousePos + TPointF(kReadoutOffset, kReadoutOffset + line * kReadoutFontSize * 1.4f);
-    const TPointF size = canvas.textSize(text, kReadoutFontSize);
-    canvas.drawText({at.x, at.y, at.x + size.x + 2, at.y + size.y + 2}, text, kReadoutFontSize,
-                    scene.view.FColor_Drawing, TTextAlign::Leading);
+    if (lines.empty())
+        return;
+    const TPointF mouse = scene.view.FLastMousePos;
+    std::vector<TPointF> sizes;
+    float width = 0;
+    for (const std::string& text : lines) {
+        sizes.push_back(canvas.textSize(text, kReadoutFontSize));
+        width = std::max(width, sizes.back().x + 2);
+    }
+    const float step = kReadoutFontSize * kReadoutLineSpacing;
+    const float height = step * static_cast<float>(lines.size() - 1) + sizes.back().y + 2;
+    // Right of and below the mouse; near the canvas's right or bottom edge on the other side,
+    // so that it is not cut off.
+    float x = mouse.x + kReadoutOffset;
+    if (x + width > canvas.width())
+        x = mouse.x - kReadoutOffset - width;
+    float y = mouse.y + kReadoutOffset;
+    if (y + height > canvas.height())
+        y = mouse.y - kReadoutOffset - height;
+    // Dimmed behind, so that the rubber band and the grid do not run through the figures.
+    canvas.fillRect({x - 2, y - 1, x + width + 2, y + height + 1}, scene.view.backgroundColor, kReadoutBacking);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const float top = y + step * static_cast<float>(i);
+        canvas.drawText({x, top, x + sizes[i].x + 2, top + sizes[i].y + 2}, lines[i], kReadoutFontSize,
+                        scene.view.FColor_Drawing, TTextAlign::Leading);
+    }
 }
 
 }  // namespace hw

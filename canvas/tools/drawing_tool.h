@@ -54,8 +54,8 @@ protected:
     TStroke previewStroke(const TRenderScene& scene) const;
     // A shape's outline in that stroke.
     void paintPreview(TCanvas2D& canvas, const TRenderScene& scene, const THW_Path& shape) const;
-    // A readout next to the mouse, in the drawing colour.
-    void paintReadout(TCanvas2D& canvas, const TRenderScene& scene, const std::string& text, int line = 0) const;
+    // A readout next to the mouse, in the drawing colour, one line under the other.
+    void paintReadout(TCanvas2D& canvas, const TRenderScene& scene, const std::vector<std::string>& lines) const;
 
     TEditor& editor_;
 

@@ -118,9 +118,10 @@ void TLineTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const
     THW_Path preview(0, 0, 0, TStrokeDash::Solid, -1);
     preview.drawLinePath(start, end.end);
     paintPreview(canvas, scene, preview);
-    paintReadout(canvas, scene, formatFixed(distanceBetween(start, end.end), 2) + "mm");
+    std::vector<std::string> readout{formatFixed(distanceBetween(start, end.end), 2) + "mm"};
     if (end.relativeAngle)
-        paintReadout(canvas, scene, "Angle=" + formatFixed(*end.relativeAngle, 2), 1);
+        readout.push_back("Angle=" + formatFixed(*end.relativeAngle, 2));
+    paintReadout(canvas, scene, readout);
 }
 
 }  // namespace hw

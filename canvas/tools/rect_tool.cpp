@@ -87,8 +87,9 @@ void TRectTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const
         side.drawLinePath(from, to);
         paintPreview(canvas, scene, side);
     }
-    paintReadout(canvas, scene, scene.translate("Width=") + formatFixed(std::fabs(p2.x - p1.x), 2) + "mm");
-    paintReadout(canvas, scene, scene.translate("Height=") + formatFixed(std::fabs(p2.y - p1.y), 2) + "mm", 1);
+    paintReadout(canvas, scene,
+                 {scene.translate("Width=") + formatFixed(std::fabs(p2.x - p1.x), 2) + "mm",
+                  scene.translate("Height=") + formatFixed(std::fabs(p2.y - p1.y), 2) + "mm"});
 }
 
 }  // namespace hw

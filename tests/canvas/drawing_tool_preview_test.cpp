@@ -93,5 +93,50 @@ TEST(DrawingToolPreview, RectangleShowsFourSidesWithWidthAndHeight)
     EXPECT_TRUE(f.paintRubberBand(after).empty());
 }
 
+
+// Near the canvas's right and bottom edges the readout goes to the other side of the mouse, its
+// lines kept together and in order, rather than being cut off.
+TEST(DrawingToolPreview, ReadoutStaysOnTheCanvasBesideTheMouse)
+{
+    struct Case {
+        const char* where;
+        TPointF mouse;  // mm; the canvas is 100 x 80
+        bool right, below;
+    };
+    const Case cases[] = {
+        {"middle", {50, 40}, true, true},
+        {"right edge", {99, 40}, false, true},
+        {"bottom edge", {50, 79}, true, false},
+        {"bottom right corner", {99, 79}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        PreviewFixture f;
+        f.editor.sbToolsClick("sbRect");
+        f.click({10, 10});
+        f.editor.pboxMouseMove(PreviewFixture::at(c.mouse));
+        test::RecordingCanvas canvas(1000, 800);
+        f.editor.pboxPaint(canvas);
+        const auto texts = canvas.where([](const test::CanvasCall& call) {
+            return call.op == test::CanvasOp::Text &&
+                   (call.text.starts_with("Width=") || call.text.starts_with("Height="));
+        });
+        ASSERT_EQ(texts.size(), 2u) << canvas.dump();
+        const TRectF& width = texts[0]->bounds;
+        const TRectF& height = texts[1]->bounds;
+        EXPECT_TRUE(texts[0]->text.starts_with("Width="));
+        for (const TRectF& r : {width, height}) {
+            EXPECT_GE(r.Left, 0);
+            EXPECT_GE(r.Top, 0);
+            EXPECT_LE(r.Right, 1000);
+            EXPECT_LE(r.Bottom, 800);
+            EXPECT_EQ(r.Left > c.mouse.x * 10, c.right);
+            EXPECT_EQ(r.Top > c.mouse.y * 10, c.below);
+        }
+        EXPECT_EQ(width.Left, height.Left);
+        EXPECT_LT(width.Bottom, height.Bottom);
+    }
+}
+
 }  // namespace
 }  // namespace hw
