@@ -129,6 +129,17 @@ void TControls::setText(const std::string& name, std::string text)
     changed(name);
 }
 
+void TControls::setEnabled(const std::string& name, bool enabled)
+{
+    const auto it = controls_.find(name);
+    if (it == controls_.end())
+        throw std::logic_error("control not declared: " + name);
+    if (it->second.enabled == enabled)
+        return;
+    it->second.enabled = enabled;
+    changed(name);
+}
+
 void TControls::setItems(const std::string& name, std::vector<std::string> items)
 {
     Control& c = get(name, Kind::Text);
@@ -144,6 +155,8 @@ std::optional<std::string> TControls::setFromText(const std::string& name, const
     if (it == controls_.end())
         return "unknown control " + name;
     Control& c = it->second;
+    if (!c.enabled)
+        return name + " is disabled";
     switch (c.kind) {
     case Kind::Number:
         try {

@@ -27,6 +27,7 @@ public:
         std::string text;
         std::vector<std::string> items;  // combo boxes: the choices, `text` is the chosen one
         std::string group;               // radio buttons: checking one unchecks its group
+        bool enabled = true;             // a disabled box takes nothing from the user or a script
     };
 
     void declareNumber(const std::string& name, double value, double min = -1e9, double max = 1e9);
@@ -46,11 +47,13 @@ public:
     void setNumber(const std::string& name, double value);
     void setChecked(const std::string& name, bool checked);
     void setText(const std::string& name, std::string text);
+    void setEnabled(const std::string& name, bool enabled);
     // A combo box's choices; the chosen text stays as it is.
     void setItems(const std::string& name, std::vector<std::string> items);
 
     // From a script: the number box takes an arithmetic expression, a check box or radio button
-    // 1/0/true/false/on/off, a combo box one of its items. Returns an error text on failure.
+    // 1/0/true/false/on/off, a combo box one of its items; a disabled control takes nothing.
+    // Returns an error text on failure.
     std::optional<std::string> setFromText(const std::string& name, const std::string& value);
 
     std::vector<std::string> names() const;

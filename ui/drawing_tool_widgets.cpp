@@ -306,6 +306,7 @@ void TToolOptionsPanel::showControl(const std::string& name)
         return;
     const bool wasShowing = std::exchange(showing_, true);
     QWidget* widget = it->second;
+    widget->setEnabled(control->enabled);
     if (auto* box = dynamic_cast<NumberEdit*>(widget)) {
         box->showValue();
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {

@@ -73,6 +73,8 @@ TTextTool::TTextTool(TEditor& editor) : TDrawingTool(editor)
     std::vector<std::string> fonts = fontListOf(layout ? layout->fontFamilies() : std::vector<std::string>{});
     std::string font = preferredFontOf(fonts);
     c.declareText("edText", "");
+    // The box takes text only while a text is being written or edited.
+    c.setEnabled("edText", false);
     c.declareText("cmbFontNames", font.empty() ? kFallbackFont : std::move(font), std::move(fonts));
     c.declareNumber("nbFontSize", 10, 0.1, 1000);
     c.declareNumber("nbTextRotation", 0, -360, 360);
@@ -160,10 +162,18 @@ bool TTextTool::click(TPointF p, const TMouseEvent& e)
     return true;
 }
 
+void TTextTool::enableTextBox(bool enabled)
+{
+    // Only the box's state changes, not the text.
+    Flagged writing(writingBoxes_);
+    editor_.controls.setEnabled("edText", enabled);
+}
+
 void TTextTool::startNewText(TPointF at)
 {
     editor_.renderFlags.FEditingText.reset();
     session_ = Session{std::nullopt, at, 0};
+    enableTextBox(true);
     {
         Flagged writing(writingBoxes_);
         TControls& c = editor_.controls;
@@ -179,6 +189,7 @@ void TTextTool::startNewText(TPointF at)
 void TTextTool::startEditing(const THW_Path& text)
 {
     session_ = Session{text.FID, text.FStartPt, 0};
+    enableTextBox(true);
     editor_.renderFlags.FEditingText = text.FID;
     showBoxes(text);
     showTextTab();
@@ -190,6 +201,7 @@ void TTextTool::endEditing(bool showHome)
         return;
     session_.reset();
     editor_.renderFlags.FEditingText.reset();
+    enableTextBox(false);
     {
         Flagged writing(writingBoxes_);
         editor_.controls.setText("edText", "");
@@ -215,6 +227,7 @@ void TTextTool::btnCancelTextEditingClick()
     }
     session_.reset();
     editor_.renderFlags.FEditingText.reset();
+    enableTextBox(false);
     editor_.requestRepaint();
 }
 

@@ -53,6 +53,8 @@ private:
         std::uint64_t undoMark = 0;
     };
 
+    // The text box takes typing only while a text is written or edited.
+    void enableTextBox(bool enabled);
     void startNewText(TPointF at);
     // A click selected a text.
     void startEditing(const THW_Path& text);

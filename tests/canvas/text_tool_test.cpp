@@ -251,12 +251,16 @@ TEST(TextTool, CancelAndEscapeShowTheTextAndEndTheEditing)
         SCOPED_TRACE(name);
         TextFixture f;
         f.addText();
+        EXPECT_FALSE(f.boxes.find("edText")->enabled) << "no text is being written";
         f.click({54, 50});
+        EXPECT_TRUE(f.boxes.find("edText")->enabled);
         f.boxes.setNumber("nbFontSize", 4);
         f.boxes.setText("edText", "");
         EXPECT_EQ(f.first().FText, "AB");
 
         cancel(f.editor);
+        EXPECT_FALSE(f.boxes.find("edText")->enabled);
+        EXPECT_EQ(f.boxes.setFromText("edText", "XYZ"), "edText is disabled");
         EXPECT_FALSE(f.tool().editing());
         EXPECT_FALSE(f.editor.renderFlags.FEditingText);
         EXPECT_EQ(f.boxes.text("edText"), "AB");

@@ -218,7 +218,8 @@ TEST_F(DrawingToolsWindow, OptionsBoxesAndTheEditorsControlsFollowEachOther)
         for (const TOptionsItem& item : tab.items) {
             QWidget* widget = test::findWidget<QWidget>(*page, std::string(item.name).c_str());
             if (item.kind == TOptionsItem::Kind::Control && controls.has(std::string(item.name))) {
-                EXPECT_TRUE(widget->isEnabled()) << item.name;
+                // The text box waits for a text to write.
+                EXPECT_EQ(widget->isEnabled(), item.name != "edText") << item.name;
             }
         }
     }
