@@ -67,8 +67,12 @@ std::vector<std::string> fontListOf(std::vector<std::string> installed)
 
 std::string preferredFontOf(const std::vector<std::string>& list)
 {
-    if (std::find(list.begin(), list.end(), kPreferredFont) != list.end())
-        return kPreferredFont;
+    // Failing the preferred face, a plain sans-serif reads better on a pattern than whatever
+    // family sorts first ("DejaVu Math TeX Gyre").
+    for (const char* family : {kPreferredFont, "Segoe UI", "Arial", "Helvetica", "Liberation Sans", "DejaVu Sans",
+                               "Noto Sans"})
+        if (std::find(list.begin(), list.end(), family) != list.end())
+            return family;
     return list.empty() ? std::string() : list.front();
 }
 

@@ -14,7 +14,8 @@ namespace hw {
 // The platform's families as the text tool lists them: no vertical-writing faces ("@..."), each
 // name once, sorted alphabetically.
 std::vector<std::string> fontListOf(std::vector<std::string> installed);
-// The family chosen in a fresh list: "Yu Gothic UI" when listed, else the first; empty for none.
+// The family chosen in a fresh list: "Yu Gothic UI" when listed, else a common sans-serif face,
+// else the first; empty for none.
 std::string preferredFontOf(const std::vector<std::string>& list);
 
 class TfrmFontList {

@@ -18,7 +18,8 @@ TEST(FontList, InstalledFamiliesBecomeASortedListWithoutVerticalFaces)
     EXPECT_EQ(fontListOf({"Serif", "@MS Gothic", "arial", "Arial", "Serif", "", "b", "MS Gothic"}),
               (Names{"Arial", "arial", "b", "MS Gothic", "Serif"}));
     EXPECT_EQ(preferredFontOf({"Arial", "Yu Gothic UI"}), "Yu Gothic UI");
-    EXPECT_EQ(preferredFontOf({"Meiryo", "Arial"}), "Meiryo");
+    EXPECT_EQ(preferredFontOf({"DejaVu Math TeX Gyre", "DejaVu Sans", "Noto Sans"}), "DejaVu Sans");
+    EXPECT_EQ(preferredFontOf({"Meiryo", "Mincho"}), "Meiryo");
     EXPECT_EQ(preferredFontOf({}), "");
 }
 
