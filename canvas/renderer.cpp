@@ -365,17 +365,17 @@ void TRenderer::drawShape(const THW_Path& shape)
     }
 }
 
-void TRenderer::drawArrowheads(const THW_Path& shape, const TStroke& stroke)
+void drawArrowheads(TCanvas2D& canvas, const TViewState& view, const THW_Path& shape, const TStroke& stroke)
 {
-    const TPointF st = toScreen(shape.FStartPt);
-    const TPointF ep = toScreen(shape.FEndPt);
+    const TPointF st = worldToScreen(view, shape.FStartPt);
+    const TPointF ep = worldToScreen(view, shape.FEndPt);
     if (st == ep)
         return;
-    const float length = shape.FArrowLen * scale();
+    const float length = shape.FArrowLen * view.FScale.x;
     if (shape.FShowArrowSt)
-        drawBarbs(canvas_, st, unitVector(st, ep), length, stroke);
+        drawBarbs(canvas, st, unitVector(st, ep), length, stroke);
     if (shape.FShowArrowEd)
-        drawBarbs(canvas_, ep, unitVector(ep, st), length, stroke);
+        drawBarbs(canvas, ep, unitVector(ep, st), length, stroke);
 }
 
 void TRenderer::drawPathDirection(const TPathData& screenPath, const TStroke& stroke)
@@ -394,7 +394,7 @@ void TRenderer::drawLine(const THW_Path& shape, const TShapePen& pen, bool marks
     const TPointF st = toScreen(shape.FStartPt);
     const TPointF ep = toScreen(shape.FEndPt);
     canvas_.strokeLine(st, ep, pen.stroke);
-    drawArrowheads(shape, pen.stroke);
+    drawArrowheads(canvas_, scene_.view, shape, pen.stroke);
     TPathData path;
     path.MoveTo(st);
     path.LineTo(ep);

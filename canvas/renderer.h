@@ -22,6 +22,9 @@ class TPathData;
 inline constexpr float kMinLinePixels = 0.25f;
 float screenLineThickness(float scale, float thickness);
 
+// The arrowheads a line shows at its ends (a dimension line's), in the stroke.
+void drawArrowheads(TCanvas2D& canvas, const TViewState& view, const THW_Path& shape, const TStroke& stroke);
+
 // Side of the square marks drawn on handles, pixels.
 inline constexpr float kHandleMarkSize = 6.0f;
 
@@ -85,7 +88,6 @@ private:
     void drawSnapTargets(TPointF reference);  // candidates around the cursor
     void drawMandalaSnapMarkers(TPointF stickyPoint);  // the marker repeated in every section
 
-    void drawArrowheads(const THW_Path& shape, const TStroke& stroke);
     void drawPathDirection(const TPathData& screenPath, const TStroke& stroke);
     void drawHandleMark(TPointF screenPoint, float opacity = 1.0f, TAlphaColor color = 0);
     void drawBoundingMarks(const THW_Path& shape);

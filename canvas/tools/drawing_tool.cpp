@@ -141,6 +141,8 @@ void TDrawingTool::paintPreview(TCanvas2D& canvas, const TRenderScene& scene, co
     if (shape.FShapeType == TShapeKind::Text)
         stroke = {stroke.color, 1.0f, TStrokeDash::Solid, stroke.opacity};
     canvas.strokePath(path, stroke);
+    // Dotted barbs would not read as arrows.
+    drawArrowheads(canvas, scene.view, shape, {stroke.color, 1.0f, TStrokeDash::Solid, stroke.opacity});
 }
 
 void TDrawingTool::paintReadout(TCanvas2D& canvas, const TRenderScene& scene,

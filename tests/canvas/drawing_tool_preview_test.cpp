@@ -138,5 +138,23 @@ TEST(DrawingToolPreview, ReadoutStaysOnTheCanvasBesideTheMouse)
     }
 }
 
+// The dimension under way shows the arrows it will have, drawn solid so that they read as arrows.
+TEST(DrawingToolPreview, DimensionShowsItsArrowheads)
+{
+    PreviewFixture f;
+    f.editor.sbToolsClick("sbDimensionLine");
+    f.editor.controls.setChecked("chkDms_SingleLine", true);
+    f.click({10, 10});
+    f.editor.pboxMouseMove(PreviewFixture::at({40, 10}));
+    test::RecordingCanvas canvas;
+    f.editor.pboxPaint(canvas);
+    const auto barbs = canvas.where([&](const test::CanvasCall& c) {
+        return c.op == test::CanvasOp::StrokeLine && c.stroke.dash == TStrokeDash::Solid &&
+               c.stroke.color == f.editor.FView.FColor_Drawing;
+    });
+    // Two barbs at each end of the single line.
+    EXPECT_EQ(barbs.size(), 4u);
+}
+
 }  // namespace
 }  // namespace hw
