@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,6 +206,255 @@ TEST(StitchHoles, LastStitchOutlivesRunsButNotItsHole)
     THW_Path* d = addHole(f.context, {8, 2}, 0, 4);
     EXPECT_EQ(d->FPrevStitchID, -1);
     EXPECT_EQ(line->FNextStitchID, -1);
+}
+
+TEST(StitchOutline, ShapesEndingAtCountsEachEnd)
+{
+    TShapeList doc;
+    THW_Path& a = test::add(doc, test::line({0, 0}, {10, 0}));
+    THW_Path& loop = test::add(doc, test::bezier({0, 0}, {5, -5}, {-5, -5}, {0, 0}));
+    test::add(doc, test::circle({0, 0}, 10));                          // not an open curve
+    THW_Path& far = test::add(doc, test::line({0.09f, 0}, {0, 20}, {.layer = 3}));  // any layer
+    test::add(doc, test::line({0.1f, 0}, {0, -20}));                   // 0.1 mm is too far
+
+    const std::vector<THW_Path*> expected{&a, &loop, &loop, &far};
+    EXPECT_EQ(shapesEndingAt(doc, {0, 0}), expected);
+}
+
+// A closed rectangle of four lines drawn in no particular direction, at (10, 10) to (110, 70).
+std::vector<THW_Path*> addRectangle(TShapeList& doc, float w = 100, float h = 60)
+{
+    return {&test::add(doc, test::line({10, 10}, {10 + w, 10})),
+            &test::add(doc, test::line({10 + w, 10 + h}, {10 + w, 10})),
+            &test::add(doc, test::line({10 + w, 10 + h}, {10, 10 + h})),
+            &test::add(doc, test::line({10, 10}, {10, 10 + h}))};
+}
+
+TEST(StitchOutline, OnlyALoopWhereEveryJointJoinsTwoIsClosed)
+{
+    {
+        TShapeList doc;
+        const auto rect = addRectangle(doc);
+        test::add(doc, test::line({200, 200}, {300, 300}));  // unrelated
+        auto outline = collectClosedOutline(doc, *rect[2]);
+        ASSERT_EQ(outline.size(), 4u);
+        EXPECT_EQ(outline.front(), rect[2]);
+        std::sort(outline.begin(), outline.end());
+        auto sorted = rect;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(outline, sorted);
+    }
+    {
+        TShapeList doc;
+        const auto rect = addRectangle(doc);
+        test::add(doc, test::line({110, 70}, {150, 90}));  // a third shape at a corner
+        EXPECT_TRUE(collectClosedOutline(doc, *rect[0]).empty()) << "T-joint";
+    }
+    {
+        TShapeList doc;
+        THW_Path& a = test::add(doc, test::line({0, 0}, {10, 0}));
+        test::add(doc, test::line({10, 0}, {10, 10}));
+        test::add(doc, test::line({10, 10}, {0, 10}));
+        EXPECT_TRUE(collectClosedOutline(doc, a).empty()) << "open polyline";
+    }
+    {
+        TShapeList doc;
+        THW_Path& loop = test::add(doc, test::bezier({0, 0}, {30, -30}, {-30, -30}, {0, 0}));
+        EXPECT_EQ(collectClosedOutline(doc, loop), std::vector<THW_Path*>{&loop}) << "one closed curve";
+    }
+}
+
+TEST(StitchOutline, RevisitedWhenThePointLiesBetweenTwoNeighbours)
+{
+    const std::vector<TPointF> walked{{0, 0}, {4, 0}, {8, 0}};
+    struct Case {
+        TPointF c;
+        bool revisited;
+    };
+    const Case cases[] = {
+        {{2, 0}, true},
+        {{2, 3}, true},        // 3.6 mm from both ends of the first pair
+        {{12, 0}, false},      // ahead of the walk
+        {{-0.5f, 0}, false},   // just behind its start
+        {{-0.004f, 0}, true},  // the same within 0.01 mm
+        {{2, 3.5f}, false},    // 4.03 mm from both ends
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(outlineRevisited(c.c, walked), c.revisited) << describe(c.c);
+    EXPECT_FALSE(outlineRevisited({0, 0}, {{0, 0}})) << "one position is no pair";
+}
+
+double distanceToPieces(const std::vector<THW_Path*>& shapes, TPointF p)
+{
+    double best = 1e9;
+    for (const THW_Path* s : shapes) {
+        TPointF current;
+        for (const TPathPoint& pt : s->FData.points()) {
+            if (pt.Kind == TPathPointKind::LineTo) {
+                const double dx = double(pt.Point.x) - current.x, dy = double(pt.Point.y) - current.y;
+                const double len2 = dx * dx + dy * dy;
+                double t = len2 == 0 ? 0 : ((double(p.x) - current.x) * dx + (double(p.y) - current.y) * dy) / len2;
+                t = std::clamp(t, 0.0, 1.0);
+                best = std::min(best, std::hypot(current.x + t * dx - p.x, current.y + t * dy - p.y));
+            }
+            if (pt.Kind != TPathPointKind::Close)
+                current = pt.Point;
+        }
+    }
+    return best;
+}
+
+double holeDistance(const THW_Path* a, const THW_Path* b)
+{
+    return std::hypot(double(a->FCenter.x) - b->FCenter.x, double(a->FCenter.y) - b->FCenter.y);
+}
+
+// The holes in sewing order from `first` along the next links, up to the first one seen twice.
+std::vector<THW_Path*> sewingOrder(const StitchFixture& f, THW_Path* first)
+{
+    std::vector<THW_Path*> order;
+    for (THW_Path* h = first; h && std::find(order.begin(), order.end(), h) == order.end();
+         h = f.byId(h->FNextStitchID))
+        order.push_back(h);
+    return order;
+}
+
+struct PrickCase {
+    const char* name;
+    std::function<std::vector<THW_Path*>(StitchFixture&)> draw;
+    TPointF start;
+    TPitchSettings::Mode mode;
+    double pitch;
+};
+
+std::vector<THW_Path*> rectangleOutline(StitchFixture& f)
+{
+    std::vector<THW_Path*> out;
+    for (THW_Path* s : addRectangle(*f.doc.PathList)) {
+        s->updateId(f.doc.newId());
+        out.push_back(s);
+    }
+    return out;
+}
+
+std::vector<THW_Path*> circleOutline(StitchFixture& f)
+{
+    return {f.add(test::circle({60, 60}, 50))};
+}
+
+// A line, a rounded corner, a line, a Bezier and a line meeting end to end.
+std::vector<THW_Path*> mixedOutline(StitchFixture& f)
+{
+    return {f.add(test::line({0, 0}, {50, 0})), f.add(test::arc({50, 10}, {50, 0}, 90)),
+            f.add(test::line({60, 10}, {60, 40})), f.add(test::bezier({60, 40}, {40, 55}, {0, 60}, {0, 40})),
+            f.add(test::line({0, 40}, {0, 0}))};
+}
+
+// The same with a Bezier meeting the last line at 45 degrees: the walk cuts across the corner.
+std::vector<THW_Path*> sharpCornerOutline(StitchFixture& f)
+{
+    return {f.add(test::line({0, 0}, {50, 0})), f.add(test::arc({50, 10}, {50, 0}, 90)),
+            f.add(test::line({60, 10}, {60, 40})), f.add(test::bezier({60, 40}, {40, 60}, {20, 20}, {0, 40})),
+            f.add(test::line({0, 40}, {0, 0}))};
+}
+
+TEST(StitchOutline, AutoPrickingRoundsAClosedOutline)
+{
+    using Mode = TPitchSettings::Mode;
+    const PrickCase cases[] = {
+        {"rectangle, auto", rectangleOutline, {10, 10}, Mode::Auto, 4},
+        {"rectangle, fixed", rectangleOutline, {10, 10}, Mode::Fixed, 4.3},
+        {"circle, auto", circleOutline, {35, 60}, Mode::Auto, 3.85},
+        {"circle, fixed", circleOutline, {35, 60}, Mode::Fixed, 3.85},
+        {"lines, arc and Bezier, auto", mixedOutline, {0, 40}, Mode::Auto, 4},
+        {"a corner sharper than 60 degrees, fixed", sharpCornerOutline, {0, 0}, Mode::Fixed, 3.91},
+    };
+    for (const PrickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StitchFixture f;
+        const auto outline = c.draw(f);
+        TPitchSettings settings;
+        settings.mode = c.mode;
+        settings.fixedPitch = c.pitch;
+        const TPrickResult r = autoPrickOutline(f.context, outline, c.start, settings);
+
+        const auto holes = f.holes();
+        ASSERT_GT(holes.size(), 10u);
+        EXPECT_LE(r.gap, r.pitch + 0.01) << "the walk came all the way round";
+        if (c.mode == Mode::Fixed)
+            EXPECT_EQ(r.pitch, c.pitch);
+        else
+            EXPECT_LT(r.gap, 0.1);
+        // A last position closer than half a pitch to the start falls on the first hole.
+        EXPECT_EQ(int(holes.size()), r.positions - (r.gap < r.pitch / 2 ? 1 : 0));
+
+        THW_Path* first = holes.front();
+        test::expectNear(first->FCenter, c.start, 1e-4f, "first hole");
+        const auto order = sewingOrder(f, first);
+        ASSERT_EQ(order.size(), holes.size()) << "one ring through every hole";
+        EXPECT_EQ(order.back()->FNextStitchID, first->FID) << "the last hole leads back to the first";
+        for (size_t i = 0; i < order.size(); ++i) {
+            EXPECT_LT(distanceToPieces(outline, order[i]->FCenter), 0.01) << describe(order[i]->FCenter);
+            if (i == 0)
+                continue;
+            EXPECT_EQ(order[i]->FPrevStitchID, order[i - 1]->FID);
+            EXPECT_NEAR(holeDistance(order[i - 1], order[i]), r.pitch, 1e-3) << describe(order[i]->FCenter);
+        }
+        // The closing step is the pitch plus what was left: the gap itself when the last
+        // position got a hole.
+        const double closing = holeDistance(order.back(), first);
+        if (r.gap < r.pitch / 2)
+            EXPECT_NEAR(closing, r.pitch + r.gap, 0.01);
+        else
+            EXPECT_NEAR(closing, r.gap, 1e-3);
+
+        // Pricking again doubles nothing.
+        const int before = int(f.holes().size());
+        const TPrickResult again = autoPrickOutline(f.context, outline, c.start, settings);
+        EXPECT_EQ(int(f.holes().size()), before);
+        EXPECT_EQ(again.positions, r.positions);
+    }
+}
+
+TEST(StitchOutline, HolesTurnWithTheSidesAndKeepExistingOnes)
+{
+    StitchFixture f;
+    const auto outline = rectangleOutline(f);
+    THW_Path* existing = f.add(test::hole({30, 10}, test::diamond(0.5f)));
+    TPitchSettings settings;
+    settings.mode = TPitchSettings::Mode::Fixed;
+    settings.fixedPitch = 4;
+    const TPrickResult r = autoPrickOutline(f.context, outline, {10, 10}, settings);
+    EXPECT_EQ(r.positions, 80);
+    // The walk came back exactly onto its start: a whole pitch from the last position.
+    EXPECT_NEAR(r.gap, 4, 1e-3);
+    const auto holes = f.holes();
+    EXPECT_EQ(holes.size(), 80u) << "the hole at (30, 10) stands for its position";
+    for (THW_Path* h : holes) {
+        if (h == existing)
+            continue;
+        EXPECT_GT(holeDistance(h, existing), 2) << describe(h->FCenter);
+        // Along the drawing direction of the side it sits on (corners: the first side found).
+        const bool horizontal = h->FCenter.y == 10 || h->FCenter.y == 70;
+        const bool vertical = h->FCenter.x == 10 || h->FCenter.x == 110;
+        if (horizontal && !vertical) {
+            EXPECT_EQ(h->FRotation, h->FCenter.y == 10 ? -90.0f : 90.0f) << describe(h->FCenter);
+        }
+        if (vertical && !horizontal) {
+            EXPECT_EQ(h->FRotation, h->FCenter.x == 110 ? 180.0f : 0.0f) << describe(h->FCenter);
+        }
+    }
+}
+
+TEST(StitchOutline, AnOutlineSmallerThanThePitchGetsNothing)
+{
+    StitchFixture f;
+    const std::vector<THW_Path*> outline{f.add(test::circle({0, 0}, 3))};
+    TPitchSettings settings;
+    settings.mode = TPitchSettings::Mode::Auto;
+    const TPrickResult r = autoPrickOutline(f.context, outline, {-1.5f, 0}, settings);
+    EXPECT_EQ(r.positions, 0);
+    EXPECT_TRUE(f.holes().empty());
 }
 
 }  // namespace
