@@ -411,6 +411,225 @@ TOutlineWalk walkOutline(TOutlineIndex& index, double pitch, TPointF start, TSti
     return walk;
 }
 
+// --- Walks along a route ---
+
+// Points kept in a hash grid, for "is any of them closer than r" with r at most the cell size.
+class TPointGrid {
+public:
+    explicit TPointGrid(double cell) : cell_(std::max(cell, 1e-3)) {}
+
+    void clear() { cells_.clear(); }
+    void add(TPointF p) { cells_[key(cellOf(p.x), cellOf(p.y))].push_back(p); }
+
+    bool anyCloserThan(TPointF p, double r) const
+    {
+        const long long cx = cellOf(p.x), cy = cellOf(p.y);
+        for (long long y = cy - 1; y <= cy + 1; ++y) {
+            for (long long x = cx - 1; x <= cx + 1; ++x) {
+                const auto it = cells_.find(key(x, y));
+                if (it == cells_.end())
+                    continue;
+                for (TPointF q : it->second)
+                    if (distance(p, q) < r)
+                        return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    long long cellOf(float v) const { return (long long)std::floor(v / cell_); }
+    static unsigned long long key(long long x, long long y)
+    {
+        return (static_cast<unsigned long long>(x) << 32) ^ static_cast<unsigned long long>(y & 0xffffffffLL);
+    }
+
+    double cell_;
+    std::unordered_map<unsigned long long, std::vector<TPointF>> cells_;
+};
+
+struct TRouteWalk {
+    std::vector<TPointF> positions;
+    std::vector<float> rotations;  // of the hole at each position
+    double estimate = 0;           // 0: the walk gave nothing
+    double gap = 0;
+    bool anotherDirection = false;  // the first step could have gone either way
+    bool endlessLoop = false;
+};
+
+// What every walk of one route placement shares: the route's pieces, the target, the holes
+// already there (a dry walk adds none) and the best walk so far.
+class TRouteWalker {
+public:
+    TRouteWalker(TStitchContext& context, const std::vector<THW_Path*>& route, TPointF from, TPointF target,
+                 const TPitchSettings& settings, double cellSize)
+        : index_(route, cellSize), from_(from), target_(target), settings_(settings)
+    {
+        const TDocumentController& doc = context.document;
+        for (const auto& shape : *doc.PathList)
+            if (shape->FShapeType == TShapeKind::Hole && shape->FLayerID == doc.FActiveLayer)
+                holes_.push_back(shape->FCenter);
+    }
+
+    // tryRoutePitch: the walk forwards and, when the first step could also go the other way, the
+    // walk that way; each may become the best.
+    void tryRoutePitch(double pitch)
+    {
+        if (pitch <= 0)
+            return;
+        TRouteWalk forward = walkRoute(pitch, true);
+        const bool both = forward.anotherDirection;
+        consider(std::move(forward));
+        if (both)
+            consider(walkRoute(pitch, false));
+    }
+
+    const TRouteWalk& best() const { return best_; }
+    int bestCount() const { return int(best_.positions.size()); }
+    bool endlessLoop() const { return endlessLoop_; }
+
+private:
+    using Mode = TPitchSettings::Mode;
+
+    void consider(TRouteWalk walk)
+    {
+        endlessLoop_ = endlessLoop_ || walk.endlessLoop;
+        if (walk.estimate <= 0)
+            return;
+        const int count = int(walk.positions.size());
+        const int wanted = settings_.numberOfHoles;
+        const bool setCount = settings_.mode == Mode::SetNumberOfHoles;
+        const int bestCount = this->bestCount();
+        // The hole count only matters when the user asked for one.
+        const bool better = bestCount == 0 || (!setCount && walk.gap < best_.gap) ||
+                            (setCount && walk.gap < best_.gap && count == wanted) ||
+                            (setCount && count == wanted && bestCount != wanted);
+        if (better)
+            best_ = std::move(walk);
+    }
+
+
+    // routeStep: records c and finds where the next position may go.
+    struct TStep {
+        std::optional<TPointF> next;
+        bool anotherDirection = false;
+    };
+    TStep routeStep(TRouteWalk& walk, TPointF c, double pitch, int k, bool forward, std::vector<int>& passed,
+                    float& rotation)
+    {
+        TStep step;
+        survivors_.clear();
+        for (const TCrossing& x : index_.circleCrossings(c, pitch)) {
+            if (recorded_.anyCloserThan(x.point, pitch / 2) || holeGrid_.anyCloserThan(x.point, pitch / 2))
+                continue;
+            // The walk never goes back onto a shape it has left.
+            if (std::find(passed.begin(), passed.end(), x.shape) != passed.end() && x.shape != passed.back())
+                continue;
+            survivors_.push_back(x);
+        }
+        if (!survivors_.empty()) {
+            const TCrossing* chosen = &survivors_.back();
+            if (k == 0) {
+                step.anotherDirection = survivors_.size() > 1;
+                chosen = forward ? &survivors_.back() : &survivors_.front();
+            } else {
+                // Onto the shape nearest the target along the route; on it, towards the target
+                // (both ways along a shape crossed in its middle survive).
+                const int shape = survivors_.back().shape;
+                for (const TCrossing& x : survivors_)
+                    if (x.shape == shape && distance(x.point, target_) < distance(chosen->point, target_))
+                        chosen = &x;
+            }
+            step.next = chosen->point;
+            // Only the shape the walk goes on counts as passed.
+            if (std::find(passed.begin(), passed.end(), chosen->shape) == passed.end())
+                passed.push_back(chosen->shape);
+        }
+        record(walk, c, rotation);
+        return step;
+    }
+
+    void record(TRouteWalk& walk, TPointF c, float& rotation)
+    {
+        if (const auto piece = index_.directionAt(c))
+            rotation = float(rotationOf(piece->unit));
+        walk.positions.push_back(c);
+        walk.rotations.push_back(rotation);
+        recorded_.add(c);
+    }
+
+    // walkRoute: a dry walk from the last hole towards the target, one pitch a step.
+    TRouteWalk walkRoute(double pitch, bool forward)
+    {
+        TRouteWalk walk;
+        if (pitch != gridPitch_) {
+            gridPitch_ = pitch;
+            recorded_ = TPointGrid(pitch);
+            holeGrid_ = TPointGrid(pitch);
+            for (TPointF h : holes_)
+                holeGrid_.add(h);
+        }
+        recorded_.clear();
+        std::vector<int> passed;
+        float rotation = 0;
+        TPointF c = from_;
+        double travelled = -pitch;
+        double r = 0;
+        for (int k = 0;; ++k) {
+            const TStep step = routeStep(walk, c, pitch, k, forward, passed, rotation);
+            if (k == 0)
+                walk.anotherDirection = step.anotherDirection;
+            travelled += pitch;
+            if (travelled > 5000) {
+                walk.endlessLoop = true;
+                walk.estimate = 0;
+                return walk;
+            }
+            r = distance(target_, c);
+            if (r < pitch || !step.next)
+                break;
+            c = *step.next;
+        }
+        const double n = double(walk.positions.size());
+        walk.gap = r;
+        if (r < pitch / 2) {
+            walk.estimate = n > 1 ? pitch + r / (n - 1) : pitch;
+        } else {
+            walk.estimate = pitch - (pitch - r) / n;
+            record(walk, target_, rotation);
+            if (r > pitch / 2)
+                walk.gap = std::abs(r - pitch);
+        }
+        return walk;
+    }
+
+    TOutlineIndex index_;
+    TPointF from_, target_;
+    const TPitchSettings& settings_;
+    std::vector<TPointF> holes_;
+    double gridPitch_ = 0;
+    TPointGrid recorded_{1};
+    TPointGrid holeGrid_{1};
+    std::vector<TCrossing> survivors_;
+    TRouteWalk best_;
+    bool endlessLoop_ = false;
+};
+
+double distanceToShape(const THW_Path& shape, TPointF p)
+{
+    std::vector<TPiece> pieces;
+    appendPieces(shape, 0, pieces);
+    double best = std::numeric_limits<double>::infinity();
+    for (const TPiece& piece : pieces) {
+        const double dx = double(piece.b.x) - piece.a.x, dy = double(piece.b.y) - piece.a.y;
+        const double len2 = dx * dx + dy * dy;
+        double t = len2 == 0 ? 0 : ((double(p.x) - piece.a.x) * dx + (double(p.y) - piece.a.y) * dy) / len2;
+        t = std::clamp(t, 0.0, 1.0);
+        best = std::min(best, std::hypot(piece.a.x + t * dx - p.x, piece.a.y + t * dy - p.y));
+    }
+    return best;
+}
+
 }  // namespace
 
 THoleDirection directionAngle(TPointF a, TPointF b)
@@ -561,6 +780,62 @@ TPrickResult autoPrickOutline(TStitchContext& context, const std::vector<THW_Pat
     result.pitch = bestPitch;
     result.positions = int(placed.positions.size());
     result.gap = placed.positions.empty() ? 0 : placed.gap;
+    return result;
+}
+
+TRouteResult placeAlongRoute(TStitchContext& context, const std::vector<THW_Path*>& route, double routeLength,
+                             TPointF from, TPointF target, const TPitchSettings& settings)
+{
+    using Mode = TPitchSettings::Mode;
+    TRouteResult result;
+    if (route.empty())
+        return result;
+    // The walk prefers the shape nearest the target, so the shapes go from the start onwards.
+    std::vector<THW_Path*> shapes = route;
+    if (shapes.size() > 1 && distanceToShape(*shapes.back(), from) < distanceToShape(*shapes.front(), from))
+        std::reverse(shapes.begin(), shapes.end());
+
+    double start = settings.fixedPitch;
+    if (settings.mode == Mode::SetNumberOfHoles && settings.numberOfHoles > 1)
+        start = routeLength / (settings.numberOfHoles - 1);
+    if (start <= 0)
+        return result;
+
+    TRouteWalker walker(context, shapes, from, target, settings, start);
+    walker.tryRoutePitch(start);
+    const double estimate = walker.best().estimate;
+    result.startEstimate = estimate;
+    if (estimate > 0 && settings.mode != Mode::Fixed) {
+        for (int k = 0; k < settings.steps; ++k) {
+            const double gap = walker.best().gap;
+            if (settings.mode == Mode::SetNumberOfHoles && gap < settings.stopGap &&
+                walker.bestCount() == settings.numberOfHoles)
+                break;
+            if (settings.mode == Mode::Auto && gap < settings.stopGap)
+                break;
+            const double d = k * settings.precision;
+            walker.tryRoutePitch(estimate + d);
+            if (d > 0)
+                walker.tryRoutePitch(estimate - d);
+        }
+    }
+    result.endlessLoop = walker.endlessLoop();
+    const TRouteWalk& best = walker.best();
+    result.bestEstimate = best.estimate;
+    result.positions = int(best.positions.size());
+    if (best.estimate <= 0)
+        return result;
+
+    const double pitch = best.estimate;
+    for (size_t i = 0; i < best.positions.size(); ++i) {
+        TPointF at = best.positions[i];
+        if (settings.mode == Mode::Auto && settings.forceFitLastPrick && i + 1 == best.positions.size() &&
+            distance(at, target) < pitch / 2)
+            at = target;
+        if (findHoleNear(context.document, at, pitch / 2))
+            continue;
+        addHole(context, at, best.rotations[i], pitch);
+    }
     return result;
 }
 

@@ -85,7 +85,8 @@ std::vector<THW_Path*> collectClosedOutline(const TShapeList& shapes, THW_Path& 
 bool outlineRevisited(TPointF c, const std::vector<TPointF>& positions);
 
 // autoPrickOutline: holes all round a closed outline from `start`, the pitch searched in Auto
-// mode so that the closing gap is as small as it gets; the last hole links to the first.
+// mode so that the closing gap is as small as it gets; the last hole links to the first. Other
+// modes walk with the fixed pitch. An outline the pitch circle meets nowhere gets nothing.
 struct TPrickResult {
     double pitch = 0;    // the pitch used (the best estimate)
     int positions = 0;   // holes placed plus positions skipped for holes already there
@@ -95,8 +96,11 @@ TPrickResult autoPrickOutline(TStitchContext& context, const std::vector<THW_Pat
                               const TPitchSettings& settings);
 
 // placeAlongRoute: holes along the route's shapes from `from` (the run's last hole) to `target`,
-// the pitch searched as the mode says. `routeLength` is the route's length (the end vertex's
-// distance). `endlessLoop` is set when a walk ran past 5000 mm ("Endless loop error").
+// the pitch searched as the mode says. `route` may come in either order, e.g. as
+// TVertexNetwork::getActualPathList gives it (target first). `routeLength` is the route's length
+// (the end vertex's FMinDist). Position 0 is `from` itself, which keeps its hole. Holes already
+// there (active layer) are neither doubled nor walked back over. `endlessLoop` is set when a walk
+// ran past 5000 mm: the tool shows "Endless loop error"; nothing is placed when no walk remained.
 struct TRouteResult {
     int positions = 0;
     double startEstimate = 0;  // E, the estimate of the first trial

@@ -457,5 +457,166 @@ TEST(StitchOutline, AnOutlineSmallerThanThePitchGetsNothing)
     EXPECT_TRUE(f.holes().empty());
 }
 
+// The new holes of a route placement, in sewing order from the run's last hole.
+std::vector<TPointF> rowFrom(const StitchFixture& f, THW_Path* last)
+{
+    std::vector<TPointF> out;
+    for (THW_Path* h = f.byId(last->FNextStitchID); h; h = f.byId(h->FNextStitchID))
+        out.push_back(h->FCenter);
+    return out;
+}
+
+struct RouteFixture : StitchFixture {
+    // The run so far: a hole at `from` that is the last stitch.
+    THW_Path* runEnd = nullptr;
+
+    explicit RouteFixture(TPointF from)
+    {
+        runEnd = addHole(context, from, 0, 4);
+    }
+};
+
+TEST(StitchRoute, AutoPitchWithForceFitEndsOnTheTarget)
+{
+    struct Case {
+        const char* name;
+        bool forceFit;
+    };
+    for (const Case c : {Case{"force-fit", true}, Case{"no force-fit", false}}) {
+        SCOPED_TRACE(c.name);
+        // An L of two lines 9.6 mm (2.4 pitches) long, given target first as the network
+        // lists a route.
+        RouteFixture f({0, 0});
+        THW_Path* a = f.add(test::line({0, 0}, {5, 0}));
+        THW_Path* b = f.add(test::line({5, 0}, {5, 4.6f}));
+        TPitchSettings settings;
+        settings.mode = TPitchSettings::Mode::Auto;
+        settings.forceFitLastPrick = c.forceFit;
+        const TPointF target{5, 4.6f};
+        const TRouteResult r = placeAlongRoute(f.context, {b, a}, 9.6, {0, 0}, target, settings);
+        EXPECT_FALSE(r.endlessLoop);
+        EXPECT_EQ(r.positions, 3);
+        const auto row = rowFrom(f, f.runEnd);
+        ASSERT_EQ(row.size(), 2u);
+        EXPECT_NEAR(row[0].y, 0, 1e-5) << "on the first line";
+        EXPECT_NEAR(distanceToPieces({a, b}, row[1]), 0, 1e-3);
+        const double miss = std::hypot(row.back().x - target.x, row.back().y - target.y);
+        if (c.forceFit)
+            EXPECT_EQ(row.back(), target);
+        else
+            EXPECT_GT(miss, 0.1) << "the walk alone ends short of the target";
+    }
+}
+
+TEST(StitchRoute, StraightRoutesInEachMode)
+{
+    using Mode = TPitchSettings::Mode;
+    struct Case {
+        const char* name;
+        Mode mode;
+        double pitch;
+        int holes;  // the box value
+        TPointF target;
+        std::vector<float> expectedX;  // of the new holes
+    };
+    const Case cases[] = {
+        // 9.3 pitches: the tenth position is too close to the target to get it too.
+        {"fixed, short of the target", Mode::Fixed, 4.3, 10, {40, 0}, {4.3f, 8.6f, 12.9f, 17.2f, 21.5f, 25.8f, 30.1f, 34.4f, 38.7f}},
+        // 8.7 pitches: the target gets the last hole.
+        {"fixed, onto the target", Mode::Fixed, 4.6, 10, {40, 0}, {4.6f, 9.2f, 13.8f, 18.4f, 23, 27.6f, 32.2f, 36.8f, 40}},
+        {"auto", Mode::Auto, 4, 10, {9.6f, 0}, {4.8f, 9.6f}},
+        {"set number of holes", Mode::SetNumberOfHoles, 4, 7, {30, 0}, {5, 10, 15, 20, 25, 30}},
+        // The target lies behind the start against the line's direction: the walk that way wins.
+        {"backwards", Mode::Fixed, 4, 10, {-12, 0}, {-4, -8, -12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RouteFixture f({0, 0});
+        THW_Path* line = f.add(test::line({-20, 0}, {40, 0}));
+        TPitchSettings settings;
+        settings.mode = c.mode;
+        settings.fixedPitch = c.pitch;
+        settings.numberOfHoles = c.holes;
+        const TRouteResult r = placeAlongRoute(f.context, {line}, std::abs(c.target.x), {0, 0}, c.target, settings);
+        const auto row = rowFrom(f, f.runEnd);
+        ASSERT_EQ(row.size(), c.expectedX.size());
+        for (size_t i = 0; i < row.size(); ++i)
+            test::expectNear(row[i], {c.expectedX[i], 0}, 1e-3f, "hole " + std::to_string(i));
+        EXPECT_EQ(r.positions, int(c.expectedX.size()) + 1) << "the run's last hole is position 0";
+        EXPECT_EQ(int(f.holes().size()), r.positions);
+        for (THW_Path* h : f.holes()) {
+            if (h != f.runEnd) {
+                EXPECT_EQ(h->FRotation, -90.0f) << "along the line, whichever way the walk went";
+            }
+        }
+    }
+}
+
+TEST(StitchRoute, HolesAlreadyBehindTurnTheWalkAway)
+{
+    // The run came from the left: its holes at -4 and 0. The walk goes on to the right.
+    RouteFixture f({-4, 0});
+    THW_Path* last = addHole(f.context, {0, 0}, 0, 4);
+    THW_Path* line = f.add(test::line({-20, 0}, {40, 0}));
+    TPitchSettings settings;
+    settings.mode = TPitchSettings::Mode::Fixed;
+    placeAlongRoute(f.context, {line}, 12, {0, 0}, {12, 0}, settings);
+    const auto row = rowFrom(f, last);
+    ASSERT_EQ(row.size(), 3u);
+    test::expectNear(row.back(), {12, 0}, 1e-4f, "last hole");
+    EXPECT_EQ(f.holes().size(), 5u);
+}
+
+TEST(StitchRoute, AtACrossingTheWalkTurnsTowardsTheTarget)
+{
+    // Along a line to where a second line crosses it, then up that one, drawn downwards.
+    RouteFixture f({0, 0});
+    THW_Path* along = f.add(test::line({0, 0}, {20, 0}));
+    THW_Path* up = f.add(test::line({10, 10}, {10, -10}));
+    TPitchSettings settings;
+    settings.mode = TPitchSettings::Mode::Fixed;
+    placeAlongRoute(f.context, {up, along}, 20, {0, 0}, {10, 10}, settings);
+    const auto row = rowFrom(f, f.runEnd);
+    const float up1 = float(std::sqrt(12.0));
+    const std::vector<TPointF> expected{{4, 0}, {8, 0}, {10, up1}, {10, up1 + 4}, {10, 10}};
+    ASSERT_EQ(row.size(), expected.size());
+    for (size_t i = 0; i < row.size(); ++i)
+        test::expectNear(row[i], expected[i], 1e-3f, "hole " + std::to_string(i));
+}
+
+TEST(StitchRoute, SetNumberOfHolesOnACurve)
+{
+    for (int holes : {5, 8, 13}) {
+        SCOPED_TRACE(holes);
+        RouteFixture f({20, 0});
+        THW_Path* arc = f.add(test::arc({0, 0}, {20, 0}, 120));
+        const TPointF target = arc->FEndPt;
+        TPitchSettings settings;
+        settings.mode = TPitchSettings::Mode::SetNumberOfHoles;
+        settings.numberOfHoles = holes;
+        const double length = arc->calcTotalLength();
+        const TRouteResult r = placeAlongRoute(f.context, {arc}, length, {20, 0}, target, settings);
+        EXPECT_EQ(r.positions, holes);
+        EXPECT_EQ(int(f.holes().size()), holes);
+        const auto row = rowFrom(f, f.runEnd);
+        ASSERT_EQ(int(row.size()), holes - 1);
+        EXPECT_LT(std::hypot(row.back().x - target.x, row.back().y - target.y), 0.1);
+        for (TPointF h : row)
+            EXPECT_LT(distanceToPieces({arc}, h), 0.01) << describe(h);
+    }
+}
+
+TEST(StitchRoute, AWalkBeyondFiveMetresIsAnEndlessLoop)
+{
+    RouteFixture f({0, 0});
+    THW_Path* line = f.add(test::line({0, 0}, {6000, 0}));
+    TPitchSettings settings;
+    settings.mode = TPitchSettings::Mode::Fixed;
+    const TRouteResult r = placeAlongRoute(f.context, {line}, 6000, {0, 0}, {6000, 0}, settings);
+    EXPECT_TRUE(r.endlessLoop);
+    EXPECT_EQ(r.positions, 0);
+    EXPECT_EQ(f.holes().size(), 1u);
+}
+
 }  // namespace
 }  // namespace hw
