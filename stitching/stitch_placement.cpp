@@ -140,10 +140,8 @@ public:
                 forCells(pieces_[i], [&](size_t c) { items_[size_t(counts[c]++)] = int(i); });
     }
 
-    const std::vector<THW_Path*>& shapes() const { return shapes_; }
     double length() const { return length_; }
     bool empty() const { return pieces_.empty(); }
-    const std::vector<TPiece>& pieces() const { return pieces_; }
 
     // segmentDirectionAt over the outline: the same answer, from the pieces near p only.
     std::optional<TPieceDirection> directionAt(TPointF p)
