@@ -102,6 +102,13 @@ TAppSession::TAppSession(TAppPaths paths, TDialogs& dialogs, const TextLayout* t
             dialogs_.showMessage(message);
     };
     registerCommands();
+    editor_->onBusy = [this](bool busy) { setBusy(busy); };
+    // The iron tree's choice as scripts make it: the child's text as the tree shows it.
+    editor_->controls.declareText(kIronTreeControl, "");
+    editor_->controls.addListener([this](const std::string& name) {
+        if (name == kIronTreeControl && !mirroringIronChoice_)
+            chooseIronNamed(editor_->controls.text(kIronTreeControl));
+    });
 }
 
 TAppSession::~TAppSession() = default;
@@ -185,8 +192,7 @@ void TAppSession::readIronLibrary(bool keepUnreadable, std::vector<std::string>&
     }
     rebuildIronTree();
     currentIron_ = ironTree_.selectDefaultPrickingIron(irons_);
-    if (currentIron_ && editor_->controls.has("nbFixedPitchLen"))
-        editor_->controls.setNumber("nbFixedPitchLen", currentIron_->fixedPitch);
+    handIronToEditor();
 }
 
 void TAppSession::readOptionsFile(const std::vector<std::string>& fontFamilies, bool keepUnreadable,
@@ -201,6 +207,8 @@ void TAppSession::readOptionsFile(const std::vector<std::string>& fontFamilies, 
                                        : loaded.error());
     }
     e.FPallet.takePenFromCurrentEntry();
+    // The stitch tool starts in the pitch mode the options choose.
+    e.controls.setChecked(windowSettings_.fixedPitch ? "rbFixedPitch" : "rbAutoPitchAdjust", true);
     if (windowSettings_.fontListNeedsReset || windowSettings_.fontList.empty()) {
         windowSettings_.fontList = fontListOf(fontFamilies);
         windowSettings_.fontListNeedsReset = false;
@@ -324,8 +332,10 @@ void TAppSession::applyLanguage(const std::string& langId)
 void TAppSession::rebuildIronTree()
 {
     ironTree_.buildPrickingIronTree(irons_);
-    if (!currentIron_)
+    if (!currentIron_) {
+        mirrorIronChoice();
         return;
+    }
     // Found by identity: groups may have moved, gone or come in between.
     const std::vector<TIronTreeItem>& items = ironTree_.items();
     for (size_t top = 0; top < items.size(); ++top) {
@@ -338,20 +348,69 @@ void TAppSession::rebuildIronTree()
             // Clicks on the tree alone; the stitch tool's choice is not touched.
             ironTree_.click(TIronTreePos{static_cast<int>(top), -1});
             ironTree_.click(TIronTreePos{static_cast<int>(top), static_cast<int>(child)});
+            mirrorIronChoice();
             return;
         }
     }
+    mirrorIronChoice();
 }
 
 void TAppSession::chooseIron(TIronTreePos pos)
 {
     auto choice = ironTree_.click(pos);
-    if (!choice)
+    if (!choice) {
+        mirrorIronChoice();
         return;
+    }
     currentIron_ = std::move(choice);
-    if (editor_->controls.has("nbFixedPitchLen"))
-        editor_->controls.setNumber("nbFixedPitchLen", currentIron_->fixedPitch);
+    handIronToEditor();
     editor_->requestRepaint();
+}
+
+void TAppSession::chooseIronNamed(const std::string& text)
+{
+    const std::vector<TIronTreeItem>& items = ironTree_.items();
+    for (size_t top = 0; top < items.size(); ++top) {
+        const std::vector<TIronTreeItem>& children = items[top].children;
+        for (size_t child = 0; child < children.size(); ++child) {
+            if (children[child].text != text)
+                continue;
+            // As by hand: the iron's item opens first, then its child is clicked.
+            if (!items[top].expanded)
+                ironTree_.click(TIronTreePos{static_cast<int>(top), -1});
+            chooseIron(TIronTreePos{static_cast<int>(top), static_cast<int>(child)});
+            stateChanged();
+            return;
+        }
+    }
+    mirrorIronChoice();
+}
+
+void TAppSession::handIronToEditor()
+{
+    if (currentIron_) {
+        editor_->controls.setNumber("nbFixedPitchLen", currentIron_->fixedPitch);
+        editor_->choosePrickingIron(currentIron_->iron, currentIron_->numOfBlades);
+    } else {
+        editor_->choosePrickingIron(nullptr, 0);
+    }
+    mirrorIronChoice();
+}
+
+void TAppSession::mirrorIronChoice()
+{
+    std::vector<std::string> names;
+    for (const TIronTreeItem& top : ironTree_.items())
+        for (const TIronTreeItem& child : top.children)
+            names.push_back(child.text);
+    std::string chosen;
+    if (const auto sel = ironTree_.selected(); sel && sel->child >= 0)
+        chosen = ironTree_.items()[static_cast<size_t>(sel->top)].children[static_cast<size_t>(sel->child)].text;
+    const bool was = std::exchange(mirroringIronChoice_, true);
+    TControls& c = editor_->controls;
+    c.setItems(kIronTreeControl, std::move(names));
+    c.setText(kIronTreeControl, chosen);
+    mirroringIronChoice_ = was;
 }
 
 std::string TAppSession::releaseNotes()

@@ -27,6 +27,8 @@ class TEditor;
 class TextLayout;
 
 inline constexpr const char* kProjectFileFilter = "Hidewright|*.hwc";
+// The iron tree as a control: its value is the chosen child's text ("Diamond 4mm(5)").
+inline constexpr const char* kIronTreeControl = "tvPrickingIrons";
 
 // What the platform tells the start-up.
 struct TStartupArgs {
@@ -57,6 +59,7 @@ public:
     TPrickingIronTree& ironTree() { return ironTree_; }
     // The stitch tool's iron as last chosen in the tree (or at start-up).
     const std::optional<TIronChoice>& currentIron() const { return currentIron_; }
+    // A click in the tree; a choice goes to the stitch tool and the fixed-pitch box.
     void chooseIron(TIronTreePos pos);
     // Rebuilds the tree from the library (after it changed, or its names did): the stitch tool
     // keeps its iron, and the tree shows it where it is now, or nothing when its group is gone.
@@ -168,6 +171,12 @@ private:
     // Unpacks the demo archive into the data folder, keeping newer files there.
     void unpackDemos();
     void setBusy(bool busy);
+    // The control `tvPrickingIrons` was set: the child the tree shows with that text is clicked.
+    void chooseIronNamed(const std::string& text);
+    // The current iron to the editor and the fixed-pitch box.
+    void handIronToEditor();
+    // `tvPrickingIrons` follows the tree: its children's texts and the one selected.
+    void mirrorIronChoice();
 
     TAppPaths paths_;
     TDialogs& dialogs_;
@@ -195,6 +204,7 @@ private:
     // An unreadable file that could not be set aside is never overwritten.
     bool keepOptionsFile_ = false;
     bool keepIronsFile_ = false;
+    bool mirroringIronChoice_ = false;
 };
 
 // The bytes of resources/release_notes.txt, embedded at build time.

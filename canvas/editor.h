@@ -34,6 +34,7 @@ namespace hw {
 
 class TCanvasTool;
 class TDialogs;
+struct TPrickingIron;
 class TextLayout;
 class TfrmFontList;
 
@@ -226,6 +227,17 @@ public:
     // Shows the "Font List" window modally (actEditFontList); true: OK. Empty: the command does
     // nothing.
     std::function<bool(TfrmFontList&)> onShowFontList;
+
+    // --- stitching ---
+    // The iron chosen in the iron tree and its blade count; none before the library is read.
+    std::shared_ptr<TPrickingIron> FSelectedPrickingIron;
+    int FSelectedNumOfBlades = 0;
+    // The tree's choice: the stitch tool counts its next press again.
+    void choosePrickingIron(std::shared_ptr<TPrickingIron> iron, int numOfBlades);
+    // Id of the last hole any placement made; the next holes link after it. -1 for none.
+    int FLastStitch = -1;
+    // Long work starts (true) and ends (false): the busy cursor. May be empty.
+    std::function<void(bool busy)> onBusy;
 
     // --- painting ---
     // What the renderer reads; valid while the editor lives and is not changed. Painting snaps

@@ -76,6 +76,7 @@ TPickScene TEditor::pickScene()
     TPickScene scene{PathList(), FDocument.FIntersections, FPallet, FView};
     scene.activeLayer = FDocument.FActiveLayer;
     scene.snapPoints = &renderFlags.FSnapPoints;
+    scene.stitchIntersections = &renderFlags.FStitchIntersections;
     scene.gridNodes = FView.FShowGrid && (!isSelectTool() || pointDragged);
     scene.shapesDragging = renderFlags.FIsShapeDragging;
     return scene;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "canvas/editor.h"
 #include "canvas/tools/arc_tool.h"
@@ -16,6 +17,7 @@
 #include "canvas/tools/placeholder_tool.h"
 #include "canvas/tools/rect_tool.h"
 #include "canvas/tools/select_tool.h"
+#include "canvas/tools/stitch_tool.h"
 #include "canvas/tools/text_tool.h"
 #include "canvas/tools/tool_buttons.h"
 #include "model/hw_path.h"
@@ -45,6 +47,7 @@ void TEditor::registerTools()
     tools_.push_back(std::make_unique<TCenterLineTool>(*this));
     tools_.push_back(std::make_unique<TDistMarkTool>(*this));
     tools_.push_back(std::make_unique<TDimensionTool>(*this));
+    tools_.push_back(std::make_unique<TStitchTool>(*this));
     // Buttons whose tools come later: they switch, select and drag already.
     for (const TToolButton& b : toolButtons())
         if (!findTool(b.name))
@@ -75,6 +78,7 @@ bool TEditor::sbToolsClick(const std::string& toolButton)
     renderFlags.FShow_intersections = showsIntersections(toolButton);
     FView.Clicked_Points.clear();
     renderFlags.FSnapPoints.clear();
+    renderFlags.FStitchIntersections.clear();
 
     tool_ = next;
     activeTool_ = toolButton;
@@ -116,6 +120,7 @@ void TEditor::escapeKeyDown()
             points.clear();
             deselectAll();
             renderFlags.FStitchingCount = 0;
+            renderFlags.FStitchIntersections.clear();
         } else {
             sbToolsClick(FLastUsedTool);
         }
@@ -123,11 +128,21 @@ void TEditor::escapeKeyDown()
         points.clear();
     } else if (renderFlags.FIsStitchTool && renderFlags.FStitchingCount > 0) {
         renderFlags.FStitchingCount = 0;
+        renderFlags.FStitchIntersections.clear();
     } else if (anySelected) {
         deselectAll();
     } else {
         actBackToSelectModeExecute();
     }
+    requestRepaint();
+}
+
+void TEditor::choosePrickingIron(std::shared_ptr<TPrickingIron> iron, int numOfBlades)
+{
+    FSelectedPrickingIron = std::move(iron);
+    FSelectedNumOfBlades = numOfBlades;
+    if (auto* stitch = dynamic_cast<TStitchTool*>(findTool("sbStitch")))
+        stitch->updateNextHoleCount();
     requestRepaint();
 }
 

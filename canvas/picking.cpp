@@ -308,6 +308,9 @@ std::optional<TPointF> findSnapTarget(const TPickScene& scene, TPickIndex* index
         if (!(skipSelected && selectedPair))
             offer(ict->FPoint, radius);
     }
+    if (scene.stitchIntersections)
+        for (const TPointF p : *scene.stitchIntersections)
+            offer(p, radius);
 
     if (!best && scene.gridNodes) {
         offer(nearestGridNode(scene.view, mouse), scene.shapesDragging ? radius / 3 : radius);

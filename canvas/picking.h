@@ -28,6 +28,8 @@ struct TPickScene {
     bool leatherSimulatorTool = false;
     // Snap points placed by commands and tools (world mm).
     const std::vector<TPointF>* snapPoints = nullptr;
+    // Where the stitch row's next press may go (world mm); they compete after the intersections.
+    const std::vector<TPointF>* stitchIntersections = nullptr;
     // Grid nodes are snap targets (the grid is shown and a drawing tool is active or a point
     // is being dragged).
     bool gridNodes = false;

@@ -50,7 +50,10 @@ struct TRenderFlags {
     bool FInLineSymmetryMode = false;
     bool FSelectNextStitchingHoleMode = false;
     bool FIsStitchTool = false;
+    // Clicks of the stitch row under way; 0: none.
     int FStitchingCount = 0;
+    // Where the stitch row's next press may go (world mm); snap targets too.
+    std::vector<TPointF> FStitchIntersections;
 
     bool printingOrPreviewing() const { return FIsPrinting || FIsPrintPreviewing; }
 };

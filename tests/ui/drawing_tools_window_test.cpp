@@ -218,8 +218,11 @@ TEST_F(DrawingToolsWindow, OptionsBoxesAndTheEditorsControlsFollowEachOther)
         for (const TOptionsItem& item : tab.items) {
             QWidget* widget = test::findWidget<QWidget>(*page, std::string(item.name).c_str());
             if (item.kind == TOptionsItem::Kind::Control && controls.has(std::string(item.name))) {
-                // The text box waits for a text to write.
-                EXPECT_EQ(widget->isEnabled(), item.name != "edText") << item.name;
+                // The text box waits for a text to write, the stitch tool's boxes for their
+                // pitch mode (Auto Pitch at start).
+                const bool waits = item.name == "edText" || item.name == "nbFixedPitchLen" ||
+                                   item.name == "nbNumOfStitchingHoles";
+                EXPECT_EQ(widget->isEnabled(), !waits) << item.name;
             }
         }
     }

@@ -1,0 +1,462 @@
+#include "canvas/tools/stitch_tool.h"
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "canvas/editor.h"
+#include "canvas/renderer.h"
+#include "canvas/view.h"
+#include "common/dialogs.h"
+#include "common/number_format.h"
+#include "model/draw_pallet.h"
+#include "model/geometry.h"
+#include "model/hw_path.h"
+#include "model/intersections.h"
+#include "model/shape_list.h"
+#include "stitching/hole_builders.h"
+#include "stitching/path_connection.h"
+#include "stitching/pricking_iron.h"
+
+namespace hw {
+
+namespace {
+
+constexpr const char* kPitchModeGroup = "stitchPitchMode";
+// The circle the next press reaches to.
+constexpr TAlphaColor kReachCircleColor = 0xFFADFF2F;
+constexpr float kReachCircleWidth = 0.8f;
+constexpr float kPreviewDotRadius = 3;
+constexpr float kPreviewDotOpacity = 0.6f;
+constexpr float kPreviewOutlineWidth = 1.5f;
+constexpr float kPreviewOutlineOpacity = 0.7f;
+
+// Points the user sees as one: both coordinates equal at 0.01 mm.
+bool samePoint(TPointF a, TPointF b)
+{
+    return roundTo2(a.x) == roundTo2(b.x) && roundTo2(a.y) == roundTo2(b.y);
+}
+
+// The shapes whose crossings count: what the document's intersections are taken between.
+bool crossable(const THW_Path& s)
+{
+    switch (s.FShapeType) {
+    case TShapeKind::Line:
+    case TShapeKind::Bezier:
+    case TShapeKind::Arc:
+    case TShapeKind::Ellipse:
+    case TShapeKind::Dot:
+        return !s.FIsDimensionLine;
+    default:
+        return false;
+    }
+}
+
+// The busy cursor for the length of a search.
+class TBusyScope {
+public:
+    explicit TBusyScope(TEditor& editor) : editor_(editor)
+    {
+        if (editor_.onBusy)
+            editor_.onBusy(true);
+    }
+    ~TBusyScope()
+    {
+        if (editor_.onBusy)
+            editor_.onBusy(false);
+    }
+    TBusyScope(const TBusyScope&) = delete;
+    TBusyScope& operator=(const TBusyScope&) = delete;
+
+private:
+    TEditor& editor_;
+};
+
+// Where the outline starts: a circle's path first moves to its centre, then to the outline.
+std::optional<TPointF> firstOutlinePoint(const TPathData& path)
+{
+    for (int i = 0; i + 1 < path.Count(); ++i)
+        if (path.Points(i + 1).Kind != TPathPointKind::MoveTo)
+            return path.Points(i).Point;
+    return std::nullopt;
+}
+
+TPathData toScreen(const TViewState& view, TPathData path)
+{
+    path.Scale(view.FScale.x, view.FScale.y);
+    path.Translate(view.FOffset.x, view.FOffset.y);
+    return path;
+}
+
+}  // namespace
+
+TStitchTool::TStitchTool(TEditor& editor) : TDrawingTool(editor)
+{
+    TControls& c = editor.controls;
+    c.declareCheck("chkInverted", false);
+    c.declareCheck("chkReduceOneBlade", true);
+    c.declareRadio(kPitchModeGroup, "rbFixedPitch", false);
+    c.declareNumber("nbFixedPitchLen", 4, 0.5, 1000);
+    c.declareRadio(kPitchModeGroup, "rbAutoPitchAdjust", true);
+    c.declareRadio(kPitchModeGroup, "rbSetNumOfHoles", false);
+    c.declareNumber("nbNumOfStitchingHoles", 10, 3, 1000);
+    c.setEnabled("nbFixedPitchLen", false);
+    c.setEnabled("nbNumOfStitchingHoles", false);
+    c.addListener([this](const std::string& name) {
+        TControls& controls = editor_.controls;
+        if (name == "rbFixedPitch" || name == "rbSetNumOfHoles") {
+            controls.setEnabled("nbFixedPitchLen", controls.checked("rbFixedPitch"));
+            controls.setEnabled("nbNumOfStitchingHoles", controls.checked("rbSetNumOfHoles"));
+        } else if (name == "nbNumOfStitchingHoles") {
+            controls.setChecked("rbSetNumOfHoles", true);
+        } else if (name == "chkReduceOneBlade") {
+            updateNextHoleCount();
+            editor_.requestRepaint();
+        } else if (name == "chkInverted") {
+            editor_.requestRepaint();
+        }
+    });
+}
+
+int& TStitchTool::stitchingCount()
+{
+    return editor_.renderFlags.FStitchingCount;
+}
+
+int TStitchTool::stitchingCount() const
+{
+    return editor_.renderFlags.FStitchingCount;
+}
+
+std::vector<TPointF>& TStitchTool::candidates()
+{
+    return editor_.renderFlags.FStitchIntersections;
+}
+
+const std::vector<TPointF>& TStitchTool::candidates() const
+{
+    return editor_.renderFlags.FStitchIntersections;
+}
+
+TStitchTool::Step TStitchTool::step() const
+{
+    const int count = stitchingCount();
+    return count < 1 ? Step::Idle : count == 1 ? Step::Origin : Step::Pressing;
+}
+
+void TStitchTool::enter()
+{
+    // Choosing the tool (again) starts afresh.
+    stitchingCount() = 0;
+    candidates().clear();
+    updateNextHoleCount();
+}
+
+bool TStitchTool::mouseMove(const TMouseEvent& e)
+{
+    // The press follows the mouse while a row is under way.
+    return TDrawingTool::mouseMove(e) || step() != Step::Idle;
+}
+
+double TStitchTool::ironPitch() const
+{
+    return editor_.FSelectedPrickingIron ? editor_.FSelectedPrickingIron->FPitch : 0.0;
+}
+
+double TStitchTool::workingPitch() const
+{
+    return editor_.controls.number("nbFixedPitchLen");
+}
+
+TPitchSettings TStitchTool::pitchSettings() const
+{
+    const TControls& c = editor_.controls;
+    const THW_Options& o = editor_.FOptions;
+    TPitchSettings s;
+    s.mode = c.checked("rbFixedPitch")      ? TPitchSettings::Mode::Fixed
+             : c.checked("rbSetNumOfHoles") ? TPitchSettings::Mode::SetNumberOfHoles
+                                            : TPitchSettings::Mode::Auto;
+    s.fixedPitch = workingPitch();
+    s.numberOfHoles = static_cast<int>(std::lround(c.number("nbNumOfStitchingHoles")));
+    s.precision = o.FAutoPitchPrecision;
+    s.steps = o.FAutoPitchSteps;
+    s.stopGap = o.FAutoPitchStopGap;
+    s.forceFitLastPrick = o.FForceFitLastPrick;
+    return s;
+}
+
+TStitchContext TStitchTool::context()
+{
+    return TStitchContext{editor_.FDocument, editor_.FSelectedPrickingIron, editor_.controls.checked("chkInverted"),
+                          editor_.FLastStitch};
+}
+
+// --- clicks ---
+
+bool TStitchTool::click(TPointF p, const TMouseEvent& e)
+{
+    if (!editor_.FSelectedPrickingIron || editor_.FSelectedNumOfBlades < 1)
+        return false;
+    return handleStitchClick(p, screenToWorld(editor_.FView, e.pos), e.shift.shift);
+}
+
+bool TStitchTool::handleStitchClick(TPointF p, TPointF mouse, bool shift)
+{
+    int& count = stitchingCount();
+    if (count < 1 && !atShapeEnd(p))
+        return autoPrick(mouse);
+    const std::optional<TRoute> route = count >= 1 ? routeTo(p) : std::nullopt;
+    // A row takes only the offered points and the points the route reaches.
+    if (count >= 1 && !route && !isCandidate(p))
+        return true;
+
+    ++count;
+    if (count == 1) {
+        FStitchRealOrigin = p;
+        FStitchRealLastPos = p;
+        // The row may start in a hole made before.
+        FSkipFirstStitch = findHoleNear(editor_.FDocument, p, workingPitch() / 2) != nullptr;
+    } else {
+        if (editor_.FSelectedNumOfBlades > 1 || count > 2)
+            FSkipFirstStitch = false;
+        if (route)
+            placeRoute(*route, p);
+        else if (placeNextPress(p, shift))
+            editor_.commit();
+    }
+    candidates().clear();
+    updateNextHoleCount();
+    return true;
+}
+
+bool TStitchTool::atShapeEnd(TPointF p) const
+{
+    for (const auto& s : editor_.PathList()) {
+        if (!isOpenCurve(s->FShapeType))
+            continue;
+        if (distanceBetween(s->FStartPt, p) <= kConnectionTolerance ||
+            distanceBetween(s->FEndPt, p) <= kConnectionTolerance)
+            return true;
+    }
+    return false;
+}
+
+bool TStitchTool::isCandidate(TPointF p) const
+{
+    for (const TPointF c : candidates())
+        if (samePoint(c, p))
+            return true;
+    return false;
+}
+
+std::optional<TStitchTool::TRoute> TStitchTool::routeTo(TPointF p) const
+{
+    TVertexNetwork network(editor_.PathList(), editor_.FDocument.FIntersections);
+    if (!network.dpConnect(FStitchRealOrigin, p))
+        return std::nullopt;
+    const TRouteVertex* vertex = network.GetVertex(p);
+    if (!vertex)
+        return std::nullopt;
+    // A vertex no route reaches has nothing to walk along.
+    TRoute route{network.getActualPathList(vertex), vertex->FMinDist};
+    if (route.shapes.empty())
+        return std::nullopt;
+    return route;
+}
+
+bool TStitchTool::autoPrick(TPointF mouse)
+{
+    const std::vector<THW_Path*> hits = editor_.hitTest(mouse, false, false, false, false);
+    if (hits.size() != 1)
+        return false;
+    THW_Path& shape = *hits.front();
+    std::vector<THW_Path*> outline;
+    TPointF start;
+    if (shape.FShapeType == TShapeKind::Ellipse) {
+        const std::optional<TPointF> first = firstOutlinePoint(shape.FData);
+        if (!first)
+            return false;
+        outline.push_back(&shape);
+        start = *first;
+    } else if (isOpenCurve(shape.FShapeType)) {
+        outline = collectClosedOutline(editor_.PathList(), shape);
+        start = shape.FStartPt;
+    }
+    if (outline.empty())
+        return false;
+
+    TPrickResult result;
+    {
+        const TBusyScope busy(editor_);
+        TStitchContext ctx = context();
+        result = autoPrickOutline(ctx, outline, start, pitchSettings());
+    }
+    editor_.commit();
+    editor_.sbToolsClick("sbSelect");
+    // A ring that closes evenly ends with a position on its first hole, which is no hole of its
+    // own.
+    const bool closedOnStart = result.positions > 1 && result.gap < result.pitch / 2;
+    showPlacementReadouts(result.positions - (closedOnStart ? 1 : 0), "AutoPitch", result.pitch);
+    return true;
+}
+
+void TStitchTool::showPlacementReadouts(int positions, const char* pitchKey, double pitch)
+{
+    TSelectionReadouts& r = editor_.readouts;
+    r.lblNumOfStitches = editor_.translate("#ofAutoPricks") + formatInt(positions) + "  ";
+    r.lblLength = editor_.translate(pitchKey) + formatFixed(pitch, 3) + "mm  ";
+}
+
+// --- presses ---
+
+TStitchTool::TPress TStitchTool::press(bool preview, TPointF to, bool shift) const
+{
+    TPress result;
+    const int count = stitchingCount();
+    const int n = editor_.FSelectedNumOfBlades;
+    const TPointF p0 = FStitchRealLastPos;
+    result.direction = directionAngle(preview && count == 1 ? FStitchRealOrigin : p0, to);
+
+    int a = 1;
+    int b = n;
+    if (n == 1) {
+        if (preview)
+            a = b = count < 2 ? 0 : 1;
+        else if (count <= 2)
+            a = 0;
+        else
+            a = b = 1;
+    } else if ((preview && count == 1) || (!preview && count == 2)) {
+        a = 0;
+        b = n - 1;
+    }
+    if (shift || FSkipFirstStitch)
+        ++a;
+    result.first = a;
+    result.last = b;
+
+    const double step = ironPitch();
+    const TPointF u = result.direction.unit;
+    for (int i = 0; i <= FNextHoleCnt + 1; ++i) {
+        const double along = i * step;
+        result.positions.push_back({static_cast<float>(p0.x + along * u.x), static_cast<float>(p0.y + along * u.y)});
+    }
+    return result;
+}
+
+bool TStitchTool::placeNextPress(TPointF to, bool shift)
+{
+    const TPress next = press(false, to, shift);
+    const double x = workingPitch();
+    TStitchContext ctx = context();
+    bool made = false;
+    for (int i = 0; i <= FNextHoleCnt; ++i) {
+        const TPointF at = next.positions[static_cast<size_t>(i)];
+        if (i >= next.first && i <= next.last && !findHoleNear(editor_.FDocument, at, x / 2)) {
+            addHole(ctx, at, next.direction.rotation, x);
+            FStitchRealLastPos = at;
+            made = true;
+        }
+        FStitchNextPos = next.positions[static_cast<size_t>(i) + 1];
+        FStitchLastDirection = next.direction.unit;
+    }
+    return made;
+}
+
+void TStitchTool::placeRoute(const TRoute& route, TPointF target)
+{
+    const TPitchSettings settings = pitchSettings();
+    TRouteResult result;
+    {
+        const TBusyScope busy(editor_);
+        TStitchContext ctx = context();
+        result = placeAlongRoute(ctx, route.shapes, route.length, FStitchRealLastPos, target, settings);
+    }
+    if (result.endlessLoop)
+        editor_.dialogs().showMessage(editor_.translate("endlessloop"));
+    stitchingCount() = 0;
+    candidates().clear();
+    editor_.commit();
+    if (settings.mode == TPitchSettings::Mode::Fixed)
+        showPlacementReadouts(result.positions, "EstimatedBestPitch", result.startEstimate);
+    else
+        showPlacementReadouts(result.positions, "AutoPitch", result.bestEstimate);
+    editor_.requestRepaint();
+}
+
+void TStitchTool::updateNextHoleCount()
+{
+    const int n = editor_.FSelectedNumOfBlades;
+    if (n < 2)
+        FNextHoleCnt = n;
+    else if (stitchingCount() == 1 || editor_.controls.checked("chkReduceOneBlade"))
+        FNextHoleCnt = n - 1;
+    else
+        FNextHoleCnt = n;
+
+    // Only a row under way offers points: outside one they would be snap targets around a spot
+    // nothing refers to any more.
+    std::vector<TPointF>& points = candidates();
+    points.clear();
+    const double r = ironPitch();
+    if (stitchingCount() < 1 || !(r > 0))
+        return;
+    THW_Path circle(0, 0, 1, TStrokeDash::Solid, -1);
+    circle.drawEllipsePath(FStitchRealLastPos, static_cast<float>(2 * r), static_cast<float>(2 * r));
+    TShapeList& shapes = editor_.PathList();
+    for (int i = 0; i < shapes.Count(); ++i) {
+        THW_Path* s = shapes[i];
+        if (!crossable(*s) || !shapes.layerVisible(s->FLayerID))
+            continue;
+        for (const auto& crossing : calcPairIntersections(&circle, s))
+            points.push_back(crossing->FPoint);
+    }
+}
+
+// --- preview ---
+
+void TStitchTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const
+{
+    if (step() == Step::Idle || !editor_.FSelectedPrickingIron)
+        return;
+    const TViewState& view = scene.view;
+    const TPointF mouse = mouseWorld();
+
+    // The route a click here would fill.
+    TVertexNetwork network(scene.shapes(), scene.document.FIntersections);
+    if (network.dpConnect(FStitchRealOrigin, mouse)) {
+        if (const TRouteVertex* vertex = network.GetVertex(mouse)) {
+            const TStroke routePen{view.FStrokeDefs.RulerPathColor, view.FStrokeDefs.SelectionThickness,
+                                   TStrokeDash::Solid, 1.0f};
+            for (const TJointInfo* joint : network.routeJoints(vertex))
+                if (const std::unique_ptr<THW_Path> piece = joint->getActualPath())
+                    canvas.strokePath(toScreen(view, piece->FData), routePen);
+        }
+    }
+
+    const float reach = static_cast<float>(FNextHoleCnt * ironPitch()) * view.FScale.x;
+    const TPointF centre = worldToScreen(view, FStitchRealLastPos);
+    canvas.strokeEllipse({centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach},
+                         {kReachCircleColor, kReachCircleWidth, TStrokeDash::Solid, 1.0f});
+
+    const TPress next = press(true, mouse, view.FLastShiftState.shift);
+    const TAlphaColor colour = scene.pallet.entry(kStitchingHolePalletIndex).color();
+    const bool inverted = scene.controls.checked("chkInverted");
+    for (int i = 0; i <= FNextHoleCnt; ++i) {
+        if (i < next.first || i > next.last)
+            continue;
+        const TPointF at = next.positions[static_cast<size_t>(i)];
+        THW_Path hole(kStitchingHolePalletIndex, colour, 1, TStrokeDash::Solid, -1);
+        createStichPath(hole, at, inverted, editor_.FSelectedPrickingIron, next.direction.rotation, 0);
+        const TPointF c = worldToScreen(view, at);
+        canvas.fillEllipse({c.x - kPreviewDotRadius, c.y - kPreviewDotRadius, c.x + kPreviewDotRadius,
+                            c.y + kPreviewDotRadius},
+                           colour, kPreviewDotOpacity);
+        canvas.strokePath(toScreen(view, hole.FData),
+                          {colour, kPreviewOutlineWidth, TStrokeDash::Solid, kPreviewOutlineOpacity});
+    }
+}
+
+}  // namespace hw

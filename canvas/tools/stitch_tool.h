@@ -1,0 +1,89 @@
+#pragma once
+// The stitch tool: rows of stitching holes laid the way a pricking iron walks a seam. The first
+// click on a shape's end starts a row; each click on one of the offered points presses the iron
+// towards it, its first blade in the last hole; a click on a point the route over connected
+// shapes reaches fills the route up to it and ends the row. A click on a closed outline (not at
+// an end) pricks the whole outline at once.
+
+#include <optional>
+#include <vector>
+
+#include "canvas/tools/drawing_tool.h"
+#include "common/geometry_types.h"
+#include "stitching/stitch_placement.h"
+
+namespace hw {
+
+class THW_Path;
+
+class TStitchTool final : public TDrawingTool {
+public:
+    // Idle: no row. Origin: the row's first point is set. Pressing: the iron has been pressed.
+    enum class Step { Idle, Origin, Pressing };
+
+    explicit TStitchTool(TEditor& editor);
+
+    std::string_view name() const override { return "sbStitch"; }
+    void enter() override;
+    bool mouseMove(const TMouseEvent& e) override;
+    void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;
+
+    Step step() const;
+    // Counts the holes of the next press again and offers the points where it may go; after
+    // every click of a row, when "Reduce 1 Blade" changes and when an iron is chosen.
+    void updateNextHoleCount();
+    int nextHoleCount() const { return FNextHoleCnt; }
+    TPointF lastPosition() const { return FStitchRealLastPos; }
+
+protected:
+    bool click(TPointF p, const TMouseEvent& e) override;
+    bool collectsPoints() const override { return false; }
+
+private:
+    // The route over connected shapes from the row's origin to a point.
+    struct TRoute {
+        std::vector<THW_Path*> shapes;
+        double length = 0;
+    };
+    // The positions of one press and which of them get holes.
+    struct TPress {
+        std::vector<TPointF> positions;  // index 0 is where the first blade rests
+        int first = 0;                   // positions first to last get holes
+        int last = -1;
+        THoleDirection direction;
+    };
+
+    bool handleStitchClick(TPointF p, TPointF mouse, bool shift);
+    // A click outside a row that is not on a shape's end: the whole outline under the mouse.
+    bool autoPrick(TPointF mouse);
+    // Places the press towards `to`; true when it made a hole.
+    bool placeNextPress(TPointF to, bool shift);
+    TPress press(bool preview, TPointF to, bool shift) const;
+    void placeRoute(const TRoute& route, TPointF target);
+    // The route when `p` is a vertex the route from the origin reaches.
+    std::optional<TRoute> routeTo(TPointF p) const;
+    bool isCandidate(TPointF p) const;
+    bool atShapeEnd(TPointF p) const;
+    void showPlacementReadouts(int positions, const char* pitchKey, double pitch);
+
+    TPitchSettings pitchSettings() const;
+    TStitchContext context();
+    // The selected iron's pitch; 0 without an iron.
+    double ironPitch() const;
+    double workingPitch() const;
+    // FStitchingCount and FStitchIntersections are the editor's: Escape ends a row and the
+    // snap search offers the candidates.
+    int& stitchingCount();
+    int stitchingCount() const;
+    std::vector<TPointF>& candidates();
+    const std::vector<TPointF>& candidates() const;
+
+    TPointF FStitchRealOrigin;
+    TPointF FStitchRealLastPos;
+    TPointF FStitchNextPos;
+    TPointF FStitchLastDirection;
+    int FNextHoleCnt = 0;
+    bool FSkipFirstStitch = false;
+};
+
+}  // namespace hw

@@ -1,0 +1,128 @@
+// What the stitch tool paints while a row is under way: the circle the next press reaches, the
+// holes it would make, and the route a click would fill.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "canvas/editor.h"
+#include "model/draw_pallet.h"
+#include "model/hw_path.h"
+#include "stitching/pricking_iron.h"
+#include "tests/support/recording_canvas.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/shapes.h"
+
+namespace hw {
+namespace {
+
+constexpr TAlphaColor kReachColor = 0xFFADFF2F;
+
+// A line from (10, 10) to (90, 10) and a diamond iron of 4 mm with five blades; 10 pixels a
+// millimetre, origin in the corner.
+struct StitchPreviewFixture {
+    test::ScriptedDialogs dialogs;
+    TEditor editor{dialogs, nullptr};
+
+    StitchPreviewFixture()
+    {
+        editor.setCanvasSize(1000, 800);
+        editor.FView.FScale = {10, 10};
+        editor.FView.FOffset = {0, 0};
+        editor.FDocument.addShape(test::line({10, 10}, {90, 10}, {.id = 1}));
+        auto iron = std::make_shared<TPrickingIron>();
+        iron->FBladeType = "D";
+        iron->FPitch = 4;
+        iron->FWidth = 0.8f;
+        iron->FHeight = 2.2f;
+        iron->FAngle = 32;
+        editor.choosePrickingIron(iron, 5);
+        editor.sbToolsClick("sbStitch");
+    }
+
+    static TMouseEvent at(TPointF mm, TShiftState m = {}) { return {mm * 10, TMouseButton::Left, m}; }
+
+    void click(TPointF mm)
+    {
+        editor.pboxMouseMove(at(mm));
+        editor.pboxMouseDown(at(mm));
+        editor.pboxMouseUp(at(mm));
+    }
+};
+
+TEST(StitchToolPreview, TheNextPressShowsItsReachAndHoles)
+{
+    struct Case {
+        const char* name;
+        bool shift;
+        size_t holes;
+    };
+    for (const Case& c : {Case{"the first press from the origin", false, 5}, Case{"Shift leaves out the first", true, 4}}) {
+        SCOPED_TRACE(c.name);
+        StitchPreviewFixture f;
+        f.click({10, 10});
+        TShiftState held;
+        held.shift = c.shift;
+        f.editor.pboxMouseMove(StitchPreviewFixture::at({30, 10}, held));
+        test::RecordingCanvas canvas(1000, 800);
+        f.editor.pboxPaint(canvas);
+
+        // Four pitches round the origin: the iron's last blade reaches that far.
+        const auto reach = canvas.where([](const test::CanvasCall& k) {
+            return k.op == test::CanvasOp::StrokeEllipse && k.stroke.color == kReachColor;
+        });
+        ASSERT_EQ(reach.size(), 1u) << canvas.dump();
+        EXPECT_FLOAT_EQ(reach[0]->radius(), 160);
+        EXPECT_FLOAT_EQ(reach[0]->center().x, 100);
+        EXPECT_FLOAT_EQ(reach[0]->center().y, 100);
+        EXPECT_FLOAT_EQ(reach[0]->stroke.thickness, 0.8f);
+
+        const TAlphaColor hole = f.editor.FPallet.entry(kStitchingHolePalletIndex).color();
+        const auto dots = canvas.where([&](const test::CanvasCall& k) {
+            return k.op == test::CanvasOp::FillEllipse && k.color == hole && k.opacity == 0.6f;
+        });
+        const auto outlines = canvas.where([&](const test::CanvasCall& k) {
+            return k.op == test::CanvasOp::StrokePath && k.stroke.color == hole && k.stroke.thickness == 1.5f &&
+                   k.opacity == 0.7f;
+        });
+        ASSERT_EQ(dots.size(), c.holes) << canvas.dump();
+        ASSERT_EQ(outlines.size(), c.holes);
+        // One pitch apart along the row, ending four pitches from the origin.
+        EXPECT_FLOAT_EQ(dots.back()->center().x, 260);
+        for (size_t i = 0; i < dots.size(); ++i) {
+            EXPECT_FLOAT_EQ(dots[i]->radius(), 3);
+            EXPECT_FLOAT_EQ(dots[i]->center().y, 100);
+            EXPECT_NEAR(outlines[i]->center().x, dots[i]->center().x, 0.5);
+        }
+        // The preview adds nothing to the document.
+        EXPECT_EQ(f.editor.PathList().Count(), 1);
+    }
+}
+
+TEST(StitchToolPreview, ThePointARouteReachesShowsTheRoute)
+{
+    StitchPreviewFixture f;
+    f.click({10, 10});
+    const TAlphaColor routeColour = f.editor.FView.FStrokeDefs.RulerPathColor;
+    const auto route = [&](TPointF mouse) {
+        f.editor.pboxMouseMove(StitchPreviewFixture::at(mouse));
+        test::RecordingCanvas canvas(1000, 800);
+        f.editor.pboxPaint(canvas);
+        std::vector<test::CanvasCall> out;
+        for (const test::CanvasCall* k : canvas.where([&](const test::CanvasCall& k) {
+                 return k.op == test::CanvasOp::StrokePath && k.stroke.color == routeColour;
+             }))
+            out.push_back(*k);
+        return out;
+    };
+    EXPECT_TRUE(route({50, 30}).empty());
+    const auto drawn = route({90, 10});
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_FLOAT_EQ(drawn[0].bounds.Left, 100);
+    EXPECT_FLOAT_EQ(drawn[0].bounds.Right, 900);
+}
+
+}  // namespace
+}  // namespace hw
