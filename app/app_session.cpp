@@ -458,6 +458,12 @@ std::optional<fs::path> TAppSession::recoverAutosave()
 void TAppSession::documentReplaced()
 {
     autoSave_->deleteAutosaveFile();
+    // A stitch row under way and the last hole made belong to the drawing that went: the ids
+    // may name other holes now.
+    TEditor& e = *editor_;
+    e.FLastStitch = -1;
+    e.renderFlags.FStitchingCount = 0;
+    e.renderFlags.FStitchIntersections.clear();
 }
 
 fs::path TAppSession::autosaveFile() const

@@ -109,8 +109,12 @@ TStitchTool::TStitchTool(TEditor& editor) : TDrawingTool(editor)
         if (name == "rbFixedPitch" || name == "rbSetNumOfHoles") {
             controls.setEnabled("nbFixedPitchLen", controls.checked("rbFixedPitch"));
             controls.setEnabled("nbNumOfStitchingHoles", controls.checked("rbSetNumOfHoles"));
-        } else if (name == "nbNumOfStitchingHoles") {
-            controls.setChecked("rbSetNumOfHoles", true);
+        } else if (name == "nbFixedPitchLen") {
+            // The box holds three decimals (10/3 is 3.333).
+            const double pitch = controls.number(name);
+            const double kept = std::round(pitch * 1000) / 1000;
+            if (kept != pitch)
+                controls.setNumber(name, kept);
         } else if (name == "chkReduceOneBlade") {
             updateNextHoleCount();
             editor_.requestRepaint();

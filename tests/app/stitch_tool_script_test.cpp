@@ -238,6 +238,21 @@ TEST_F(StitchScript, EscapeEndsTheRowAndOnlyThenLeavesTheTool)
     EXPECT_EQ(e.activeTool(), "sbSelect");
 }
 
+TEST_F(StitchScript, ARowEndsWithTheDrawingItWasMadeOn)
+{
+    test::add(doc, test::line({10, 10}, {90, 10}, {.id = 1}));
+    open();
+    const std::filesystem::path other = script->temp / "other.hwc";
+    ASSERT_TRUE(writeProjectFile(doc, {}, other));
+    run("set tvPrickingIrons Diamond 4mm(5)\ntool sbStitch\nclick 10 10\nclick 14 10\nclick 30 10");
+    ASSERT_EQ(tool().step(), TStitchTool::Step::Pressing);
+    // The holes the other drawing holds under the same ids are no row to continue.
+    run("answer no\nopen " + other.string() + "\nclick 22 10");
+    EXPECT_EQ(tool().step(), TStitchTool::Step::Idle);
+    EXPECT_EQ(editor().FLastStitch, -1);
+    EXPECT_EQ(holeCount(), 0);
+}
+
 TEST_F(StitchScript, EachPressIsOneUndoStep)
 {
     test::add(doc, test::line({10, 10}, {90, 10}, {.id = 1}));
@@ -320,6 +335,9 @@ TEST_F(StitchScript, ThePitchModeFromTheOptionsChoosesWhichBoxTakesInput)
         EXPECT_EQ(controls.number("nbNumOfStitchingHoles"), 20);
         EXPECT_FALSE(controls.find("nbFixedPitchLen")->enabled);
     }
+    // The working pitch keeps three decimals.
+    run("set rbFixedPitch 1\nset nbFixedPitchLen 10/3");
+    EXPECT_DOUBLE_EQ(editor().controls.number("nbFixedPitchLen"), 3.333);
 }
 
 TEST_F(StitchScript, AClickOnAClosedOutlinePricksItAllRound)
@@ -349,14 +367,19 @@ TEST_F(StitchScript, AClickOnAClosedOutlinePricksItAllRound)
         TShapeList drawing;
         c.draw(drawing);
         open(drawing);
+        std::vector<bool> busy;
+        script->session().session().onBusy = [&busy](bool on) { busy.push_back(on); };
         const Shapes shapes = saved("tool sbStitch\nclick " + std::to_string(c.click.x) + " " +
                                     std::to_string(c.click.y));
         const Holes holes = holesOf(shapes);
         if (std::isnan(c.firstHole.x)) {
             EXPECT_TRUE(holes.empty());
             EXPECT_EQ(editor().activeTool(), "sbStitch");
+            EXPECT_TRUE(busy.empty());
             continue;
         }
+        // The search shows the busy cursor while it runs.
+        EXPECT_EQ(busy, (std::vector<bool>{true, false}));
         ASSERT_GT(holes.size(), 10u);
         EXPECT_NEAR(holes.front()->FCenter.x, c.firstHole.x, 1e-3);
         EXPECT_NEAR(holes.front()->FCenter.y, c.firstHole.y, 1e-3);
