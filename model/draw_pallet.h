@@ -100,6 +100,12 @@ public:
     bool FShowDblClickLilneTypeChangeWarning = false;
 
     TLinePen pen() const { return {FCurrentColor, FCurrentThickness, FCurrentDash, currentPaletteIndex()}; }
+    // The pen of one entry as it is now (stitching holes take #37's).
+    TLinePen entryPen(int index) const
+    {
+        const TDrawPallet& e = entry(index);
+        return {e.color(), e.FThickness, e.FDash, index};
+    }
 
     // The entry whose visibility and print flag govern a shape, or -1 when none does (the shape
     // is then shown and printed). Holes always follow #37; an index of 0 or below is resolved by

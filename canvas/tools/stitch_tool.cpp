@@ -194,7 +194,7 @@ TPitchSettings TStitchTool::pitchSettings() const
 TStitchContext TStitchTool::context()
 {
     return TStitchContext{editor_.FDocument, editor_.FSelectedPrickingIron, editor_.controls.checked("chkInverted"),
-                          editor_.FLastStitch};
+                          editor_.FLastStitch, editor_.FPallet.entryPen(kStitchingHolePalletIndex)};
 }
 
 // --- clicks ---

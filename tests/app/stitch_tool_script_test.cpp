@@ -19,6 +19,7 @@
 #include "canvas/editor.h"
 #include "canvas/hw_options.h"
 #include "canvas/tools/stitch_tool.h"
+#include "model/draw_pallet.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
 #include "tests/support/script_session.h"
@@ -213,6 +214,22 @@ TEST_F(StitchScript, HolesAlreadyThereAreLeftAlone)
     EXPECT_EQ(xsOf(holes), (std::vector<float>{10, 14, 18, 22, 26}));
     // The new holes continue after the last one made.
     expectRowLinks(holes, 4);
+}
+
+// New holes take line type #37's colour as the user has set it, not the built-in one.
+TEST_F(StitchScript, HolesTakeTheStitchingHoleLineType)
+{
+    test::add(doc, test::line({10, 10}, {90, 10}, {.id = 1}));
+    open();
+    TDrawPallet& type = editor().FPallet.FPalletList[kStitchingHolePalletIndex];
+    type.setColor(0xFFFF0000);
+    const Shapes shapes = saved("tool sbStitch\nclick 10 10\nclick 14 10");
+    const Holes holes = holesOf(shapes);
+    ASSERT_FALSE(holes.empty());
+    for (const THW_Path* h : holes) {
+        EXPECT_EQ(h->FPalletIndex, kStitchingHolePalletIndex);
+        EXPECT_EQ(h->FColor, 0xFFFF0000u);
+    }
 }
 
 TEST_F(StitchScript, EscapeEndsTheRowAndOnlyThenLeavesTheTool)
