@@ -212,6 +212,7 @@ void TfrmHide::installDialogs()
     };
     hooks.showSvgExportOptions = [this](TfrmSVGExportOptions& form) { return showSvgExportOptionsDialog(form, this); };
     hooks.showFontList = [this, translate](TfrmFontList& form) { return showFontListDialog(form, this, translate); };
+    hooks.prickingIronTabShown = [this] { return !pcSideBar_->isHidden(); };
     installDialogCommands(*session_, std::move(hooks));
 }
 
@@ -397,6 +398,7 @@ QWidget* TfrmHide::buildSidePanel()
 
     auto* tabs = new QTabWidget(side);
     tabs->setObjectName(QStringLiteral("pcSideBar"));
+    pcSideBar_ = tabs;
     auto* ironTab = new QWidget(tabs);
     ironTab->setObjectName(QStringLiteral("TabPrickingIrons"));
     auto* ironLayout = new QVBoxLayout(ironTab);
@@ -606,11 +608,16 @@ void TfrmHide::wireSession()
     e.onBeep = [] { QApplication::beep(); };
     e.onPopupMenu = [this](const std::string& menu, TPointF at) { popupMenu(menu, at); };
     // A key, Escape or a script may change the tool: the buttons and the page follow.
-    e.onToolChanged = [this] {
-        tbTools_->mirror();
-        pcTopTabs_->mirror();
-    };
+    e.onToolChanged = [this] { mirrorTools(); };
     e.onFocusControl = [this](const std::string& control) { pcTopTabs_->focusControl(control); };
+}
+
+void TfrmHide::mirrorTools()
+{
+    tbTools_->mirror();
+    pcTopTabs_->mirror();
+    // The irons show while the stitch tool needs them (and the mandala settings with theirs).
+    pcSideBar_->setVisible(editor().FRightTabVisible);
 }
 
 void TfrmHide::showReleaseNotesLater(const std::string& text)
@@ -651,10 +658,7 @@ void TfrmHide::mirrorState()
         chkHighlightActiveLayer_->setChecked(e.FDocument.chkHighlightActiveLayer);
         mirroring_ = wasMirroring;
     }
-    // The right-hand panel stays shown whatever the tool: its iron list is still the only place
-    // where an iron is chosen.
-    tbTools_->mirror();
-    pcTopTabs_->mirror();
+    mirrorTools();
     mirrorLayerPanel();
     mirrorIronTree();
     mirrorReadouts();

@@ -22,6 +22,7 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QPushButton;
+class QTabWidget;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
@@ -100,6 +101,8 @@ private:
     void fitStartupDrawing();
     void showReleaseNotesLater(const std::string& text);
 
+    // The tool bar's buttons, the options page and the right-hand tabs follow the active tool.
+    void mirrorTools();
     void mirrorLayerPanel();
     void mirrorIronTree();
     void mirrorReadouts();
@@ -140,6 +143,7 @@ private:
     QPushButton* btnAddLayer_ = nullptr;
     QPushButton* btnDeleteLayer_ = nullptr;
     QCheckBox* chkHighlightActiveLayer_ = nullptr;
+    QTabWidget* pcSideBar_ = nullptr;
     QTreeWidget* tvPrickingIrons_ = nullptr;
     TDrawingToolBar* tbTools_ = nullptr;
     TToolOptionsPanel* pcTopTabs_ = nullptr;

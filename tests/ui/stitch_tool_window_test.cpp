@@ -92,8 +92,12 @@ TEST_F(StitchToolWindow, KeyPShowsTheStitchPageAndAClickPricksTheRectangleWithTh
 {
     auto window = start();
     TEditor& editor = window->editor();
+    // The irons show with the stitch tool only.
+    auto* irons = test::findWidget<QTabWidget>(*window, "pcSideBar");
+    EXPECT_TRUE(irons->isHidden());
     QTest::keyClick(pbox_, 'p');
     ASSERT_EQ(editor.activeTool(), "sbStitch");
+    EXPECT_FALSE(irons->isHidden());
     EXPECT_EQ(test::findWidget<QTabWidget>(*window, "pcTopTabs")->currentWidget()->objectName().toStdString(),
               "tabTop_Pricking");
 
