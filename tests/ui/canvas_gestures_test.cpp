@@ -28,7 +28,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shapes.h"
 #include "tests/support/temp_folder.h"
-#include "tests/ui/widget_test.h"
+#include "tests/ui/canvas_window_test.h"
 #include "ui/frm_hide.h"
 
 namespace hw {
@@ -50,26 +50,9 @@ protected:
     }
 };
 
-class CanvasGestures : public test::WidgetTest {
+class CanvasGestures : public test::CanvasWindowTest {
 protected:
-    // The window as the program starts it with `project`, shown and active.
-    std::unique_ptr<TfrmHide> start(const fs::path& project)
-    {
-        const auto paths = resolveAppPaths((folder_ / "data").string());
-        if (!paths)
-            throw std::runtime_error(paths.error());
-        TStartupArgs args;
-        args.projectFile = project;
-        args.systemLanguage = "en";
-        auto window = std::make_unique<TfrmHide>(*paths, dialogs_, args);
-        window->resize(1200, 800);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        QApplication::processEvents();
-        pbox_ = test::findWidget<QWidget>(*window, "pbox");
-        return window;
-    }
+    std::unique_ptr<TfrmHide> start(const fs::path& project) { return CanvasWindowTest::start(project, {1200, 800}); }
 
     // A project of the given shapes, written as the program writes it.
     fs::path writeProject(const char* name, std::vector<std::unique_ptr<THW_Path>> shapes)
@@ -77,26 +60,7 @@ protected:
         TShapeList doc;
         for (auto& s : shapes)
             test::add(doc, std::move(s));
-        const fs::path file = folder_ / name;
-        const Status written = writeProjectFile(doc, {}, file);
-        if (!written)
-            throw std::runtime_error(written.error());
-        return file;
-    }
-
-    // Where a world point lies on the canvas, to the nearest pixel.
-    QPoint pixelOf(const TEditor& editor, TPointF world) const
-    {
-        const TPointF p = worldToScreen(editor.FView, world);
-        return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
-    }
-
-    // The mouse moves over the canvas with no button held. QTest moves the cursor instead,
-    // which the offscreen platform does not report.
-    void hover(QPoint at)
-    {
-        QMouseEvent move(QEvent::MouseMove, at, pbox_->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(pbox_, &move);
+        return CanvasWindowTest::writeProject(doc, name);
     }
 
     // A hand's drag: pressed at `from`, moved a few pixels at a time, released at `to`.
@@ -109,12 +73,6 @@ protected:
         for (int i = 1; i <= steps; ++i)
             QTest::mouseMove(pbox_, from + d * i / steps);
         QTest::mouseRelease(pbox_, Qt::LeftButton, keys, to);
-    }
-
-    void click(QPoint at, Qt::KeyboardModifiers keys = {})
-    {
-        hover(at);
-        QTest::mouseClick(pbox_, Qt::LeftButton, keys, at);
     }
 
     // As Qt delivers one: press, release, the double click in place of the second press, release.
@@ -131,10 +89,6 @@ protected:
     {
         return test::findWidget<QLabel>(window, name)->text().toStdString();
     }
-
-    test::TempFolder folder_;
-    test::ScriptedDialogs dialogs_;
-    QWidget* pbox_ = nullptr;
 };
 
 const THW_Path& shapeWithId(const TProjectContent& content, int id)

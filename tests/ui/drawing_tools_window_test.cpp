@@ -38,7 +38,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shapes.h"
 #include "tests/support/temp_folder.h"
-#include "tests/ui/widget_test.h"
+#include "tests/ui/canvas_window_test.h"
 #include "ui/frm_hide.h"
 
 namespace hw {
@@ -46,46 +46,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DrawingToolsWindow : public test::WidgetTest {
+class DrawingToolsWindow : public test::CanvasWindowTest {
 protected:
     // The window on an empty project at 4 pixels a millimetre, shown and active.
     std::unique_ptr<TfrmHide> start()
     {
-        project_ = folder_ / "pattern.hwc";
-        const Status written = writeProjectFile(TShapeList{}, {}, project_);
-        if (!written)
-            throw std::runtime_error(written.error());
-        const auto paths = resolveAppPaths((folder_ / "data").string());
-        if (!paths)
-            throw std::runtime_error(paths.error());
-        TStartupArgs args;
-        args.projectFile = project_;
-        args.systemLanguage = "en";
-        auto window = std::make_unique<TfrmHide>(*paths, dialogs_, args);
-        window->resize(1400, 900);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        QApplication::processEvents();
-        pbox_ = test::findWidget<QWidget>(*window, "pbox");
+        project_ = writeProject(TShapeList{});
+        auto window = CanvasWindowTest::start(project_);
         TEditor& editor = window->editor();
         editor.FView.FScale = {4, 4};
         editor.FView.FOffset = {40, 40};
         return window;
-    }
-
-    QPoint pixelOf(const TEditor& editor, TPointF world) const
-    {
-        const TPointF p = worldToScreen(editor.FView, world);
-        return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
-    }
-
-    // A left click on the canvas, the mouse brought there first as a hand would.
-    void click(QPoint at)
-    {
-        QMouseEvent move(QEvent::MouseMove, at, pbox_->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(pbox_, &move);
-        QTest::mouseClick(pbox_, Qt::LeftButton, {}, at);
     }
 
     // The checked tool buttons' names.
@@ -103,10 +74,7 @@ protected:
         return test::findWidget<QTabWidget>(window, "pcTopTabs")->currentWidget()->objectName().toStdString();
     }
 
-    test::TempFolder folder_;
-    test::ScriptedDialogs dialogs_;
     fs::path project_;
-    QWidget* pbox_ = nullptr;
 };
 
 TEST_F(DrawingToolsWindow, ToolBarHoldsOneLatchingButtonPerToolWithIconAndHotkeyHint)

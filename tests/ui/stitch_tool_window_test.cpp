@@ -29,7 +29,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shapes.h"
 #include "tests/support/temp_folder.h"
-#include "tests/ui/widget_test.h"
+#include "tests/ui/canvas_window_test.h"
 #include "ui/frm_hide.h"
 
 namespace hw {
@@ -37,7 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class StitchToolWindow : public test::WidgetTest {
+class StitchToolWindow : public test::CanvasWindowTest {
 protected:
     // The window on a 100 x 60 rectangle of four lines from (20, 15), at 4 pixels a millimetre.
     std::unique_ptr<TfrmHide> start()
@@ -48,44 +48,12 @@ protected:
         test::add(doc, test::line(b, c, {.id = 2}));
         test::add(doc, test::line(c, d, {.id = 3}));
         test::add(doc, test::line(d, a, {.id = 4}));
-        const fs::path project = folder_ / "pattern.hwc";
-        if (const Status written = writeProjectFile(doc, {}, project); !written)
-            throw std::runtime_error(written.error());
-        const auto paths = resolveAppPaths((folder_ / "data").string());
-        if (!paths)
-            throw std::runtime_error(paths.error());
-        TStartupArgs args;
-        args.projectFile = project;
-        args.systemLanguage = "en";
-        auto window = std::make_unique<TfrmHide>(*paths, dialogs_, args);
-        window->resize(1400, 900);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        QApplication::processEvents();
-        pbox_ = test::findWidget<QWidget>(*window, "pbox");
+        auto window = CanvasWindowTest::start(writeProject(doc));
         TEditor& editor = window->editor();
         editor.FView.FScale = {4, 4};
         editor.FView.FOffset = {40, 40};
         return window;
     }
-
-    QPoint pixelOf(const TEditor& editor, TPointF world) const
-    {
-        const TPointF p = worldToScreen(editor.FView, world);
-        return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
-    }
-
-    void click(QPoint at)
-    {
-        QMouseEvent move(QEvent::MouseMove, at, pbox_->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(pbox_, &move);
-        QTest::mouseClick(pbox_, Qt::LeftButton, {}, at);
-    }
-
-    test::TempFolder folder_;
-    test::ScriptedDialogs dialogs_;
-    QWidget* pbox_ = nullptr;
 };
 
 TEST_F(StitchToolWindow, KeyPShowsTheStitchPageAndAClickPricksTheRectangleWithTheTreesIron)
