@@ -8,31 +8,12 @@
 
 #include "canvas/editor.h"
 #include "tests/support/recording_canvas.h"
-#include "tests/support/scripted_dialogs.h"
+#include "tests/support/editor_fixture.h"
 
 namespace hw {
 namespace {
 
-struct PreviewFixture {
-    test::ScriptedDialogs dialogs;
-    TEditor editor{dialogs, nullptr};
-
-    PreviewFixture()
-    {
-        editor.setCanvasSize(1000, 800);
-        editor.FView.FScale = {10, 10};
-        editor.FView.FOffset = {0, 0};
-    }
-
-    static TMouseEvent at(TPointF mm, TShiftState m = {}) { return {mm * 10, TMouseButton::Left, m}; }
-
-    void click(TPointF mm)
-    {
-        editor.pboxMouseMove(at(mm));
-        editor.pboxMouseDown(at(mm));
-        editor.pboxMouseUp(at(mm));
-    }
-
+struct PreviewFixture : test::EditorFixture {
     // The dotted strokes in the drawing colour: the rubber band.
     std::vector<test::CanvasCall> paintRubberBand(test::RecordingCanvas& canvas)
     {
@@ -92,7 +73,6 @@ TEST(DrawingToolPreview, RectangleShowsFourSidesWithWidthAndHeight)
     test::RecordingCanvas after;
     EXPECT_TRUE(f.paintRubberBand(after).empty());
 }
-
 
 // Near the canvas's right and bottom edges the readout goes to the other side of the mouse, its
 // lines kept together and in order, rather than being cut off.

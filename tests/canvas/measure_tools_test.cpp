@@ -15,7 +15,7 @@
 #include "model/hw_path.h"
 #include "tests/support/fake_text_layout.h"
 #include "tests/support/recording_canvas.h"
-#include "tests/support/scripted_dialogs.h"
+#include "tests/support/editor_fixture.h"
 #include "tests/support/shapes.h"
 
 namespace hw {
@@ -25,19 +25,15 @@ constexpr float kTol = 1e-3f;
 
 // 10 pixels a millimetre, origin in the corner. The grid is hidden: its nodes would catch almost
 // every click as a snap target.
-struct MeasureFixture {
-    test::ScriptedDialogs dialogs;
+// A base of its own, so that the layout is built before the editor that uses it.
+struct TextGlyphs {
     test::FakeTextLayout layout;
-    TEditor editor{dialogs, &layout};
+};
+
+struct MeasureFixture : TextGlyphs, test::EditorFixture {
     int firstNewId = 0;
 
-    MeasureFixture()
-    {
-        editor.setCanvasSize(1000, 800);
-        editor.FView.FScale = {10, 10};
-        editor.FView.FOffset = {0, 0};
-        editor.FView.FShowGrid = false;
-    }
+    MeasureFixture() : test::EditorFixture(&layout) { editor.FView.FShowGrid = false; }
 
     THW_Path& add(std::unique_ptr<THW_Path> shape)
     {
@@ -51,17 +47,6 @@ struct MeasureFixture {
     {
         ASSERT_TRUE(editor.sbToolsClick(tool));
         editor.commit();
-    }
-
-    static TMouseEvent at(TPointF mm) { return {mm * 10, TMouseButton::Left, {}}; }
-
-    void hover(TPointF mm) { editor.pboxMouseMove(at(mm)); }
-
-    void click(TPointF mm)
-    {
-        editor.pboxMouseMove(at(mm));
-        editor.pboxMouseDown(at(mm));
-        editor.pboxMouseUp(at(mm));
     }
 
     void key(int code, TShiftState shift = {})

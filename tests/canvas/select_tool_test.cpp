@@ -8,7 +8,7 @@
 
 #include "canvas/editor.h"
 #include "model/hw_path.h"
-#include "tests/support/scripted_dialogs.h"
+#include "tests/support/editor_fixture.h"
 #include "tests/support/shapes.h"
 
 namespace hw {
@@ -16,34 +16,19 @@ namespace {
 
 // Two curves meeting at (45, 50), the first one selected; 10 pixels a millimetre, origin in the
 // corner.
-struct ControlPointFixture {
+struct ControlPointFixture : test::EditorFixture {
     static constexpr TPointF kJoint{45, 50};
     static constexpr TPointF kCp2{35, 38};
     static constexpr TPointF kNeighbourCp1{50, 65};
 
-    test::ScriptedDialogs dialogs;
-    TEditor editor{dialogs, nullptr};
     THW_Path* curve = nullptr;
     THW_Path* neighbour = nullptr;
 
     ControlPointFixture()
     {
-        editor.setCanvasSize(1000, 800);
-        editor.FView.FScale = {10, 10};
-        editor.FView.FOffset = {0, 0};
         curve = editor.FDocument.addShape(test::bezier({10, 50}, {20, 38}, kCp2, kJoint, {.id = 1}));
         neighbour = editor.FDocument.addShape(test::bezier(kJoint, kNeighbourCp1, {70, 62}, {80, 50}, {.id = 2}));
         curve->FSelected = true;
-    }
-
-    static TMouseEvent at(TPointF mm) { return {mm * 10, TMouseButton::Left, {}}; }
-
-    // As the window sends a click: the pointer arrives, then the press and the release.
-    void click(TPointF mm)
-    {
-        editor.pboxMouseMove(at(mm));
-        editor.pboxMouseDown(at(mm));
-        editor.pboxMouseUp(at(mm));
     }
 
     // The second press of a double click comes as the double click.

@@ -12,7 +12,7 @@
 #include "canvas/editor.h"
 #include "model/hw_path.h"
 #include "tests/support/recording_canvas.h"
-#include "tests/support/scripted_dialogs.h"
+#include "tests/support/editor_fixture.h"
 
 namespace hw {
 namespace {
@@ -21,26 +21,11 @@ constexpr TShiftState kShift{.shift = true};
 constexpr TShiftState kAlt{.alt = true};
 
 // 10 pixels a millimetre, origin in the corner, no grid: clicks land where they are sent.
-struct ToolFixture {
-    test::ScriptedDialogs dialogs;
-    TEditor editor{dialogs, nullptr};
-
+struct ToolFixture : test::EditorFixture {
     explicit ToolFixture(const char* tool)
     {
-        editor.setCanvasSize(1000, 800);
-        editor.FView.FScale = {10, 10};
-        editor.FView.FOffset = {0, 0};
         editor.FView.FShowGrid = false;
         EXPECT_TRUE(editor.sbToolsClick(tool));
-    }
-
-    static TMouseEvent at(TPointF mm, TShiftState m = {}) { return {mm * 10, TMouseButton::Left, m}; }
-
-    void click(TPointF mm, TShiftState m = {})
-    {
-        editor.pboxMouseMove(at(mm, m));
-        editor.pboxMouseDown(at(mm, m));
-        editor.pboxMouseUp(at(mm, m));
     }
 
     std::vector<const THW_Path*> shapes() const

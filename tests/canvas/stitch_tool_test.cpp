@@ -12,7 +12,7 @@
 #include "model/hw_path.h"
 #include "stitching/pricking_iron.h"
 #include "tests/support/recording_canvas.h"
-#include "tests/support/scripted_dialogs.h"
+#include "tests/support/editor_fixture.h"
 #include "tests/support/shapes.h"
 
 namespace hw {
@@ -22,15 +22,9 @@ constexpr TAlphaColor kReachColor = 0xFFADFF2F;
 
 // A line from (10, 10) to (90, 10) and a diamond iron of 4 mm with five blades; 10 pixels a
 // millimetre, origin in the corner.
-struct StitchPreviewFixture {
-    test::ScriptedDialogs dialogs;
-    TEditor editor{dialogs, nullptr};
-
+struct StitchPreviewFixture : test::EditorFixture {
     StitchPreviewFixture()
     {
-        editor.setCanvasSize(1000, 800);
-        editor.FView.FScale = {10, 10};
-        editor.FView.FOffset = {0, 0};
         editor.FDocument.addShape(test::line({10, 10}, {90, 10}, {.id = 1}));
         auto iron = std::make_shared<TPrickingIron>();
         iron->FBladeType = "D";
@@ -42,14 +36,6 @@ struct StitchPreviewFixture {
         editor.sbToolsClick("sbStitch");
     }
 
-    static TMouseEvent at(TPointF mm, TShiftState m = {}) { return {mm * 10, TMouseButton::Left, m}; }
-
-    void click(TPointF mm)
-    {
-        editor.pboxMouseMove(at(mm));
-        editor.pboxMouseDown(at(mm));
-        editor.pboxMouseUp(at(mm));
-    }
 };
 
 TEST(StitchToolPreview, TheNextPressShowsItsReachAndHoles)

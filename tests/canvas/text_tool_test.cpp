@@ -15,7 +15,7 @@
 #include "model/hw_path.h"
 #include "tests/support/fake_text_layout.h"
 #include "tests/support/recording_canvas.h"
-#include "tests/support/scripted_dialogs.h"
+#include "tests/support/editor_fixture.h"
 #include "tests/support/shapes.h"
 
 namespace hw {
@@ -29,32 +29,22 @@ test::FakeTextLayout layoutWith(std::vector<std::string> families)
 }
 
 // The text tool at 10 pixels a millimetre, origin in the corner.
-struct TextFixture {
-    test::ScriptedDialogs dialogs;
+// A base of its own, so that the layout is built before the editor that uses it.
+struct TextGlyphs {
     test::FakeTextLayout layout = layoutWith({"Serif", "Sans"});
-    TEditor editor{dialogs, &layout};
+};
+
+struct TextFixture : TextGlyphs, test::EditorFixture {
     std::vector<std::string> focused;
     TControls& boxes = editor.controls;
 
-    explicit TextFixture(const char* tool = "sbText")
+    explicit TextFixture(const char* tool = "sbText") : test::EditorFixture(&layout)
     {
-        editor.setCanvasSize(1000, 800);
-        editor.FView.FScale = {10, 10};
-        editor.FView.FOffset = {0, 0};
         editor.onFocusControl = [this](const std::string& control) { focused.push_back(control); };
         editor.sbToolsClick(tool);
     }
 
     TTextTool& tool() { return static_cast<TTextTool&>(*editor.findTool("sbText")); }
-
-    static TMouseEvent at(TPointF mm, TShiftState shift = {}) { return {mm * 10, TMouseButton::Left, shift}; }
-
-    void click(TPointF mm, TShiftState shift = {})
-    {
-        editor.pboxMouseMove(at(mm, shift));
-        editor.pboxMouseDown(at(mm, shift));
-        editor.pboxMouseUp(at(mm, shift));
-    }
 
     // "AB" in Serif 8 from (50, 50): its glyph boxes span (50, 45)-(58, 55). The one undo step
     // of the document.
