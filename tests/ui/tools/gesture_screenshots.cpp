@@ -1,11 +1,12 @@
 // Drives the main window with the X server's own pointer and keyboard (xdotool) through the
-// select tool's gestures and then the drawing tools' figures, checks what each did and takes a
-// picture of the screen at each step, menus and previews included, for a person to look at.
+// select tool's gestures, the drawing tools' figures and the stitch tool's rows, checks what each
+// did and takes a picture of the screen at each step, menus and previews included, for a person
+// to look at.
 // Needs an X display and xdotool:
 //
-//   xvfb-run -a -s "-screen 0 1600x1000x24" build/hw_gesture_screenshots OUT_FOLDER [select|draw]
+//   xvfb-run -a -s "-screen 0 1600x1000x24" build/hw_gesture_screenshots OUT_FOLDER [select|draw|stitch]
 //
-// The last argument runs one of the two parts alone. Exits 1 when a check failed; every check
+// The last argument runs one of the parts alone. Exits 1 when a check failed; every check
 // prints one line.
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
@@ -32,12 +34,14 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include "app/app_paths.h"
 #include "app/app_session.h"
 #include "canvas/editor.h"
 #include "canvas/tools/select_tool.h"
+#include "canvas/tools/stitch_tool.h"
 #include "canvas/tools/text_tool.h"
 #include "canvas/tools/tool_buttons.h"
 #include "canvas/view.h"
@@ -753,14 +757,362 @@ void runDrawing(Driver& d)
     d.shot("after_undo");
 }
 
+// The stitch tool's shapes lie right of the drawing tools' figures: a straight seam, a
+// rectangle with rounded corners, a circle and a seam of two lines meeting at a bend.
+const TPointF kStitchOrigin(400, 0);
+
+TPointF st(float x, float y)
+{
+    return kStitchOrigin + TPointF(x, y);
+}
+
+const float kIronPitch = 4;  // Diamond 4mm
+const TPointF kSeamStart = st(0, 5), kSeamEnd = st(60, 5);
+const TPointF kBendStart = st(0, 20), kBend = st(40, 20), kBendEnd = st(72, 44);
+const TPointF kCircleCentre = st(112, 75);
+const float kCircleRadius = 18;
+// The rounded rectangle: corners of radius 8 on (0, 55)-(80, 100).
+const float kRoundX0 = 0, kRoundY0 = 55, kRoundX1 = 80, kRoundY1 = 100, kRoundR = 8;
+
+// Added when the stitch part starts, as an opened file would bring them: in the project file
+// they would change the view the window starts with, which the select part relies on.
+void addStitchShapes(TEditor& e)
+{
+    const test::ShapeStyle fresh{.id = -1};
+    const auto add = [&e](std::unique_ptr<THW_Path> s) { e.FDocument.addShape(std::move(s)); };
+    add(test::line(kSeamStart, kSeamEnd, fresh));
+    add(test::line(kBendStart, kBend, fresh));
+    add(test::line(kBend, kBendEnd, fresh));
+    const float x0 = kRoundX0, y0 = kRoundY0, x1 = kRoundX1, y1 = kRoundY1, r = kRoundR;
+    add(test::line(st(x0 + r, y0), st(x1 - r, y0), fresh));
+    add(test::arcBetween(st(x1 - r, y0 + r), st(x1 - r, y0), st(x1, y0 + r), 90, fresh));
+    add(test::line(st(x1, y0 + r), st(x1, y1 - r), fresh));
+    add(test::arcBetween(st(x1 - r, y1 - r), st(x1, y1 - r), st(x1 - r, y1), 90, fresh));
+    add(test::line(st(x1 - r, y1), st(x0 + r, y1), fresh));
+    add(test::arcBetween(st(x0 + r, y1 - r), st(x0 + r, y1), st(x0, y1 - r), 90, fresh));
+    add(test::line(st(x0, y1 - r), st(x0, y0 + r), fresh));
+    add(test::arcBetween(st(x0 + r, y0 + r), st(x0, y0 + r), st(x0 + r, y0), 90, fresh));
+    add(test::circle(kCircleCentre, 2 * kCircleRadius, fresh));
+    e.commit();
+    e.requestRepaint();
+}
+
+std::vector<const THW_Path*> holes(const TEditor& e)
+{
+    std::vector<const THW_Path*> out;
+    for (const auto& s : e.PathList())
+        if (s->FShapeType == TShapeKind::Hole)
+            out.push_back(s.get());
+    return out;
+}
+
+std::vector<const THW_Path*> holesSince(const Driver& d, int id)
+{
+    std::vector<const THW_Path*> out;
+    for (const THW_Path* s : d.addedSince(id))
+        if (s->FShapeType == TShapeKind::Hole)
+            out.push_back(s);
+    return out;
+}
+
+std::string centres(const std::vector<const THW_Path*>& hs)
+{
+    std::string out;
+    for (const THW_Path* h : hs)
+        out += str(h->FCenter - kStitchOrigin) + " ";
+    return out;
+}
+
+// The distance from p to the rounded rectangle's outline.
+float offRoundedRectangle(TPointF p)
+{
+    const TPointF q = p - kStitchOrigin;
+    const float cx = std::clamp(q.x, kRoundX0 + kRoundR, kRoundX1 - kRoundR);
+    const float cy = std::clamp(q.y, kRoundY0 + kRoundR, kRoundY1 - kRoundR);
+    const bool inCorner = (q.x < kRoundX0 + kRoundR || q.x > kRoundX1 - kRoundR) &&
+                          (q.y < kRoundY0 + kRoundR || q.y > kRoundY1 - kRoundR);
+    if (inCorner)
+        return std::fabs(distanceBetween(q, {cx, cy}) - kRoundR);
+    if (q.x < kRoundX0 + kRoundR || q.x > kRoundX1 - kRoundR)
+        return std::fabs(q.x < cx ? q.x - kRoundX0 : q.x - kRoundX1);
+    return std::fabs(q.y < cy ? q.y - kRoundY0 : q.y - kRoundY1);
+}
+
+// The outward (or inward) normal of the rounded rectangle's outline at p, a point on it.
+TPointF roundedRectangleNormal(TPointF p)
+{
+    const TPointF q = p - kStitchOrigin;
+    const TPointF corner(std::clamp(q.x, kRoundX0 + kRoundR, kRoundX1 - kRoundR),
+                         std::clamp(q.y, kRoundY0 + kRoundR, kRoundY1 - kRoundR));
+    const bool onArc = std::fabs(corner.x - q.x) > 1e-3f && std::fabs(corner.y - q.y) > 1e-3f;
+    if (onArc)
+        return unitVector(corner, q);
+    return std::fabs(q.x - kRoundX0) < 1e-3f || std::fabs(q.x - kRoundX1) < 1e-3f ? TPointF(1, 0) : TPointF(0, 1);
+}
+
+// Each hole's blade runs along the seam: across the outline's normal, as far as the flattened
+// curves allow (a few degrees).
+template <class Normal>
+bool alongOutline(const std::vector<const THW_Path*>& hs, Normal normal)
+{
+    constexpr float kDegree = 0.017453292f;
+    for (const THW_Path* h : hs) {
+        const float a = (h->FRotation + 90) * kDegree;
+        const TPointF blade(std::cos(a), std::sin(a));
+        const TPointF n = normal(h->FCenter);
+        if (std::fabs(blade.x * n.x + blade.y * n.y) > std::sin(5 * kDegree)) {
+            std::printf("       hole %d at %s turned %f\n", h->FID, str(h->FCenter - kStitchOrigin).c_str(),
+                        h->FRotation);
+            return false;
+        }
+    }
+    return !hs.empty();
+}
+
+// The holes follow one another round a ring: from any of them the next links lead through all
+// and back, and each hole's previous link points back.
+bool ringLinked(const std::vector<const THW_Path*>& hs)
+{
+    if (hs.size() < 3)
+        return false;
+    const auto byId = [&hs](int id) -> const THW_Path* {
+        for (const THW_Path* h : hs)
+            if (h->FID == id)
+                return h;
+        return nullptr;
+    };
+    const THW_Path* at = hs.front();
+    for (size_t i = 0; i < hs.size(); ++i) {
+        const THW_Path* next = byId(at->FNextStitchID);
+        if (!next || (i + 1 < hs.size() && next->FPrevStitchID != at->FID))
+            return false;
+        at = next;
+    }
+    return at == hs.front();
+}
+
+// Neighbours in the ring lie about a pitch apart.
+std::pair<float, float> ringSpacing(const std::vector<const THW_Path*>& hs)
+{
+    float lo = 1e9f, hi = 0;
+    for (const THW_Path* h : hs)
+        for (const THW_Path* n : hs)
+            if (n->FID == h->FNextStitchID) {
+                const float gap = distanceBetween(h->FCenter, n->FCenter);
+                lo = std::min(lo, gap);
+                hi = std::max(hi, gap);
+            }
+    return {lo, hi};
+}
+
+// The tree item with that text, top level or child.
+QTreeWidgetItem* ironItem(QTreeWidget* tree, const QString& text)
+{
+    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+void runStitching(Driver& d, QTreeWidget* tree, QWidget* ironPanel)
+{
+    TEditor& e = d.editor();
+    d.showWorld(st(-8, -6), 7);
+    addStitchShapes(e);
+    // The canvas takes the keyboard.
+    d.click(d.at(st(100, 10)));
+    if (!e.isSelectTool())
+        d.key("Escape");
+    d.check(ironPanel->isHidden(), "the iron panel is hidden while the select tool is on");
+
+    // P: the stitch tab and the irons.
+    typeToolKey(d, "p", "sbStitch", "tabTop_Pricking");
+    d.check(!ironPanel->isHidden(), "the key p shows the iron panel");
+    d.check(e.controls.checked("rbAutoPitchAdjust") && d.latched("rbAutoPitchAdjust"), "\"Auto Pitch\" is chosen");
+    for (const TPointF p : {kSeamStart, kSeamEnd, kBendEnd, st(kRoundX1, kRoundY1), kCircleCentre + TPointF(18, 18)})
+        if (!d.onCanvas(d.at(p)))
+            d.check(false, "the stitch shapes: " + str(p) + " lies off the canvas");
+
+    // The 5-blade Diamond 4mm iron, chosen with the pointer in the tree: a click on an iron opens
+    // it (closing the one open) with its first child chosen, a click on a child chooses that.
+    QTreeWidgetItem* french = ironItem(tree, QStringLiteral("French 4mm"));
+    QTreeWidgetItem* diamond = ironItem(tree, QStringLiteral("Diamond 4mm"));
+    QTreeWidgetItem* five = ironItem(tree, QStringLiteral("Diamond 4mm(5)"));
+    d.check(french && diamond && five, "the tree lists \"French 4mm\", \"Diamond 4mm\" and \"Diamond 4mm(5)\"");
+    if (!french || !diamond || !five)
+        return;
+    const auto clickItem = [&d, tree](QTreeWidgetItem* item) {
+        tree->scrollToItem(item);
+        runEventsFor(100);
+        d.click(tree->viewport()->mapToGlobal(tree->visualItemRect(item).center()));
+    };
+    clickItem(french);
+    d.check(french->isExpanded() && !diamond->isExpanded() && e.controls.text("tvPrickingIrons") == "French 4mm(1)",
+            "a click on \"French 4mm\" opens it and chooses \"" + e.controls.text("tvPrickingIrons") + "\"");
+    clickItem(diamond);
+    d.check(diamond->isExpanded() && !french->isExpanded() && e.controls.text("tvPrickingIrons") == "Diamond 4mm(1)",
+            "a click on \"Diamond 4mm\" opens it and chooses \"" + e.controls.text("tvPrickingIrons") + "\"");
+    clickItem(five);
+    d.check(e.FSelectedNumOfBlades == 5 && e.controls.text("tvPrickingIrons") == "Diamond 4mm(5)" &&
+                tree->currentItem() == five,
+            "a click on \"Diamond 4mm(5)\" chooses it: " + std::to_string(e.FSelectedNumOfBlades) + " blades, \"" +
+                e.controls.text("tvPrickingIrons") + "\"");
+    d.check(e.controls.number("nbFixedPitchLen") == kIronPitch,
+            "the working pitch is the iron's: " + std::to_string(e.controls.number("nbFixedPitchLen")));
+    d.check(e.activeTool() == "sbStitch" && d.focused() == "pbox",
+            "the stitch tool stays on and the canvas keeps the keyboard: \"" + d.focused() + "\"");
+    d.shot("stitch_tab_and_iron_tree");
+    const auto* tool = dynamic_cast<const TStitchTool*>(&e.tool());
+    const auto step = [&e]() {
+        const auto* t = dynamic_cast<const TStitchTool*>(&e.tool());
+        return t ? t->step() : TStitchTool::Step::Idle;
+    };
+    d.check(tool != nullptr, "the stitch tool is the editor's tool");
+
+    // A row from the seam's start: the first press, with the iron's reach and holes previewed.
+    // The view comes closer, as the user would zoom in to see the holes.
+    d.showWorld(st(-6, -12), 16);
+    d.moveTo(d.at(kSeamStart, {2, -2}));
+    d.check(e.FView.FStickyExists && e.FView.FStickyPoint == kSeamStart, "the snap marker catches the seam's start");
+    d.click(d.at(kSeamStart, {2, -2}));
+    d.check(step() == TStitchTool::Step::Origin, "a click on the seam's start starts a row");
+    const TPointF firstOffer = kSeamStart + TPointF(kIronPitch, 0);
+    d.check(e.renderFlags.FStitchIntersections.size() == 1 &&
+                near(e.renderFlags.FStitchIntersections.front(), firstOffer, 1e-2f),
+            "one point is offered, a pitch along the seam: " +
+                (e.renderFlags.FStitchIntersections.empty() ? std::string("-")
+                                                            : str(e.renderFlags.FStitchIntersections.front())));
+    d.glide(d.at(kSeamStart, {2, -2}), d.at(st(14, 5), {0, 1}));
+    d.check(holes(e).empty(), "moving only previews");
+    d.shot("stitch_first_press_preview");
+    d.moveTo(d.at(firstOffer, {1, 2}));
+    d.check(e.FView.FStickyExists && near(e.FView.FStickyPoint, firstOffer, 1e-2f),
+            "the snap marker sits on the offered point: " + str(e.FView.FStickyPoint));
+    d.shot("stitch_offered_point_snap_marker");
+    int mark = d.topId();
+    d.click(d.at(firstOffer, {1, 2}));
+    auto made = holesSince(d, mark);
+    bool along = made.size() == 5;
+    for (size_t i = 0; along && i < made.size(); ++i)
+        along = near(made[i]->FCenter, kSeamStart + TPointF(kIronPitch * static_cast<float>(i), 0), 1e-3f) &&
+                near(made[i]->FRotation, -90, 1e-3f) && made[i]->FStitchType == "D";
+    d.check(along, "the first press makes 5 diamond holes from the start, 4 mm apart, turned along the seam: " +
+                       centres(made));
+    d.check(made.size() == 5 && made[1]->FPrevStitchID == made[0]->FID && made[3]->FNextStitchID == made[4]->FID,
+            "the press's holes follow one another");
+
+    // Shift+click on the next offered point: the iron's first blade rests in the last hole and
+    // the hole after it is left out.
+    const TPointF nextOffer = kSeamStart + TPointF(5 * kIronPitch, 0);
+    d.xdotool({"keydown", "shift"});
+    d.glide(d.at(st(16, 5), {0, 1}), d.at(nextOffer, {-1, 1}));
+    d.check(e.FView.FStickyExists && near(e.FView.FStickyPoint, nextOffer, 1e-2f),
+            "the next offered point catches the pointer: " + str(e.FView.FStickyPoint));
+    d.shot("stitch_second_press_preview_with_shift");
+    mark = d.topId();
+    d.click(d.at(nextOffer, {-1, 1}));
+    d.xdotool({"keyup", "shift"});
+    made = holesSince(d, mark);
+    along = made.size() == 3;
+    for (size_t i = 0; along && i < made.size(); ++i)
+        along = near(made[i]->FCenter, kSeamStart + TPointF(kIronPitch * static_cast<float>(6 + i), 0), 1e-3f);
+    d.check(along, "Shift+click presses 4 blades on, the first left out: " + centres(made));
+    d.check(holes(e).size() == 8, "8 holes in all: " + std::to_string(holes(e).size()));
+    d.shot("stitch_row_pressed");
+    d.key("Escape");
+    d.check(step() == TStitchTool::Step::Idle && e.activeTool() == "sbStitch" &&
+                e.renderFlags.FStitchIntersections.empty(),
+            "Escape ends the row and keeps the tool");
+
+    // A click on the rounded rectangle's top side pricks it all round.
+    d.showWorld(st(-6, 48), 12);
+    const TPointF onTop = st(40, kRoundY0);
+    mark = d.topId();
+    d.moveTo(d.at(onTop, {0, 1}));
+    d.shot("stitch_before_pricking_outline");
+    d.click(d.at(onTop, {0, 1}));
+    made = holesSince(d, mark);
+    float worst = 0;
+    for (const THW_Path* h : made)
+        worst = std::max(worst, offRoundedRectangle(h->FCenter));
+    const auto [closest, widest] = ringSpacing(made);
+    // 236.3 mm round: about 59 pitches.
+    d.check(made.size() >= 58 && made.size() <= 64 && worst < 0.01f,
+            std::to_string(made.size()) + " holes lie on the outline, the farthest " + std::to_string(worst) +
+                " mm off");
+    d.check(!made.empty() && near(made.front()->FCenter, st(kRoundX0 + kRoundR, kRoundY0), 1e-3f),
+            "the first hole is on the clicked side's start: " +
+                (made.empty() ? std::string("-") : str(made.front()->FCenter)));
+    d.check(ringLinked(made), "the holes are linked in a ring");
+    d.check(alongOutline(made, roundedRectangleNormal), "each hole's blade runs along the outline");
+    d.check(closest > 3.5f && widest < 4.5f,
+            "neighbours lie " + std::to_string(closest) + " to " + std::to_string(widest) + " mm apart");
+    checkTool(d, "sbSelect", "Home", "the pricking");
+    d.check(d.label("lblNumOfStitches") == "# of Pricked Holes:" + std::to_string(made.size()) + "  ",
+            "lblNumOfStitches shows \"" + d.label("lblNumOfStitches") + "\"");
+    d.check(d.label("lblLength").starts_with("Auto pitch: ") && d.label("lblLength").ends_with("mm  "),
+            "lblLength shows \"" + d.label("lblLength") + "\"");
+    d.moveTo(d.at(st(72, 64)));
+    d.shot("stitch_rounded_rectangle_pricked");
+    d.key("ctrl+z");
+    d.check(holesSince(d, mark).empty() && holes(e).size() == 8, "one Ctrl+Z takes the whole pricking away");
+
+    // The circle, pricked all round from its first point.
+    d.showWorld(st(64, 45), 12);
+    typeToolKey(d, "p", "sbStitch", "tabTop_Pricking");
+    mark = d.topId();
+    d.click(d.at(kCircleCentre + TPointF(0, -kCircleRadius), {0, 1}));
+    made = holesSince(d, mark);
+    worst = 0;
+    for (const THW_Path* h : made)
+        worst = std::max(worst, std::fabs(distanceBetween(h->FCenter, kCircleCentre) - kCircleRadius));
+    // 113.1 mm round: about 28 pitches.
+    d.check(made.size() >= 27 && made.size() <= 30 && worst < 0.01f && ringLinked(made),
+            "the circle gets " + std::to_string(made.size()) + " holes in a ring on it, the farthest " +
+                std::to_string(worst) + " mm off");
+    d.check(alongOutline(made, [](TPointF p) { return unitVector(kCircleCentre, p); }),
+            "each hole's blade runs along the circle");
+    d.moveTo(d.at(kCircleCentre));
+    d.shot("stitch_circle_pricked");
+
+    // A walk along the bent seam to its far end with the fixed pitch.
+    d.showWorld(st(-6, 8), 14);
+    typeToolKey(d, "p", "sbStitch", "tabTop_Pricking");
+    d.click(d.centreOf("rbFixedPitch"));
+    d.check(e.controls.checked("rbFixedPitch") && d.latched("rbFixedPitch"), "a click chooses \"Fixed Pitch:\"");
+    mark = d.topId();
+    d.click(d.at(kBendStart, {2, 2}));
+    d.check(step() == TStitchTool::Step::Origin, "a click on the bent seam's start starts a row");
+    d.glide(d.at(kBendStart, {2, 2}), d.at(kBendEnd, {-2, 1}));
+    d.check(e.FView.FStickyExists && e.FView.FStickyPoint == kBendEnd, "the snap marker catches the far end");
+    d.shot("stitch_route_preview");
+    d.click(d.at(kBendEnd, {-2, 1}));
+    made = holesSince(d, mark);
+    // 40 + 40 mm: 21 holes 4 mm apart, round the bend.
+    d.check(made.size() == 21 && near(made.front()->FCenter, kBendStart, 1e-3f) &&
+                near(made.back()->FCenter, kBendEnd, 1e-2f),
+            std::to_string(made.size()) + " holes from the start to the clicked end: last at " +
+                (made.empty() ? std::string("-") : str(made.back()->FCenter)));
+    bool turned = !made.empty();
+    for (const THW_Path* h : made)
+        turned = turned && (h->FCenter.x <= kBend.x + 1e-3f ? near(h->FRotation, -90, 1e-2f)
+                                                             : near(h->FRotation, -53.1301f, 1e-2f));
+    d.check(turned, "each hole is turned along its line");
+    d.check(step() == TStitchTool::Step::Idle, "the walk ends the row");
+    d.check(d.label("lblNumOfStitches") == "# of Pricked Holes:21  ",
+            "lblNumOfStitches shows \"" + d.label("lblNumOfStitches") + "\"");
+    d.check(d.label("lblLength") == "Estimated best pitch: 4.000mm  ",
+            "lblLength shows \"" + d.label("lblLength") + "\"");
+    d.moveTo(d.at(st(60, 25)));
+    d.shot("stitch_route_walked");
+}
+
 }  // namespace
 }  // namespace hw
 
 int main(int argc, char** argv)
 {
     const std::string part = argc == 3 ? argv[2] : "";
-    if (argc < 2 || argc > 3 || !(part.empty() || part == "select" || part == "draw")) {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER [select|draw]\n", argv[0]);
+    if (argc < 2 || argc > 3 || !(part.empty() || part == "select" || part == "draw" || part == "stitch")) {
+        std::fprintf(stderr, "usage: %s OUT_FOLDER [select|draw|stitch]\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -793,10 +1145,13 @@ int main(int argc, char** argv)
     hw::runEventsFor(500);
 
     hw::Driver driver(window, QString::fromLocal8Bit(argv[1]));
-    if (part != "draw")
+    if (part.empty() || part == "select")
         hw::run(driver);
-    if (part != "select")
+    if (part.empty() || part == "draw")
         hw::runDrawing(driver);
+    if (part.empty() || part == "stitch")
+        hw::runStitching(driver, window.findChild<QTreeWidget*>(QStringLiteral("tvPrickingIrons")),
+                         window.findChild<QWidget*>(QStringLiteral("pcSideBar")));
     std::printf("%d failed\n", driver.failures());
     return driver.failures() == 0 ? 0 : 1;
 }
