@@ -430,6 +430,7 @@ void TStitchTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) con
 
     // The route a click here would fill.
     TVertexNetwork network(scene.shapes(), scene.document.FIntersections);
+    bool walksRoute = false;
     if (network.dpConnect(FStitchRealOrigin, mouse)) {
         if (const TRouteVertex* vertex = network.GetVertex(mouse)) {
             const TStroke routePen{view.FStrokeDefs.RulerPathColor, view.FStrokeDefs.SelectionThickness,
@@ -437,6 +438,7 @@ void TStitchTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) con
             for (const TJointInfo* joint : network.routeJoints(vertex))
                 if (const std::unique_ptr<THW_Path> piece = joint->getActualPath())
                     canvas.strokePath(toScreen(view, piece->FData), routePen);
+            walksRoute = !network.getActualPathList(vertex).empty();
         }
     }
 
@@ -444,6 +446,10 @@ void TStitchTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) con
     const TPointF centre = worldToScreen(view, FStitchRealLastPos);
     canvas.strokeEllipse({centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach},
                          {kReachCircleColor, kReachCircleWidth, TStrokeDash::Solid, 1.0f});
+    // A click here walks the route instead of pressing straight towards the mouse: holes shown
+    // off the seam would tell the user otherwise.
+    if (walksRoute)
+        return;
 
     const TPress next = press(true, mouse, view.FLastShiftState.shift);
     const TAlphaColor colour = scene.pallet.entry(kStitchingHolePalletIndex).color();

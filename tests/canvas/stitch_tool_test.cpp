@@ -1,5 +1,5 @@
 // What the stitch tool paints while a row is under way: the circle the next press reaches, the
-// holes it would make, and the route a click would fill.
+// holes it would make, or the route a click would fill.
 
 #include <gtest/gtest.h>
 
@@ -87,27 +87,45 @@ TEST(StitchToolPreview, TheNextPressShowsItsReachAndHoles)
     }
 }
 
-TEST(StitchToolPreview, ThePointARouteReachesShowsTheRoute)
+TEST(StitchToolPreview, ThePointARouteReachesShowsTheRouteInsteadOfAPress)
 {
     StitchPreviewFixture f;
     f.click({10, 10});
     const TAlphaColor routeColour = f.editor.FView.FStrokeDefs.RulerPathColor;
-    const auto route = [&](TPointF mouse) {
+    const TAlphaColor hole = f.editor.FPallet.entry(kStitchingHolePalletIndex).color();
+    struct Painted {
+        std::vector<test::CanvasCall> route;
+        size_t holes = 0;
+        size_t reach = 0;
+    };
+    const auto paint = [&](TPointF mouse) {
         f.editor.pboxMouseMove(StitchPreviewFixture::at(mouse));
         test::RecordingCanvas canvas(1000, 800);
         f.editor.pboxPaint(canvas);
-        std::vector<test::CanvasCall> out;
+        Painted out;
         for (const test::CanvasCall* k : canvas.where([&](const test::CanvasCall& k) {
                  return k.op == test::CanvasOp::StrokePath && k.stroke.color == routeColour;
              }))
-            out.push_back(*k);
+            out.route.push_back(*k);
+        out.holes = canvas.where([&](const test::CanvasCall& k) {
+                              return k.op == test::CanvasOp::FillEllipse && k.color == hole && k.opacity == 0.6f;
+                          }).size();
+        out.reach = canvas.where([](const test::CanvasCall& k) {
+                              return k.op == test::CanvasOp::StrokeEllipse && k.stroke.color == kReachColor;
+                          }).size();
         return out;
     };
-    EXPECT_TRUE(route({50, 30}).empty());
-    const auto drawn = route({90, 10});
-    ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_FLOAT_EQ(drawn[0].bounds.Left, 100);
-    EXPECT_FLOAT_EQ(drawn[0].bounds.Right, 900);
+    const Painted off = paint({50, 30});
+    EXPECT_TRUE(off.route.empty());
+    EXPECT_EQ(off.holes, 5u);
+    // The line's far end: a click there walks the route, so no straight press is shown off the
+    // seam towards it.
+    const Painted end = paint({90, 10});
+    ASSERT_EQ(end.route.size(), 1u);
+    EXPECT_FLOAT_EQ(end.route[0].bounds.Left, 100);
+    EXPECT_FLOAT_EQ(end.route[0].bounds.Right, 900);
+    EXPECT_EQ(end.holes, 0u);
+    EXPECT_EQ(end.reach, 1u);
 }
 
 }  // namespace
