@@ -28,6 +28,9 @@ constexpr const char* kPitchModeGroup = "stitchPitchMode";
 // The circle the next press reaches to.
 constexpr TAlphaColor kReachCircleColor = 0xFFADFF2F;
 constexpr float kReachCircleWidth = 0.8f;
+// The ring round each offered point, pixels.
+constexpr float kOfferedMarkRadius = 6;
+constexpr float kOfferedMarkWidth = 1.5f;
 constexpr float kPreviewDotRadius = 3;
 constexpr float kPreviewDotOpacity = 0.6f;
 constexpr float kPreviewOutlineWidth = 1.5f;
@@ -446,6 +449,13 @@ void TStitchTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) con
     const TPointF centre = worldToScreen(view, FStitchRealLastPos);
     canvas.strokeEllipse({centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach},
                          {kReachCircleColor, kReachCircleWidth, TStrokeDash::Solid, 1.0f});
+    // The points a click may take next, so that the hand knows where to go before it gets there.
+    for (const TPointF offered : candidates()) {
+        const TPointF c = worldToScreen(view, offered);
+        canvas.strokeEllipse({c.x - kOfferedMarkRadius, c.y - kOfferedMarkRadius, c.x + kOfferedMarkRadius,
+                              c.y + kOfferedMarkRadius},
+                             {kReachCircleColor, kOfferedMarkWidth, TStrokeDash::Solid, 1.0f});
+    }
     // A click here walks the route instead of pressing straight towards the mouse: holes shown
     // off the seam would tell the user otherwise.
     if (walksRoute)

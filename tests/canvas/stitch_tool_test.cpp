@@ -35,7 +35,6 @@ struct StitchPreviewFixture : test::EditorFixture {
         editor.choosePrickingIron(iron, 5);
         editor.sbToolsClick("sbStitch");
     }
-
 };
 
 TEST(StitchToolPreview, TheNextPressShowsItsReachAndHoles)
@@ -57,13 +56,21 @@ TEST(StitchToolPreview, TheNextPressShowsItsReachAndHoles)
 
         // Four pitches round the origin: the iron's last blade reaches that far.
         const auto reach = canvas.where([](const test::CanvasCall& k) {
-            return k.op == test::CanvasOp::StrokeEllipse && k.stroke.color == kReachColor;
+            return k.op == test::CanvasOp::StrokeEllipse && k.stroke.color == kReachColor &&
+                   k.stroke.thickness == 0.8f;
         });
         ASSERT_EQ(reach.size(), 1u) << canvas.dump();
         EXPECT_FLOAT_EQ(reach[0]->radius(), 160);
         EXPECT_FLOAT_EQ(reach[0]->center().x, 100);
         EXPECT_FLOAT_EQ(reach[0]->center().y, 100);
-        EXPECT_FLOAT_EQ(reach[0]->stroke.thickness, 0.8f);
+        // The one point offered for the next click: a pitch along the line, ringed.
+        const auto offered = canvas.where([](const test::CanvasCall& k) {
+            return k.op == test::CanvasOp::StrokeEllipse && k.stroke.color == kReachColor &&
+                   k.stroke.thickness == 1.5f;
+        });
+        ASSERT_EQ(offered.size(), 1u) << canvas.dump();
+        EXPECT_FLOAT_EQ(offered[0]->center().x, 140);
+        EXPECT_FLOAT_EQ(offered[0]->center().y, 100);
 
         const TAlphaColor hole = f.editor.FPallet.entry(kStitchingHolePalletIndex).color();
         const auto dots = canvas.where([&](const test::CanvasCall& k) {
@@ -111,7 +118,8 @@ TEST(StitchToolPreview, ThePointARouteReachesShowsTheRouteInsteadOfAPress)
                               return k.op == test::CanvasOp::FillEllipse && k.color == hole && k.opacity == 0.6f;
                           }).size();
         out.reach = canvas.where([](const test::CanvasCall& k) {
-                              return k.op == test::CanvasOp::StrokeEllipse && k.stroke.color == kReachColor;
+                              return k.op == test::CanvasOp::StrokeEllipse && k.stroke.color == kReachColor &&
+                                     k.stroke.thickness == 0.8f;
                           }).size();
         return out;
     };
