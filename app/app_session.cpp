@@ -209,6 +209,7 @@ void TAppSession::readOptionsFile(const std::vector<std::string>& fontFamilies, 
     e.FPallet.takePenFromCurrentEntry();
     // The stitch tool starts in the pitch mode the options choose.
     e.controls.setChecked(windowSettings_.fixedPitch ? "rbFixedPitch" : "rbAutoPitchAdjust", true);
+    e.controls.setChecked("chkShowStitchPattern", e.FOptions.FShowStitchPattern);
     if (windowSettings_.fontListNeedsReset || windowSettings_.fontList.empty()) {
         windowSettings_.fontList = fontListOf(fontFamilies);
         windowSettings_.fontListNeedsReset = false;
@@ -272,6 +273,7 @@ Status TAppSession::shutDown()
     };
 
     windowSettings_.language = e.FLangID;
+    windowSettings_.showStitches = e.FOptions.FShowStitchPattern;
     if (const TControls::Control* fonts = e.controls.find("cmbFontNames")) {
         if (!fonts->items.empty())
             windowSettings_.fontList = fonts->items;

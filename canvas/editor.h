@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <memory>
 #include <string>
@@ -236,6 +237,14 @@ public:
     void choosePrickingIron(std::shared_ptr<TPrickingIron> iron, int numOfBlades);
     // Id of the last hole any placement made; the next holes link after it. -1 for none.
     int FLastStitch = -1;
+    // --- stitching simulator (editor_stitch_simulator.cpp) ---
+    // When each debounced F-key command last ran, in milliseconds of a steady clock, by key name.
+    std::map<std::string, std::int64_t> FStopwatchDict;
+    // Records the use of `key`; false when its previous use is less than 400 ms old.
+    bool stopwatchAllows(const std::string& key);
+    void actShowHideStitchingSimulatorExecute();
+    void actSelectNextStitchingHoleExecute();
+    void actChangeThreadColorExecute();
     // Long work starts (true) and ends (false): the busy cursor. May be empty.
     std::function<void(bool busy)> onBusy;
 
@@ -275,6 +284,11 @@ private:
     void registerSelectionCommands();
     void rightClick(TPointF screen);
     void registerTools();
+    void registerStitchSimulator();
+    // '+', '-' and '=' of the simulator; true when the key was used.
+    bool stitchSimulatorKeyDown(char32_t typed);
+    // The selection click in select-next-stitching-hole mode.
+    void linkNextStitchingHole(const std::vector<THW_Path*>& hits);
     // Key rules of the tools: Escape's steps back and the keys that choose a tool.
     void escapeKeyDown();
     bool toolKeyDown(const TKeyEvent& e);

@@ -87,6 +87,8 @@ void TEditor::registerCommands()
     registerExportCommands();
 
     registerPaletteCommands();
+
+    registerStitchSimulator();
 }
 
 void TEditor::registerControls()

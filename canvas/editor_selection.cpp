@@ -286,6 +286,12 @@ void TEditor::clickSelect(TPointF screen, TShiftState m)
     std::vector<THW_Path*> hits = hitTest(point, false, m.alt, false, !m.shift && !m.ctrl);
     if (hits.empty())
         hits = hitTest(point, false, m.alt, true, false);
+    if (renderFlags.FSelectNextStitchingHoleMode) {
+        linkNextStitchingHole(hits);
+        refreshSelectionState();
+        requestRepaint();
+        return;
+    }
 
     for (THW_Path* s : hits) {
         if (!m.ctrl) {

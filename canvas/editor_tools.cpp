@@ -106,6 +106,11 @@ void TEditor::actBackToSelectModeExecute()
 
 void TEditor::escapeKeyDown()
 {
+    if (renderFlags.FSelectNextStitchingHoleMode) {
+        renderFlags.FSelectNextStitchingHoleMode = false;
+        requestRepaint();
+        return;
+    }
     if (renderFlags.FIsShapeDragging)
         return;
     FView.FShowRuler = false;
@@ -155,6 +160,8 @@ bool TEditor::toolKeyDown(const TKeyEvent& e)
         requestRepaint();
         return true;
     }
+    if (stitchSimulatorKeyDown(typed))
+        return true;
     const TToolButton* button = toolButtonForKey(typed);
     if (!button)
         return false;

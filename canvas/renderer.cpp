@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "canvas/hw_options.h"
 #include "canvas/tools/canvas_tool.h"
 #include "canvas/render_flags.h"
+#include "canvas/stitch_chains.h"
 #include "canvas/view.h"
 #include "common/number_format.h"
 #include "model/geometry.h"
@@ -687,6 +689,29 @@ void TRenderer::drawSymmetryModeText()
 
 void TRenderer::drawStitchPattern()
 {
+    if (!scene_.options.FShowStitchPattern)
+        return;
+    const auto shown = [this](const std::string& box) {
+        const TControls::Control* c = scene_.controls.find(box);
+        return !c || c->checked;
+    };
+    const bool arrows = scene_.flags.FSelectNextStitchingHoleMode;
+    for (const TStitchSegment& s :
+         stitchChains(scene_.shapes(), shown("chkShowOddStitches"), shown("chkShowEvenStitches"))) {
+        const TStroke thread = solid(s.color, scene_.options.FStitchThickness, scene_.options.FStitchOpacity);
+        canvas_.strokeLine(toScreen(s.from), toScreen(s.to), thread);
+        const TPointF back = s.from - s.to;
+        if (!arrows || back.isZero())
+            continue;
+        // The arrowhead shows which way the sewing order runs.
+        const TPointF unit = back * (1.0f / back.length());
+        for (const float degrees : {20.0f, -20.0f}) {
+            const float r = degrees * std::numbers::pi_v<float> / 180.0f;
+            const float c = std::cos(r), sn = std::sin(r);
+            const TPointF barb{unit.x * c - unit.y * sn, unit.x * sn + unit.y * c};
+            canvas_.strokeLine(toScreen(s.to), toScreen(s.to + barb), thread);
+        }
+    }
 }
 
 void TRenderer::drawBanner(float& y, bool first, const std::string& text, TAlphaColor background)

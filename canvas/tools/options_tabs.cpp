@@ -24,7 +24,10 @@ TOptionsItem command(std::string_view name, std::string_view caption)
 const std::vector<TOptionsTab>& optionsTabs()
 {
     static const std::vector<TOptionsTab> tabs = {
-        {"Home", "Home", {}},
+        {"Home",
+         "Home",
+         {control("chkShowStitchPattern", "Show Stitches:"), control("chkShowEvenStitches", "Even"),
+          control("chkShowOddStitches", "Odd")}},
         {"tabTop_Line",
          "Line",
          {control("chkLineLength", "Length:"), control("nbLineLength"), label("lblLineLengthUnit", "mm"),

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "canvas/editor.h"
 #include "model/hw_path.h"
@@ -115,6 +116,38 @@ protected:
         auto label = test::newShape(pen(2));
         label->drawTextPath(textLayout, "Hide", {1, 16}, 4, 0, "DejaVu Sans", 0, 1);
         add(std::move(label));
+    }
+
+    // A seam of linked holes along a line, and a ring of four holes, with the thread points a
+    // slanted blade gives; `colourFrom` onwards the seam's thread is red.
+    void buildStitchedSeam(int colourFrom)
+    {
+        editor.FView.FScale = {10, 10};
+        line({2, 5}, {26, 5}, 1);
+        std::vector<THW_Path*> seam;
+        for (int i = 0; i < 7; ++i)
+            seam.push_back(hole({3.0f + 3.5f * static_cast<float>(i), 5}));
+        std::vector<THW_Path*> ring;
+        for (const TPointF c : {TPointF{8, 12}, TPointF{14, 12}, TPointF{14, 17}, TPointF{8, 17}})
+            ring.push_back(hole(c));
+        const auto link = [](const std::vector<THW_Path*>& holes, bool closed) {
+            for (size_t i = 0; i < holes.size(); ++i) {
+                const size_t next = (i + 1) % holes.size();
+                if (next == 0 && !closed)
+                    break;
+                holes[i]->FNextStitchID = holes[next]->FID;
+                holes[next]->FPrevStitchID = holes[i]->FID;
+            }
+        };
+        link(seam, false);
+        link(ring, true);
+        for (size_t i = 0; i < seam.size(); ++i)
+            seam[i]->FThreadColor = static_cast<int>(i) >= colourFrom ? 0xFFFF0000 : kDefaultThreadColor;
+        for (const auto& s : editor.PathList()) {
+            s->FStitchIn = s->FCenter + TPointF{0.3f, -0.5f};
+            s->FStitchOut = s->FCenter + TPointF{-0.3f, 0.5f};
+        }
+        editor.FOptions.FShowStitchPattern = true;
     }
 
     void expectMatchesGolden(const std::string& name)
@@ -232,6 +265,33 @@ TEST_F(GoldenImageTest, ZeroWidthAndTransparentStrokesLeaveNoTrace)
         }
         EXPECT_EQ(qRed(image.pixel(20, 20)) > 128, c.marks) << c.name;
         EXPECT_EQ(qRed(image.pixel(5, 12)) > 128, c.marks) << c.name;
+    }
+}
+
+TEST_F(GoldenImageTest, StitchingSimulator)
+{
+    struct Case {
+        const char* name;
+        bool odd, even;
+        int colourFrom;  // index of the first seam hole with a red thread
+        bool selectNext = false;
+    };
+    const Case cases[] = {
+        {"stitches_both", true, true, 99},
+        {"stitches_odd_only", true, false, 99},
+        {"stitches_even_only", false, true, 99},
+        {"stitches_red_thread", true, true, 3},
+        // Arrowheads on every stitch and the mode's banner.
+        {"stitches_select_next", true, true, 99, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.FDocument.clearAll();
+        buildStitchedSeam(c.colourFrom);
+        editor.controls.setChecked("chkShowOddStitches", c.odd);
+        editor.controls.setChecked("chkShowEvenStitches", c.even);
+        editor.renderFlags.FSelectNextStitchingHoleMode = c.selectNext;
+        expectMatchesGolden(c.name);
     }
 }
 

@@ -1103,6 +1103,23 @@ void runStitching(Driver& d, QTreeWidget* tree, QWidget* ironPanel)
             "lblLength shows \"" + d.label("lblLength") + "\"");
     d.moveTo(d.at(st(60, 25)));
     d.shot("stitch_route_walked");
+
+    // The simulator over all of it: one F6 press reaches it by its shortcut and the key
+    // handler alike and still turns it on once.
+    typeToolKey(d, "a", "sbSelect", "Home");
+    d.showWorld(st(-6, -4), 8);
+    // A click on nothing empties the selection: + and - are then the thread's.
+    d.click(d.at(st(-3, -2)));
+    d.key("F6");
+    d.check(e.FOptions.FShowStitchPattern && d.latched("chkShowStitchPattern"),
+            "F6 turns the stitching simulator on and ticks \"Show Stitches:\"");
+    d.key("plus");
+    d.check(e.FOptions.FStitchThickness == 4, "+ widens the thread to " + std::to_string(e.FOptions.FStitchThickness));
+    d.moveTo(d.at(st(60, 50)));
+    d.shot("stitch_simulator");
+    d.key("equal");
+    d.check(d.latched("chkShowOddStitches") && !d.latched("chkShowEvenStitches"), "= leaves the odd stitches alone");
+    d.shot("stitch_simulator_odd_only");
 }
 
 }  // namespace

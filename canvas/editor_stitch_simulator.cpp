@@ -1,0 +1,188 @@
+// The stitching simulator: its switch and filters, the thread keys, linking holes by clicking
+// them in sewing order, and the thread colour.
+
+#include <algorithm>
+#include <chrono>
+
+#include "canvas/editor.h"
+#include "common/dialogs.h"
+#include "model/hw_path.h"
+#include "stitching/hole_builders.h"
+
+namespace hw {
+
+namespace {
+
+// One key press can reach a toggle twice (shortcut and key handler); a repeat this soon is
+// taken as that echo.
+constexpr std::int64_t kFKeyDebounceMs = 400;
+constexpr float kMinThreadWidth = 1;
+constexpr float kMaxThreadWidth = 5;
+
+std::int64_t stopwatchMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool isHole(const THW_Path& s)
+{
+    return s.FShapeType == TShapeKind::Hole;
+}
+
+}  // namespace
+
+void TEditor::registerStitchSimulator()
+{
+    controls.declareCheck("chkShowStitchPattern", FOptions.FShowStitchPattern);
+    controls.declareCheck("chkShowEvenStitches", true);
+    controls.declareCheck("chkShowOddStitches", true);
+    controls.addListener([this](const std::string& name) {
+        if (name == "chkShowStitchPattern")
+            FOptions.FShowStitchPattern = controls.checked(name);
+        else if (name != "chkShowEvenStitches" && name != "chkShowOddStitches")
+            return;
+        requestRepaint();
+    });
+
+    auto add = [this](const char* name, const char* keys, std::function<void()> handler) {
+        commands.add(TCommand{
+            name, name, keys ? parseShortcut(keys).value_or(TShortcut{}) : TShortcut{}, std::move(handler), {}, {}});
+    };
+    add("actShowHideStitchingSimulator", "F6", [this] { actShowHideStitchingSimulatorExecute(); });
+    add("actSelectNextStitchingHole", nullptr, [this] { actSelectNextStitchingHoleExecute(); });
+    add("actChangeThreadColor", nullptr, [this] { actChangeThreadColorExecute(); });
+}
+
+bool TEditor::stopwatchAllows(const std::string& key)
+{
+    const std::int64_t now = stopwatchMs();
+    const auto it = FStopwatchDict.find(key);
+    const bool allowed = it == FStopwatchDict.end() || now - it->second >= kFKeyDebounceMs;
+    FStopwatchDict[key] = now;
+    return allowed;
+}
+
+void TEditor::actShowHideStitchingSimulatorExecute()
+{
+    if (!stopwatchAllows("F6"))
+        return;
+    // The check box's listener copies it into the option and repaints.
+    controls.setChecked("chkShowStitchPattern", !FOptions.FShowStitchPattern);
+    FOptions.FShowStitchPattern = controls.checked("chkShowStitchPattern");
+    requestRepaint();
+}
+
+bool TEditor::stitchSimulatorKeyDown(char32_t typed)
+{
+    if (typed == U'=') {
+        const bool odd = controls.checked("chkShowOddStitches");
+        const bool even = controls.checked("chkShowEvenStitches");
+        // both -> odd only -> even only -> both; anything else starts again at both.
+        const bool nextOdd = !(odd && !even);
+        const bool nextEven = !(odd && even);
+        controls.setChecked("chkShowOddStitches", nextOdd);
+        controls.setChecked("chkShowEvenStitches", nextEven);
+        requestRepaint();
+        return true;
+    }
+    if (typed != U'+' && typed != U'-')
+        return false;
+    const bool anySelected =
+        std::any_of(PathList().begin(), PathList().end(), [](const auto& s) { return s->FSelected; });
+    if (!FOptions.FShowStitchPattern || (anySelected && activeTool() != "sbLeatherSimulator"))
+        return false;
+    const float step = typed == U'+' ? 1.0f : -1.0f;
+    FOptions.FStitchThickness = std::clamp(FOptions.FStitchThickness + step, kMinThreadWidth, kMaxThreadWidth);
+    requestRepaint();
+    return true;
+}
+
+void TEditor::actSelectNextStitchingHoleExecute()
+{
+    renderFlags.FSelectNextStitchingHoleMode = true;
+    controls.setChecked("chkShowStitchPattern", true);
+    FOptions.FShowStitchPattern = true;
+    FLastStitch = -1;
+    for (const auto& s : PathList()) {
+        if (isHole(*s) && s->FSelected) {
+            FLastStitch = s->FID;
+            calcStitchInOutPos(*s);
+            break;
+        }
+    }
+    requestRepaint();
+}
+
+void TEditor::linkNextStitchingHole(const std::vector<THW_Path*>& hits)
+{
+    THW_Path* last = findShapeById(FLastStitch);
+    const auto it =
+        std::find_if(hits.begin(), hits.end(), [last](const THW_Path* s) { return isHole(*s) && s != last; });
+    if (it == hits.end())
+        return;
+    THW_Path& m = **it;
+    m.FSelected = true;
+    calcStitchInOutPos(m);
+    FLastStitch = m.FID;
+    // Without a hole to follow, the clicked one starts the run.
+    if (!last)
+        return;
+    THW_Path& l = *last;
+    // A hole whose partner takes a new neighbour lets go of it, so that no two holes claim
+    // the same neighbour on one side.
+    const auto release = [this](int id, int THW_Path::*side, int from) {
+        if (THW_Path* other = findShapeById(id); other && other->*side == from)
+            other->*side = -1;
+    };
+    if (l.FNextStitchID < 0 || l.FPrevStitchID >= 0) {
+        release(l.FNextStitchID, &THW_Path::FPrevStitchID, l.FID);
+        release(m.FPrevStitchID, &THW_Path::FNextStitchID, m.FID);
+        m.FPrevStitchID = l.FID;
+        l.FNextStitchID = m.FID;
+        if (m.FNextStitchID == l.FID)
+            m.FNextStitchID = -1;
+        if (l.FPrevStitchID == m.FID)
+            l.FPrevStitchID = -1;
+    } else {
+        release(m.FNextStitchID, &THW_Path::FPrevStitchID, m.FID);
+        m.FNextStitchID = l.FID;
+        l.FPrevStitchID = m.FID;
+        if (m.FPrevStitchID == l.FID)
+            m.FPrevStitchID = -1;
+        if (l.FNextStitchID == m.FID)
+            l.FNextStitchID = -1;
+    }
+    commit();
+}
+
+void TEditor::actChangeThreadColorExecute()
+{
+    std::vector<THW_Path*> holes;
+    for (const auto& s : PathList())
+        if (isHole(*s) && s->FSelected)
+            holes.push_back(s.get());
+    if (holes.empty())
+        return;
+    TAlphaColor initial = kDefaultThreadColor;
+    for (const THW_Path* h : holes) {
+        if (h->FThreadColor != kDefaultThreadColor) {
+            initial = h->FThreadColor;
+            break;
+        }
+    }
+    const std::optional<TAlphaColor> chosen = dialogs().chooseColor(initial);
+    if (!chosen)
+        return;
+    bool changed = false;
+    for (THW_Path* h : holes) {
+        changed = changed || h->FThreadColor != *chosen;
+        h->FThreadColor = *chosen;
+    }
+    if (!changed)
+        return;
+    requestRepaint();
+    commit();
+}
+
+}  // namespace hw
