@@ -6,6 +6,7 @@
 #include "app/app_session.h"
 #include "app/export_command.h"
 #include "canvas/editor.h"
+#include "canvas/editor_hole_commands.h"
 #include "model/hw_path.h"
 #include "stitching/hole_builders.h"
 
@@ -115,6 +116,15 @@ void installDialogCommands(TAppSession& session, TDialogHooks hooks)
 
     // The text tool owns the font list and its command.
     session.editor().onShowFontList = shared->showFontList;
+    commands.add(TCommand{"actExtractAsBoxStitchLine", "actExtractAsBoxStitchLine", {},
+                          [s, shared] {
+                              if (!shared->showLengthAdjust)
+                                  return;
+                              TfrmLengthAdjustDialog dialog;
+                              if (shared->showLengthAdjust(dialog))
+                                  extractAsBoxStitchLine(s->editor(), dialog);
+                          },
+                          {}, {}});
     commands.add(TCommand{"actOpenOptions", "actOpenOptions", {}, [s, shared] { openOptions(*s, *shared); }, {}, {}});
     commands.add(TCommand{"btnEditPalette", "btnEditPalette", {}, [s, shared] { editPalette(*s, *shared); }, {}, {}});
     commands.add(TCommand{"actChangeStitchingHoleShape",

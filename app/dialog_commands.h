@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "canvas/font_list_dialog.h"
+#include "canvas/length_adjust_dialog.h"
 #include "canvas/options_dialog.h"
 #include "canvas/palette_editor.h"
 #include "canvas/stitching_hole_toolbox.h"
@@ -26,13 +27,16 @@ struct TDialogHooks {
     std::function<bool(TfrmSVGExportOptions&)> showSvgExportOptions;
     // "Font List"; true: OK.
     std::function<bool(TfrmFontList&)> showFontList;
+    // "Stretch Compensation" of the gusset strip; true: OK.
+    std::function<bool(TfrmLengthAdjustDialog&)> showLengthAdjust;
     // Whether the right-hand panel shows the iron tab; with a selected hole the toolbox opens
     // anyway. Empty counts as shown, so the toolbox is always reachable.
     std::function<bool()> prickingIronTabShown;
 };
 
-// Registers actOpenOptions, actChangeStitchingHoleShape (Ctrl+H) and btnEditPalette in the
-// editor's command table, gives the SVG and DXF export commands their options window and the
+// Registers actOpenOptions, actChangeStitchingHoleShape (Ctrl+H), btnEditPalette and
+// actExtractAsBoxStitchLine (with its "Stretch Compensation" window) in the editor's command
+// table, gives the SVG and DXF export commands their options window and the
 // project's file name, and the text tool's actEditFontList its window. Call once per session.
 void installDialogCommands(TAppSession& session, TDialogHooks hooks);
 

@@ -34,6 +34,13 @@ THeadlessSession::THeadlessSession(TAppPaths paths, THeadlessPlatform platform, 
                                 return form.setControl(name, value);
                             });
     };
+    dialogs_->declareWindowControls(TfrmLengthAdjustDialog::controlNames());
+    hooks.showLengthAdjust = [d = dialogs_.get()](TfrmLengthAdjustDialog& form) {
+        return d->runWindow("Stretch Compensation", TfrmLengthAdjustDialog::controlNames(),
+                            [&form](const std::string& name, const std::string& value) {
+                                return form.setControl(name, value);
+                            });
+    };
     installDialogCommands(*session_, std::move(hooks));
 }
 

@@ -1,5 +1,6 @@
 #include "canvas/editor.h"
 
+#include "canvas/editor_hole_commands.h"
 #include "canvas/tools/canvas_tool.h"
 #include "common/dialogs.h"
 
@@ -26,6 +27,7 @@ TEditor::TEditor(TDialogs& dialogs, const TextLayout* textLayout)
     registerTools();
     registerCommands();
     registerSelectionCommands();
+    registerHoleCommands(*this);
     FUndo.takeStartingSnapshot();
 }
 

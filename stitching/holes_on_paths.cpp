@@ -1,5 +1,7 @@
 #include "stitching/holes_on_paths.h"
 
+#include <algorithm>
+
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
@@ -25,22 +27,10 @@ THW_Path* carrierOf(TPointF c, const std::vector<THW_Path*>& lines)
     double bestScore = 0;
     for (THW_Path* line : lines) {
         for (const TRectF& piece : line->getIntervals(false)) {
-            const TPointF a = piece.topLeft();
-            const TPointF b = piece.bottomRight();
-            const double base = roundTo2(distanceBetween(a, b));
-            if (base == 0)
-                continue;
-            const double toA = roundTo2(distanceBetween(c, a));
-            const double toB = roundTo2(distanceBetween(c, b));
-            if (base < toA || base < toB)
-                continue;
-            if (heightOverBase(static_cast<float>(base), static_cast<float>(toA), static_cast<float>(toB)) >=
-                kOnPieceDistance)
-                continue;
-            const double score = std::min(toA, toB);
-            if (!best || score < bestScore) {
+            const std::optional<double> score = holeOnPiece(c, piece.topLeft(), piece.bottomRight());
+            if (score && (!best || *score < bestScore)) {
                 best = line;
-                bestScore = score;
+                bestScore = *score;
             }
         }
     }
@@ -48,6 +38,20 @@ THW_Path* carrierOf(TPointF c, const std::vector<THW_Path*>& lines)
 }
 
 }  // namespace
+
+std::optional<double> holeOnPiece(TPointF c, TPointF a, TPointF b)
+{
+    const double base = roundTo2(distanceBetween(a, b));
+    if (base == 0)
+        return std::nullopt;
+    const double toA = roundTo2(distanceBetween(c, a));
+    const double toB = roundTo2(distanceBetween(c, b));
+    if (base < toA || base < toB)
+        return std::nullopt;
+    if (heightOverBase(static_cast<float>(base), static_cast<float>(toA), static_cast<float>(toB)) >= kOnPieceDistance)
+        return std::nullopt;
+    return std::min(toA, toB);
+}
 
 std::vector<THW_Path*> holesOnPaths(const TShapeList& shapes, const std::vector<THW_Path*>& lines)
 {

@@ -40,6 +40,7 @@
 #include "ui/canvas_box.h"
 #include "ui/font_list_dialog.h"
 #include "ui/drawing_tool_widgets.h"
+#include "ui/length_adjust_dialog.h"
 #include "ui/options_dialog.h"
 #include "ui/palette_box.h"
 #include "ui/palette_editor_dialog.h"
@@ -212,6 +213,9 @@ void TfrmHide::installDialogs()
     };
     hooks.showSvgExportOptions = [this](TfrmSVGExportOptions& form) { return showSvgExportOptionsDialog(form, this); };
     hooks.showFontList = [this, translate](TfrmFontList& form) { return showFontListDialog(form, this, translate); };
+    hooks.showLengthAdjust = [this, translate](TfrmLengthAdjustDialog& form) {
+        return showLengthAdjustDialog(form, this, translate);
+    };
     hooks.prickingIronTabShown = [this] { return !pcSideBar_->isHidden(); };
     installDialogCommands(*session_, std::move(hooks));
 }
