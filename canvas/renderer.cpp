@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <string_view>
 #include <vector>
 
@@ -89,10 +88,11 @@ bool lastSegment(const TPathData& path, TPointF& from, TPointF& to)
     return false;
 }
 
-// Two strokes of `length` from `tip`, at +-30 degrees to `back` (the direction they point in).
-void drawBarbs(TCanvas2D& canvas, TPointF tip, TPointF back, float length, const TStroke& stroke)
+// Two strokes of `length` from `tip`, at +-`degrees` to `back` (the direction they point in).
+void drawBarbs(TCanvas2D& canvas, TPointF tip, TPointF back, float length, const TStroke& stroke,
+               float degrees = 30.0f)
 {
-    for (const float angle : {30.0f, -30.0f})
+    for (const float angle : {degrees, -degrees})
         canvas.strokeLine(tip, tip + rotateDirection(back, angle) * length, stroke);
 }
 
@@ -699,18 +699,12 @@ void TRenderer::drawStitchPattern()
     for (const TStitchSegment& s :
          stitchChains(scene_.shapes(), shown("chkShowOddStitches"), shown("chkShowEvenStitches"))) {
         const TStroke thread = solid(s.color, scene_.options.FStitchThickness, scene_.options.FStitchOpacity);
-        canvas_.strokeLine(toScreen(s.from), toScreen(s.to), thread);
-        const TPointF back = s.from - s.to;
-        if (!arrows || back.isZero())
-            continue;
-        // The arrowhead shows which way the sewing order runs.
-        const TPointF unit = back * (1.0f / back.length());
-        for (const float degrees : {20.0f, -20.0f}) {
-            const float r = degrees * std::numbers::pi_v<float> / 180.0f;
-            const float c = std::cos(r), sn = std::sin(r);
-            const TPointF barb{unit.x * c - unit.y * sn, unit.x * sn + unit.y * c};
-            canvas_.strokeLine(toScreen(s.to), toScreen(s.to + barb), thread);
-        }
+        const TPointF from = toScreen(s.from);
+        const TPointF to = toScreen(s.to);
+        canvas_.strokeLine(from, to, thread);
+        // The arrowhead shows which way the sewing order runs: 1 mm strokes at 20 degrees.
+        if (arrows && !(from == to))
+            drawBarbs(canvas_, to, unitVector(to, from), scale(), thread, 20.0f);
     }
 }
 
