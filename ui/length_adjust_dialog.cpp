@@ -12,23 +12,6 @@
 
 namespace hw {
 
-namespace {
-
-NumberEdit* numberEdit(const char* component, NumberBox& box, double step, QWidget* parent)
-{
-    auto* edit = new NumberEdit(component, parent);
-    edit->value = [&box] { return box.value(); };
-    edit->decimals = box.decimals();
-    edit->step = step;
-    edit->onTyped = [&box](const std::string& text) { box.typeText(text); };
-    edit->onEnter = [&box](const std::string& text) { return box.enterText(text); };
-    edit->onStep = [&box](double value) { box.setValue(value); };
-    edit->showValue();
-    return edit;
-}
-
-}  // namespace
-
 LengthAdjustWindow::LengthAdjustWindow(TfrmLengthAdjustDialog& form, QWidget* parent) : QDialog(parent), form_(form)
 {
     using Choice = TfrmLengthAdjustDialog::Choice;

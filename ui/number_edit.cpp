@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "common/number_box.h"
 #include "common/number_format.h"
 
 namespace hw {
@@ -77,6 +78,19 @@ void NumberEdit::mousePressEvent(QMouseEvent* event)
     // After Qt has placed the cursor, so the click does not undo the selection.
     if (selectAllOnClick)
         QTimer::singleShot(0, this, &QLineEdit::selectAll);
+}
+
+NumberEdit* numberEdit(const char* component, NumberBox& box, double step, QWidget* parent)
+{
+    auto* edit = new NumberEdit(component, parent);
+    edit->value = [&box] { return box.value(); };
+    edit->decimals = box.decimals();
+    edit->step = step;
+    edit->onTyped = [&box](const std::string& text) { box.typeText(text); };
+    edit->onEnter = [&box](const std::string& text) { return box.enterText(text); };
+    edit->onStep = [&box](double value) { box.setValue(value); };
+    edit->showValue();
+    return edit;
 }
 
 }  // namespace hw

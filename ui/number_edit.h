@@ -12,6 +12,8 @@
 
 namespace hw {
 
+class NumberBox;
+
 class NumberEdit : public QLineEdit {
 public:
     NumberEdit(const char* componentName, QWidget* parent);
@@ -45,5 +47,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 };
+
+// A number edit bound to one of a dialog form's boxes: it shows the box's value, types and
+// enters into it, and steps it by `step`. The box must outlive the edit.
+NumberEdit* numberEdit(const char* component, NumberBox& box, double step, QWidget* parent);
 
 }  // namespace hw

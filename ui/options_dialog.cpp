@@ -19,20 +19,6 @@ namespace hw {
 
 namespace {
 
-// A number box bound to one of the form's boxes.
-NumberEdit* numberEdit(const char* component, NumberBox& box, double step, QWidget* parent)
-{
-    auto* edit = new NumberEdit(component, parent);
-    edit->value = [&box] { return box.value(); };
-    edit->decimals = box.decimals();
-    edit->step = step;
-    edit->onTyped = [&box](const std::string& text) { box.typeText(text); };
-    edit->onEnter = [&box](const std::string& text) { return box.enterText(text); };
-    edit->onStep = [&box](double value) { box.setValue(value); };
-    edit->showValue();
-    return edit;
-}
-
 QCheckBox* check(const char* component, const char* caption, bool& value, QWidget* parent)
 {
     auto* box = named(new QCheckBox(tr8(caption), parent), component);
