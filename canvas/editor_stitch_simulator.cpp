@@ -135,24 +135,18 @@ void TEditor::linkNextStitchingHole(const std::vector<THW_Path*>& hits)
         if (THW_Path* other = findShapeById(id); other && other->*side == from)
             other->*side = -1;
     };
-    if (l.FNextStitchID < 0 || l.FPrevStitchID >= 0) {
-        release(l.FNextStitchID, &THW_Path::FPrevStitchID, l.FID);
-        release(m.FPrevStitchID, &THW_Path::FNextStitchID, m.FID);
-        m.FPrevStitchID = l.FID;
-        l.FNextStitchID = m.FID;
-        if (m.FNextStitchID == l.FID)
-            m.FNextStitchID = -1;
-        if (l.FPrevStitchID == m.FID)
-            l.FPrevStitchID = -1;
-    } else {
-        release(m.FNextStitchID, &THW_Path::FPrevStitchID, m.FID);
-        m.FNextStitchID = l.FID;
-        l.FPrevStitchID = m.FID;
-        if (m.FPrevStitchID == l.FID)
-            m.FPrevStitchID = -1;
-        if (l.FNextStitchID == m.FID)
-            l.FNextStitchID = -1;
-    }
+    // M follows L, unless L has a next hole and no previous one: then M comes before it.
+    const bool after = l.FNextStitchID < 0 || l.FPrevStitchID >= 0;
+    int THW_Path::*towardM = after ? &THW_Path::FNextStitchID : &THW_Path::FPrevStitchID;
+    int THW_Path::*towardL = after ? &THW_Path::FPrevStitchID : &THW_Path::FNextStitchID;
+    release(l.*towardM, towardL, l.FID);
+    release(m.*towardL, towardM, m.FID);
+    m.*towardL = l.FID;
+    l.*towardM = m.FID;
+    if (m.*towardM == l.FID)
+        m.*towardM = -1;
+    if (l.*towardL == m.FID)
+        l.*towardL = -1;
     commit();
 }
 

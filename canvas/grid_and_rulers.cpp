@@ -73,13 +73,6 @@ std::string rulerLabel(double v)
     return formatFixed(v, 1);
 }
 
-TPathData toScreen(const TViewState& view, TPathData path)
-{
-    path.Scale(view.FScale.x, view.FScale.y);
-    path.Translate(view.FOffset.x, view.FOffset.y);
-    return path;
-}
-
 }  // namespace
 
 void drawGrid(TCanvas2D& canvas, const TViewState& view)
@@ -211,7 +204,7 @@ void drawMeasuringRuler(TCanvas2D& canvas, const TViewState& view, const TMeasur
     const TStroke routePen{view.FStrokeDefs.RulerPathColor, view.FStrokeDefs.SelectionThickness, TStrokeDash::Solid,
                            1.0f};
     for (const TPathData& joint : picture.route.joints)
-        canvas.strokePath(toScreen(view, joint), routePen);
+        canvas.strokePath(worldToScreen(view, joint), routePen);
 
     // Millimetre marks along +x from the origin, then laid along the ruler.
     const int extent = length < 150 ? 150 : (static_cast<int>(length / 10) + 1) * 10;

@@ -204,10 +204,7 @@ TPointF TRenderer::toScreen(TPointF world) const
 
 TPathData TRenderer::toScreen(const TPathData& world) const
 {
-    TPathData p = world;
-    p.Scale(scene_.view.FScale.x, scene_.view.FScale.y);
-    p.Translate(scene_.view.FOffset.x, scene_.view.FOffset.y);
-    return p;
+    return worldToScreen(scene_.view, world);
 }
 
 float TRenderer::scale() const

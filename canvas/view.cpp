@@ -34,6 +34,13 @@ TPointF worldToScreen(const TViewState& view, TPointF p)
     return {p.x * view.FScale.x + view.FOffset.x, p.y * view.FScale.y + view.FOffset.y};
 }
 
+TPathData worldToScreen(const TViewState& view, TPathData path)
+{
+    path.Scale(view.FScale.x, view.FScale.y);
+    path.Translate(view.FOffset.x, view.FOffset.y);
+    return path;
+}
+
 TRectF visibleWorldRect(const TViewState& view)
 {
     return {-view.FOffset.x / view.FScale.x, -view.FOffset.y / view.FScale.y,

@@ -9,6 +9,7 @@
 #include "canvas/view_state.h"
 #include "common/alpha_color.h"
 #include "common/geometry_types.h"
+#include "model/path_data.h"
 
 namespace hw {
 
@@ -36,6 +37,7 @@ TPointF screenToWorld(const TEditor& editor, TPointF p, bool snap);
 // The target the last mouse move found, for that mouse position only.
 TSnapSearch stickySnapSearch(const TViewState& view);
 TPointF worldToScreen(const TViewState& view, TPointF p);
+TPathData worldToScreen(const TViewState& view, TPathData path);
 // The world rectangle the canvas shows.
 TRectF visibleWorldRect(const TViewState& view);
 

@@ -133,9 +133,7 @@ TStroke TDrawingTool::previewStroke(const TRenderScene& scene) const
 
 void TDrawingTool::paintPreview(TCanvas2D& canvas, const TRenderScene& scene, const THW_Path& shape) const
 {
-    TPathData path = shape.FData;
-    path.Scale(scene.view.FScale.x, scene.view.FScale.y);
-    path.Translate(scene.view.FOffset.x, scene.view.FOffset.y);
+    const TPathData path = worldToScreen(scene.view, shape.FData);
     TStroke stroke = previewStroke(scene);
     // Glyph outlines broken into dots cannot be read.
     if (shape.FShapeType == TShapeKind::Text)

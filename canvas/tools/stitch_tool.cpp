@@ -86,13 +86,6 @@ std::optional<TPointF> firstOutlinePoint(const TPathData& path)
     return std::nullopt;
 }
 
-TPathData toScreen(const TViewState& view, TPathData path)
-{
-    path.Scale(view.FScale.x, view.FScale.y);
-    path.Translate(view.FOffset.x, view.FOffset.y);
-    return path;
-}
-
 }  // namespace
 
 TStitchTool::TStitchTool(TEditor& editor) : TDrawingTool(editor)
@@ -440,7 +433,7 @@ void TStitchTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) con
                                    TStrokeDash::Solid, 1.0f};
             for (const TJointInfo* joint : network.routeJoints(vertex))
                 if (const std::unique_ptr<THW_Path> piece = joint->getActualPath())
-                    canvas.strokePath(toScreen(view, piece->FData), routePen);
+                    canvas.strokePath(worldToScreen(view, piece->FData), routePen);
             walksRoute = !network.getActualPathList(vertex).empty();
         }
     }
@@ -474,7 +467,7 @@ void TStitchTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) con
         canvas.fillEllipse({c.x - kPreviewDotRadius, c.y - kPreviewDotRadius, c.x + kPreviewDotRadius,
                             c.y + kPreviewDotRadius},
                            colour, kPreviewDotOpacity);
-        canvas.strokePath(toScreen(view, hole.FData),
+        canvas.strokePath(worldToScreen(view, hole.FData),
                           {colour, kPreviewOutlineWidth, TStrokeDash::Solid, kPreviewOutlineOpacity});
     }
 }
