@@ -251,8 +251,9 @@ void TAppSession::chooseTextFont()
         else
             font = listed("Helvetica") ? "Helvetica" : "Arial";
     }
+    // An unlisted family falls back as a fresh list chooses: a plain face, not the first name.
     if (!listed(font) && !w.fontList.empty())
-        font = w.fontList.front();
+        font = preferredFontOf(w.fontList);
     w.textFont = font;
 
     // The text tool's boxes.

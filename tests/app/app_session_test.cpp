@@ -169,11 +169,21 @@ TEST(AppSession, LanguageComesFromTheOptionsThenTheSystem)
         const auto selected = app.session->ironTree().selected();
         ASSERT_TRUE(selected);
         EXPECT_EQ(app.session->ironTree().items()[static_cast<size_t>(selected->top)].text, diamond4);
-        // The text font: Helvetica where installed, Meiryo for Japanese (not installed here: the
-        // first family of the list instead).
+        // The text font: Helvetica where installed, Meiryo for Japanese (not installed here: a
+        // plain face of the list instead).
         EXPECT_EQ(app.session->windowSettings().textFont, japanese ? "Arial" : "Helvetica");
         EXPECT_EQ(app.session->windowSettings().fontList, (std::vector<std::string>{"Arial", "Helvetica"}));
     }
+}
+
+// Without Helvetica or Arial a plain sans-serif face is chosen, not the family that sorts first.
+TEST(AppSession, TextFontFallsBackToAPlainFace)
+{
+    App app;
+    app.putData(kOptionsFileName, std::string(kQuietOptions));
+    ASSERT_TRUE(app.session->startUp(TStartupArgs{{}, "en", {"DejaVu Math TeX Gyre", "DejaVu Sans", "DejaVu Serif"}}));
+    EXPECT_EQ(app.session->windowSettings().textFont, "DejaVu Sans");
+    EXPECT_EQ(app.editor().controls.text("cmbFontNames"), "DejaVu Sans");
 }
 
 TEST(AppSession, ProjectArgumentIsOpenedAndTheAutosaveFileLeftAlone)
