@@ -551,16 +551,24 @@ Status TAppSession::actNewProjectExecute()
     return {};
 }
 
-Status TAppSession::loadProjectFile(const fs::path& file, bool noLayerHighlight)
+TProjectReadOptions TAppSession::projectReadOptions()
 {
     TEditor& e = *editor_;
-    TProjectLoadOptions options;
+    TProjectReadOptions options;
     options.irons = &irons_;
     options.palletIndexOf = [&e](const THW_Path& shape) { return e.FPallet.paletteEntryOfShape(shape); };
     options.color = e.FPallet.FCurrentColor;
     options.thickness = e.FPallet.FCurrentThickness;
     options.dash = e.FPallet.FCurrentDash;
     options.translate = [&e](std::string_view key) { return e.translate(key); };
+    return options;
+}
+
+Status TAppSession::loadProjectFile(const fs::path& file, bool noLayerHighlight)
+{
+    TEditor& e = *editor_;
+    TProjectLoadOptions options;
+    static_cast<TProjectReadOptions&>(options) = projectReadOptions();
     // Only once the file has been read whole: a bad file leaves everything as it was.
     options.onReset = [&e, noLayerHighlight] {
         e.FView.Clicked_Points.clear();

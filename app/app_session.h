@@ -18,6 +18,7 @@
 #include "common/result.h"
 #include "stitching/iron_tree.h"
 #include "stitching/pricking_iron.h"
+#include "stitching/project_file.h"
 
 namespace hw {
 
@@ -56,6 +57,9 @@ public:
     TDialogs& dialogs() { return dialogs_; }
     const TAppPaths& paths() const { return paths_; }
     TPrickingIronGroups& irons() { return irons_; }
+    // How shapes are read from a project or the clipboard: holes find their irons in the
+    // library, shapes without a line type get the palette's, and messages speak the language.
+    TProjectReadOptions projectReadOptions();
     TPrickingIronTree& ironTree() { return ironTree_; }
     // The stitch tool's iron as last chosen in the tree (or at start-up).
     const std::optional<TIronChoice>& currentIron() const { return currentIron_; }

@@ -114,8 +114,10 @@ void installDialogCommands(TAppSession& session, TDialogHooks hooks)
         return s->projectFile().string();
     };
 
-    // The text tool owns the font list and its command.
+    // The text tool owns the font list and its command; the editor the transform windows.
     session.editor().onShowFontList = shared->showFontList;
+    session.editor().onShowShapeSize = shared->showShapeSize;
+    session.editor().onShowMoveOrCopy = shared->showMoveOrCopy;
     commands.add(TCommand{"actExtractAsBoxStitchLine", "actExtractAsBoxStitchLine", {},
                           [s, shared] {
                               if (!shared->showLengthAdjust)

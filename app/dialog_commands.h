@@ -8,8 +8,10 @@
 
 #include "canvas/font_list_dialog.h"
 #include "canvas/length_adjust_dialog.h"
+#include "canvas/move_or_copy_dialog.h"
 #include "canvas/options_dialog.h"
 #include "canvas/palette_editor.h"
+#include "canvas/shape_size_dialog.h"
 #include "canvas/stitching_hole_toolbox.h"
 #include "exchange/svg_export_options.h"
 
@@ -29,6 +31,10 @@ struct TDialogHooks {
     std::function<bool(TfrmFontList&)> showFontList;
     // "Stretch Compensation" of the gusset strip; true: OK.
     std::function<bool(TfrmLengthAdjustDialog&)> showLengthAdjust;
+    // The size window of "size by number" and "Change angle of two lines"; true: OK.
+    std::function<bool(TfrmShapeSize&)> showShapeSize;
+    // "Move or Copy"; true: OK.
+    std::function<bool(TfrmMoveOrCopy&)> showMoveOrCopy;
     // Whether the right-hand panel shows the iron tab; with a selected hole the toolbox opens
     // anyway. Empty counts as shown, so the toolbox is always reachable.
     std::function<bool()> prickingIronTabShown;
@@ -37,7 +43,8 @@ struct TDialogHooks {
 // Registers actOpenOptions, actChangeStitchingHoleShape (Ctrl+H), btnEditPalette and
 // actExtractAsBoxStitchLine (with its "Stretch Compensation" window) in the editor's command
 // table, gives the SVG and DXF export commands their options window and the
-// project's file name, and the text tool's actEditFontList its window. Call once per session.
+// project's file name, the text tool's actEditFontList, the size commands and "Move or copy to a
+// set distance..." their windows. Call once per session.
 void installDialogCommands(TAppSession& session, TDialogHooks hooks);
 
 }  // namespace hw

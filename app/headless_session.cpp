@@ -41,6 +41,22 @@ THeadlessSession::THeadlessSession(TAppPaths paths, THeadlessPlatform platform, 
                                 return form.setControl(name, value);
                             });
     };
+    // The size window's boxes share their names with the tools' boxes: scripts name them with
+    // the form, "frmShapeSize.nbLineLength".
+    dialogs_->declareWindowControls(TfrmShapeSize::controlNames(), "frmShapeSize");
+    hooks.showShapeSize = [d = dialogs_.get()](TfrmShapeSize& form) {
+        return d->runWindow(
+            "Size", TfrmShapeSize::controlNames(),
+            [&form](const std::string& name, const std::string& value) { return form.setControl(name, value); },
+            "frmShapeSize");
+    };
+    dialogs_->declareWindowControls(TfrmMoveOrCopy::controlNames(), "frmMoveOrCopy");
+    hooks.showMoveOrCopy = [d = dialogs_.get()](TfrmMoveOrCopy& form) {
+        return d->runWindow(
+            "Move or Copy", TfrmMoveOrCopy::controlNames(),
+            [&form](const std::string& name, const std::string& value) { return form.setControl(name, value); },
+            "frmMoveOrCopy");
+    };
     installDialogCommands(*session_, std::move(hooks));
 }
 

@@ -27,6 +27,15 @@ std::string unescaped(const std::string& value)
     return out;
 }
 
+// "form.name" into its halves; an unqualified name has no form.
+std::pair<std::string, std::string> splitQualified(const std::string& name)
+{
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos)
+        return {{}, name};
+    return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
 }  // namespace
 
 TScriptDialogs::TScriptDialogs(Output output) : output_(std::move(output)) {}
@@ -68,21 +77,24 @@ void TScriptDialogs::fail(const Answer& answer, const std::string& what)
         error_ = "answer \"" + answer.text + "\" of line " + std::to_string(answer.line) + " does not fit " + what;
 }
 
-void TScriptDialogs::declareWindowControls(const std::vector<std::string>& names)
+void TScriptDialogs::declareWindowControls(const std::vector<std::string>& names, const std::string& form)
 {
     for (const std::string& name : names)
-        if (!isWindowControl(name))
-            windowControls_.push_back(name);
+        windowControls_.push_back(WindowControl{form, name});
 }
 
 bool TScriptDialogs::isWindowControl(const std::string& name) const
 {
-    return std::find(windowControls_.begin(), windowControls_.end(), name) != windowControls_.end();
+    const auto [form, control] = splitQualified(name);
+    return std::any_of(windowControls_.begin(), windowControls_.end(), [&](const WindowControl& c) {
+        return c.name == control && (form.empty() || c.form == form);
+    });
 }
 
 void TScriptDialogs::setWindowControl(const std::string& name, const std::string& value, int line)
 {
-    windowValues_.push_back(WindowValue{name, unescaped(value), line});
+    auto [form, control] = splitQualified(name);
+    windowValues_.push_back(WindowValue{std::move(form), std::move(control), unescaped(value), line});
 }
 
 std::vector<int> TScriptDialogs::unusedWindowControlLines() const
@@ -94,12 +106,13 @@ std::vector<int> TScriptDialogs::unusedWindowControlLines() const
 }
 
 bool TScriptDialogs::runWindow(const std::string& title, const std::vector<std::string>& controls,
-                               const ControlSetter& set)
+                               const ControlSetter& set, const std::string& form)
 {
     const std::string what = "window \"" + title + "\"";
     std::vector<WindowValue> mine;
     std::erase_if(windowValues_, [&](WindowValue& v) {
-        if (std::find(controls.begin(), controls.end(), v.control) == controls.end())
+        if (std::find(controls.begin(), controls.end(), v.control) == controls.end() ||
+            (!v.form.empty() && v.form != form))
             return false;
         mine.push_back(std::move(v));
         return true;

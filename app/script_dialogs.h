@@ -6,7 +6,9 @@
 // The windows the commands open (the font list, for one) are set like the editor's controls:
 // `set NAME VALUE` for one of their controls keeps the value until a window with that control
 // opens, which takes it before the answer that closes it: a queued "ok" or "cancel", or OK when
-// the next answer is neither.
+// the next answer is neither. Where a window's control shares its name with one of the editor's
+// (the size window's nbLineLength and the line tool's), the window's is named with its form
+// first: `set frmShapeSize.nbLineLength 50`.
 
 #include <deque>
 #include <functional>
@@ -32,8 +34,9 @@ public:
     std::vector<int> unusedAnswerLines() const;
     void clearAnswers() { answers_.clear(); }
 
-    // The controls a script may set in the windows; names the editor's controls do not have.
-    void declareWindowControls(const std::vector<std::string>& names);
+    // The controls a script may set in the window named `form` ("frmShapeSize").
+    void declareWindowControls(const std::vector<std::string>& names, const std::string& form = {});
+    // A declared control, by its name or as "form.name".
     bool isWindowControl(const std::string& name) const;
     // `value` is written as in the script: "\n" separates the lines of a memo, "\\" is a
     // backslash.
@@ -44,7 +47,8 @@ public:
     // A window opens with these controls: the values set for them go to `set` in the order they
     // were set (an error text back makes the script fail), then the answer closes it. True for OK.
     using ControlSetter = std::function<std::optional<std::string>(const std::string& name, const std::string& value)>;
-    bool runWindow(const std::string& title, const std::vector<std::string>& controls, const ControlSetter& set);
+    bool runWindow(const std::string& title, const std::vector<std::string>& controls, const ControlSetter& set,
+                   const std::string& form = {});
 
     // An answer that did not fit its dialog ("maybe" to a Yes/No question, a colour that is no
     // colour). The dialog was cancelled; the runner turns this into an error of the current line.
@@ -68,7 +72,12 @@ private:
     std::optional<Answer> take(const std::string& what);
     void fail(const Answer& answer, const std::string& what);
 
+    struct WindowControl {
+        std::string form;
+        std::string name;
+    };
     struct WindowValue {
+        std::string form;  // empty: any window with the control
         std::string control;
         std::string value;
         int line = 0;
@@ -76,7 +85,7 @@ private:
 
     Output output_;
     std::deque<Answer> answers_;
-    std::vector<std::string> windowControls_;
+    std::vector<WindowControl> windowControls_;
     std::vector<WindowValue> windowValues_;
     std::optional<std::string> error_;
 };

@@ -1,6 +1,7 @@
 #include "canvas/editor.h"
 
 #include "canvas/editor_hole_commands.h"
+#include "model/hw_path.h"
 #include "canvas/tools/canvas_tool.h"
 #include "common/dialogs.h"
 
@@ -27,6 +28,8 @@ TEditor::TEditor(TDialogs& dialogs, const TextLayout* textLayout)
     registerTools();
     registerCommands();
     registerSelectionCommands();
+    registerTransformCommands();
+    registerClipboardCommands();
     registerHoleCommands(*this);
     FUndo.takeStartingSnapshot();
 }

@@ -19,6 +19,7 @@
 #include "canvas/grid_and_rulers.h"
 #include "canvas/hw_options.h"
 #include "canvas/input_events.h"
+#include "canvas/move_or_copy_dialog.h"
 #include "canvas/palette_boxes.h"
 #include "canvas/picking.h"
 #include "canvas/render_flags.h"
@@ -35,6 +36,7 @@ namespace hw {
 
 class TCanvasTool;
 class TDialogs;
+class TfrmShapeSize;
 struct TPrickingIron;
 class TextLayout;
 class TfrmFontList;
@@ -196,6 +198,68 @@ public:
     // A context menu ("pmForSelectedItems", "pmForBezierControlPoints") opens at a canvas point.
     std::function<void(const std::string& menu, TPointF screen)> onPopupMenu;
 
+    // --- transforms and arrangement (editor_transforms.cpp) ---
+    // The centre that rotation and scaling turn about: the grip point when one is set, the
+    // centre of a lone template, else the middle of the selection. It becomes the grip point, so
+    // the next steps turn about the same point.
+    TPointF transformCentre(const std::vector<THW_Path*>& selected);
+    // The selection turned by `degrees` (positive: clockwise) or scaled by (sx, sy) about the
+    // transform centre. With `snapshot` one undo step when anything changed; the wheel leaves
+    // its steps pending instead. False (and the limitation message in the status line) when
+    // nothing could be changed.
+    bool rotateSelection(float degrees, bool snapshot);
+    bool scaleSelection(float sx, float sy, bool snapshot);
+    void actSpecifyRotationAngleExecute();
+    // "Scaling Ratio": a ratio r in 0.1 ... 10 scales by (r, r), (r, 1) or (1, r).
+    void actSpecifyScaleRatioExecute(bool horizontally, bool vertically);
+    void actFlipSelectedPathsExecute(bool horizontally);
+    // The six alignments by name ("actAlignLeft", ... "actAlignMiddleV").
+    void actAlignLeftExecute(const std::string& command);
+    void actOrderExecute(bool toFront);
+    void actMakeSelectedLineHorizontalOrVertical(bool horizontal);
+    // Changes the shapes as one edit: their intersections out, `change` on each, intersections
+    // and mandala sets back in, group boxes dropped. Returns how many `change` reported changed.
+    int editShapes(const std::vector<THW_Path*>& shapes, const std::function<bool(THW_Path&)>& change);
+    // A message in place of the status line until the mouse moves.
+    std::string FStatusMessage;
+
+    // --- size by number (editor_shape_size.cpp) ---
+    void actEditShapeSizeExecute();
+    void actEditLineAngleExecute();
+    // Enter on the canvas: the angle of two joined lines, else the size of a line, circle or arc.
+    // False when neither applies.
+    bool editSizeByEnter();
+    // Shows the size window modally; true: OK. Empty: the commands do nothing.
+    std::function<bool(TfrmShapeSize&)> onShowShapeSize;
+
+    // --- clipboard, deleting, symmetry (editor_clipboard.cpp) ---
+    std::vector<std::unique_ptr<THW_Path>> FCopyBuffer;
+    int FPasteCount = 1;
+    // Pasted shapes follow the mouse until the next click drops them.
+    bool FIsPasted = false;
+    // A paste lands at the mouse rather than 5 mm on from the last.
+    bool FUseMousePasteMode = true;
+    void actCopyToClipboardExecute();
+    void actCutToClipboardExecute();
+    void actPasteFromClipboardExecute();
+    void actDeleteSelectedShapesExecute();
+    void actDeleteDuplicatesExecute();
+    void actMoveOrCopyWithSetDistanceExecute();
+    void actLineSymmetryExecute();
+    // The click of line-symmetry mode: mirror copies of the targets about the line; false when
+    // no line was hit.
+    bool mirrorTargetsAbout(const std::vector<THW_Path*>& hits);
+    // Escape in line-symmetry mode: the targets are selected again.
+    void endLineSymmetryMode();
+    // The values "Move or Copy" last closed with.
+    TfrmMoveOrCopy FMoveOrCopy;
+    // Shows "Move or Copy" modally; true: OK. Empty: the command does nothing.
+    std::function<bool(TfrmMoveOrCopy&)> onShowMoveOrCopy;
+    // The system clipboard, so that shapes travel between windows: a copy hands the buffer out,
+    // a paste first asks for shapes another window put there (null: none newer than ours).
+    std::function<void(const std::vector<std::unique_ptr<THW_Path>>& buffer)> onCopyBufferChanged;
+    std::function<std::optional<std::vector<std::unique_ptr<THW_Path>>>()> takeForeignClipboard;
+
     // --- layer commands that ask first (editor_layers.cpp) ---
     void actLayer_DeleteLayerExecute();
     void actLayer_ChangeNameExecute();
@@ -282,6 +346,10 @@ private:
     std::vector<THW_Path*> allShapes();
     void registerControls();
     void registerSelectionCommands();
+    void registerTransformCommands();
+    void registerClipboardCommands();
+    // Keys of the transforms: brackets and braces; true when the key was used.
+    bool transformKeyDown(const TKeyEvent& e);
     void rightClick(TPointF screen);
     void registerTools();
     void registerStitchSimulator();

@@ -283,9 +283,12 @@ void TEditor::clickSelect(TPointF screen, TShiftState m)
     if (!m.shift && !m.ctrl && !FOptions.FIncrementalSelectionMode)
         deselectAll();
 
+    const bool symmetry = renderFlags.FInLineSymmetryMode;
     std::vector<THW_Path*> hits = hitTest(point, false, m.alt, false, !m.shift && !m.ctrl);
     if (hits.empty())
-        hits = hitTest(point, false, m.alt, true, false);
+        hits = hitTest(point, false, m.alt || symmetry, true, false);
+    if (symmetry && mirrorTargetsAbout(hits))
+        return;
     if (renderFlags.FSelectNextStitchingHoleMode) {
         linkNextStitchingHole(hits);
         refreshSelectionState();

@@ -117,6 +117,10 @@ void TEditor::escapeKeyDown()
     renderFlags.FSnapPoints.clear();
     renderFlags.FIsRangeSelecting = false;
     FDocument.FIsLayerMoveMode = false;
+    if (renderFlags.FInLineSymmetryMode) {
+        endLineSymmetryMode();
+        return;
+    }
     std::vector<TPointF>& points = FView.Clicked_Points;
     const bool anySelected = std::any_of(PathList().begin(), PathList().end(),
                                          [](const auto& s) { return s->FSelected; });

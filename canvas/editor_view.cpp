@@ -141,7 +141,7 @@ void TEditor::setCanvasSize(float width, float height)
 
 std::string TEditor::statusLine() const
 {
-    return statusLineText(FView);
+    return FStatusMessage.empty() ? statusLineText(FView) : FStatusMessage;
 }
 
 void TEditor::pbRulerXPaint(TCanvas2D& canvas)
@@ -235,6 +235,7 @@ void TEditor::pboxMouseMove(const TMouseEvent& e)
 {
     FView.FLastShiftState = e.shift;
     FView.FLastMousePos = e.pos;
+    FStatusMessage.clear();
     bool canvasChanged = false;
     if (FView.FIsScreenDragging) {
         FView.FOffset = FView.FOriginalOffset + (e.pos - FView.FFirstMousePos);
@@ -305,6 +306,10 @@ bool TEditor::viewKeyDown(const TKeyEvent& e)
         escapeKeyDown();
         return true;
     }
+    if (e.key == vkDelete || e.key == vkBack) {
+        actDeleteSelectedShapesExecute();
+        return true;
+    }
     if (e.key == vkShift) {
         FView.FLastShiftState = m;
         requestRepaint();
@@ -329,6 +334,10 @@ bool TEditor::viewKeyDown(const TKeyEvent& e)
         requestRepaint();
         return true;
     }
+    if (transformKeyDown(e))
+        return true;
+    if (e.key == vkReturn && !m.ctrl && !m.alt)
+        return editSizeByEnter();
     if (m.ctrl || m.alt)
         return false;
     switch (e.key) {

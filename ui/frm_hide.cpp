@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialog_commands.h"
+#include "app/system_clipboard.h"
 #include "canvas/editor.h"
 #include "canvas/fit_text.h"
 #include "canvas/menu_layout.h"
@@ -47,6 +48,7 @@
 #include "ui/pricking_iron_toolbox_dialog.h"
 #include "ui/ruler_box.h"
 #include "ui/svg_export_options_dialog.h"
+#include "ui/transform_dialogs.h"
 
 namespace hw {
 
@@ -216,8 +218,13 @@ void TfrmHide::installDialogs()
     hooks.showLengthAdjust = [this, translate](TfrmLengthAdjustDialog& form) {
         return showLengthAdjustDialog(form, this, translate);
     };
+    hooks.showShapeSize = [this, translate](TfrmShapeSize& form) { return showShapeSizeDialog(form, this, translate); };
+    hooks.showMoveOrCopy = [this, translate](TfrmMoveOrCopy& form) {
+        return showMoveOrCopyDialog(form, this, translate);
+    };
     hooks.prickingIronTabShown = [this] { return !pcSideBar_->isHidden(); };
     installDialogCommands(*session_, std::move(hooks));
+    installSystemClipboard(*session_, clipboard_);
 }
 
 // --- widgets ---

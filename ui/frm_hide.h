@@ -12,6 +12,7 @@
 #include "app/app_paths.h"
 #include "app/app_session.h"
 #include "common/result.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_text_layout.h"
 
 class QAction;
@@ -116,6 +117,7 @@ private:
 
     // Declared before the session, which uses them until it is gone.
     QtTextLayout textLayout_;
+    QtSystemClipboard clipboard_;
     TDialogs& dialogs_;
     std::unique_ptr<TAppSession> session_;
     Status startupStatus_;

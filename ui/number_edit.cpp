@@ -1,5 +1,6 @@
 #include "ui/number_edit.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -41,6 +42,9 @@ void NumberEdit::keyPressEvent(QKeyEvent* event)
         if (onChanged)
             onChanged();
         event->accept();
+        if (status && enterAccepts)
+            if (auto* dialog = qobject_cast<QDialog*>(window()))
+                dialog->accept();
         return;
     }
     if (step != 0 && value && onStep && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {

@@ -37,6 +37,8 @@ public:
 
     // Whether a click or focus selects the whole text.
     bool selectAllOnClick = false;
+    // Enter that computed a value also closes the dialog with OK (a window of one box).
+    bool enterAccepts = false;
 
     // Shows the rules' value.
     void showValue();

@@ -61,7 +61,33 @@ TSelectTool::~TSelectTool() = default;
 
 void TSelectTool::leave()
 {
+    if (step_ == Step::FollowingPaste)
+        dropPastedShapes();
     reset();
+}
+
+void TSelectTool::followPastedShapes()
+{
+    reset();
+    step_ = Step::FollowingPaste;
+    lastPos_ = editor_.FView.FLastMousePos;
+    editor_.FView.FFirstMousePos = lastPos_;
+    FCummulativeShiftDistance = {};
+    editor_.FIsPasted = true;
+    editor_.renderFlags.FIsShapeDragging = true;
+    for (THW_Path* s : editor_.selectedShapes()) {
+        editor_.FDocument.FIntersections.removeIntersectionsOf(s);
+        editor_.pickIndex().markChanging(s);
+    }
+}
+
+void TSelectTool::dropPastedShapes()
+{
+    editor_.FIsPasted = false;
+    endShapeDrag(true);
+    reset();
+    editor_.updateSelectionBounds();
+    editor_.requestRepaint();
 }
 
 void TSelectTool::reset()
@@ -78,6 +104,9 @@ void TSelectTool::reset()
 
 void TSelectTool::mouseDown(const TMouseEvent& e)
 {
+    // The press that will drop pasted shapes leaves them following until the release.
+    if (step_ == Step::FollowingPaste)
+        return;
     reset();
     step_ = Step::Pressed;
     lastPos_ = e.pos;
@@ -96,6 +125,7 @@ bool TSelectTool::mouseMove(const TMouseEvent& e)
     case Step::Pressed:
         break;
     case Step::DraggingShapes:
+    case Step::FollowingPaste:
         dragShapesStep(e);
         break;
     case Step::DraggingEdges:
@@ -281,6 +311,10 @@ const THW_Path* TSelectTool::previewOf(const THW_Path& shape) const
 void TSelectTool::mouseUp(const TMouseEvent& e)
 {
     TEditor& ed = editor_;
+    if (step_ == Step::FollowingPaste) {
+        dropPastedShapes();
+        return;
+    }
     const bool click = isClick(e.pos, ed.FView.FFirstMousePos);
     // A click on a control point of a selected curve leaves the selection alone: the second
     // click of a double click there must still find the curve selected.
@@ -304,6 +338,7 @@ void TSelectTool::mouseUp(const TMouseEvent& e)
         break;
     case Step::Idle:
     case Step::Pressed:
+    case Step::FollowingPaste:
         gesture = false;
         break;
     }
@@ -386,6 +421,11 @@ bool TSelectTool::keyDown(const TKeyEvent& e)
 {
     if (e.key != vkEscape)
         return false;
+    // Escape drops pasted shapes where they are.
+    if (step_ == Step::FollowingPaste) {
+        dropPastedShapes();
+        return true;
+    }
     // Escape cancels an end-point drag, and nothing else; a range selection ends and the
     // editor goes on with its own steps back.
     if (step_ == Step::DraggingEdges) {

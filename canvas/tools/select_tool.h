@@ -25,6 +25,7 @@ public:
         DraggingEdges,         // end points of selected shapes follow the mouse
         DraggingControlPoint,  // a control point of a selected curve follows the mouse
         RangeSelecting,        // a rectangle is drawn from the press
+        FollowingPaste,        // pasted shapes follow the mouse, button up or down, until a click
     };
 
     // A left click that no gesture took goes to `toolClick` first (the drawing tools build their
@@ -43,6 +44,9 @@ public:
     const THW_Path* previewOf(const THW_Path& shape) const override;
 
     Step step() const { return step_; }
+    // The selection (just pasted) follows the mouse from where it is now; the next click, Escape
+    // or a change of tool drops it.
+    void followPastedShapes();
     const std::vector<TEdgeDraggingInfo>& draggingEdges() const { return FDraggingEdges; }
 
 private:
@@ -52,6 +56,7 @@ private:
     void dragShapesStep(const TMouseEvent& e);
     void updatePreviews(const TMouseEvent& e);
     void endShapeDrag(bool moved);
+    void dropPastedShapes();
     void endEdgeDrag(const TMouseEvent& e);
     void endControlPointDrag(const TMouseEvent& e);
     // Back to Idle with no gesture left over.

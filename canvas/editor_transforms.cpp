@@ -1,0 +1,331 @@
+// The commands that change the selection as a whole: rotating and scaling (by command, key and
+// wheel), flipping, aligning, the stacking order and straightening a line.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+
+#include "canvas/editor.h"
+#include "canvas/shape_edits.h"
+#include "canvas/shape_transforms.h"
+#include "common/dialogs.h"
+#include "common/expression_parser.h"
+#include "model/hw_path.h"
+
+namespace hw {
+
+namespace {
+
+bool anySelected(const TShapeList& shapes)
+{
+    return std::any_of(shapes.begin(), shapes.end(), [](const auto& s) { return s->FSelected; });
+}
+
+// The outline's extent, the measure every alignment compares.
+std::optional<TRectF> outlineBounds(const std::vector<THW_Path*>& shapes)
+{
+    std::optional<TRectF> r;
+    for (const THW_Path* s : shapes) {
+        const TRectF b = s->boundary().normalized();
+        r = r ? r->united(b) : b;
+    }
+    return r;
+}
+
+std::optional<double> numberFrom(const std::optional<std::string>& answer)
+{
+    if (!answer)
+        return std::nullopt;
+    try {
+        const double value = TExpressionParser().ParseExpressionToFloat(*answer);
+        if (std::isfinite(value))
+            return value;
+    } catch (const ExpressionError&) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void TEditor::registerTransformCommands()
+{
+    const auto add = [this](const char* name, const char* keys, std::function<void()> handler,
+                            std::function<bool()> enabled) {
+        TShortcut s;
+        if (keys)
+            s = parseShortcut(keys).value_or(TShortcut{});
+        commands.add(TCommand{name, name, s, std::move(handler), std::move(enabled), {}});
+    };
+    const auto some = [this] { return anySelected(PathList()); };
+    const auto two = [this] { return selectedShapes().size() >= 2; };
+
+    add("actRotateCW1Deg", nullptr, [this] { rotateSelection(1, true); }, some);
+    add("actRotateCW5Deg", nullptr, [this] { rotateSelection(5, true); }, some);
+    add("actRotateCCW1Deg", nullptr, [this] { rotateSelection(-1, true); }, some);
+    add("actRotateCCW5Deg", nullptr, [this] { rotateSelection(-5, true); }, some);
+    add("actSpecifyRotationAngle", nullptr, [this] { actSpecifyRotationAngleExecute(); }, some);
+    add("actScaleUp1", nullptr, [this] { scaleSelection(1.01f, 1.01f, true); }, some);
+    add("actScaleUp5", nullptr, [this] { scaleSelection(1.05f, 1.05f, true); }, some);
+    add("actScaleDown1", nullptr, [this] { scaleSelection(0.99f, 0.99f, true); }, some);
+    add("actScaleDown5", nullptr, [this] { scaleSelection(0.95f, 0.95f, true); }, some);
+    add("actSpecifyScaleRatio", nullptr, [this] { actSpecifyScaleRatioExecute(true, true); }, some);
+    add("actSpecifyScaleRatioHorizontally", nullptr, [this] { actSpecifyScaleRatioExecute(true, false); }, some);
+    add("actSpecifyScaleRatioVertically", nullptr, [this] { actSpecifyScaleRatioExecute(false, true); }, some);
+    add("actFlipHorizontally", "Ctrl+I", [this] { actFlipSelectedPathsExecute(true); }, some);
+    add("actFlipVertically", "Ctrl+J", [this] { actFlipSelectedPathsExecute(false); }, some);
+    for (const auto& [name, keys] : {std::pair{"actAlignLeft", "Ctrl+Alt+L"}, {"actAlignRight", "Ctrl+Alt+R"},
+                                     {"actAlignTop", "Ctrl+Alt+T"}, {"actAlignBottom", "Ctrl+Alt+B"},
+                                     {"actAlignMiddleH", "Ctrl+Alt+H"}, {"actAlignMiddleV", "Ctrl+Alt+V"}}) {
+        const std::string command = name;
+        add(name, keys, [this, command] { actAlignLeftExecute(command); }, two);
+    }
+    // Submenu holders.
+    add("actAlignment", nullptr, [] {}, {});
+    add("actOrder", nullptr, [] {}, {});
+    add("actOrder_BringToFront", nullptr, [this] { actOrderExecute(true); }, some);
+    add("actOrder_SendToBack", nullptr, [this] { actOrderExecute(false); }, some);
+    const auto rightClickedLine = [this] {
+        const THW_Path* line = findShapeById(FSelection.FLastRightClickMousePosItem);
+        return line && line->FShapeType == TShapeKind::Line && anySelected(PathList());
+    };
+    add("actMakeSelectedLineHorizontal", nullptr, [this] { actMakeSelectedLineHorizontalOrVertical(true); },
+        rightClickedLine);
+    add("actMakeSelectedLineVertical", nullptr, [this] { actMakeSelectedLineHorizontalOrVertical(false); },
+        rightClickedLine);
+
+    // The wheel's steps wait for the key release to become one undo step.
+    onWheelRotateSelection = [this](float degrees) { rotateSelection(degrees, false); };
+    onWheelScaleSelection = [this](float factor) { scaleSelection(factor, factor, false); };
+}
+
+bool TEditor::transformKeyDown(const TKeyEvent& e)
+{
+    const char32_t typed = e.keyChar;
+    const bool up = e.key == ']' || e.key == '}' || typed == U']' || typed == U'}';
+    const bool down = e.key == '[' || e.key == '{' || typed == U'[' || typed == U'{';
+    if (!up && !down)
+        return false;
+    if (e.shift.ctrl) {
+        const float factor = e.shift.shift ? (up ? 1.05f : 0.95f) : (up ? 1.01f : 0.99f);
+        scaleSelection(factor, factor, true);
+        return true;
+    }
+    // Braces are the shifted brackets: five degrees a step.
+    const bool brace = typed == U'}' || typed == U'{' || e.key == '}' || e.key == '{' || e.shift.shift;
+    rotateSelection((brace ? 5.0f : 1.0f) * (up ? 1 : -1), true);
+    return true;
+}
+
+// --- the common pattern ---
+
+int TEditor::editShapes(const std::vector<THW_Path*>& shapes, const std::function<bool(THW_Path&)>& change)
+{
+    for (THW_Path* s : shapes)
+        FDocument.FIntersections.removeIntersectionsOf(s);
+    int changed = 0;
+    std::set<int> mandalas;
+    for (THW_Path* s : shapes) {
+        if (!change(*s))
+            continue;
+        ++changed;
+        FDocument.invalidateGroup(s->FGroupID);
+        // Until the next undo step the picking index measures it afresh.
+        pickIndex().markChanging(s);
+        if (s->FMandalaID != 0)
+            mandalas.insert(s->FMandalaID);
+    }
+    for (THW_Path* s : shapes)
+        FDocument.FIntersections.addIntersectionsOf(s, PathList());
+    if (FDocument.onRegenerateMandala)
+        for (int id : mandalas)
+            FDocument.onRegenerateMandala(id);
+    updateSelectionBounds();
+    requestRepaint();
+    return changed;
+}
+
+TPointF TEditor::transformCentre(const std::vector<THW_Path*>& selected)
+{
+    if (!renderFlags.FIsRotationCenterSpecified) {
+        if (selected.size() == 1 && selected.front()->FShapeType == TShapeKind::Other)
+            renderFlags.FRotationCenter = selected.front()->FCenter;
+        else if (const auto b = shapesBounds(selected))
+            renderFlags.FRotationCenter = b->center();
+        renderFlags.FIsRotationCenterSpecified = true;
+    }
+    return renderFlags.FRotationCenter;
+}
+
+namespace {
+
+void showLimitation(TEditor& e)
+{
+    e.FStatusMessage = e.translate("RotationLimitation");
+    e.requestRepaint(true);
+}
+
+}  // namespace
+
+bool TEditor::rotateSelection(float degrees, bool snapshot)
+{
+    const std::vector<THW_Path*> selected = selectedShapes();
+    if (selected.empty())
+        return false;
+    const TPointF c = transformCentre(selected);
+    const bool onlyHoles = std::all_of(selected.begin(), selected.end(),
+                                       [](const THW_Path* s) { return s->FShapeType == TShapeKind::Hole; });
+    const int changed = editShapes(selected, [&](THW_Path& s) { return rotateShape(s, c, degrees, onlyHoles); });
+    if (changed == 0) {
+        showLimitation(*this);
+        return false;
+    }
+    if (selected.size() == 1 && selected.front()->FShapeType == TShapeKind::Text &&
+        renderFlags.FEditingText == selected.front()->FID && controls.has("nbTextRotation"))
+        controls.setNumber("nbTextRotation", selected.front()->FRotation);
+    if (snapshot)
+        commit();
+    return true;
+}
+
+bool TEditor::scaleSelection(float sx, float sy, bool snapshot)
+{
+    const std::vector<THW_Path*> selected = selectedShapes();
+    if (selected.empty())
+        return false;
+    const TPointF c = transformCentre(selected);
+    const bool onlyHoles = std::all_of(selected.begin(), selected.end(),
+                                       [](const THW_Path* s) { return s->FShapeType == TShapeKind::Hole; });
+    const int changed = editShapes(selected, [&](THW_Path& s) { return scaleShape(s, c, sx, sy, onlyHoles); });
+    if (changed == 0) {
+        showLimitation(*this);
+        return false;
+    }
+    if (snapshot)
+        commit();
+    return true;
+}
+
+void TEditor::actSpecifyRotationAngleExecute()
+{
+    if (!anySelected(PathList()))
+        return;
+    const auto angle = numberFrom(
+        dialogs().inputBox(translate("askRotationAngle"), translate("askRotationAngleBody"), "0"));
+    // Out of range is ignored without a word, as is no turn at all.
+    if (!angle || *angle <= -360 || *angle >= 360 || *angle == 0)
+        return;
+    rotateSelection(static_cast<float>(*angle), true);
+}
+
+void TEditor::actSpecifyScaleRatioExecute(bool horizontally, bool vertically)
+{
+    if (!anySelected(PathList()))
+        return;
+    const auto ratio =
+        numberFrom(dialogs().inputBox(translate("askScalingRatio"), translate("askScalingRatioBody"), "1"));
+    if (!ratio || *ratio < 0.1 || *ratio > 10)
+        return;
+    const auto r = static_cast<float>(*ratio);
+    scaleSelection(horizontally ? r : 1, vertically ? r : 1, true);
+}
+
+void TEditor::actFlipSelectedPathsExecute(bool horizontally)
+{
+    const std::vector<THW_Path*> selected = selectedShapes();
+    const auto bounds = shapesBounds(selected);
+    if (!bounds)
+        return;
+    const TPointF c = bounds->center();
+    const TPointF along = horizontally ? TPointF(0, 1) : TPointF(1, 0);
+    editShapes(selected, [&](THW_Path& s) {
+        mirrorShape(s, c, c + along);
+        return true;
+    });
+    commit();
+}
+
+void TEditor::actAlignLeftExecute(const std::string& command)
+{
+    const std::vector<THW_Path*> selected = selectedShapes();
+    if (selected.size() < 2)
+        return;
+    const TRectF ref = *outlineBounds(selected);
+    // A group moves as a block: every member by what its group's box needs.
+    const auto by = [&](const THW_Path& s) {
+        const TRectF own = s.FGroupID != 0 ? FDocument.groupBoundary(s.FGroupID).normalized()
+                                           : s.boundary().normalized();
+        if (command == "actAlignLeft")
+            return TPointF(ref.Left - own.Left, 0);
+        if (command == "actAlignRight")
+            return TPointF(ref.Right - own.Right, 0);
+        if (command == "actAlignTop")
+            return TPointF(0, ref.Top - own.Top);
+        if (command == "actAlignBottom")
+            return TPointF(0, ref.Bottom - own.Bottom);
+        if (command == "actAlignMiddleH")
+            return TPointF(ref.center().x - own.center().x, 0);
+        return TPointF(0, ref.center().y - own.center().y);
+    };
+    // Measured before anything moves: moving one member changes its group's box.
+    std::vector<TPointF> moves;
+    for (const THW_Path* s : selected)
+        moves.push_back(by(*s));
+    size_t next = 0;
+    editShapes(selected, [&](THW_Path& s) {
+        const TPointF d = moves[next++];
+        if (d == TPointF())
+            return false;
+        moveShapeBy(s, d);
+        return true;
+    });
+    FSelection.FFirstSelection = -1;
+    commit();
+}
+
+void TEditor::actOrderExecute(bool toFront)
+{
+    TShapeList& list = PathList();
+    std::vector<std::unique_ptr<THW_Path>> moving;
+    std::set<int> mandalas;
+    for (const THW_Path* s : selectedShapes(false, true))
+        if (s->FMandalaID != 0)
+            mandalas.insert(s->FMandalaID);
+    for (int i = 0; i < list.Count();) {
+        const THW_Path* s = list[i];
+        const bool picked = (s->FSelected && s->FShapeType != TShapeKind::Hole) ||
+                            (s->FMandalaID != 0 && mandalas.count(s->FMandalaID) != 0);
+        if (picked)
+            moving.push_back(list.extract(i));
+        else
+            ++i;
+    }
+    if (moving.empty())
+        return;
+    int at = toFront ? list.Count() : 0;
+    for (auto& s : moving)
+        list.insert(at++, std::move(s));
+    pickIndex().invalidate();
+    requestRepaint();
+    commit();
+}
+
+void TEditor::actMakeSelectedLineHorizontalOrVertical(bool horizontal)
+{
+    const THW_Path* line = findShapeById(FSelection.FLastRightClickMousePosItem);
+    if (!line || line->FShapeType != TShapeKind::Line || !anySelected(PathList()))
+        return;
+    const TPointF d = line->FEndPt - line->FStartPt;
+    double angle = std::atan2(double(d.y), double(d.x)) * 180 / std::numbers::pi;
+    // The line's direction either way: -90 ... 90.
+    if (angle > 90)
+        angle -= 180;
+    else if (angle <= -90)
+        angle += 180;
+    const double turn = horizontal ? -angle : (angle >= 0 ? 90 - angle : -90 - angle);
+    if (turn == 0)
+        return;
+    rotateSelection(static_cast<float>(turn), true);
+}
+
+}  // namespace hw
