@@ -216,7 +216,7 @@ void TEditor::actPasteFromClipboardExecute()
     updateSelectionBounds();
     refreshSelectionState();
     requestRepaint();
-    commit();
+    FPasteUndoMark = FUndo.commitAmending(0);
     // The pasted shapes follow the mouse until a click drops them.
     if (auto* select = dynamic_cast<TSelectTool*>(findTool("sbSelect")))
         select->followPastedShapes();

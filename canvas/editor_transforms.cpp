@@ -11,6 +11,7 @@
 #include "canvas/shape_transforms.h"
 #include "common/dialogs.h"
 #include "common/expression_parser.h"
+#include "model/ellipse_beziers.h"
 #include "model/hw_path.h"
 
 namespace hw {
@@ -93,6 +94,19 @@ void TEditor::registerTransformCommands()
         rightClickedLine);
     add("actMakeSelectedLineVertical", nullptr, [this] { actMakeSelectedLineHorizontalOrVertical(false); },
         rightClickedLine);
+
+    add("actEditShapeSize", nullptr, [this] { actEditShapeSizeExecute(); }, [this] {
+        const std::vector<THW_Path*> selected = selectedShapes();
+        if (selected.empty())
+            return false;
+        const TShapeKind kind = selected.front()->FShapeType;
+        return kind == TShapeKind::Line || kind == TShapeKind::Ellipse || kind == TShapeKind::Arc;
+    });
+    add("actEditLineAngle", nullptr, [this] { actEditLineAngleExecute(); }, [this] {
+        const std::vector<THW_Path*> selected = selectedShapes();
+        return selected.size() == 2 && selected[0]->FShapeType == TShapeKind::Line &&
+               selected[1]->FShapeType == TShapeKind::Line;
+    });
 
     // The wheel's steps wait for the key release to become one undo step.
     onWheelRotateSelection = [this](float degrees) { rotateSelection(degrees, false); };
@@ -188,6 +202,39 @@ bool TEditor::rotateSelection(float degrees, bool snapshot)
     return true;
 }
 
+namespace {
+
+// A circle scaled unevenly is an ellipse, which the drawing holds as four curves (as the ellipse
+// tool draws it): everything that walks a circle (stitching, offsets) takes an ELLIPSE for one.
+void ellipsesToCurves(TEditor& e)
+{
+    TShapeList& list = e.PathList();
+    for (int i = 0; i < list.Count(); ++i) {
+        THW_Path* s = list[i];
+        if (!s->FSelected || s->FShapeType != TShapeKind::Ellipse ||
+            std::fabs(s->FWidth - s->FHeight) <= kCircleRadiusTolerance)
+            continue;
+        auto curves = makeEllipseBeziers(s->FCenter, s->FWidth / 2, s->FHeight / 2, s->FPalletIndex, s->FColor,
+                                         s->FThickness, s->FDash);
+        e.FDocument.FIntersections.removeIntersectionsOf(s);
+        const std::unique_ptr<THW_Path> ellipse = list.extract(i);
+        for (auto& curve : curves) {
+            curve->updateId(e.FDocument.newId());
+            curve->FLayerID = ellipse->FLayerID;
+            curve->FGroupID = ellipse->FGroupID;
+            curve->FSelected = true;
+            THW_Path* added = curve.get();
+            list.insert(i++, std::move(curve));
+            e.FDocument.FIntersections.addIntersectionsOf(added, list);
+        }
+        --i;
+        e.FDocument.invalidateGroup(ellipse->FGroupID);
+        e.pickIndex().invalidate();
+    }
+}
+
+}  // namespace
+
 bool TEditor::scaleSelection(float sx, float sy, bool snapshot)
 {
     const std::vector<THW_Path*> selected = selectedShapes();
@@ -201,6 +248,8 @@ bool TEditor::scaleSelection(float sx, float sy, bool snapshot)
         showLimitation(*this);
         return false;
     }
+    if (sx != sy)
+        ellipsesToCurves(*this);
     if (snapshot)
         commit();
     return true;

@@ -85,6 +85,7 @@ void TSelectTool::dropPastedShapes()
 {
     editor_.FIsPasted = false;
     endShapeDrag(true);
+    editor_.FUndo.commitAmending(editor_.FPasteUndoMark);
     reset();
     editor_.updateSelectionBounds();
     editor_.requestRepaint();
@@ -323,6 +324,9 @@ void TSelectTool::mouseUp(const TMouseEvent& e)
     switch (step_) {
     case Step::DraggingShapes:
         endShapeDrag(!click);
+        // A drag that came back to where it started changed nothing, and the history records
+        // nothing.
+        ed.commit();
         break;
     case Step::DraggingEdges:
         if (!click)
@@ -365,8 +369,6 @@ void TSelectTool::endShapeDrag(bool moved)
         ed.FDocument.FIntersections.addIntersectionsOf(s, ed.PathList());
     if (moved)
         ed.refreshTwoLineAngleReadout();
-    // A drag that came back to where it started changed nothing, and the history records nothing.
-    ed.commit();
 }
 
 void TSelectTool::endEdgeDrag(const TMouseEvent& e)
