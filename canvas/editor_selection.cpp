@@ -258,8 +258,7 @@ void TEditor::nudgeSelection(TPointF by)
         moveShapeBy(*s, by);
         FDocument.invalidateGroup(s->FGroupID);
     }
-    for (THW_Path* s : selected)
-        FDocument.FIntersections.addIntersectionsOf(s, PathList());
+    FDocument.FIntersections.addIntersectionsOf(selected, PathList());
     updateSelectionBounds();
     commit();
     requestRepaint();

@@ -18,6 +18,9 @@ namespace hw {
 
 namespace {
 
+// Above this many changed shapes the picking index is rebuilt rather than told of each.
+constexpr int kMarkedShapesLimit = 64;
+
 bool anySelected(const TShapeList& shapes)
 {
     return std::any_of(shapes.begin(), shapes.end(), [](const auto& s) { return s->FSelected; });
@@ -144,13 +147,17 @@ int TEditor::editShapes(const std::vector<THW_Path*>& shapes, const std::functio
             continue;
         ++changed;
         FDocument.invalidateGroup(s->FGroupID);
-        // Until the next undo step the picking index measures it afresh.
-        pickIndex().markChanging(s);
         if (s->FMandalaID != 0)
             mandalas.insert(s->FMandalaID);
     }
-    for (THW_Path* s : shapes)
-        FDocument.FIntersections.addIntersectionsOf(s, PathList());
+    // Picking measures a few changed shapes afresh at every query until the next undo step;
+    // many are cheaper measured once in a new index.
+    if (changed > kMarkedShapesLimit)
+        pickIndex().invalidate();
+    else
+        for (THW_Path* s : shapes)
+            pickIndex().markChanging(s);
+    FDocument.FIntersections.addIntersectionsOf(shapes, PathList());
     if (FDocument.onRegenerateMandala)
         for (int id : mandalas)
             FDocument.onRegenerateMandala(id);

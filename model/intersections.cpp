@@ -412,12 +412,33 @@ void TIntersections::addIntersectionsBetween(THW_Path* shape, THW_Path* other)
 
 void TIntersections::addIntersectionsOf(THW_Path* shape, const TShapeList& shapes)
 {
-    if (!shape || !eligibleShape(*shape))
+    if (!shape)
         return;
     ShapeIndex& index = index_->shapes;
+    if (!eligibleShape(*shape)) {
+        // Its change is over all the same; left marked it would be measured at every update.
+        index.refresh(shape);
+        return;
+    }
     index.sync(shapes);
     index.refresh(shape);
+    addAfterRefresh(shape, shapes);
+}
 
+void TIntersections::addIntersectionsOf(const std::vector<THW_Path*>& changed, const TShapeList& shapes)
+{
+    ShapeIndex& index = index_->shapes;
+    index.sync(shapes);
+    for (THW_Path* shape : changed)
+        index.refresh(shape);
+    for (THW_Path* shape : changed)
+        if (eligibleShape(*shape))
+            addAfterRefresh(shape, shapes);
+}
+
+void TIntersections::addAfterRefresh(THW_Path* shape, const TShapeList& shapes)
+{
+    ShapeIndex& index = index_->shapes;
     const int layer = shape->FLayerID;
     const bool independent = shapes.IsIndependentLayer(layer);
     std::vector<int> candidates;

@@ -52,6 +52,9 @@ public:
     // Incremental update after a shape changed: its intersections with every other eligible
     // shape of the document. The caller skips it while shapes are dragged.
     void addIntersectionsOf(THW_Path* shape, const TShapeList& shapes);
+    // The same for many shapes changed together: each is measured once, where one call per
+    // shape would measure every shape still changing again at every call.
+    void addIntersectionsOf(const std::vector<THW_Path*>& changed, const TShapeList& shapes);
     // Full recomputation over every pair of eligible shapes.
     void recomputeAll(const TShapeList& shapes);
     // One step of the incremental update: what `shape` adds against one other shape, with
@@ -59,6 +62,9 @@ public:
     void addIntersectionsBetween(THW_Path* shape, THW_Path* other);
 
 private:
+    // addIntersectionsOf once the index knows the shape as it is now.
+    void addAfterRefresh(THW_Path* shape, const TShapeList& shapes);
+
     TIntersectionList items_;
     // Spatial index and pair bookkeeping live in the implementation.
     struct Index;

@@ -936,9 +936,9 @@ void TfrmHide::translateForm(QWidget& form)
                 key = tool->defaultAction()->objectName();
             if (const std::string t = translation(key); !t.empty()) {
                 button->setText(qs(t));
-                // A button showing its icon only keeps its size.
-                auto* tool = qobject_cast<QToolButton*>(button);
-                if (!tool || tool->toolButtonStyle() != Qt::ToolButtonIconOnly)
+                // A tool button sizes itself to its text (or shows its icon only); a minimum
+                // width set from outside would make the tool bar lay it over its neighbour.
+                if (!qobject_cast<QToolButton*>(button))
                     fitTextToControl(*button);
             }
         } else if (auto* label = qobject_cast<QLabel*>(component)) {

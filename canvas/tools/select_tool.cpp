@@ -364,9 +364,7 @@ void TSelectTool::endShapeDrag(bool moved)
 {
     TEditor& ed = editor_;
     ed.renderFlags.FIsShapeDragging = false;
-    const std::vector<THW_Path*> selected = ed.selectedShapes();
-    for (THW_Path* s : selected)
-        ed.FDocument.FIntersections.addIntersectionsOf(s, ed.PathList());
+    ed.FDocument.FIntersections.addIntersectionsOf(ed.selectedShapes(), ed.PathList());
     if (moved)
         ed.refreshTwoLineAngleReadout();
 }
