@@ -137,5 +137,21 @@ TEST(ShapeTransforms, ACircleScaledUnevenlyBecomesTheFourCurvesOfAnEllipse)
     EXPECT_EQ(e.PathList()[0]->FShapeType, TShapeKind::Ellipse);
 }
 
+TEST(ShapeTransforms, IntersectionsFollowTheTurnedShapes)
+{
+    test::EditorFixture f;
+    TEditor& e = f.editor;
+    e.FDocument.addShape(test::line({0, 0}, {40, 0}, {.id = -1}));
+    e.FDocument.addShape(test::line({10, -10}, {10, 10}, {.id = -1}));
+    ASSERT_EQ(e.FIntersections().Count(), 1);
+    e.PathList()[0]->FSelected = true;
+    // About its middle (20, 0): upright at x = 20, clear of the other line.
+    ASSERT_TRUE(e.rotateSelection(90, true));
+    EXPECT_EQ(e.FIntersections().Count(), 0);
+    ASSERT_TRUE(e.rotateSelection(-90, true));
+    ASSERT_EQ(e.FIntersections().Count(), 1);
+    test::expectNear(e.FIntersections()[0]->FPoint, {10, 0}, kNear, "crossing");
+}
+
 }  // namespace
 }  // namespace hw
