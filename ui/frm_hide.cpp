@@ -870,13 +870,15 @@ void TfrmHide::relabel()
     const std::string& id = e.FLangID;
     for (QAction* entry : languageEntries_)
         entry->setChecked(utf8(entry->data().toString()) == id);
+    translateCommands();
+    translateForm(*this);
+    // The language's width for these buttons, but never so narrow that the caption is cut (the
+    // widths were made for another font).
     for (const TLanguageWidth& w : languageWidths()) {
         auto* button = findChild<QWidget*>(qs(w.button));
         if (const auto width = languageWidth(w, id); button && width)
-            button->setFixedWidth(*width);
+            button->setFixedWidth(std::max(*width, button->sizeHint().width()));
     }
-    translateCommands();
-    translateForm(*this);
     // Captions without a translation fall back to the tables' English.
     tbTools_->relabel();
     pcTopTabs_->relabel();
@@ -936,9 +938,9 @@ void TfrmHide::translateForm(QWidget& form)
                 key = tool->defaultAction()->objectName();
             if (const std::string t = translation(key); !t.empty()) {
                 button->setText(qs(t));
-                // A tool button sizes itself to its text (or shows its icon only); a minimum
-                // width set from outside would make the tool bar lay it over its neighbour.
-                if (!qobject_cast<QToolButton*>(button))
+                // A button showing its icon only keeps its size.
+                auto* tool = qobject_cast<QToolButton*>(button);
+                if (!tool || tool->toolButtonStyle() != Qt::ToolButtonIconOnly)
                     fitTextToControl(*button);
             }
         } else if (auto* label = qobject_cast<QLabel*>(component)) {

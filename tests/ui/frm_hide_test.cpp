@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <QWindow>
@@ -329,8 +330,18 @@ TEST_F(FrmHide, ChoosingALanguageRelabelsTheWindow)
     };
     EXPECT_EQ(checked(), std::vector<std::string>{"English"});
     auto* ironTree = test::findWidget<QTreeWidget>(*window, "tvPrickingIrons");
+    // The buttons with a width of their own per language still show their whole caption.
+    const auto captionsFit = [&window] {
+        for (const auto* button : test::findWidget<QToolBar>(*window, "tbMain")->findChildren<QToolButton*>()) {
+            if (!button->text().isEmpty()) {
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+            }
+        }
+    };
+    captionsFit();
 
     entry("日本語")->trigger();
+    captionsFit();
     EXPECT_EQ(window->editor().FLangID, "ja");
     EXPECT_EQ(checked(), std::vector<std::string>{"日本語"});
     EXPECT_EQ(window->commandAction("actLayer_AddNewLayer")->text().toStdString(), "レイヤーの新規作成");
