@@ -93,6 +93,13 @@ std::string shortcutText(const TShortcut& s)
     return out + static_cast<char>(s.key);
 }
 
+void TCommandTable::add(const char* name, const char* keys, std::function<void()> handler,
+                        std::function<bool()> enabled)
+{
+    const TShortcut shortcut = keys ? parseShortcut(keys).value_or(TShortcut{}) : TShortcut{};
+    add(TCommand{name, name, shortcut, std::move(handler), std::move(enabled), {}});
+}
+
 void TCommandTable::add(TCommand command)
 {
     if (find(command.name))

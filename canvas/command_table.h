@@ -35,6 +35,8 @@ class TCommandTable {
 public:
     // Adds a command; a second command of the same name is a programming error.
     void add(TCommand command);
+    // An action: its name is its caption key; `keys` ("Ctrl+G", may be null) its shortcut.
+    void add(const char* name, const char* keys, std::function<void()> handler, std::function<bool()> enabled = {});
     const TCommand* find(const std::string& name) const;
     const TCommand* findByShortcut(const TShortcut& s) const;
     const std::vector<TCommand>& all() const { return commands_; }

@@ -155,6 +155,8 @@ public:
     // Shapes that move in place without an undo step yet (a drag) are announced here.
     TPickIndex& pickIndex() { return pickIndex_; }
     THW_Path* findShapeById(int id) const;
+    // Whether any shape is selected, on any layer; stops at the first.
+    bool anySelected() const;
     void deselectAll();
     void updateSelectionBounds();
     void refreshSelectionState();

@@ -21,11 +21,6 @@ namespace {
 
 constexpr float kPasteStep = 5;  // mm right and down per paste without the mouse
 
-bool anySelected(const TShapeList& shapes)
-{
-    return std::any_of(shapes.begin(), shapes.end(), [](const auto& s) { return s->FSelected; });
-}
-
 // Adds copies of `sources`, each placed by `place`, selected, on `layerOf` its source. The
 // copies get fresh ids, group ids and mandala ids (members of one group stay one group), and
 // keep the sewing links among themselves only: a copied row must not run into the original one.
@@ -88,25 +83,19 @@ std::vector<const THW_Path*> viewOf(const std::vector<std::unique_ptr<THW_Path>>
 
 void TEditor::registerClipboardCommands()
 {
-    const auto add = [this](const char* name, const char* keys, std::function<void()> handler,
-                            std::function<bool()> enabled) {
-        TShortcut s;
-        if (keys)
-            s = parseShortcut(keys).value_or(TShortcut{});
-        commands.add(TCommand{name, name, s, std::move(handler), std::move(enabled), {}});
-    };
-    const auto some = [this] { return anySelected(PathList()); };
-    add("actCopyToClipboard", "Ctrl+C", [this] { actCopyToClipboardExecute(); }, some);
-    add("actCutToClipboard", "Ctrl+X", [this] { actCutToClipboardExecute(); }, some);
+    const auto some = [this] { return anySelected(); };
+    commands.add("actCopyToClipboard", "Ctrl+C", [this] { actCopyToClipboardExecute(); }, some);
+    commands.add("actCutToClipboard", "Ctrl+X", [this] { actCutToClipboardExecute(); }, some);
     // Another window may have put shapes on the system clipboard: pasting is always offered
     // when it can look there.
-    add("actPasteFromClipboard", "Ctrl+V", [this] { actPasteFromClipboardExecute(); },
+    commands.add("actPasteFromClipboard", "Ctrl+V", [this] { actPasteFromClipboardExecute(); },
         [this] { return !FCopyBuffer.empty() || static_cast<bool>(takeForeignClipboard); });
-    add("actDeleteSelectedShapes", nullptr, [this] { actDeleteSelectedShapesExecute(); }, some);
-    add("actDeleteDuplicates", nullptr, [this] { actDeleteDuplicatesExecute(); }, {});
-    add("actMoveOrCopyWithSetDistance", "Ctrl+Shift+C", [this] { actMoveOrCopyWithSetDistanceExecute(); }, some);
-    add("actLineSymmetry", "Ctrl+L", [this] { actLineSymmetryExecute(); },
-        [this] { return anySelected(PathList()) && PathList().Count() > 1; });
+    commands.add("actDeleteSelectedShapes", nullptr, [this] { actDeleteSelectedShapesExecute(); }, some);
+    commands.add("actDeleteDuplicates", nullptr, [this] { actDeleteDuplicatesExecute(); }, {});
+    commands.add("actMoveOrCopyWithSetDistance", "Ctrl+Shift+C", [this] { actMoveOrCopyWithSetDistanceExecute(); },
+                 some);
+    commands.add("actLineSymmetry", "Ctrl+L", [this] { actLineSymmetryExecute(); },
+        [this] { return anySelected() && PathList().Count() > 1; });
     onCanvasMiddleClick = [this] { actDeleteSelectedShapesExecute(); };
 }
 
@@ -176,7 +165,7 @@ std::unordered_set<const THW_Path*> selectedWithMandalas(const TShapeList& shape
 
 void TEditor::actCutToClipboardExecute()
 {
-    if (!anySelected(PathList()))
+    if (!anySelected())
         return;
     actCopyToClipboardExecute();
     removeShapes(*this, selectedWithMandalas(PathList(), std::nullopt));
@@ -267,7 +256,7 @@ void TEditor::actMoveOrCopyWithSetDistanceExecute()
 
 void TEditor::actLineSymmetryExecute()
 {
-    if (!anySelected(PathList()))
+    if (!anySelected())
         return;
     for (const auto& s : PathList())
         if (s->FSelected)

@@ -354,13 +354,9 @@ void registerHoleCommands(TEditor& editor)
     TEditor* e = &editor;
     const auto add = [e](const char* name, const char* keys, std::function<void()> handler,
                          std::function<bool()> enabled = {}) {
-        const TShortcut shortcut = keys ? parseShortcut(keys).value_or(TShortcut{}) : TShortcut{};
-        e->commands.add(TCommand{name, name, shortcut, std::move(handler), std::move(enabled), {}});
+        e->commands.add(name, keys, std::move(handler), std::move(enabled));
     };
-    const auto anythingSelected = [e] {
-        const TShapeList& shapes = e->PathList();
-        return std::any_of(shapes.begin(), shapes.end(), [](const auto& s) { return s->FSelected; });
-    };
+    const auto anythingSelected = [e] { return e->anySelected(); };
     add("actDeleteStitchingHolesOnSelectedPaths", "Ctrl+Delete", [e] { deleteHolesOnSelectedPaths(*e); });
     add("actCountNumOfStitchingHolesOnSelectedPaths", nullptr, [e] { countHolesOnSelectedPaths(*e); },
         anythingSelected);

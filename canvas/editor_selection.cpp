@@ -41,22 +41,15 @@ TPointF awayFrom(TPointF at, const THW_Path& line)
 
 void TEditor::registerSelectionCommands()
 {
-    const auto add = [this](const char* name, const char* keys, std::function<void()> handler,
-                            std::function<bool()> enabled = {}) {
-        TShortcut s;
-        if (keys)
-            s = parseShortcut(keys).value_or(TShortcut{});
-        commands.add(TCommand{name, name, s, std::move(handler), std::move(enabled), {}});
-    };
-    add("actSelectAll", "Ctrl+A", [this] { actSelectAllExecute(); });
-    add("actDeselectAll", "Ctrl+D", [this] { actDeselectAllExecute(); });
-    add("actSetAsRotationCenter", nullptr, [this] { actSetAsRotationCenterExecute(); });
-    add("actSetAsSnapPoint", nullptr, [this] { actSetAsRotationCenterExecute(); });
+    commands.add("actSelectAll", "Ctrl+A", [this] { actSelectAllExecute(); });
+    commands.add("actDeselectAll", "Ctrl+D", [this] { actDeselectAllExecute(); });
+    commands.add("actSetAsRotationCenter", nullptr, [this] { actSetAsRotationCenterExecute(); });
+    commands.add("actSetAsSnapPoint", nullptr, [this] { actSetAsRotationCenterExecute(); });
     const auto editing = [this] { return FSelection.FBezierEditInfo.IsBezierEditing; };
-    add("actBezierCp_makeOpponentFlat", nullptr, [this] { actBezierCp_makeOpponentFlatExecute(); }, editing);
-    add("actBezierCp_makeOpponentSameLength", nullptr, [this] { actBezierCp_makeOpponentSameLengthExecute(); },
+    commands.add("actBezierCp_makeOpponentFlat", nullptr, [this] { actBezierCp_makeOpponentFlatExecute(); }, editing);
+    commands.add("actBezierCp_makeOpponentSameLength", nullptr, [this] { actBezierCp_makeOpponentSameLengthExecute(); },
         editing);
-    add("actBezierCp_makeOpponentSymmetric", nullptr, [this] { actBezierCp_makeOpponentSymmetricExecute(); },
+    commands.add("actBezierCp_makeOpponentSymmetric", nullptr, [this] { actBezierCp_makeOpponentSymmetricExecute(); },
         editing);
 }
 
@@ -123,6 +116,11 @@ std::vector<THW_Path*> TEditor::selectedShapes(bool skipDots, bool skipHoles)
     }
     FView.FSelectionCount = count;
     return result;
+}
+
+bool TEditor::anySelected() const
+{
+    return std::any_of(PathList().begin(), PathList().end(), [](const auto& s) { return s->FSelected; });
 }
 
 // --- selection state ---

@@ -122,10 +122,9 @@ void TEditor::escapeKeyDown()
         return;
     }
     std::vector<TPointF>& points = FView.Clicked_Points;
-    const bool anySelected = std::any_of(PathList().begin(), PathList().end(),
-                                         [](const auto& s) { return s->FSelected; });
+    const bool selection = anySelected();
     if (isSelectTool()) {
-        if (!points.empty() || anySelected || FLastUsedTool.empty()) {
+        if (!points.empty() || selection || FLastUsedTool.empty()) {
             points.clear();
             deselectAll();
             renderFlags.FStitchingCount = 0;
@@ -138,7 +137,7 @@ void TEditor::escapeKeyDown()
     } else if (renderFlags.FIsStitchTool && renderFlags.FStitchingCount > 0) {
         renderFlags.FStitchingCount = 0;
         renderFlags.FStitchIntersections.clear();
-    } else if (anySelected) {
+    } else if (selection) {
         deselectAll();
     } else {
         actBackToSelectModeExecute();

@@ -21,11 +21,6 @@ namespace {
 // Above this many changed shapes the picking index is rebuilt rather than told of each.
 constexpr int kMarkedShapesLimit = 64;
 
-bool anySelected(const TShapeList& shapes)
-{
-    return std::any_of(shapes.begin(), shapes.end(), [](const auto& s) { return s->FSelected; });
-}
-
 // The outline's extent, the measure every alignment compares.
 std::optional<TRectF> outlineBounds(const std::vector<THW_Path*>& shapes)
 {
@@ -54,58 +49,52 @@ std::optional<double> numberFrom(const std::optional<std::string>& answer)
 
 void TEditor::registerTransformCommands()
 {
-    const auto add = [this](const char* name, const char* keys, std::function<void()> handler,
-                            std::function<bool()> enabled) {
-        TShortcut s;
-        if (keys)
-            s = parseShortcut(keys).value_or(TShortcut{});
-        commands.add(TCommand{name, name, s, std::move(handler), std::move(enabled), {}});
-    };
-    const auto some = [this] { return anySelected(PathList()); };
+    const auto some = [this] { return anySelected(); };
     const auto two = [this] { return selectedShapes().size() >= 2; };
 
-    add("actRotateCW1Deg", nullptr, [this] { rotateSelection(1, true); }, some);
-    add("actRotateCW5Deg", nullptr, [this] { rotateSelection(5, true); }, some);
-    add("actRotateCCW1Deg", nullptr, [this] { rotateSelection(-1, true); }, some);
-    add("actRotateCCW5Deg", nullptr, [this] { rotateSelection(-5, true); }, some);
-    add("actSpecifyRotationAngle", nullptr, [this] { actSpecifyRotationAngleExecute(); }, some);
-    add("actScaleUp1", nullptr, [this] { scaleSelection(1.01f, 1.01f, true); }, some);
-    add("actScaleUp5", nullptr, [this] { scaleSelection(1.05f, 1.05f, true); }, some);
-    add("actScaleDown1", nullptr, [this] { scaleSelection(0.99f, 0.99f, true); }, some);
-    add("actScaleDown5", nullptr, [this] { scaleSelection(0.95f, 0.95f, true); }, some);
-    add("actSpecifyScaleRatio", nullptr, [this] { actSpecifyScaleRatioExecute(true, true); }, some);
-    add("actSpecifyScaleRatioHorizontally", nullptr, [this] { actSpecifyScaleRatioExecute(true, false); }, some);
-    add("actSpecifyScaleRatioVertically", nullptr, [this] { actSpecifyScaleRatioExecute(false, true); }, some);
-    add("actFlipHorizontally", "Ctrl+I", [this] { actFlipSelectedPathsExecute(true); }, some);
-    add("actFlipVertically", "Ctrl+J", [this] { actFlipSelectedPathsExecute(false); }, some);
+    commands.add("actRotateCW1Deg", nullptr, [this] { rotateSelection(1, true); }, some);
+    commands.add("actRotateCW5Deg", nullptr, [this] { rotateSelection(5, true); }, some);
+    commands.add("actRotateCCW1Deg", nullptr, [this] { rotateSelection(-1, true); }, some);
+    commands.add("actRotateCCW5Deg", nullptr, [this] { rotateSelection(-5, true); }, some);
+    commands.add("actSpecifyRotationAngle", nullptr, [this] { actSpecifyRotationAngleExecute(); }, some);
+    commands.add("actScaleUp1", nullptr, [this] { scaleSelection(1.01f, 1.01f, true); }, some);
+    commands.add("actScaleUp5", nullptr, [this] { scaleSelection(1.05f, 1.05f, true); }, some);
+    commands.add("actScaleDown1", nullptr, [this] { scaleSelection(0.99f, 0.99f, true); }, some);
+    commands.add("actScaleDown5", nullptr, [this] { scaleSelection(0.95f, 0.95f, true); }, some);
+    commands.add("actSpecifyScaleRatio", nullptr, [this] { actSpecifyScaleRatioExecute(true, true); }, some);
+    commands.add("actSpecifyScaleRatioHorizontally", nullptr, [this] { actSpecifyScaleRatioExecute(true, false); },
+                 some);
+    commands.add("actSpecifyScaleRatioVertically", nullptr, [this] { actSpecifyScaleRatioExecute(false, true); }, some);
+    commands.add("actFlipHorizontally", "Ctrl+I", [this] { actFlipSelectedPathsExecute(true); }, some);
+    commands.add("actFlipVertically", "Ctrl+J", [this] { actFlipSelectedPathsExecute(false); }, some);
     for (const auto& [name, keys] : {std::pair{"actAlignLeft", "Ctrl+Alt+L"}, {"actAlignRight", "Ctrl+Alt+R"},
                                      {"actAlignTop", "Ctrl+Alt+T"}, {"actAlignBottom", "Ctrl+Alt+B"},
                                      {"actAlignMiddleH", "Ctrl+Alt+H"}, {"actAlignMiddleV", "Ctrl+Alt+V"}}) {
         const std::string command = name;
-        add(name, keys, [this, command] { actAlignLeftExecute(command); }, two);
+        commands.add(name, keys, [this, command] { actAlignLeftExecute(command); }, two);
     }
     // Submenu holders.
-    add("actAlignment", nullptr, [] {}, {});
-    add("actOrder", nullptr, [] {}, {});
-    add("actOrder_BringToFront", nullptr, [this] { actOrderExecute(true); }, some);
-    add("actOrder_SendToBack", nullptr, [this] { actOrderExecute(false); }, some);
+    commands.add("actAlignment", nullptr, [] {}, {});
+    commands.add("actOrder", nullptr, [] {}, {});
+    commands.add("actOrder_BringToFront", nullptr, [this] { actOrderExecute(true); }, some);
+    commands.add("actOrder_SendToBack", nullptr, [this] { actOrderExecute(false); }, some);
     const auto rightClickedLine = [this] {
         const THW_Path* line = findShapeById(FSelection.FLastRightClickMousePosItem);
-        return line && line->FShapeType == TShapeKind::Line && anySelected(PathList());
+        return line && line->FShapeType == TShapeKind::Line && anySelected();
     };
-    add("actMakeSelectedLineHorizontal", nullptr, [this] { actMakeSelectedLineHorizontalOrVertical(true); },
+    commands.add("actMakeSelectedLineHorizontal", nullptr, [this] { actMakeSelectedLineHorizontalOrVertical(true); },
         rightClickedLine);
-    add("actMakeSelectedLineVertical", nullptr, [this] { actMakeSelectedLineHorizontalOrVertical(false); },
+    commands.add("actMakeSelectedLineVertical", nullptr, [this] { actMakeSelectedLineHorizontalOrVertical(false); },
         rightClickedLine);
 
-    add("actEditShapeSize", nullptr, [this] { actEditShapeSizeExecute(); }, [this] {
+    commands.add("actEditShapeSize", nullptr, [this] { actEditShapeSizeExecute(); }, [this] {
         const std::vector<THW_Path*> selected = selectedShapes();
         if (selected.empty())
             return false;
         const TShapeKind kind = selected.front()->FShapeType;
         return kind == TShapeKind::Line || kind == TShapeKind::Ellipse || kind == TShapeKind::Arc;
     });
-    add("actEditLineAngle", nullptr, [this] { actEditLineAngleExecute(); }, [this] {
+    commands.add("actEditLineAngle", nullptr, [this] { actEditLineAngleExecute(); }, [this] {
         const std::vector<THW_Path*> selected = selectedShapes();
         return selected.size() == 2 && selected[0]->FShapeType == TShapeKind::Line &&
                selected[1]->FShapeType == TShapeKind::Line;
@@ -264,7 +253,7 @@ bool TEditor::scaleSelection(float sx, float sy, bool snapshot)
 
 void TEditor::actSpecifyRotationAngleExecute()
 {
-    if (!anySelected(PathList()))
+    if (!anySelected())
         return;
     const auto angle = numberFrom(
         dialogs().inputBox(translate("askRotationAngle"), translate("askRotationAngleBody"), "0"));
@@ -276,7 +265,7 @@ void TEditor::actSpecifyRotationAngleExecute()
 
 void TEditor::actSpecifyScaleRatioExecute(bool horizontally, bool vertically)
 {
-    if (!anySelected(PathList()))
+    if (!anySelected())
         return;
     const auto ratio =
         numberFrom(dialogs().inputBox(translate("askScalingRatio"), translate("askScalingRatioBody"), "1"));
@@ -369,7 +358,7 @@ void TEditor::actOrderExecute(bool toFront)
 void TEditor::actMakeSelectedLineHorizontalOrVertical(bool horizontal)
 {
     const THW_Path* line = findShapeById(FSelection.FLastRightClickMousePosItem);
-    if (!line || line->FShapeType != TShapeKind::Line || !anySelected(PathList()))
+    if (!line || line->FShapeType != TShapeKind::Line || !anySelected())
         return;
     const TPointF d = line->FEndPt - line->FStartPt;
     double angle = std::atan2(double(d.y), double(d.x)) * 180 / std::numbers::pi;
