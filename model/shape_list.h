@@ -19,6 +19,11 @@ class TMultiLang;
 // Change times of the document; a default-constructed value (the epoch) means "never".
 using TDateTime = std::chrono::system_clock::time_point;
 
+// Project files store a print page's offset in pixels of the print preview; they are taken as
+// pixels of a preview at 4 pixels a millimetre (about a screen's 100 dpi), so that a page keeps
+// its place whatever window set it. A power of two: reading and writing back is exact.
+inline constexpr float kPrintOffsetPixelsPerMm = 4.0f;
+
 class TShapeList {
 public:
     // Empty list with one default layer. `multiLang` (not owned, may be null) names new layers.
@@ -80,6 +85,9 @@ public:
     std::map<int, bool> FIsIndependentLayer;
     const TMultiLang* FMultiLang = nullptr;
     std::string FLangID;
+    // The print pages, one entry each in the three lists: where each page's scales go, whether
+    // it prints, and its print area's offset from the print boundary's top-left in drawing mm.
+    // (Project files keep the offset in preview pixels: kPrintOffsetPixelsPerMm.)
     std::vector<int> FPrintScalePos;
     std::vector<bool> FPrintTarget;
     std::vector<TPointF> FPrintOffset;

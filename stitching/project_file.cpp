@@ -259,7 +259,7 @@ Json projectToJson(const TShapeList& doc, const std::vector<Json>& backdrops)
     const size_t pageCount = std::min({doc.FPrintOffset.size(), doc.FPrintTarget.size(), doc.FPrintScalePos.size()});
     for (size_t i = 0; i < pageCount; ++i) {
         Json page = Json::object();
-        page["offset"] = pointArray(doc.FPrintOffset[i]);
+        page["offset"] = pointArray(doc.FPrintOffset[i] * kPrintOffsetPixelsPerMm);
         page["target"] = static_cast<bool>(doc.FPrintTarget[i]);
         page["scalepos"] = doc.FPrintScalePos[i];
         pages.push_back(std::move(page));
@@ -629,7 +629,7 @@ void installProject(TDocumentController& doc, TProjectContent content)
         list.FPrintTarget.clear();
         list.FPrintScalePos.clear();
         for (const TPrintPage& page : *content.printPages) {
-            list.FPrintOffset.push_back(page.offset);
+            list.FPrintOffset.push_back(page.offset / kPrintOffsetPixelsPerMm);
             list.FPrintTarget.push_back(page.target);
             list.FPrintScalePos.push_back(page.scalePos);
         }

@@ -103,7 +103,8 @@ void buildSmallProject(TDocumentController& doc, const TPrickingIronGroups& iron
     curve->FGUID = guid("{00000000-0000-4000-8000-000000000008}");
     list.add(std::move(curve), 0);
 
-    list.FPrintOffset = {{0, 0}, {210, 0}};
+    // In mm; the file holds 4 preview pixels a millimetre: [840, 0].
+    list.FPrintOffset = {{0, 0}, {210 / kPrintOffsetPixelsPerMm, 0}};
     list.FPrintTarget = {true, false};
     list.FPrintScalePos = {0, 2};
 }
@@ -450,10 +451,11 @@ TEST_F(ProjectFile, PrintPages)
         {"no key", nullptr, {{0, 0}}, {true}, {0}},
         {"empty array gives the default page", Json::array(), {{0, 0}}, {true}, {0}},
         {"not an array", "none", {{0, 0}}, {true}, {0}},
+        // Offsets in the file are preview pixels, 4 a millimetre.
         {"two pages",
          Json::array({Json{{"offset", {1.5, 2}}, {"target", false}, {"scalepos", 3}},
                       Json{{"offset", {"200", "0"}}, {"target", "-1"}, {"scalepos", "1"}}}),
-         {{1.5f, 2}, {200, 0}},
+         {{0.375f, 0.5f}, {50, 0}},
          {false, true},
          {3, 1}},
     };
