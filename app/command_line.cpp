@@ -74,7 +74,8 @@ std::string helpText()
 
 bool exportOptionTakesValue(const std::string& option)
 {
-    return option == "--dpi" || option == "--background" || option == "--dot-diameter";
+    return option == "--dpi" || option == "--background" || option == "--dot-diameter" || option == "--paper" ||
+           option == "--margin" || option == "--thickness" || option == "--tile" || option == "--overlap";
 }
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args)

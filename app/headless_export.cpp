@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/editor_state_guard.h"
 #include "canvas/canvas2d.h"
 #include "canvas/editor.h"
 #include "canvas/view.h"
@@ -55,30 +56,6 @@ public:
 private:
     TCanvas2D& inner_;
     TAlphaColor background_;
-};
-
-// Puts the editor's view, flags and palette mode back however the paint ends.
-class EditorStateGuard {
-public:
-    explicit EditorStateGuard(TEditor& editor)
-        : editor_(editor), view_(editor.FView), flags_(editor.renderFlags),
-          blackPalette_(editor.FPallet.isBlackBackgroundMode())
-    {
-    }
-    ~EditorStateGuard()
-    {
-        editor_.FView = view_;
-        editor_.renderFlags = flags_;
-        editor_.FPallet.setBlackBackgroundMode(blackPalette_);
-    }
-    EditorStateGuard(const EditorStateGuard&) = delete;
-    EditorStateGuard& operator=(const EditorStateGuard&) = delete;
-
-private:
-    TEditor& editor_;
-    TViewState view_;
-    TRenderFlags flags_;
-    bool blackPalette_;
 };
 
 bool isPainted(const TEditor& editor, const THW_Path& shape)

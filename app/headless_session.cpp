@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/dialog_commands.h"
 #include "app/editor_script.h"
+#include "app/print_pages.h"
 #include "app/script_dialogs.h"
 #include "app/shape_export_formats.h"
 #include "canvas/editor.h"
@@ -97,6 +98,12 @@ void THeadlessSession::registerFormats()
                                                    file, layout->width, layout->height, settings.dpi, [&](TCanvas2D& canvas) {
                                                        paintDrawing(editor, canvas, *layout, settings);
                                                    });
+                                           }});
+    }
+    if (platform_.pdf) {
+        formats_.add(".pdf", TExportFormat{pdfExportOptions(), [this](TEditor& editor, const std::filesystem::path& file,
+                                                                      const TExportSettings& settings) {
+                                               return exportPdf(editor, file, settings.extra, *platform_.pdf);
                                            }});
     }
 }

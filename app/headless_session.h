@@ -17,6 +17,7 @@
 namespace hw {
 
 class TAppSession;
+class TPdfPrinterFactory;
 class TEditor;
 class TEditorScript;
 class TScriptDialogs;
@@ -28,6 +29,7 @@ struct CommandLine;
 struct THeadlessPlatform {
     const TextLayout* textLayout = nullptr;
     TImageWriter* imageWriter = nullptr;
+    TPdfPrinterFactory* pdf = nullptr;
 };
 
 class THeadlessSession {

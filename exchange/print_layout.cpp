@@ -39,6 +39,17 @@ TRectF printBoundary(const std::optional<TRectF>& drawing)
     return TRectF(r.Left - 5, r.Top - 5, r.Right + 10, r.Bottom + 10);
 }
 
+float previewScale(const TRectF& boundary, const TPageSetup& setup, TPointF box)
+{
+    // The preview's two tool rows, 41 and 40 pixels high, taken as millimetres of height.
+    constexpr float kToolRows = 81;
+    const float w = std::max(boundary.width(), setup.pageWidth);
+    const float h = std::max(boundary.height(), setup.pageHeight);
+    if (!(box.x > 0) || !(box.y > 0))
+        return 1;
+    return 1 / std::max(w / box.x, (h + kToolRows) / box.y);
+}
+
 TPrintLayout::TPrintLayout(TRectF boundary, TPageSetup setup, TPointF calibrationRatio)
     : boundary_(boundary), setup_(setup), ratio_(calibrationRatio)
 {

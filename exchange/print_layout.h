@@ -42,6 +42,10 @@ TPointF printCalibrationRatio(TPointF calibration, bool landscape);
 // below. `drawing` is empty for a drawing without shapes.
 TRectF printBoundary(const std::optional<TRectF>& drawing);
 
+// The print preview's scale in pixels a millimetre: the boundary, and at least one page, fit in
+// a paint box of `box` pixels under the preview's two tool rows.
+float previewScale(const TRectF& boundary, const TPageSetup& setup, TPointF box);
+
 struct TPrintAreaPage {
     TPointF offset;  // mm from the boundary's top-left corner to the print area's
     bool target = true;

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/headless_session.h"
 #include "platform/qt/png_export.h"
+#include "platform/qt/qt_pdf_printer.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text_layout.h"
 #include "ui/app_identity.h"
@@ -33,7 +34,8 @@ int runHeadless(int argc, char** argv, const hw::CommandLine& cl)
     QGuiApplication app(argc, argv);
     hw::QtTextLayout textLayout;
     hw::QtImageWriter imageWriter;
-    const hw::THeadlessPlatform platform{&textLayout, &imageWriter};
+    hw::QtPdfPrinterFactory pdf;
+    const hw::THeadlessPlatform platform{&textLayout, &imageWriter, &pdf};
     const auto toStdout = [](const std::string& line) { printLine(stdout, line); };
     const auto toStderr = [](const std::string& line) { printLine(stderr, "hidewright: " + line); };
     const hw::Status status = cl.mode == hw::CommandLine::Mode::Export

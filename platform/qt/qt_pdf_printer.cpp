@@ -1,0 +1,67 @@
+#include "platform/qt/qt_pdf_printer.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+
+#include <algorithm>
+#include <string_view>
+
+#include "common/atomic_file.h"
+
+namespace hw {
+
+namespace {
+
+constexpr int kDeviceDpi = 300;
+
+}  // namespace
+
+QtPdfPrinter::QtPdfPrinter(std::filesystem::path file) : file_(std::move(file)), buffer_(&bytes_) {}
+
+QtPdfPrinter::~QtPdfPrinter()
+{
+    if (painter_.isActive())
+        painter_.end();
+}
+
+Status QtPdfPrinter::begin(const TPageSetup& setup)
+{
+    buffer_.open(QIODevice::WriteOnly);
+    writer_ = std::make_unique<QPdfWriter>(&buffer_);
+    writer_->setResolution(kDeviceDpi);
+    writer_->setCreator(QStringLiteral("Hidewright"));
+    // The paper as it lies: a landscape sheet is the portrait size turned.
+    const QSizeF portrait(std::min(setup.pageWidth, setup.pageHeight), std::max(setup.pageWidth, setup.pageHeight));
+    const QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    const QPageLayout layout(size, setup.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                             QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    if (!writer_->setPageLayout(layout))
+        return Failure{file_.string() + ": the PDF writer refused a page of " + std::to_string(setup.pageWidth) +
+                       " x " + std::to_string(setup.pageHeight) + " mm"};
+    if (!painter_.begin(writer_.get()))
+        return Failure{file_.string() + ": the PDF could not be started"};
+    canvas_.emplace(painter_, static_cast<float>(writer_->width()), static_cast<float>(writer_->height()));
+    return {};
+}
+
+TCanvas2D& QtPdfPrinter::nextSheet()
+{
+    if (sheets_++ > 0)
+        writer_->newPage();
+    return *canvas_;
+}
+
+TPointF QtPdfPrinter::sheetSize() const
+{
+    return {static_cast<float>(writer_->width()), static_cast<float>(writer_->height())};
+}
+
+Status QtPdfPrinter::end()
+{
+    if (!painter_.end())
+        return Failure{file_.string() + ": the PDF could not be finished"};
+    buffer_.close();
+    return writeFileAtomically(file_, std::string_view(bytes_.constData(), static_cast<size_t>(bytes_.size())));
+}
+
+}  // namespace hw

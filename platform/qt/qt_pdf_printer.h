@@ -1,0 +1,47 @@
+#pragma once
+// PDF files of printed sheets through Qt's PDF writer: vector output at 300 device units an
+// inch, as a printer at its usual resolution, written whole when the job ends.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/print_pages.h"
+#include "platform/qt/qpainter_canvas.h"
+
+namespace hw {
+
+class QtPdfPrinter final : public TSheetPrinter {
+public:
+    explicit QtPdfPrinter(std::filesystem::path file);
+    ~QtPdfPrinter() override;
+
+    Status begin(const TPageSetup& setup) override;
+    TCanvas2D& nextSheet() override;
+    TPointF sheetSize() const override;
+    Status end() override;
+
+private:
+    std::filesystem::path file_;
+    QByteArray bytes_;
+    QBuffer buffer_;
+    std::unique_ptr<QPdfWriter> writer_;
+    QPainter painter_;
+    std::optional<QPainterCanvas> canvas_;
+    int sheets_ = 0;
+};
+
+class QtPdfPrinterFactory final : public TPdfPrinterFactory {
+public:
+    std::unique_ptr<TSheetPrinter> pdfFile(const std::filesystem::path& file) override
+    {
+        return std::make_unique<QtPdfPrinter>(file);
+    }
+};
+
+}  // namespace hw
