@@ -1,0 +1,224 @@
+// Printed PDFs measured as a crafter measures paper: the pages rendered by poppler at 10 pixels a
+// millimetre, the 100 mm scales and a 100 x 60 mm rectangle measured with a ruler of pixels, with
+// and without a printer calibration, and tiles that overlap and whose marks line up.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <poppler-qt6.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/headless_session.h"
+#include "canvas/editor.h"
+#include "model/shape_list.h"
+#include "platform/qt/qt_pdf_printer.h"
+#include "tests/support/script_session.h"
+#include "tests/support/shapes.h"
+#include "tests/support/temp_folder.h"
+
+namespace hw {
+namespace {
+
+constexpr double kPixelsPerMm = 10;  // pages rendered at 254 dpi
+constexpr double kTolerance = 0.2;   // mm
+
+// Runs of pixels along a row or a column, in mm from the page's edge: the outer edges of their
+// first and last pixel.
+struct PixelRun {
+    double from, to;
+    double middle() const { return (from + to) / 2; }
+};
+
+bool isRed(QRgb c)
+{
+    return qRed(c) > 180 && qGreen(c) < 100 && qBlue(c) < 100;
+}
+
+// The drawing and the scales print black; the tile marks red.
+bool isDark(QRgb c)
+{
+    return qGray(c) < 128 && !isRed(c);
+}
+
+std::vector<PixelRun> runs(const QImage& image, bool alongRow, double atMm, bool (*hit)(QRgb))
+{
+    std::vector<PixelRun> out;
+    const int fixed = static_cast<int>(atMm * kPixelsPerMm);
+    const int length = alongRow ? image.width() : image.height();
+    int start = -1;
+    for (int i = 0; i <= length; ++i) {
+        const bool on = i < length && hit(alongRow ? image.pixel(i, fixed) : image.pixel(fixed, i));
+        if (on && start < 0)
+            start = i;
+        if (!on && start >= 0) {
+            out.push_back({start / kPixelsPerMm, i / kPixelsPerMm});
+            start = -1;
+        }
+    }
+    return out;
+}
+
+class PdfPrint : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    }
+    static void TearDownTestSuite() { app_.reset(); }
+
+    QtPdfPrinterFactory pdf;
+    test::ScriptSession script{THeadlessPlatform{nullptr, nullptr, &pdf}};
+
+    // The rectangle drawn as four lines from (left, top).
+    void openRectangle(TPointF topLeft, TPointF size)
+    {
+        TShapeList doc;
+        const TPointF a = topLeft, b = topLeft + TPointF(size.x, 0), c = topLeft + size, d = topLeft + TPointF(0, size.y);
+        test::add(doc, test::line(a, b, {.id = 1}));
+        test::add(doc, test::line(b, c, {.id = 2}));
+        test::add(doc, test::line(c, d, {.id = 3}));
+        test::add(doc, test::line(d, a, {.id = 4}));
+        script.open(doc);
+    }
+
+    // The project printed to PDF with the command line's options; the pages rendered.
+    std::vector<QImage> print(const std::vector<std::pair<std::string, std::string>>& options)
+    {
+        const auto file = script.temp / "out.pdf";
+        TExportSettings settings;
+        std::vector<std::string> names;
+        for (const auto& [name, value] : options) {
+            settings.extra[name] = value;
+            names.push_back(name);
+        }
+        const Status s = script.session().exportTo(file, settings, names);
+        EXPECT_TRUE(s) << s.error();
+        std::vector<QImage> pages;
+        const std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(QString::fromStdString(file.string()));
+        if (!doc)
+            return pages;
+        for (int i = 0; i < doc->numPages(); ++i)
+            pages.push_back(doc->page(i)->renderToImage(254, 254));
+        return pages;
+    }
+
+private:
+    static inline int argc_ = 1;
+    static inline char name_[] = "hw_platform_qt_tests";
+    static inline char* argv_[] = {name_, nullptr};
+    static inline std::unique_ptr<QGuiApplication> app_;
+};
+
+// The long ticks (0, 50 and 100 mm) of a scale crossed by a line 3 mm inside its corner: the
+// distance between the first and the last is the scale's printed length.
+double scaleLength(const QImage& page, bool horizontal, TPointF corner, TPointF ratio)
+{
+    const double inside = 3;
+    std::vector<PixelRun> ticks = horizontal ? runs(page, true, corner.y - inside * ratio.y, isDark)
+                                        : runs(page, false, corner.x - inside * ratio.x, isDark);
+    const double end = horizontal ? corner.x : corner.y;
+    std::erase_if(ticks, [end](const PixelRun& r) { return r.middle() < end - 120 || r.middle() > end + 1; });
+    if (ticks.size() != 3)
+        return -1;
+    return ticks.back().middle() - ticks.front().middle();
+}
+
+TEST_F(PdfPrint, ScalesAndARectangleMeasureTrueOnPaperAndTheCalibrationStretchesThem)
+{
+    struct Case {
+        const char* name;
+        TPointF calibration;
+        bool landscape;
+        TPointF scales;  // printed lengths expected, mm
+    };
+    const Case cases[] = {
+        {"portrait, 100/100", {100, 100}, false, {100, 100}},
+        {"portrait, horizontal 98", {98, 100}, false, {100 / 0.98f, 100}},
+        {"landscape, horizontal 98", {98, 100}, true, {100, 100 / 0.98f}},
+    };
+    openRectangle({20, 20}, {100, 60});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script.editor().FOptions.FPrintCalibration = c.calibration;
+        std::vector<std::pair<std::string, std::string>> options{{"--paper", "A4"}};
+        if (c.landscape)
+            options.emplace_back("--landscape", "");
+        const std::vector<QImage> pages = print(options);
+        ASSERT_EQ(pages.size(), 1u);
+        const QImage& page = pages.front();
+        const TPointF paper = c.landscape ? TPointF(297, 210) : TPointF(210, 297);
+        ASSERT_NEAR(page.width() / kPixelsPerMm, paper.x, 0.2);
+        // The scales' corner: 5 drawing mm beyond the print area's bottom-right, 15 mm margins.
+        const TPointF ratio(c.scales.x / 100, c.scales.y / 100);
+        const TPointF corner(paper.x - 15 + 5 * ratio.x, paper.y - 15 + 5 * ratio.y);
+        EXPECT_NEAR(scaleLength(page, true, corner, ratio), c.scales.x, kTolerance);
+        EXPECT_NEAR(scaleLength(page, false, corner, ratio), c.scales.y, kTolerance);
+
+        if (c.calibration.x == 100) {
+            // The print area starts at the boundary, 5 mm left of and above the drawing: the
+            // rectangle's sides lie 20 mm from the paper's top-left edges, 100 x 60 apart.
+            const std::vector<PixelRun> across = runs(page, true, 50, isDark);
+            const std::vector<PixelRun> down = runs(page, false, 70, isDark);
+            ASSERT_EQ(across.size(), 2u);
+            ASSERT_EQ(down.size(), 2u);
+            EXPECT_NEAR(across[0].middle(), 20, kTolerance);
+            EXPECT_NEAR(across[1].middle() - across[0].middle(), 100, kTolerance);
+            EXPECT_NEAR(down[1].middle() - down[0].middle(), 60, kTolerance);
+        }
+    }
+}
+
+TEST_F(PdfPrint, TilesOverlapByTheGivenLengthAndTheirMarksLineUp)
+{
+    // 300 x 200 mm on A4 portrait (a print area of 180 x 267 mm): two tiles side by side.
+    openRectangle({20, 20}, {300, 200});
+    const std::vector<QImage> pages = print({{"--paper", "A4"}, {"--tile", "2"}, {"--overlap", "12"}});
+    ASSERT_EQ(pages.size(), 2u);
+    // Paper x to drawing x: the print areas start at the 15 mm margin, the first at the
+    // boundary's left (drawing x 15), the second 180 - 12 mm further.
+    const double firstLeft = 15;
+    const double secondLeft = 15 + 168;
+    const auto toDrawing = [](double paperX, double areaLeft) { return areaLeft + paperX - 15; };
+
+    // The rectangle's top side (paper y 20) runs to the first tile's right margin and starts
+    // again at the second's left one: the tiles share 12 mm of the drawing.
+    const std::vector<PixelRun> first = runs(pages[0], true, 20, isDark);
+    const std::vector<PixelRun> second = runs(pages[1], true, 20, isDark);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    const double firstEnds = toDrawing(first.back().to, firstLeft);
+    const double secondStarts = toDrawing(second.front().from, secondLeft);
+    EXPECT_NEAR(firstEnds - secondStarts, 12, kTolerance);
+
+    // The upright tile marks just inside the top edge: the first tile's right mark and the
+    // second's left mark fall on the same line of the drawing.
+    const std::vector<PixelRun> firstMarks = runs(pages[0], true, 22, isRed);
+    const std::vector<PixelRun> secondMarks = runs(pages[1], true, 22, isRed);
+    ASSERT_EQ(firstMarks.size(), 2u);
+    ASSERT_EQ(secondMarks.size(), 2u);
+    EXPECT_NEAR(toDrawing(firstMarks[1].middle(), firstLeft), toDrawing(secondMarks[0].middle(), secondLeft),
+                kTolerance);
+}
+
+TEST_F(PdfPrint, BadOptionsAreRefusedAndWriteNothing)
+{
+    openRectangle({20, 20}, {100, 60});
+    const auto file = script.temp / "bad.pdf";
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"--paper", "B5"}, {"--margin", "200"}, {"--thickness", "0"}, {"--tile", "2.5"}, {"--overlap", "5"}}) {
+        SCOPED_TRACE(name + " " + value);
+        TExportSettings settings;
+        settings.extra[name] = value;
+        EXPECT_FALSE(script.session().exportTo(file, settings, {name}));
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+}  // namespace
+}  // namespace hw
