@@ -533,6 +533,8 @@ Status TAppSession::actNewProjectExecute()
     e.FDocument.clearAll();
     backdrops_.clear();
     e.renderFlags.FIsRotationCenterSpecified = false;
+    // Page outlines belong to the document they were laid over.
+    e.renderFlags.FIsPrintAreaAvailable = false;
     e.renderFlags.FSnapPoints.clear();
     projectFile_.clear();
     recovered_ = false;
@@ -581,6 +583,7 @@ Status TAppSession::loadProjectFile(const fs::path& file, bool noLayerHighlight)
         projectFile_ = file;
         recovered_ = false;
         e.renderFlags.FIsRotationCenterSpecified = false;
+        e.renderFlags.FIsPrintAreaAvailable = false;
         e.renderFlags.FSnapPoints.clear();
         e.actResetViewExecute();
         e.FUndo.takeStartingSnapshot();

@@ -139,6 +139,7 @@ public:
     std::function<void()> onStateChanged;
     // Long work starts (true) and ends (false): the busy cursor.
     std::function<void(bool busy)> onBusy;
+    void setBusy(bool busy);
     // Shows the release notes; when empty they go to the dialogs as a message.
     std::function<void(const std::string& text)> onShowReleaseNotes;
     // actClose: the window closes itself (which runs closeQuery).
@@ -174,7 +175,6 @@ private:
     void showReleaseNotes();
     // Unpacks the demo archive into the data folder, keeping newer files there.
     void unpackDemos();
-    void setBusy(bool busy);
     // The control `tvPrickingIrons` was set: the child the tree shows with that text is clicked.
     void chooseIronNamed(const std::string& text);
     // The current iron to the editor and the fixed-pitch box.

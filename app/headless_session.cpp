@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/dialog_commands.h"
 #include "app/editor_script.h"
+#include "app/print_command.h"
 #include "app/print_pages.h"
 #include "app/script_dialogs.h"
 #include "app/shape_export_formats.h"
@@ -59,6 +60,34 @@ THeadlessSession::THeadlessSession(TAppPaths paths, THeadlessPlatform platform, 
             "frmMoveOrCopy");
     };
     installDialogCommands(*session_, std::move(hooks));
+
+    // Printing from a script: the printer dialog is answered with the PDF file to print to.
+    TPrintHooks print;
+    print.choosePrinter = [this](bool& noPrinter) -> std::unique_ptr<TSheetPrinter> {
+        if (!platform_.pdf) {
+            noPrinter = true;
+            return nullptr;
+        }
+        const auto file = dialogs_->saveFile("Print to File", "PDF|*.pdf", "print.pdf");
+        return file ? platform_.pdf->pdfFile(*file) : nullptr;
+    };
+    dialogs_->declareWindowControls(pageSetupControlNames(), "frmPageSetup");
+    print.pageSetup = [d = dialogs_.get()](TPageSetup& setup) {
+        return d->runWindow(
+            "Page Setup", pageSetupControlNames(),
+            [&setup](const std::string& name, const std::string& value) { return setPageSetupControl(setup, name, value); },
+            "frmPageSetup");
+    };
+    dialogs_->declareWindowControls(previewControlNames(), "frmPreview");
+    print.preview = [d = dialogs_.get()](TPrintLayout& layout, TPrintOptions& options, const std::function<bool()>&) {
+        return d->runWindow(
+            "Print Preview", previewControlNames(),
+            [&](const std::string& name, const std::string& value) {
+                return setPreviewControl(layout, options, name, value);
+            },
+            "frmPreview");
+    };
+    installPrintCommands(*session_, std::move(print));
 }
 
 THeadlessSession::~THeadlessSession() = default;

@@ -4,6 +4,7 @@
 // it; the renderer only looks.
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/geometry_types.h"
@@ -27,6 +28,10 @@ struct TRenderFlags {
     TPrintRenderSettings print;
     bool FShowPrintAreas = true;
     bool FIsPrintAreaAvailable = false;
+    // The print pages' areas and, with tile print, their tile marks (drawing mm), as the print
+    // preview last laid them out.
+    std::vector<TRectF> FPrintAreas;
+    std::vector<std::pair<TPointF, TPointF>> FPrintTileMarks;
 
     bool FShowDimensionShapes = true;
     bool FShow_intersections = false;

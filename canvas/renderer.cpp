@@ -302,6 +302,17 @@ void TRenderer::drawGrid()
 
 void TRenderer::drawPrintAreas()
 {
+    const TRenderFlags& flags = scene_.flags;
+    if (!flags.FShowPrintAreas || !flags.FIsPrintAreaAvailable || printingOrPreviewing())
+        return;
+    const TViewState& view = scene_.view;
+    const TStroke outline{0xFF0000FF, 1, TStrokeDash::DashDotDot, 0.9f};
+    for (const TRectF& area : flags.FPrintAreas)
+        canvas_.strokeRect(TRectF(worldToScreen(view, area.topLeft()), worldToScreen(view, area.bottomRight())),
+                           outline);
+    const TStroke mark{0xFFFF0000, 1, TStrokeDash::Solid, 1};
+    for (const auto& [a, b] : flags.FPrintTileMarks)
+        canvas_.strokeLine(worldToScreen(view, a), worldToScreen(view, b), mark);
 }
 
 void TRenderer::drawShapes()

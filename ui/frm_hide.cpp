@@ -20,6 +20,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -30,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialog_commands.h"
+#include "app/print_command.h"
 #include "app/system_clipboard.h"
 #include "canvas/editor.h"
 #include "canvas/fit_text.h"
@@ -37,6 +41,7 @@
 #include "common/dialogs.h"
 #include "model/hw_path.h"
 #include "platform/qt/qt_input_events.h"
+#include "platform/qt/qt_printer_sheets.h"
 #include "ui/app_icon.h"
 #include "ui/canvas_box.h"
 #include "ui/font_list_dialog.h"
@@ -47,6 +52,7 @@
 #include "ui/palette_editor_dialog.h"
 #include "ui/pricking_iron_toolbox_dialog.h"
 #include "ui/ruler_box.h"
+#include "ui/print_preview_dialog.h"
 #include "ui/svg_export_options_dialog.h"
 #include "ui/transform_dialogs.h"
 
@@ -225,6 +231,33 @@ void TfrmHide::installDialogs()
     hooks.prickingIronTabShown = [this] { return !pcSideBar_->isHidden(); };
     installDialogCommands(*session_, std::move(hooks));
     installSystemClipboard(*session_, clipboard_);
+
+    TPrintHooks print;
+    print.choosePrinter = [this](bool& noPrinter) -> std::unique_ptr<TSheetPrinter> {
+        if (!printer_)
+            printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        QPrintDialog dialog(printer_.get(), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return nullptr;
+        if (!printer_->isValid()) {
+            noPrinter = true;
+            return nullptr;
+        }
+        return std::make_unique<QtPrinterSheets>(*printer_);
+    };
+    print.pageSetup = [this](TPageSetup& setup) {
+        applyPageSetup(*printer_, setup);
+        QPageSetupDialog dialog(printer_.get(), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        setup = pageSetupOf(*printer_);
+        return true;
+    };
+    print.preview = [this, translate](TPrintLayout& layout, TPrintOptions& options,
+                                      const std::function<bool()>& pageSetup) {
+        return showPrintPreview(editor(), layout, options, pageSetup, this, translate);
+    };
+    installPrintCommands(*session_, std::move(print));
 }
 
 // --- widgets ---

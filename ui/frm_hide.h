@@ -22,6 +22,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -118,6 +119,8 @@ private:
     // Declared before the session, which uses them until it is gone.
     QtTextLayout textLayout_;
     QtSystemClipboard clipboard_;
+    // The printer the print dialogs choose and set up; kept between print runs.
+    std::unique_ptr<QPrinter> printer_;
     TDialogs& dialogs_;
     std::unique_ptr<TAppSession> session_;
     Status startupStatus_;

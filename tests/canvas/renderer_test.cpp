@@ -294,6 +294,39 @@ TEST_F(RendererTest, ShapesOutOfViewAreSkippedUnlessPrinting)
     }
 }
 
+TEST_F(RendererTest, PrintPagesAreOutlinedOnTheCanvasButNeverPrinted)
+{
+    editor.renderFlags.FPrintAreas = {TRectF(5, 5, 25, 35)};
+    editor.renderFlags.FPrintTileMarks = {{TPointF(1, 2), TPointF(3, 2)}};
+    const auto outlines = [this] {
+        return canvas.where([](const CanvasCall& c) {
+            return c.op == CanvasOp::StrokeRect && c.stroke.dash == TStrokeDash::DashDotDot && c.color == 0xFF0000FF;
+        });
+    };
+    struct Case {
+        const char* name;
+        bool available, shown, printing;
+        bool outlined;
+    };
+    const Case cases[] = {
+        {"laid out and shown", true, true, false, true},
+        {"hidden with F7", true, false, false, false},
+        {"no preview yet", false, true, false, false},
+        {"on paper", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        editor.renderFlags.FIsPrintAreaAvailable = c.available;
+        editor.renderFlags.FShowPrintAreas = c.shown;
+        editor.renderFlags.FIsPrinting = c.printing;
+        paint();
+        ASSERT_EQ(outlines().size(), c.outlined ? 1u : 0u) << c.name;
+        if (c.outlined) {
+            EXPECT_EQ(outlines()[0]->bounds, TRectF(50, 50, 250, 350)) << c.name;
+            EXPECT_NE(strokesBetween({10, 20}, {30, 20}).size(), 0u) << "tile mark";
+        }
+    }
+}
+
 TEST_F(RendererTest, HoleLargerThanTheViewStaysVisibleWhenZoomedIn)
 {
     // Zoomed into the middle of a 20 mm hole: none of its corners is on screen.

@@ -206,6 +206,37 @@ TEST_F(PdfPrint, TilesOverlapByTheGivenLengthAndTheirMarksLineUp)
                 kTolerance);
 }
 
+TEST_F(PdfPrint, ThePrintCommandAsksItsDialogsAndKeepsThePreviewsPagesInTheDocument)
+{
+    openRectangle({20, 20}, {100, 60});
+    const auto pdfFile = script.temp / "printed.pdf";
+    // The printer dialog answered with a file, the page setup and the preview set by name.
+    const Status ran = script.run("answer " + pdfFile.string() +
+                                  "\nset frmPageSetup.cmbPaper A4\nset frmPageSetup.chkLandscape 1\nanswer ok\n"
+                                  "set frmPreview.btnAddPage 1\nanswer ok\naction actPrint\n");
+    ASSERT_TRUE(ran) << ran.error();
+    const std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(QString::fromStdString(pdfFile.string()));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->numPages(), 2);
+    EXPECT_NEAR(doc->page(0)->pageSizeF().width(), 297 / 25.4 * 72, 0.5);
+    // The added page is the document's now, and the document is changed.
+    EXPECT_EQ(script.editor().PathList().FPrintOffset.size(), 2u);
+    EXPECT_TRUE(script.editor().PathList().FIsChanged);
+    EXPECT_EQ(script.editor().renderFlags.FPrintAreas.size(), 2u);
+
+    // Cancelled at the printer: nothing printed, nothing asked after.
+    std::filesystem::remove(pdfFile);
+    ASSERT_TRUE(script.run("answer cancel\naction actPrint\n"));
+    EXPECT_FALSE(std::filesystem::exists(pdfFile));
+
+    // An empty drawing says so and asks nothing. (The changed document would be offered for
+    // saving first: a fresh session.)
+    script.restart();
+    script.open(TShapeList{});
+    ASSERT_TRUE(script.run("action actPrint\n"));
+    EXPECT_FALSE(std::filesystem::exists(pdfFile));
+}
+
 TEST_F(PdfPrint, BadOptionsAreRefusedAndWriteNothing)
 {
     openRectangle({20, 20}, {100, 60});
