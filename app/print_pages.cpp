@@ -59,16 +59,7 @@ void printSheet(TEditor& editor, const TPrintLayout& layout, int page, const TPr
     view.canvasWidth = canvas.width();
     view.canvasHeight = canvas.height();
 
-    TRenderFlags& flags = editor.renderFlags;
-    flags.FIsPrinting = true;
-    flags.FIsPrintPreviewing = false;
-    flags.FShowPrintAreas = false;
-    flags.print = TPrintRenderSettings{};
-    flags.print.chkPrintInColor = options.chkPrintInColor;
-    flags.print.chkPrintStitchingHoleAsDot = options.chkPrintStitchingHoleAsDot;
-    flags.print.chkPrintSelectedShapesOnly = options.chkPrintSelectedShapesOnly;
-    flags.print.chkShowNotForPrintLines = false;
-    flags.print.FPrintLineFactor = options.nbPrintLineThickFactor;
+    setPrintFlags(editor.renderFlags, options, false, false);
     editor.pboxPaint(canvas);
 
     if (layout.chkTilePrint() || !options.chkPrintIntoMergin)
@@ -80,6 +71,19 @@ void printSheet(TEditor& editor, const TPrintLayout& layout, int page, const TPr
 }
 
 }  // namespace
+
+void setPrintFlags(TRenderFlags& flags, const TPrintOptions& options, bool previewing, bool showIgnored)
+{
+    flags.FIsPrinting = true;
+    flags.FIsPrintPreviewing = previewing;
+    flags.FShowPrintAreas = false;
+    flags.print = TPrintRenderSettings{};
+    flags.print.chkPrintInColor = options.chkPrintInColor;
+    flags.print.chkPrintStitchingHoleAsDot = options.chkPrintStitchingHoleAsDot;
+    flags.print.chkPrintSelectedShapesOnly = options.chkPrintSelectedShapesOnly;
+    flags.print.chkShowNotForPrintLines = showIgnored;
+    flags.print.FPrintLineFactor = options.nbPrintLineThickFactor;
+}
 
 Status printPages(TEditor& editor, const TPrintLayout& layout, const TPrintOptions& options, TSheetPrinter& printer)
 {

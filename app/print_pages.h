@@ -16,6 +16,7 @@ namespace hw {
 
 class TCanvas2D;
 class TEditor;
+struct TRenderFlags;
 
 // The preview's choices that change the sheets.
 struct TPrintOptions {
@@ -26,6 +27,10 @@ struct TPrintOptions {
     bool chkPrintIntoMergin = true;  // shapes may run into the margins (off for tiles)
     bool chkPrintSelectedShapesOnly = false;
 };
+
+// The render flags that paint the drawing as printed (the caller keeps the editor's own under an
+// EditorStateGuard): on paper, or in the preview, which may still show the lines that never print.
+void setPrintFlags(TRenderFlags& flags, const TPrintOptions& options, bool previewing, bool showIgnored);
 
 // Where sheets go. The platform supplies it: a printer, or a PDF file written whole at the end.
 class TSheetPrinter {

@@ -261,16 +261,7 @@ void PrintPreviewWindow::paintCache()
     view.canvasWidth = static_cast<float>(size.width());
     view.canvasHeight = static_cast<float>(size.height());
 
-    TRenderFlags& flags = editor_.renderFlags;
-    flags.FIsPrinting = true;
-    flags.FIsPrintPreviewing = true;
-    flags.FShowPrintAreas = false;
-    flags.print = TPrintRenderSettings{};
-    flags.print.chkPrintSelectedShapesOnly = options_.chkPrintSelectedShapesOnly;
-    flags.print.chkPrintStitchingHoleAsDot = options_.chkPrintStitchingHoleAsDot;
-    flags.print.chkShowNotForPrintLines = chkShowNotForPrintLines_->isChecked();
-    flags.print.chkPrintInColor = options_.chkPrintInColor;
-    flags.print.FPrintLineFactor = options_.nbPrintLineThickFactor;
+    setPrintFlags(editor_.renderFlags, options_, true, chkShowNotForPrintLines_->isChecked());
     editor_.pboxPaint(canvas);
 }
 
