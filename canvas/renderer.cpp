@@ -337,7 +337,9 @@ bool TRenderer::isShapeShown(const THW_Path& shape) const
     const TRenderFlags& flags = scene_.flags;
     if (printingOrPreviewing() && flags.print.chkPrintSelectedShapesOnly && !shape.FSelected)
         return false;
-    if (!printing() && !shape.boundary().normalized().intersectsWith(cullRect_))
+    // Printing too: every print path sizes the view's canvas to its sheet or image, and a sheet
+    // of a large pattern would otherwise carry the whole drawing.
+    if (!shape.boundary().normalized().intersectsWith(cullRect_))
         return false;
     if (shape.FIsDimensionLine && !flags.FShowDimensionShapes)
         return false;

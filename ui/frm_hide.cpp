@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -236,9 +238,19 @@ void TfrmHide::installDialogs()
     print.choosePrinter = [this](bool& noPrinter) -> std::unique_ptr<TSheetPrinter> {
         if (!printer_)
             printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        const std::filesystem::path project = session_->projectFile();
+        const QString name = project.empty() ? QStringLiteral("pattern") : QString::fromStdString(project.stem().string());
+        printer_->setDocName(name);
         QPrintDialog dialog(printer_.get(), this);
         if (dialog.exec() != QDialog::Accepted)
             return nullptr;
+        // "Print to File" may offer a bare folder (outside X11 it does): the PDF is then named
+        // after the project there, rather than the printer failing to open a folder.
+        if (printer_->outputFormat() == QPrinter::PdfFormat) {
+            const QString file = printer_->outputFileName();
+            if (file.isEmpty() || file.endsWith(QLatin1Char('/')) || QFileInfo(file).isDir())
+                printer_->setOutputFileName(QDir(file.isEmpty() ? QDir::homePath() : file).filePath(name + QStringLiteral(".pdf")));
+        }
         if (!printer_->isValid()) {
             noPrinter = true;
             return nullptr;

@@ -4,9 +4,6 @@
 #include <QPageSize>
 
 #include <algorithm>
-#include <string_view>
-
-#include "common/atomic_file.h"
 
 namespace hw {
 
@@ -16,7 +13,10 @@ constexpr int kDeviceDpi = 300;
 
 }  // namespace
 
-QtPdfPrinter::QtPdfPrinter(std::filesystem::path file) : file_(std::move(file)), buffer_(&bytes_) {}
+QtPdfPrinter::QtPdfPrinter(std::filesystem::path file)
+    : file_(std::move(file)), out_(QString::fromStdString(file_.string()))
+{
+}
 
 QtPdfPrinter::~QtPdfPrinter()
 {
@@ -26,8 +26,9 @@ QtPdfPrinter::~QtPdfPrinter()
 
 Status QtPdfPrinter::begin(const TPageSetup& setup)
 {
-    buffer_.open(QIODevice::WriteOnly);
-    writer_ = std::make_unique<QPdfWriter>(&buffer_);
+    if (!out_.open(QIODevice::WriteOnly))
+        return Failure{file_.string() + ": " + out_.errorString().toStdString()};
+    writer_ = std::make_unique<QPdfWriter>(&out_);
     writer_->setResolution(kDeviceDpi);
     writer_->setCreator(QStringLiteral("Hidewright"));
     // The paper as it lies: a landscape sheet is the portrait size turned.
@@ -60,8 +61,10 @@ Status QtPdfPrinter::end()
 {
     if (!painter_.end())
         return Failure{file_.string() + ": the PDF could not be finished"};
-    buffer_.close();
-    return writeFileAtomically(file_, std::string_view(bytes_.constData(), static_cast<size_t>(bytes_.size())));
+    writer_.reset();
+    if (!out_.commit())
+        return Failure{file_.string() + ": " + out_.errorString().toStdString()};
+    return {};
 }
 
 }  // namespace hw

@@ -1,11 +1,11 @@
 #pragma once
 // PDF files of printed sheets through Qt's PDF writer: vector output at 300 device units an
-// inch, as a printer at its usual resolution, written whole when the job ends.
+// inch, as a printer at its usual resolution. The sheets go to a temporary file beside the
+// target, which replaces the target only when the job ends well.
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 #include <filesystem>
 #include <memory>
@@ -28,8 +28,7 @@ public:
 
 private:
     std::filesystem::path file_;
-    QByteArray bytes_;
-    QBuffer buffer_;
+    QSaveFile out_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
     std::optional<QPainterCanvas> canvas_;

@@ -44,8 +44,11 @@ Status QtPrinterSheets::begin(const TPageSetup& setup)
     printer_.setFullPage(true);
     applyPageSetup(printer_, setup);
     printer_.setResolution(300);
-    if (!painter_.begin(&printer_))
-        return Failure{"the printer could not be started"};
+    if (!painter_.begin(&printer_)) {
+        const QString file = printer_.outputFileName();
+        return Failure{file.isEmpty() ? std::string("the printer could not be started")
+                                      : "the printer could not write " + file.toStdString()};
+    }
     const QRectF paper = printer_.paperRect(QPrinter::DevicePixel);
     canvas_.emplace(painter_, static_cast<float>(paper.width()), static_cast<float>(paper.height()));
     return {};

@@ -269,7 +269,7 @@ TEST_F(RendererTest, HiddenLineTypesLayersAndDimensionsAreNotPainted)
     }
 }
 
-TEST_F(RendererTest, ShapesOutOfViewAreSkippedUnlessPrinting)
+TEST_F(RendererTest, ShapesOutOfViewOrOffTheSheetAreSkipped)
 {
     struct Case {
         const char* name;
@@ -283,7 +283,8 @@ TEST_F(RendererTest, ShapesOutOfViewAreSkippedUnlessPrinting)
         {"right of the view", {90, 10}, {95, 10}, false, false},
         {"below, within the view's columns", {10, 70}, {20, 70}, false, false},
         {"diagonally away", {-20, -20}, {-10, -15}, false, false},
-        {"right of the view, printed", {90, 10}, {95, 10}, true, true},
+        {"off the sheet, printed", {90, 10}, {95, 10}, true, false},
+        {"on the sheet, printed", {70, 10}, {90, 10}, true, true},
     };
     for (const Case& c : cases) {
         editor.FDocument.clearAll();
