@@ -516,8 +516,9 @@ void TRenderer::drawDotOrHole(const THW_Path& shape, const TShapePen& pen, bool 
     TStroke outline = pen.stroke;
     float dotRadius = safeLog10(scale()) + 2;
     float dotOpacity = 0.6f;
-    // With the thread simulation on, holes step back so the threads can be seen.
-    if (isHole && scene_.options.FShowStitchPattern && !scene_.flags.FSelectNextStitchingHoleMode) {
+    // With the thread simulation on, holes step back so the threads can be seen; on paper they
+    // print at full strength.
+    if (isHole && !printing() && scene_.options.FShowStitchPattern && !scene_.flags.FSelectNextStitchingHoleMode) {
         dotRadius = (safeLog10(scale()) - 1) / 10 + 2;
         dotOpacity = 0.3f;
         if (!shape.FSelected)
@@ -526,7 +527,9 @@ void TRenderer::drawDotOrHole(const THW_Path& shape, const TShapePen& pen, bool 
     if (shape.FID < 0)
         outline = {kYellow, 2, outline.dash, 1};
     canvas_.strokePath(toScreen(shape.FData), outline);
-    canvas_.fillEllipse(circleBounds(c, dotRadius), pen.fill, dotOpacity);
+    // On paper the centre mark is solid: a punch goes there. (A see-through mark would also
+    // make the PDF writer draw every following outline as a filled shape.)
+    canvas_.fillEllipse(circleBounds(c, dotRadius), pen.fill, printing() ? 1.0f : dotOpacity);
     if (!marks)
         return;
     drawHandleMark(c, 1, scene_.view.FIsBlackBackgroundMode ? kWhite : kBlack);
