@@ -319,16 +319,64 @@ void TRenderer::drawShapes()
 {
     const TDocumentController& doc = scene_.document;
     // Holes first, so that lines drawn across them stay on top.
-    for (const bool holes : {true, false}) {
+    if (printing()) {
+        printHoles();
+    } else {
         for (const auto& owned : *doc.PathList) {
             const THW_Path& shape = *owned;
-            if ((shape.FShapeType == TShapeKind::Hole) != holes)
-                continue;
-            if (!isShapeShown(shape))
+            if (shape.FShapeType != TShapeKind::Hole || !isShapeShown(shape))
                 continue;
             const THW_Path* preview = scene_.tool ? scene_.tool->previewOf(shape) : nullptr;
             drawShape(preview ? *preview : shape);
         }
+    }
+    for (const auto& owned : *doc.PathList) {
+        const THW_Path& shape = *owned;
+        if (shape.FShapeType == TShapeKind::Hole || !isShapeShown(shape))
+            continue;
+        const THW_Path* preview = scene_.tool ? scene_.tool->previewOf(shape) : nullptr;
+        drawShape(preview ? *preview : shape);
+    }
+}
+
+void TRenderer::printHoles()
+{
+    // On paper the thousands of holes of a pattern go out as one outline path per pen and one
+    // path of centre marks per colour: a printer or a PDF takes a handful of drawing calls
+    // instead of two a hole.
+    struct Batch {
+        TStroke stroke;
+        TAlphaColor fill = 0;
+        TPathData outlines;
+        TPathData marks;
+    };
+    std::vector<Batch> batches;
+    const bool asDots = scene_.flags.print.chkPrintStitchingHoleAsDot;
+    const float markRadius = safeLog10(scale()) + 2;
+    for (const auto& owned : *scene_.document.PathList) {
+        const THW_Path& shape = *owned;
+        if (shape.FShapeType != TShapeKind::Hole || !isShapeShown(shape))
+            continue;
+        const TShapePen pen = shapePen(shape);
+        if (pen.hidden)
+            continue;
+        auto batch = std::find_if(batches.begin(), batches.end(), [&](const Batch& b) {
+            return b.stroke == pen.stroke && b.fill == pen.fill;
+        });
+        if (batch == batches.end())
+            batch = batches.insert(batches.end(), Batch{pen.stroke, pen.fill, {}, {}});
+        const TPointF c = toScreen(shape.FCenter);
+        if (asDots) {
+            batch->outlines.AddEllipse(circleBounds(c, 0.25f * scale()));
+            continue;
+        }
+        batch->outlines.Append(toScreen(shape.FData));
+        batch->marks.AddEllipse(circleBounds(c, markRadius));
+    }
+    for (const Batch& b : batches) {
+        canvas_.strokePath(b.outlines, b.stroke);
+        if (!b.marks.isEmpty())
+            canvas_.fillPath(b.marks, b.fill, 1);
     }
 }
 

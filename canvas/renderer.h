@@ -51,6 +51,7 @@ private:
     void drawTracingImages();  // the backdrops, once they exist
     void drawGrid();
     void drawPrintAreas();  // page outlines, once print layout exists
+    void printHoles();
     void drawShapes();
     void drawGroupBoxes();
     void drawMandalaGuides();  // section guides of the mandala tool

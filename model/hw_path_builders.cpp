@@ -44,34 +44,6 @@ std::vector<std::string_view> splitCharacters(std::string_view text)
     return pieces;
 }
 
-void appendPath(TPathData& dst, const TPathData& src)
-{
-    const auto& pts = src.points();
-    for (size_t i = 0; i < pts.size(); ++i) {
-        switch (pts[i].Kind) {
-        case TPathPointKind::MoveTo:
-            dst.MoveTo(pts[i].Point);
-            break;
-        case TPathPointKind::LineTo:
-            dst.LineTo(pts[i].Point);
-            break;
-        case TPathPointKind::CurveTo:
-            if (i + 2 < pts.size()) {
-                dst.CurveTo(pts[i].Point, pts[i + 1].Point, pts[i + 2].Point);
-                i += 2;
-            } else {
-                // A truncated curve from a broken outline: keep its end, drop the rest.
-                dst.LineTo(pts.back().Point);
-                i = pts.size();
-            }
-            break;
-        case TPathPointKind::Close:
-            dst.ClosePath();
-            break;
-        }
-    }
-}
-
 }  // namespace
 
 float arcFlatness(float rx)
@@ -222,7 +194,7 @@ void THW_Path::drawTextPath(const TextLayout& layout, std::string_view tx, TPoin
             glyph.ApplyMatrix(TMatrix::translation(-w / 2, -h / 2) * TMatrix::rotation(theta - kPi / 2) *
                               TMatrix::translation(at.x, at.y));
         }
-        appendPath(FData, glyph);
+        FData.Append(glyph);
     }
 
     cleanPathData();

@@ -539,6 +539,34 @@ void TPathData::AddArc(TPointF center, TPointF radius, float startAngle, float s
     });
 }
 
+void TPathData::Append(const TPathData& other)
+{
+    const auto& pts = other.points();
+    for (size_t i = 0; i < pts.size(); ++i) {
+        switch (pts[i].Kind) {
+        case TPathPointKind::MoveTo:
+            MoveTo(pts[i].Point);
+            break;
+        case TPathPointKind::LineTo:
+            LineTo(pts[i].Point);
+            break;
+        case TPathPointKind::CurveTo:
+            if (i + 2 < pts.size()) {
+                CurveTo(pts[i].Point, pts[i + 1].Point, pts[i + 2].Point);
+                i += 2;
+            } else {
+                // A truncated curve from a broken outline: keep its end, drop the rest.
+                LineTo(pts.back().Point);
+                i = pts.size();
+            }
+            break;
+        case TPathPointKind::Close:
+            ClosePath();
+            break;
+        }
+    }
+}
+
 void TPathData::Flatten(float tolerance)
 {
     const bool hasCurves = std::any_of(points_.begin(), points_.end(),

@@ -33,6 +33,8 @@ public:
     void AddEllipse(const TRectF& rect);
     // Angles in degrees; radius is (rx, ry).
     void AddArc(TPointF center, TPointF radius, float startAngle, float sweepAngle);
+    // The other path's figures after this one's, as they are.
+    void Append(const TPathData& other);
     void Flatten(float tolerance);
     void Translate(float dx, float dy);
     void Scale(float sx, float sy);
