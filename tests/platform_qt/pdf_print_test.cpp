@@ -79,11 +79,7 @@ protected:
     void openRectangle(TPointF topLeft, TPointF size)
     {
         TShapeList doc;
-        const TPointF a = topLeft, b = topLeft + TPointF(size.x, 0), c = topLeft + size, d = topLeft + TPointF(0, size.y);
-        test::add(doc, test::line(a, b, {.id = 1}));
-        test::add(doc, test::line(b, c, {.id = 2}));
-        test::add(doc, test::line(c, d, {.id = 3}));
-        test::add(doc, test::line(d, a, {.id = 4}));
+        test::addRectangle(doc, topLeft, size);
         script.open(doc);
     }
 

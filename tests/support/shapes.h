@@ -82,6 +82,17 @@ inline std::unique_ptr<THW_Path> line(TPointF a, TPointF b, const ShapeStyle& st
     return s;
 }
 
+// A rectangle as the rectangle tool draws it: four lines clockwise from the top-left corner,
+// with ids firstId to firstId + 3.
+inline void addRectangle(TShapeList& doc, TPointF topLeft, TPointF size, int firstId = 1)
+{
+    const TPointF a = topLeft, b = topLeft + TPointF(size.x, 0), c = topLeft + size, d = topLeft + TPointF(0, size.y);
+    add(doc, line(a, b, {.id = firstId}));
+    add(doc, line(b, c, {.id = firstId + 1}));
+    add(doc, line(c, d, {.id = firstId + 2}));
+    add(doc, line(d, a, {.id = firstId + 3}));
+}
+
 inline std::unique_ptr<THW_Path> bezier(TPointF a, TPointF c1, TPointF c2, TPointF b, const ShapeStyle& style = {})
 {
     auto s = newShape(style);

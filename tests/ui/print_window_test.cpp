@@ -40,11 +40,7 @@ protected:
     std::unique_ptr<TfrmHide> startOnRectangle()
     {
         TShapeList doc;
-        const TPointF a{20, 20}, b{120, 20}, c{120, 80}, d{20, 80};
-        test::add(doc, test::line(a, b, {.id = 1}));
-        test::add(doc, test::line(b, c, {.id = 2}));
-        test::add(doc, test::line(c, d, {.id = 3}));
-        test::add(doc, test::line(d, a, {.id = 4}));
+        test::addRectangle(doc, {20, 20}, {100, 60});
         return start(writeProject(doc));
     }
 

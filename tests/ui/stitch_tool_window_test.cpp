@@ -43,11 +43,7 @@ protected:
     std::unique_ptr<TfrmHide> start()
     {
         TShapeList doc;
-        const TPointF a{20, 15}, b{120, 15}, c{120, 75}, d{20, 75};
-        test::add(doc, test::line(a, b, {.id = 1}));
-        test::add(doc, test::line(b, c, {.id = 2}));
-        test::add(doc, test::line(c, d, {.id = 3}));
-        test::add(doc, test::line(d, a, {.id = 4}));
+        test::addRectangle(doc, {20, 15}, {100, 60});
         auto window = CanvasWindowTest::start(writeProject(doc));
         TEditor& editor = window->editor();
         editor.FView.FScale = {4, 4};

@@ -140,11 +140,7 @@ TEST_F(TransformWindow, MoveOrCopyPutsACopyAtTheDistanceAndAngleTyped)
 {
     // A 100 x 60 piece; its top edge copied 20 mm down, as a fold line.
     TShapeList doc;
-    const TPointF a{20, 20}, b{120, 20}, c{120, 80}, d{20, 80};
-    test::add(doc, test::line(a, b, {.id = 1}));
-    test::add(doc, test::line(b, c, {.id = 2}));
-    test::add(doc, test::line(c, d, {.id = 3}));
-    test::add(doc, test::line(d, a, {.id = 4}));
+    test::addRectangle(doc, {20, 20}, {100, 60});
     auto window = start(doc);
     click(pixelOf(window->editor(), {70, 20}));
     ASSERT_TRUE(shape(*window, 0).FSelected);
@@ -181,8 +177,8 @@ TEST_F(TransformWindow, MoveOrCopyPutsACopyAtTheDistanceAndAngleTyped)
     ASSERT_EQ(window->editor().PathList().Count(), 5);
     const THW_Path& original = shape(*window, 0);
     const THW_Path& copy = shape(*window, 4);
-    expectNear(original.FStartPt, a);
-    expectNear(original.FEndPt, b);
+    expectNear(original.FStartPt, {20, 20});
+    expectNear(original.FEndPt, {120, 20});
     EXPECT_FALSE(original.FSelected);
     EXPECT_EQ(copy.FShapeType, TShapeKind::Line);
     expectNear(copy.FStartPt, {20, 40});
