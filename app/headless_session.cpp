@@ -15,6 +15,24 @@
 
 namespace hw {
 
+namespace {
+
+// A window a script fills: the values set for its controls (by name, or as "form.name"), then
+// the answer that closes it.
+template <class Form>
+std::function<bool(Form&)> scriptWindow(TScriptDialogs& dialogs, std::string title, std::string formName = {})
+{
+    dialogs.declareWindowControls(Form::controlNames(), formName);
+    return [&dialogs, title = std::move(title), formName = std::move(formName)](Form& form) {
+        return dialogs.runWindow(
+            title, Form::controlNames(),
+            [&form](const std::string& name, const std::string& value) { return form.setControl(name, value); },
+            formName);
+    };
+}
+
+}  // namespace
+
 THeadlessSession::THeadlessSession(TAppPaths paths, THeadlessPlatform platform, Output output, Output progress)
     : platform_(platform), output_(std::move(output)), progress_(std::move(progress)),
       dialogs_(std::make_unique<TScriptDialogs>(output_)),
@@ -29,36 +47,12 @@ THeadlessSession::THeadlessSession(TAppPaths paths, THeadlessPlatform platform, 
     hooks.showPaletteEditor = [](PaletteEditor&) { return TPaletteEditorResult::Ok; };
     hooks.showPrickingIronToolbox = [](TfrmChangeStitchingHoleType&) { return true; };
     hooks.showSvgExportOptions = [](TfrmSVGExportOptions&) { return true; };
-    dialogs_->declareWindowControls(TfrmFontList::controlNames());
-    hooks.showFontList = [d = dialogs_.get()](TfrmFontList& form) {
-        return d->runWindow("Font List", TfrmFontList::controlNames(),
-                            [&form](const std::string& name, const std::string& value) {
-                                return form.setControl(name, value);
-                            });
-    };
-    dialogs_->declareWindowControls(TfrmLengthAdjustDialog::controlNames());
-    hooks.showLengthAdjust = [d = dialogs_.get()](TfrmLengthAdjustDialog& form) {
-        return d->runWindow("Stretch Compensation", TfrmLengthAdjustDialog::controlNames(),
-                            [&form](const std::string& name, const std::string& value) {
-                                return form.setControl(name, value);
-                            });
-    };
+    hooks.showFontList = scriptWindow<TfrmFontList>(*dialogs_, "Font List");
+    hooks.showLengthAdjust = scriptWindow<TfrmLengthAdjustDialog>(*dialogs_, "Stretch Compensation");
     // The size window's boxes share their names with the tools' boxes: scripts name them with
     // the form, "frmShapeSize.nbLineLength".
-    dialogs_->declareWindowControls(TfrmShapeSize::controlNames(), "frmShapeSize");
-    hooks.showShapeSize = [d = dialogs_.get()](TfrmShapeSize& form) {
-        return d->runWindow(
-            "Size", TfrmShapeSize::controlNames(),
-            [&form](const std::string& name, const std::string& value) { return form.setControl(name, value); },
-            "frmShapeSize");
-    };
-    dialogs_->declareWindowControls(TfrmMoveOrCopy::controlNames(), "frmMoveOrCopy");
-    hooks.showMoveOrCopy = [d = dialogs_.get()](TfrmMoveOrCopy& form) {
-        return d->runWindow(
-            "Move or Copy", TfrmMoveOrCopy::controlNames(),
-            [&form](const std::string& name, const std::string& value) { return form.setControl(name, value); },
-            "frmMoveOrCopy");
-    };
+    hooks.showShapeSize = scriptWindow<TfrmShapeSize>(*dialogs_, "Size", "frmShapeSize");
+    hooks.showMoveOrCopy = scriptWindow<TfrmMoveOrCopy>(*dialogs_, "Move or Copy", "frmMoveOrCopy");
     installDialogCommands(*session_, std::move(hooks));
 
     // Printing from a script: the printer dialog is answered with the PDF file to print to.

@@ -237,9 +237,9 @@ public:
     // --- clipboard, deleting, symmetry (editor_clipboard.cpp) ---
     std::vector<std::unique_ptr<THW_Path>> FCopyBuffer;
     int FPasteCount = 1;
-    // Pasted shapes follow the mouse until the next click drops them; the drop amends the
-    // paste's undo step (this mark), so that one undo takes the whole paste back.
-    bool FIsPasted = false;
+    // Pasted shapes follow the mouse until the next click drops them (the select tool's
+    // FollowingPaste step); the drop amends the paste's undo step (this mark), so that one undo
+    // takes the whole paste back.
     std::uint64_t FPasteUndoMark = 0;
     // A paste lands at the mouse rather than 5 mm on from the last.
     bool FUseMousePasteMode = true;

@@ -169,10 +169,22 @@ TPointF TEditor::transformCentre(const std::vector<THW_Path*>& selected)
 
 namespace {
 
-void showLimitation(TEditor& e)
+// Turns or scales the selection about the transform centre through `change(shape, centre,
+// onlyHoles)`; false, with the limitation message when nothing could change.
+bool transformSelection(TEditor& e, const std::vector<THW_Path*>& selected,
+                        const std::function<bool(THW_Path&, TPointF, bool)>& change)
 {
-    e.FStatusMessage = e.translate("RotationLimitation");
-    e.requestRepaint(true);
+    if (selected.empty())
+        return false;
+    const TPointF c = e.transformCentre(selected);
+    const bool onlyHoles = std::all_of(selected.begin(), selected.end(),
+                                       [](const THW_Path* s) { return s->FShapeType == TShapeKind::Hole; });
+    if (e.editShapes(selected, [&](THW_Path& s) { return change(s, c, onlyHoles); }) == 0) {
+        e.FStatusMessage = e.translate("RotationLimitation");
+        e.requestRepaint(true);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -180,16 +192,10 @@ void showLimitation(TEditor& e)
 bool TEditor::rotateSelection(float degrees, bool snapshot)
 {
     const std::vector<THW_Path*> selected = selectedShapes();
-    if (selected.empty())
+    if (!transformSelection(*this, selected, [degrees](THW_Path& s, TPointF c, bool holesInPlace) {
+            return rotateShape(s, c, degrees, holesInPlace);
+        }))
         return false;
-    const TPointF c = transformCentre(selected);
-    const bool onlyHoles = std::all_of(selected.begin(), selected.end(),
-                                       [](const THW_Path* s) { return s->FShapeType == TShapeKind::Hole; });
-    const int changed = editShapes(selected, [&](THW_Path& s) { return rotateShape(s, c, degrees, onlyHoles); });
-    if (changed == 0) {
-        showLimitation(*this);
-        return false;
-    }
     if (selected.size() == 1 && selected.front()->FShapeType == TShapeKind::Text &&
         renderFlags.FEditingText == selected.front()->FID && controls.has("nbTextRotation"))
         controls.setNumber("nbTextRotation", selected.front()->FRotation);
@@ -233,17 +239,10 @@ void ellipsesToCurves(TEditor& e)
 
 bool TEditor::scaleSelection(float sx, float sy, bool snapshot)
 {
-    const std::vector<THW_Path*> selected = selectedShapes();
-    if (selected.empty())
+    if (!transformSelection(*this, selectedShapes(), [sx, sy](THW_Path& s, TPointF c, bool allHoles) {
+            return scaleShape(s, c, sx, sy, allHoles);
+        }))
         return false;
-    const TPointF c = transformCentre(selected);
-    const bool onlyHoles = std::all_of(selected.begin(), selected.end(),
-                                       [](const THW_Path* s) { return s->FShapeType == TShapeKind::Hole; });
-    const int changed = editShapes(selected, [&](THW_Path& s) { return scaleShape(s, c, sx, sy, onlyHoles); });
-    if (changed == 0) {
-        showLimitation(*this);
-        return false;
-    }
     if (sx != sy)
         ellipsesToCurves(*this);
     if (snapshot)

@@ -29,6 +29,21 @@ void mapOutline(THW_Path& s, const TMatrix& m)
     s.resetBoundary();
 }
 
+// A line or a curve through its defining points mapped.
+void mapLineOrCurve(THW_Path& s, const TMatrix& m)
+{
+    if (s.FShapeType == TShapeKind::Line)
+        s.drawLinePath(m.map(s.FStartPt), m.map(s.FEndPt));
+    else
+        s.drawBezierPath(m.map(s.FStartPt), m.map(s.FBezierCp1), m.map(s.FBezierCp2), m.map(s.FEndPt));
+}
+
+// An arc about its mapped centre between its mapped ends, with the radii and sweep given.
+void mapArc(THW_Path& s, const TMatrix& m, TPointF radius, float sweep)
+{
+    s.drawArcPath(m.map(s.FCenter), radius, m.map(s.FStartPt), m.map(s.FEndPt), sweep);
+}
+
 // A hole is rebuilt from its iron at its new centre and blade direction; a hole without an iron
 // (an older file's) has only its outline, which is moved and turned as it stands.
 void rebuildHole(THW_Path& s, TPointF centre, float rotation)
@@ -67,13 +82,11 @@ bool rotateShape(THW_Path& s, TPointF c, float degrees, bool holesInPlace)
     const TMatrix m = about(c, TMatrix::rotation(degrees * kDegToRad));
     switch (s.FShapeType) {
     case TShapeKind::Line:
-        s.drawLinePath(m.map(s.FStartPt), m.map(s.FEndPt));
-        break;
     case TShapeKind::Bezier:
-        s.drawBezierPath(m.map(s.FStartPt), m.map(s.FBezierCp1), m.map(s.FBezierCp2), m.map(s.FEndPt));
+        mapLineOrCurve(s, m);
         break;
     case TShapeKind::Arc:
-        s.drawArcPath(m.map(s.FCenter), {s.FWidth, s.FHeight}, m.map(s.FStartPt), m.map(s.FEndPt), s.FSweepAngle);
+        mapArc(s, m, {s.FWidth, s.FHeight}, s.FSweepAngle);
         break;
     case TShapeKind::Ellipse:
     case TShapeKind::Dot:
@@ -110,14 +123,11 @@ bool scaleShape(THW_Path& s, TPointF c, float sx, float sy, bool allHoles)
     const TMatrix m = about(c, TMatrix::scaling(sx, sy));
     switch (s.FShapeType) {
     case TShapeKind::Line:
-        s.drawLinePath(m.map(s.FStartPt), m.map(s.FEndPt));
-        return true;
     case TShapeKind::Bezier:
-        s.drawBezierPath(m.map(s.FStartPt), m.map(s.FBezierCp1), m.map(s.FBezierCp2), m.map(s.FEndPt));
+        mapLineOrCurve(s, m);
         return true;
     case TShapeKind::Arc:
-        s.drawArcPath(m.map(s.FCenter), {s.FWidth * sx, s.FHeight * sy}, m.map(s.FStartPt), m.map(s.FEndPt),
-                      s.FSweepAngle);
+        mapArc(s, m, {s.FWidth * sx, s.FHeight * sy}, s.FSweepAngle);
         return true;
     case TShapeKind::Ellipse:
         s.drawEllipsePath(m.map(s.FCenter), s.FWidth * sx, s.FHeight * sy);
@@ -170,13 +180,11 @@ void mirrorShape(THW_Path& s, TPointF a, TPointF b)
     const TMatrix m = about(a, reflection);
     switch (s.FShapeType) {
     case TShapeKind::Line:
-        s.drawLinePath(m.map(s.FStartPt), m.map(s.FEndPt));
-        return;
     case TShapeKind::Bezier:
-        s.drawBezierPath(m.map(s.FStartPt), m.map(s.FBezierCp1), m.map(s.FBezierCp2), m.map(s.FEndPt));
+        mapLineOrCurve(s, m);
         return;
     case TShapeKind::Arc:
-        s.drawArcPath(m.map(s.FCenter), {s.FWidth, s.FHeight}, m.map(s.FStartPt), m.map(s.FEndPt), -s.FSweepAngle);
+        mapArc(s, m, {s.FWidth, s.FHeight}, -s.FSweepAngle);
         return;
     case TShapeKind::Ellipse:
         s.drawEllipsePath(m.map(s.FCenter), s.FWidth, s.FHeight);

@@ -50,13 +50,8 @@ FontListWindow::FontListWindow(TfrmFontList& form, QWidget* parent) : QDialog(pa
     grid->setColumnStretch(1, 2);
     grid->setRowStretch(2, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
+    QDialogButtonBox* buttons = okCancelButtons(*this);
     QPushButton* reset = named(buttons->addButton(tr8("Reset"), QDialogButtonBox::ResetRole), "btnReset");
-    QPushButton* ok = named(buttons->addButton(tr8("OK"), QDialogButtonBox::AcceptRole), "btnOK");
-    named(buttons->addButton(tr8("Cancel"), QDialogButtonBox::RejectRole), "btnCancel");
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid, 1);

@@ -46,12 +46,7 @@ LengthAdjustWindow::LengthAdjustWindow(TfrmLengthAdjustDialog& form, QWidget* pa
     grid->addWidget(useRatio, 2, 0);
     grid->addWidget(nbAdjustRate_, 2, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = named(buttons->addButton(tr8("OK"), QDialogButtonBox::AcceptRole), "btnOK");
-    named(buttons->addButton(tr8("Cancel"), QDialogButtonBox::RejectRole), "btnCancel");
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = okCancelButtons(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

@@ -102,12 +102,7 @@ OptionsDialogWindow::OptionsDialogWindow(OptionsDialog& form, QWidget* parent) :
     zoomLayout->addWidget(check("chkReverseCursorKeyGridAreaMove", "Reverse the scroll direction of the arrow keys",
                                 form.reverseCursorKeyMove, zoom));
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = named(buttons->addButton(tr8("OK"), QDialogButtonBox::AcceptRole), "btnOK");
-    named(buttons->addButton(tr8("Cancel"), QDialogButtonBox::RejectRole), "btnCancel");
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = okCancelButtons(*this);
 
     auto* layout = new QVBoxLayout(this);
     for (QWidget* w : std::initializer_list<QWidget*>{mode, autoPitch, autoSave, editing, calibration, boxStitch, zoom})

@@ -17,18 +17,6 @@ namespace hw {
 
 namespace {
 
-// OK (the default, so Enter in a box that took its value closes the window) and Cancel.
-void addButtons(QDialog& dialog, QVBoxLayout& layout)
-{
-    auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* ok = named(buttons->addButton(tr8("OK"), QDialogButtonBox::AcceptRole), "btnOK");
-    named(buttons->addButton(tr8("Cancel"), QDialogButtonBox::RejectRole), "btnCancel");
-    ok->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout.addWidget(buttons);
-}
-
 bool runModal(QDialog& dialog, const std::function<void(QWidget&)>& translateForm)
 {
     if (translateForm)
@@ -75,7 +63,7 @@ ShapeSizeWindow::ShapeSizeWindow(TfrmShapeSize& form, QWidget* parent) : QDialog
         first->enterAccepts = true;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    addButtons(*this, *layout);
+    layout->addWidget(okCancelButtons(*this));
     first->setFocus();
 }
 
@@ -108,7 +96,7 @@ MoveOrCopyWindow::MoveOrCopyWindow(TfrmMoveOrCopy& form, QWidget* parent) : QDia
     fields->addRow(copy);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    addButtons(*this, *layout);
+    layout->addWidget(okCancelButtons(*this));
     distance->setFocus();
 }
 

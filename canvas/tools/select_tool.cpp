@@ -73,7 +73,6 @@ void TSelectTool::followPastedShapes()
     lastPos_ = editor_.FView.FLastMousePos;
     editor_.FView.FFirstMousePos = lastPos_;
     FCummulativeShiftDistance = {};
-    editor_.FIsPasted = true;
     editor_.renderFlags.FIsShapeDragging = true;
     for (THW_Path* s : editor_.selectedShapes()) {
         editor_.FDocument.FIntersections.removeIntersectionsOf(s);
@@ -83,7 +82,6 @@ void TSelectTool::followPastedShapes()
 
 void TSelectTool::dropPastedShapes()
 {
-    editor_.FIsPasted = false;
     endShapeDrag(true);
     editor_.FUndo.commitAmending(editor_.FPasteUndoMark);
     reset();

@@ -52,14 +52,7 @@ struct HoleCommands : ::testing::Test {
     }
 
     // A fresh session with the built-in irons and the document open.
-    void open()
-    {
-        printed.clear();
-        script = std::make_unique<test::ScriptSession>(THeadlessPlatform{},
-                                                       [this](const std::string& line) { printed.push_back(line); });
-        script->session().loadUserData();
-        script->open(doc);
-    }
+    void open() { script = test::ScriptSession::withIrons(doc, printed); }
 
     std::map<int, const THW_Path*> byId(const Shapes& shapes)
     {

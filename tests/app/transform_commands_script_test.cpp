@@ -65,14 +65,7 @@ struct TransformScript : ::testing::Test {
     TEditor& editor() { return script->editor(); }
 
     // A fresh session with the built-in irons and the document open.
-    void open()
-    {
-        printed.clear();
-        script = std::make_unique<test::ScriptSession>(THeadlessPlatform{},
-                                                       [this](const std::string& line) { printed.push_back(line); });
-        script->session().loadUserData();
-        script->open(doc);
-    }
+    void open() { script = test::ScriptSession::withIrons(doc, printed); }
 
     std::string savedBytes(const std::string& name)
     {

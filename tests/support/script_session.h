@@ -44,6 +44,18 @@ public:
         standardView();
     }
 
+    // A fresh session with the built-in irons and `doc` open; what the script prints goes to
+    // `printed`, emptied first.
+    static std::unique_ptr<ScriptSession> withIrons(const TShapeList& doc, std::vector<std::string>& printed)
+    {
+        printed.clear();
+        auto s = std::make_unique<ScriptSession>(THeadlessPlatform{},
+                                                 [&printed](const std::string& line) { printed.push_back(line); });
+        s->session().loadUserData();
+        s->open(doc);
+        return s;
+    }
+
     // Opens the document in place of what is open.
     void open(const TShapeList& doc)
     {
