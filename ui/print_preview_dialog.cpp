@@ -193,10 +193,13 @@ PrintPreviewWindow::PrintPreviewWindow(TEditor& editor, TPrintLayout& layout, TP
     connect(addPage, &QPushButton::clicked, this, [this] {
         layout_.addPage();
         pagesChanged(true);
+        relayout();
     });
     connect(btnRemovePage_, &QPushButton::clicked, this, [this] {
-        if (layout_.removePage())
+        if (layout_.removePage()) {
             pagesChanged(true);
+            relayout();
+        }
     });
     connect(pageSetupButton, &QPushButton::clicked, this, [this] {
         if (pageSetup_ && pageSetup_()) {
@@ -232,10 +235,15 @@ void PrintPreviewWindow::relayout()
     const QSize size = box_->size();
     if (size.isEmpty())
         return;
-    scale_ = previewScale(layout_.boundary(), layout_.setup(),
-                          TPointF(static_cast<float>(size.width()), static_cast<float>(size.height())));
-    origin_ = layout_.boundary().topLeft() * -scale_;
     layout_.resetTile();
+    // The drawing and every page fit in the box, so that pages added below or beside it can be
+    // seen and reached.
+    TRectF shown = layout_.boundary();
+    for (int i = 0; i < static_cast<int>(layout_.pages().size()); ++i)
+        shown = shown.united(layout_.getPrintAreaRealRect(i));
+    scale_ = previewScale(shown, layout_.setup(),
+                          TPointF(static_cast<float>(size.width()), static_cast<float>(size.height())));
+    origin_ = shown.topLeft() * -scale_;
     lblDPI_->setText(QStringLiteral("DPI=%1").arg(scale_ * kMillimetresPerInch, 0, 'f', 2));
     paintCache();
     box_->update();

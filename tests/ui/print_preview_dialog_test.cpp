@@ -135,12 +135,15 @@ TEST_F(PrintPreviewTest, PagesAreAddedDraggedReCorneredAndSkippedWithTheMouse)
     expectNear(layout_.pages()[1].offset, {267, 0});
     expectNear(layout_.pages()[2].offset, {0, 180});
     EXPECT_TRUE(window->pagesEdited());
+    // The preview takes in the pages added: the third one's far corner is in the box.
+    EXPECT_LT(window->scale(), s);
+    EXPECT_TRUE(box_->rect().contains(pagePoint(*window, 2, 0.99f, 0.99f)));
 
     // Dragging moves the page by the pixels over the preview's scale.
     const TPointF before = layout_.pages()[1].offset;
     const QPoint from = pagePoint(*window, 1);
     drag(from, from + QPoint(30, 20));
-    expectNear(layout_.pages()[1].offset, before + TPointF(30, 20) / s);
+    expectNear(layout_.pages()[1].offset, before + TPointF(30, 20) / window->scale());
     expectNear(layout_.pages()[0].offset, {0, 0});
 
     // A click leaves the page where it is and moves its scales to the next corner.
