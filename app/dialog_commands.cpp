@@ -5,6 +5,7 @@
 
 #include "app/app_session.h"
 #include "app/export_command.h"
+#include "app/svg_import_command.h"
 #include "canvas/editor.h"
 #include "canvas/editor_hole_commands.h"
 #include "model/hw_path.h"
@@ -113,6 +114,8 @@ void installDialogCommands(TAppSession& session, TDialogHooks hooks)
     installShapeExport(session.editor(), std::move(showExportOptions))->projectFileName = [s] {
         return s->projectFile().string();
     };
+
+    installSvgImport(session);
 
     // The text tool owns the font list and its command; the editor the transform windows.
     session.editor().onShowFontList = shared->showFontList;

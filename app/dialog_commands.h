@@ -44,7 +44,7 @@ struct TDialogHooks {
 // actExtractAsBoxStitchLine (with its "Stretch Compensation" window) in the editor's command
 // table, gives the SVG and DXF export commands their options window and the
 // project's file name, the text tool's actEditFontList, the size commands and "Move or copy to a
-// set distance..." their windows. Call once per session.
+// set distance..." their windows, and "Import SVG File". Call once per session.
 void installDialogCommands(TAppSession& session, TDialogHooks hooks);
 
 }  // namespace hw

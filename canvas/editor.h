@@ -180,6 +180,8 @@ public:
     void addCircleTangentSnapPoints(TPointF from);
     // The readout of one picked shape.
     void reportShape(const THW_Path& shape);
+    // An empty shape in the current line style, without an id yet.
+    std::unique_ptr<THW_Path> newShapeInCurrentStyle() const;
     // End points of selected shapes near a canvas point.
     TEdgeHandles findEdgeHandles(TPointF screen);
     // The control point of a selected, ungrouped curve near a canvas point.

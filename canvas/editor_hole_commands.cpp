@@ -256,8 +256,7 @@ void extractAsBoxStitchLine(TEditor& editor, const TfrmLengthAdjustDialog& dialo
     const float y0 = bounds.Bottom + kStripGap;
 
     editor.deselectAll();
-    auto strip = std::make_unique<THW_Path>(editor.FPallet.currentPaletteIndex(), editor.FPallet.FCurrentColor,
-                                            editor.FPallet.FCurrentThickness, editor.FPallet.FCurrentDash, -1);
+    std::unique_ptr<THW_Path> strip = editor.newShapeInCurrentStyle();
     strip->drawLinePath({static_cast<float>(x0), y0}, {static_cast<float>(x0 + seam.length * f), y0});
     strip->FSelected = true;
     editor.FDocument.addShape(std::move(strip));

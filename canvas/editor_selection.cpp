@@ -184,6 +184,12 @@ void TEditor::addCircleTangentSnapPoints(TPointF from)
     }
 }
 
+std::unique_ptr<THW_Path> TEditor::newShapeInCurrentStyle() const
+{
+    return std::make_unique<THW_Path>(FPallet.currentPaletteIndex(), FPallet.FCurrentColor, FPallet.FCurrentThickness,
+                                      FPallet.FCurrentDash, -1);
+}
+
 void TEditor::reportShape(const THW_Path& shape)
 {
     // "(Sel=n)" counts the shape with the others selected now. FSelectionCount would count the

@@ -64,6 +64,24 @@ THW_Path* TDocumentController::addShape(std::unique_ptr<THW_Path> shape)
     return added;
 }
 
+std::vector<THW_Path*> TDocumentController::addShapes(std::vector<std::unique_ptr<THW_Path>> shapes)
+{
+    std::vector<THW_Path*> added;
+    added.reserve(shapes.size());
+    for (auto& shape : shapes) {
+        if (!shape)
+            continue;
+        if (shape->FID < 0)
+            shape->updateId(newId());
+        added.push_back(shape.get());
+        PathList->add(std::move(shape), FActiveLayer);
+        if (added.back()->FGroupID != 0)
+            invalidateGroup(added.back()->FGroupID);
+    }
+    FIntersections.addIntersectionsOf(added, *PathList);
+    return added;
+}
+
 std::vector<THW_Path*> TDocumentController::selectedShapes() const
 {
     std::vector<THW_Path*> result;

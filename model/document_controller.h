@@ -72,6 +72,8 @@ public:
     // Appends to the active layer and adds its intersections; returns the shape. A shape made
     // without an id (a negative one) gets the next one here.
     THW_Path* addShape(std::unique_ptr<THW_Path> shape);
+    // The same for many shapes at once, their intersections found in one pass.
+    std::vector<THW_Path*> addShapes(std::vector<std::unique_ptr<THW_Path>> shapes);
     // Selected shapes in document order.
     std::vector<THW_Path*> selectedShapes() const;
     void deselectAll();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -83,16 +84,16 @@ TPointF anchorPoint(const THW_Path& s)
     return s.FShapeType == TShapeKind::Hole ? s.FStartPt : s.FCenter;
 }
 
-}  // namespace
-
-std::vector<THW_Path*> findDuplicateShapes(const TShapeList& shapes)
+// Positions of the shapes identical to an earlier one; `shapeAt(i)` gives shape i of `count`.
+template <class ShapeAt>
+std::vector<int> duplicatePositions(int count, const ShapeAt& shapeAt)
 {
     std::unordered_map<Key, std::vector<int>, KeyHash> buckets;
-    std::vector<THW_Path*> duplicates;
+    std::vector<int> duplicates;
     std::vector<Key> probes;
 
-    for (int j = 0; j < shapes.Count(); ++j) {
-        THW_Path* s = shapes[j];
+    for (int j = 0; j < count; ++j) {
+        const THW_Path* s = shapeAt(j);
         probes.clear();
         Key own;
         switch (s->FShapeType) {
@@ -131,7 +132,7 @@ std::vector<THW_Path*> findDuplicateShapes(const TShapeList& shapes)
             if (found == buckets.end())
                 continue;
             for (int i : found->second) {
-                const THW_Path* earlier = shapes[i];
+                const THW_Path* earlier = shapeAt(i);
                 if (s->FMandalaID != 0 && earlier->FMandalaID == s->FMandalaID)
                     continue;
                 if (s->isIdentical(*earlier)) {
@@ -143,10 +144,30 @@ std::vector<THW_Path*> findDuplicateShapes(const TShapeList& shapes)
                 break;
         }
         if (duplicate)
-            duplicates.push_back(s);
+            duplicates.push_back(j);
         buckets[own].push_back(j);
     }
     return duplicates;
+}
+
+}  // namespace
+
+std::vector<THW_Path*> findDuplicateShapes(const TShapeList& shapes)
+{
+    std::vector<THW_Path*> duplicates;
+    for (int i : duplicatePositions(shapes.Count(), [&shapes](int i) { return shapes[i]; }))
+        duplicates.push_back(shapes[i]);
+    return duplicates;
+}
+
+int dropIdenticalShapes(std::vector<std::unique_ptr<THW_Path>>& shapes)
+{
+    const std::vector<int> duplicates =
+        duplicatePositions(static_cast<int>(shapes.size()), [&shapes](int i) { return shapes[size_t(i)].get(); });
+    for (int i : duplicates)
+        shapes[size_t(i)].reset();
+    std::erase(shapes, nullptr);
+    return static_cast<int>(duplicates.size());
 }
 
 int countDuplicateUnits(const std::vector<THW_Path*>& duplicates)

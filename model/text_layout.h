@@ -33,4 +33,11 @@ public:
     virtual std::vector<std::string> fontFamilies() const { return {}; }
 };
 
+// Without a platform layout a text keeps its values and has no outline.
+class TNoGlyphs final : public TextLayout {
+public:
+    TextExtent measure(std::string_view, std::string_view, float) const override { return {}; }
+    TPathData outline(std::string_view, std::string_view, float) const override { return {}; }
+};
+
 }  // namespace hw

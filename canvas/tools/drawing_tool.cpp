@@ -92,9 +92,7 @@ const std::vector<TPointF>& TDrawingTool::points() const
 
 std::unique_ptr<THW_Path> TDrawingTool::newShape() const
 {
-    const TLinePalette& pal = editor_.FPallet;
-    return std::make_unique<THW_Path>(pal.currentPaletteIndex(), pal.FCurrentColor, pal.FCurrentThickness,
-                                      pal.FCurrentDash, -1);
+    return editor_.newShapeInCurrentStyle();
 }
 
 void TDrawingTool::addFigure(std::vector<std::unique_ptr<THW_Path>> shapes)

@@ -35,13 +35,6 @@ bool isTextBox(const std::string& name)
     return false;
 }
 
-// Without a platform layout a text keeps its values and has no outline.
-class TNoGlyphs final : public TextLayout {
-public:
-    TextExtent measure(std::string_view, std::string_view, float) const override { return {}; }
-    TPathData outline(std::string_view, std::string_view, float) const override { return {}; }
-};
-
 void buildText(THW_Path& s, TPointF at, const TControls& c, const TextLayout* layout)
 {
     static const TNoGlyphs noGlyphs;

@@ -1,0 +1,160 @@
+#include "app/svg_import_command.h"
+
+#include <cmath>
+
+#include "app/app_session.h"
+#include "canvas/editor.h"
+#include "canvas/shape_transforms.h"
+#include "canvas/view.h"
+#include "common/dialogs.h"
+#include "common/number_format.h"
+#include "exchange/svg_import.h"
+#include "model/duplicate_shapes.h"
+#include "model/hw_path.h"
+
+namespace hw {
+
+namespace {
+
+// Beyond this distance from the origin (ten kilometres) a number in a drawing is a mistake, and
+// single-precision coordinates would no longer hold a tenth of a millimetre anyway.
+constexpr double kFarthestMillimetres = 1e7;
+
+bool allWithinRange(const std::vector<std::unique_ptr<THW_Path>>& shapes)
+{
+    for (const auto& s : shapes)
+        if (!shapeWithinRange(*s, kFarthestMillimetres))
+            return false;
+    return true;
+}
+
+std::vector<THW_Path*> pointersTo(const std::vector<std::unique_ptr<THW_Path>>& shapes)
+{
+    std::vector<THW_Path*> list;
+    list.reserve(shapes.size());
+    for (const auto& s : shapes)
+        list.push_back(s.get());
+    return list;
+}
+
+// Clears the busy cursor however the import ends.
+class BusyWhile {
+public:
+    explicit BusyWhile(TAppSession& session) : session_(session) { session_.setBusy(true); }
+    ~BusyWhile() { session_.setBusy(false); }
+    BusyWhile(const BusyWhile&) = delete;
+    BusyWhile& operator=(const BusyWhile&) = delete;
+
+private:
+    TAppSession& session_;
+};
+
+// The width the user wants, in millimetres; nothing when the prompt was cancelled.
+std::optional<double> askImportWidth(TEditor& editor, double proposed)
+{
+    const std::string text = formatGeneral15(proposed);
+    while (true) {
+        const std::optional<std::string> reply =
+            editor.dialogs().inputBox(editor.translate("asksize"), editor.translate("asksizebody"), text);
+        if (!reply)
+            return std::nullopt;
+        const double w = parseFirstNumber(*reply);
+        if (w > 0)
+            return w;
+    }
+}
+
+}  // namespace
+
+bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool split)
+{
+    TEditor& editor = session.editor();
+    TDialogs& dialogs = editor.dialogs();
+
+    Result<std::vector<std::unique_ptr<THW_Path>>> read = Failure{};
+    {
+        BusyWhile busy(session);
+        Result<std::string> text = readSvgFile(file);
+        if (!text) {
+            dialogs.showMessage(text.error());
+            return false;
+        }
+        TSvgImportOptions options;
+        options.split = split;
+        options.newShape = [&editor] { return editor.newShapeInCurrentStyle(); };
+        options.nextId = [&editor] { return editor.FDocument.newId(); };
+        options.textLayout = editor.textLayout();
+        if (editor.controls.has("cmbFontNames"))
+            options.fontFamily = editor.controls.text("cmbFontNames");
+        options.warn = [&dialogs](const std::string& warning) { dialogs.showMessage(warning); };
+        read = svgToShapes(std::move(*text), options);
+    }
+    if (!read) {
+        dialogs.showMessage(read.error());
+        return false;
+    }
+    std::vector<std::unique_ptr<THW_Path>> shapes = std::move(*read);
+    if (shapes.empty()) {
+        dialogs.showMessage(editor.translate("Nothing2Import"));
+        return false;
+    }
+    const std::string outOfRange = "The drawing holds coordinates too far from its origin to be imported.";
+    if (!allWithinRange(shapes)) {
+        dialogs.showMessage(outOfRange);
+        return false;
+    }
+
+    // A drawing without width (only vertical lines) cannot be sized by it: it comes in as drawn.
+    const std::vector<THW_Path*> list = pointersTo(shapes);
+    const TRectF bounds = shapesBounds(list).value_or(TRectF());
+    const double w0 = double(bounds.Right) - bounds.Left;
+    if (w0 > 0) {
+        const std::optional<double> w = askImportWidth(editor, w0);
+        if (!w)
+            return false;
+        if (const double ratio = *w / w0; ratio != 1) {
+            const TPointF centre = list.size() == 1 && list.front()->FShapeType == TShapeKind::Other
+                                       ? list.front()->FCenter
+                                       : bounds.center();
+            const auto f = static_cast<float>(ratio);
+            for (THW_Path* s : list)
+                scaleShape(*s, centre, f, f, false);
+            if (!allWithinRange(shapes)) {
+                dialogs.showMessage(outOfRange);
+                return false;
+            }
+        }
+    }
+
+    dropIdenticalShapes(shapes);
+    editor.deselectAll();
+    for (const auto& s : shapes)
+        s->FSelected = true;
+    editor.FDocument.addShapes(std::move(shapes));
+    editor.updateSelectionBounds();
+    editor.refreshSelectionState();
+    editor.actResetViewExecute();
+    editor.requestRepaint();
+    editor.commit();
+    return true;
+}
+
+void actImportSVGExecute(TAppSession& session)
+{
+    TEditor& editor = session.editor();
+    TDialogs& dialogs = editor.dialogs();
+    const std::optional<std::string> file =
+        dialogs.openFile(editor.translate("actImportSVG"), "SVG File|*.svg;*.SVG;*.svgz;*.SVGZ");
+    if (!file || file->empty())
+        return;
+    const bool split = dialogs.askYesNo(editor.translate("ImportSVGAsIs")) == TDialogResult::Yes;
+    importSvgFile(session, *file, split);
+}
+
+void installSvgImport(TAppSession& session)
+{
+    TAppSession* s = &session;
+    session.editor().commands.add("actImportSVG", nullptr, [s] { actImportSVGExecute(*s); });
+}
+
+}  // namespace hw

@@ -1,0 +1,619 @@
+#include "exchange/svg_import.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <numbers>
+#include <system_error>
+
+#include <pugixml.hpp>
+
+#include "model/hw_path.h"
+#include "model/text_layout.h"
+
+namespace hw {
+
+namespace {
+
+// --- regular expressions ---
+
+// A compiled pattern, matched against whole strings or searched in them.
+class Regex {
+public:
+    explicit Regex(const char* pattern)
+    {
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, 0, &error, &offset,
+                              nullptr);
+        if (code_)
+            pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE);  // an interpreter run is only slower
+    }
+    ~Regex() { pcre2_code_free(code_); }
+    Regex(const Regex&) = delete;
+    Regex& operator=(const Regex&) = delete;
+
+    // The captured groups (group 0 the whole match) of the first match, or nothing. `whole`
+    // asks for the match to span the entire text.
+    std::optional<std::vector<std::string_view>> match(std::string_view text, bool whole) const
+    {
+        if (!code_)
+            return std::nullopt;
+        pcre2_match_data* data = pcre2_match_data_create_from_pattern(code_, nullptr);
+        const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0,
+                                   whole ? PCRE2_ANCHORED | PCRE2_ENDANCHORED : 0, data, nullptr);
+        std::optional<std::vector<std::string_view>> groups;
+        if (rc > 0) {
+            const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
+            groups.emplace();
+            for (int i = 0; i < rc; ++i)
+                groups->push_back(ovector[2 * i] == PCRE2_UNSET
+                                      ? std::string_view()
+                                      : text.substr(ovector[2 * i], ovector[2 * i + 1] - ovector[2 * i]));
+        }
+        pcre2_match_data_free(data);
+        return groups;
+    }
+
+private:
+    pcre2_code* code_ = nullptr;
+};
+
+// A number of a transform: no leading '+', no leading '.'.
+#define HW_SVG_NUMBER "(-?[0-9]+(?:\\.[0-9]+)?(?:[eE][-+]?[0-9]+)?)"
+
+const Regex& firstNumberPattern()
+{
+    static const Regex r("[-+]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][-+]?[0-9]+)?");
+    return r;
+}
+
+struct TransformForm {
+    enum Kind { Matrix, Translate, Scale, Skew } kind;
+    Regex regex;
+};
+
+const std::array<TransformForm, 5>& transformForms()
+{
+    static const std::array<TransformForm, 5> forms{{
+        {TransformForm::Matrix, Regex("matrix\\(" HW_SVG_NUMBER ",\\s*" HW_SVG_NUMBER ",\\s*" HW_SVG_NUMBER
+                                      ",\\s*" HW_SVG_NUMBER ",\\s*" HW_SVG_NUMBER ",\\s*" HW_SVG_NUMBER "\\)")},
+        {TransformForm::Matrix, Regex("matrix\\(" HW_SVG_NUMBER "\\s+" HW_SVG_NUMBER "\\s+" HW_SVG_NUMBER
+                                      "\\s+" HW_SVG_NUMBER "\\s+" HW_SVG_NUMBER "\\s+" HW_SVG_NUMBER "\\)")},
+        {TransformForm::Translate, Regex("translate\\(" HW_SVG_NUMBER ",\\s*" HW_SVG_NUMBER "\\)")},
+        {TransformForm::Scale, Regex("scale\\(" HW_SVG_NUMBER ",\\s*" HW_SVG_NUMBER "\\)")},
+        {TransformForm::Skew, Regex("skew([A-Za-z0-9_])\\(" HW_SVG_NUMBER "\\)")},
+    }};
+    return forms;
+}
+
+#undef HW_SVG_NUMBER
+
+// --- numbers ---
+
+std::optional<double> readNumber(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// The number a list of numbers starts with at `pos`, moving `pos` past it; SVG lists separate
+// numbers by white space, commas or nothing at all before a sign.
+std::optional<double> nextListNumber(std::string_view text, size_t& pos)
+{
+    while (pos < text.size() && (isSpace(text[pos]) || text[pos] == ','))
+        ++pos;
+    size_t start = pos;
+    if (start < text.size() && text[start] == '+')
+        ++start;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data() + start, text.data() + text.size(), v);
+    if (ec != std::errc() || end == text.data() + start || !std::isfinite(v))
+        return std::nullopt;
+    // from_chars also reads "inf" and "nan", which isfinite has turned away above.
+    pos = static_cast<size_t>(end - text.data());
+    return v;
+}
+
+// A length attribute: its leading number, or `fallback` when missing or unreadable.
+double attributeNumber(pugi::xml_node node, const char* name, double fallback)
+{
+    const pugi::xml_attribute a = node.attribute(name);
+    if (!a)
+        return fallback;
+    const std::string_view text = a.value();
+    size_t pos = 0;
+    while (pos < text.size() && isSpace(text[pos]))
+        ++pos;
+    if (pos < text.size() && text[pos] == ',')
+        return fallback;
+    const std::optional<double> v = nextListNumber(text, pos);
+    return v ? *v : fallback;
+}
+
+// Millimetres per unit of a length's unit; nothing for a unit that says nothing about size
+// (a percentage, em) or is unknown. A number without a unit counts as millimetres.
+std::optional<double> millimetresPerUnit(std::string_view length)
+{
+    size_t end = length.size();
+    while (end > 0 && isSpace(length[end - 1]))
+        --end;
+    size_t start = end;
+    while (start > 0 && (std::isalpha(static_cast<unsigned char>(length[start - 1])) || length[start - 1] == '%'))
+        --start;
+    std::string unit(length.substr(start, end - start));
+    std::transform(unit.begin(), unit.end(), unit.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (unit.empty() || unit == "mm")
+        return 1.0;
+    if (unit == "cm")
+        return 10.0;
+    if (unit == "in")
+        return 25.4;
+    if (unit == "px")
+        return 25.4 / 96;
+    if (unit == "pt")
+        return 25.4 / 72;
+    if (unit == "pc")
+        return 25.4 / 6;
+    if (unit == "q")
+        return 0.25;
+    return std::nullopt;
+}
+
+// --- the walk ---
+
+std::string lineAndColumn(std::string_view text, std::ptrdiff_t offset)
+{
+    const size_t at = std::min(static_cast<size_t>(std::max<std::ptrdiff_t>(offset, 0)), text.size());
+    const std::string_view before = text.substr(0, at);
+    const size_t line = static_cast<size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+    const size_t lineStart = before.rfind('\n');
+    const size_t column = lineStart == std::string_view::npos ? at + 1 : at - lineStart;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The text of an element and of every element inside it, without leading and trailing space.
+std::string textContent(pugi::xml_node element)
+{
+    std::string text;
+    pugi::xml_node n = element.first_child();
+    while (n) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            text += n.value();
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n != element && !n.next_sibling())
+            n = n.parent();
+        if (n == element)
+            break;
+        n = n.next_sibling();
+    }
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+TPathData pointsOutline(pugi::xml_node element, bool closed)
+{
+    const std::string_view text = element.attribute("points").value();
+    TPathData path;
+    size_t pos = 0;
+    std::optional<TPointF> first;
+    while (true) {
+        const std::optional<double> x = nextListNumber(text, pos);
+        const std::optional<double> y = x ? nextListNumber(text, pos) : std::nullopt;
+        if (!y)
+            break;  // the list ends, or is unreadable from here on, as a browser draws it
+        const TPointF p(static_cast<float>(*x), static_cast<float>(*y));
+        if (!first) {
+            path.MoveTo(p);
+            first = p;
+        } else {
+            path.LineTo(p);
+        }
+    }
+    if (closed && path.Count() > 1)
+        path.LineTo(*first);
+    return path;
+}
+
+bool drawsSomething(const TPathData& path)
+{
+    return std::any_of(path.points().begin(), path.points().end(), [](const TPathPoint& p) {
+        return p.Kind == TPathPointKind::LineTo || p.Kind == TPathPointKind::CurveTo;
+    });
+}
+
+class SvgWalker {
+public:
+    SvgWalker(const TSvgImportOptions& options, std::string_view source, double k)
+        : options_(options), source_(source), k_(k)
+    {
+    }
+
+    Status walkChildrenOf(pugi::xml_node root)
+    {
+        for (pugi::xml_node child = firstElement(root.first_child()); child;
+             child = firstElement(child.next_sibling())) {
+            if (Status s = walk(child, options_.nextId()); !s)
+                return s;
+        }
+        return {};
+    }
+
+    std::vector<std::unique_ptr<THW_Path>>& shapes() { return shapes_; }
+
+    // The outlines turned into shapes after the circles and texts, as asked.
+    void buildOutlineShapes()
+    {
+        for (Outline& o : outlines_) {
+            if (options_.split) {
+                splitPathIntoShapes(o.path, shapes_, 1, o.group, options_.newShape);
+            } else {
+                std::unique_ptr<THW_Path> shape = options_.newShape();
+                shape->FShapeType = TShapeKind::Other;
+                shape->FData = std::move(o.path);
+                shape->FGroupID = o.group;
+                shape->GetCenter();
+                shapes_.push_back(std::move(shape));
+            }
+        }
+        outlines_.clear();
+    }
+
+private:
+    struct Frame {
+        pugi::xml_node element;
+        pugi::xml_node child;  // the next child to walk
+        int childGroup = 0;
+        bool pushed = false;
+    };
+    struct Outline {
+        TPathData path;
+        int group = 0;
+    };
+
+    static pugi::xml_node firstElement(pugi::xml_node n)
+    {
+        while (n && n.type() != pugi::node_element)
+            n = n.next_sibling();
+        return n;
+    }
+
+    // Depth first without recursion: a file may nest elements as deep as it likes.
+    Status walk(pugi::xml_node top, int group)
+    {
+        std::vector<Frame> stack;
+        if (Status s = enter(top, group, stack); !s)
+            return s;
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            const pugi::xml_node child = frame.child;
+            if (!child) {
+                if (frame.pushed)
+                    matrices_.pop_back();
+                stack.pop_back();
+                continue;
+            }
+            frame.child = firstElement(child.next_sibling());
+            if (Status s = enter(child, frame.childGroup, stack); !s)
+                return s;
+        }
+        return {};
+    }
+
+    Status enter(pugi::xml_node element, int group, std::vector<Frame>& stack)
+    {
+        bool pushed = false;
+        if (const pugi::xml_attribute t = element.attribute("transform")) {
+            const std::optional<TMatrix> m = parseSvgTransform(t.value());
+            if (!m && options_.warn)
+                options_.warn(std::string("Warning: Invalid transform string format: ") + t.value());
+            // Inner transforms apply first.
+            matrices_.push_back(m.value_or(TMatrix::identity()) * current());
+            pushed = true;
+        }
+        if (Status s = geometryOf(element, group); !s)
+            return s;
+        stack.push_back({element, firstElement(element.first_child()), options_.nextId(), pushed});
+        return {};
+    }
+
+    // The file's user units to document millimetres.
+    TMatrix current() const { return matrices_.empty() ? TMatrix::identity() : matrices_.back(); }
+    TMatrix toDocument() const { return current() * TMatrix::scaling(k_, k_); }
+
+    Status geometryOf(pugi::xml_node e, int group)
+    {
+        const std::string_view name = e.name();
+        TPathData path;
+        if (name == "path") {
+            const pugi::xml_attribute d = e.attribute("d");
+            if (!d)
+                return {};
+            std::string error;
+            std::optional<TPathData> parsed = TPathData::Parse(d.value(), &error);
+            if (!parsed)
+                return Failure{"The path data of the <path> element at " + lineAndColumn(source_, e.offset_debug()) +
+                               " cannot be read: " + error + "."};
+            path = std::move(*parsed);
+        } else if (name == "line") {
+            path.MoveTo(point(attributeNumber(e, "x1", 0), attributeNumber(e, "y1", 0)));
+            path.LineTo(point(attributeNumber(e, "x2", 0), attributeNumber(e, "y2", 0)));
+        } else if (name == "rect") {
+            const double x = attributeNumber(e, "x", 0);
+            const double y = attributeNumber(e, "y", 0);
+            const double w = attributeNumber(e, "width", 0);
+            const double h = attributeNumber(e, "height", 0);
+            if (!(w > 0 && h > 0))
+                return {};  // drawn by nobody
+            path.MoveTo(point(x, y));
+            path.LineTo(point(x + w, y));
+            path.LineTo(point(x + w, y + h));
+            path.LineTo(point(x, y + h));
+            path.LineTo(point(x, y));
+        } else if (name == "polygon" || name == "polyline") {
+            path = pointsOutline(e, name == "polygon");
+        } else if (name == "circle" || name == "ellipse") {
+            const double rx = name == "circle" ? attributeNumber(e, "r", 1) : attributeNumber(e, "rx", 0);
+            const double ry = name == "circle" ? rx : attributeNumber(e, "ry", 0);
+            addEllipse(point(attributeNumber(e, "cx", 0), attributeNumber(e, "cy", 0)), rx, ry, group);
+            return {};
+        } else if (name == "text") {
+            addText(e, group);
+            return {};
+        } else {
+            return {};
+        }
+        if (!drawsSomething(path))
+            return {};
+        path.ApplyMatrix(toDocument());
+        outlines_.push_back({std::move(path), group});
+        return {};
+    }
+
+    static TPointF point(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+
+    void addEllipse(TPointF centre, double rx, double ry, int group)
+    {
+        if (!(rx > 0 && ry > 0))
+            return;  // drawn by nobody
+        const TMatrix m = toDocument();
+        if (m.m12 == 0 && m.m21 == 0) {
+            std::unique_ptr<THW_Path> shape = options_.newShape();
+            shape->drawEllipsePath(m.map(centre), static_cast<float>(2 * rx * std::fabs(m.m11)),
+                                   static_cast<float>(2 * ry * std::fabs(m.m22)));
+            shape->FGroupID = group;
+            shapes_.push_back(std::move(shape));
+            return;
+        }
+        // Turned or sheared, it is no longer an upright ellipse: its outline goes with the others.
+        TPathData path;
+        path.AddEllipse(TRectF(static_cast<float>(centre.x - rx), static_cast<float>(centre.y - ry),
+                               static_cast<float>(centre.x + rx), static_cast<float>(centre.y + ry)));
+        path.ApplyMatrix(m);
+        outlines_.push_back({std::move(path), group});
+    }
+
+    void addText(pugi::xml_node e, int group)
+    {
+        const std::string text = textContent(e);
+        if (text.empty())
+            return;
+        static const TNoGlyphs noGlyphs;
+        const TPointF start = toDocument().map(point(attributeNumber(e, "x", 0), attributeNumber(e, "y", 0)));
+        std::unique_ptr<THW_Path> shape = options_.newShape();
+        shape->drawTextPath(options_.textLayout ? *options_.textLayout : noGlyphs, text, start, 10, 0,
+                            options_.fontFamily, 0, 1);
+        shape->FStartPt = start;
+        shape->FGroupID = group;
+        shapes_.push_back(std::move(shape));
+    }
+
+    const TSvgImportOptions& options_;
+    std::string_view source_;
+    double k_;
+    std::vector<TMatrix> matrices_;  // each already combined with the ones around it
+    std::vector<Outline> outlines_;
+    std::vector<std::unique_ptr<THW_Path>> shapes_;
+};
+
+// Millimetres per user unit from the root's width and viewBox; 1 when they do not say.
+Result<double> documentScale(pugi::xml_node root)
+{
+    if (std::strcmp(root.name(), "svg") != 0)
+        return 1.0;
+    const std::string width = root.attribute("width").value();
+    const pugi::xml_attribute viewBox = root.attribute("viewBox");
+    if (!viewBox)
+        return 1.0;
+    const std::string_view box = viewBox.value();
+    std::vector<std::string_view> items;
+    size_t pos = 0;
+    while (pos < box.size()) {
+        while (pos < box.size() && (isSpace(box[pos]) || box[pos] == ','))
+            ++pos;
+        const size_t start = pos;
+        while (pos < box.size() && !isSpace(box[pos]) && box[pos] != ',')
+            ++pos;
+        if (pos > start)
+            items.push_back(box.substr(start, pos - start));
+    }
+    const std::optional<double> boxWidth = items.size() >= 3 ? readNumber(items[2]) : std::nullopt;
+    if (!boxWidth)
+        return Failure{"The viewBox \"" + std::string(box) + "\" of the drawing has no width."};
+    if (width.empty())
+        return 1.0;
+    if (*boxWidth <= 0)
+        return Failure{"The viewBox \"" + std::string(box) + "\" of the drawing has no positive width."};
+    const std::optional<double> perUnit = millimetresPerUnit(width);
+    if (!perUnit)
+        return 1.0;  // a size relative to the window: the user units are taken as millimetres
+    const double w = parseFirstNumber(width);
+    if (!(w > 0))
+        return Failure{"The drawing's width \"" + width + "\" is not a positive length."};
+    return w * *perUnit / *boxWidth;
+}
+
+Result<std::string> gunzip(const std::string& packed)
+{
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
+        return Failure{"The compressed file cannot be unpacked."};
+    std::string out;
+    std::array<char, 1 << 16> chunk{};
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    z.avail_in = static_cast<uInt>(packed.size());
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        z.next_out = reinterpret_cast<Bytef*>(chunk.data());
+        z.avail_out = static_cast<uInt>(chunk.size());
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) {
+            inflateEnd(&z);
+            return Failure{"The compressed file is damaged and cannot be unpacked."};
+        }
+        out.append(chunk.data(), chunk.size() - z.avail_out);
+        if (out.size() > kMaxSvgBytes) {
+            inflateEnd(&z);
+            return Failure{"The unpacked drawing is larger than 256 MB and cannot be imported."};
+        }
+        if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0) {
+            inflateEnd(&z);
+            return Failure{"The compressed file ends early and cannot be unpacked."};
+        }
+    }
+    inflateEnd(&z);
+    return out;
+}
+
+}  // namespace
+
+double parseFirstNumber(std::string_view text)
+{
+    const auto groups = firstNumberPattern().match(text, false);
+    if (!groups)
+        return 0;
+    const std::optional<double> v = readNumber((*groups)[0]);
+    return v.value_or(0);
+}
+
+std::optional<TMatrix> parseSvgTransform(std::string_view text)
+{
+    for (const TransformForm& form : transformForms()) {
+        const auto g = form.regex.match(text, true);
+        if (!g)
+            continue;
+        const auto n = [&g](size_t i) { return readNumber((*g)[i]); };
+        TMatrix m;
+        switch (form.kind) {
+        case TransformForm::Matrix: {
+            std::array<double, 6> v{};
+            for (size_t i = 0; i < 6; ++i) {
+                const std::optional<double> x = n(i + 1);
+                if (!x)
+                    return std::nullopt;
+                v[i] = *x;
+            }
+            m.m11 = v[0], m.m12 = v[1], m.m21 = v[2], m.m22 = v[3], m.m31 = v[4], m.m32 = v[5];
+            return m;
+        }
+        case TransformForm::Translate:
+        case TransformForm::Scale: {
+            const std::optional<double> a = n(1);
+            const std::optional<double> b = n(2);
+            if (!a || !b)
+                return std::nullopt;
+            return form.kind == TransformForm::Translate ? TMatrix::translation(*a, *b) : TMatrix::scaling(*a, *b);
+        }
+        case TransformForm::Skew: {
+            const std::optional<double> degrees = n(2);
+            if (!degrees)
+                return std::nullopt;
+            const double t = std::tan(*degrees * std::numbers::pi / 180);
+            if (!std::isfinite(t))
+                return std::nullopt;
+            if ((*g)[1] == "x" || (*g)[1] == "X")
+                m.m21 = t;
+            else
+                m.m12 = t;
+            return m;
+        }
+        }
+    }
+    return std::nullopt;
+}
+
+Result<std::string> readSvgFile(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec)
+        return Failure{"The file " + file.string() + " cannot be read: " + ec.message() + "."};
+    if (size > kMaxSvgBytes)
+        return Failure{"The file " + file.string() + " is larger than 256 MB and cannot be imported."};
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size)))
+        return Failure{"The file " + file.string() + " cannot be read."};
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1f && static_cast<unsigned char>(bytes[1]) == 0x8b)
+        return gunzip(bytes);
+    return bytes;
+}
+
+Result<std::vector<std::unique_ptr<THW_Path>>> svgToShapes(std::string text, const TSvgImportOptions& options)
+{
+    pugi::xml_document doc;
+    // Only the five predefined entities and character references are expanded; a DOCTYPE is
+    // skipped, so entity bombs and external entities never come into play.
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default);
+    if (!parsed)
+        return Failure{std::string("The file is not well-formed XML: ") + parsed.description() + " at " +
+                       lineAndColumn(text, parsed.offset) + "."};
+    const pugi::xml_node root = doc.document_element();
+    if (!root)
+        return Failure{"The file holds no drawing."};
+    const Result<double> k = documentScale(root);
+    if (!k)
+        return Failure{k.error()};
+
+    SvgWalker walker(options, text, *k);
+    if (Status s = walker.walkChildrenOf(root); !s)
+        return Failure{s.error()};
+    doc.reset();
+    text = std::string();
+    walker.buildOutlineShapes();
+    return std::move(walker.shapes());
+}
+
+bool shapeWithinRange(const THW_Path& shape, double limit)
+{
+    const auto within = [limit](TPointF p) { return std::fabs(p.x) <= limit && std::fabs(p.y) <= limit; };
+    for (const TPathPoint& p : shape.FData.points())
+        if (!within(p.Point))
+            return false;
+    return within(shape.FStartPt) && within(shape.FEndPt) && within(shape.FCenter) && within(shape.FBezierCp1) &&
+           within(shape.FBezierCp2) && std::fabs(shape.FWidth) <= limit && std::fabs(shape.FHeight) <= limit;
+}
+
+}  // namespace hw
