@@ -115,8 +115,8 @@ struct ImportCase {
     const char* name;
     std::string svg;
     bool split;
-    std::vector<std::string> widths;  // replies to the width prompt
-    std::vector<std::string> shapes;  // the saved project
+    std::vector<std::string> widths; // replies to the width prompt
+    std::vector<std::string> shapes; // the saved project
     std::vector<std::string> messages = {};
 };
 
@@ -125,46 +125,89 @@ TEST_F(SvgImportScript, ShapesAsTheDrawingAndTheRepliesSay)
     const std::string warning = "Warning: Invalid transform string format: ";
     const ImportCase cases[] = {
         {"path in a translated group, width as proposed",
-         inSvg(R"svg(<g transform="translate(10,20)"><path d="M0,0 L10,0"/></g>)svg"), false, {"10"},
+         inSvg(R"svg(<g transform="translate(10,20)"><path d="M0,0 L10,0"/></g>)svg"),
+         false,
+         {"10"},
          {"OTHER M10,20 L20,20"}},
-        {"closed path split: two lines", inSvg(R"svg(<path d="M0,0 L10,0 L10,10 Z"/>)svg"), true, {"10"},
+        {"closed path split: two lines",
+         inSvg(R"svg(<path d="M0,0 L10,0 L10,10 Z"/>)svg"),
+         true,
+         {"10"},
          {"LINE 0,0 10,0", "LINE 10,0 10,10"}},
-        {"closed path whole keeps its Close", inSvg(R"svg(<path d="M0,0 L10,0 L10,10 Z"/>)svg"), false, {"10"},
+        {"closed path whole keeps its Close",
+         inSvg(R"svg(<path d="M0,0 L10,0 L10,10 Z"/>)svg"),
+         false,
+         {"10"},
          {"OTHER M0,0 L10,0 L10,10 Z"}},
         {"rect split: four lines, the last back to (x, y)",
-         inSvg(R"svg(<rect x="2" y="3" width="10" height="5"/>)svg"), true, {"10"},
+         inSvg(R"svg(<rect x="2" y="3" width="10" height="5"/>)svg"),
+         true,
+         {"10"},
          {"LINE 2,3 12,3", "LINE 12,3 12,8", "LINE 12,8 2,8", "LINE 2,8 2,3"}},
-        {"polygon: three segments", inSvg(R"svg(<polygon points="0,0 10,0 10,10"/>)svg"), true, {"10"},
+        {"polygon: three segments",
+         inSvg(R"svg(<polygon points="0,0 10,0 10,10"/>)svg"),
+         true,
+         {"10"},
          {"LINE 0,0 10,0", "LINE 10,0 10,10", "LINE 10,10 0,0"}},
-        {"polyline: two segments", inSvg(R"svg(<polyline points="0,0 10,0 10,10"/>)svg"), true, {"10"},
+        {"polyline: two segments",
+         inSvg(R"svg(<polyline points="0,0 10,0 10,10"/>)svg"),
+         true,
+         {"10"},
          {"LINE 0,0 10,0", "LINE 10,0 10,10"}},
-        {"a curve", inSvg(R"svg(<path d="M0,0 C0,10 10,10 10,0"/>)svg"), true, {"10"},
-         {"BEZIER 0,0 0,10 10,10 10,0"}},
+        {"a curve", inSvg(R"svg(<path d="M0,0 C0,10 10,10 10,0"/>)svg"), true, {"10"}, {"BEZIER 0,0 0,10 10,10 10,0"}},
         {"rotate: warned once per element, imported as drawn",
          inSvg(R"svg(<line transform="rotate(90)" x2="10"/><line transform="rotate(90)" y1="2" x2="10" y2="2"/>)svg"),
-         true, {"10"}, {"LINE 0,0 10,0", "LINE 0,2 10,2"}, {warning + "rotate(90)", warning + "rotate(90)"}},
+         true,
+         {"10"},
+         {"LINE 0,0 10,0", "LINE 0,2 10,2"},
+         {warning + "rotate(90)", warning + "rotate(90)"}},
         {"one-value translate on a group: one warning",
-         inSvg(R"svg(<g transform="translate(5)"><line x2="10"/><line y1="2" x2="10" y2="2"/></g>)svg"), true,
-         {"10"}, {"LINE 0,0 10,0", "LINE 0,2 10,2"}, {warning + "translate(5)"}},
-        {"path inside defs", inSvg(R"svg(<defs><path d="M1,1 L11,1"/></defs>)svg"), true, {"10"},
-         {"LINE 1,1 11,1"}},
-        {"two identical lines leave one", inSvg(R"svg(<line x2="10"/><line x2="10"/>)svg"), true, {"10"},
+         inSvg(R"svg(<g transform="translate(5)"><line x2="10"/><line y1="2" x2="10" y2="2"/></g>)svg"),
+         true,
+         {"10"},
+         {"LINE 0,0 10,0", "LINE 0,2 10,2"},
+         {warning + "translate(5)"}},
+        {"path inside defs", inSvg(R"svg(<defs><path d="M1,1 L11,1"/></defs>)svg"), true, {"10"}, {"LINE 1,1 11,1"}},
+        {"two identical lines leave one",
+         inSvg(R"svg(<line x2="10"/><line x2="10"/>)svg"),
+         true,
+         {"10"},
          {"LINE 0,0 10,0"}},
-        {"two identical outlines leave one", inSvg(R"svg(<path d="M0,0 L10,0"/><path d="M0,0 L10,0"/>)svg"),
-         false, {"10"}, {"OTHER M0,0 L10,0"}},
-        {"reply 120mm: scaled about the middle", inSvg(R"svg(<line x2="10"/>)svg"), true, {"120mm"},
+        {"two identical outlines leave one",
+         inSvg(R"svg(<path d="M0,0 L10,0"/><path d="M0,0 L10,0"/>)svg"),
+         false,
+         {"10"},
+         {"OTHER M0,0 L10,0"}},
+        {"reply 120mm: scaled about the middle",
+         inSvg(R"svg(<line x2="10"/>)svg"),
+         true,
+         {"120mm"},
          {"LINE -55,0 65,0"}},
-        {"replies without a positive number ask again", inSvg(R"svg(<line x2="10"/>)svg"), true,
-         {"wide", "-3", "0", "about 20 mm"}, {"LINE -5,0 15,0"}},
+        {"replies without a positive number ask again",
+         inSvg(R"svg(<line x2="10"/>)svg"),
+         true,
+         {"wide", "-3", "0", "about 20 mm"},
+         {"LINE -5,0 15,0"}},
         // Its own centre is the mean of its points, (20/3, 4/3).
-        {"a whole outline alone scales about its own centre", inSvg(R"svg(<path d="M0,0 L10,0 L10,4"/>)svg"),
-         false, {"20"}, {"OTHER M-6.667,-1.333 L13.333,-1.333 L13.333,6.667"}},
-        {"circle scaled with the rest", inSvg(R"svg(<circle cx="5" cy="5" r="5"/><line y1="20" x2="10" y2="20"/>)svg"),
-         true, {"20"}, {"ELLIPSE 5,0 20x20", "LINE -5,30 15,30"}},
+        {"a whole outline alone scales about its own centre",
+         inSvg(R"svg(<path d="M0,0 L10,0 L10,4"/>)svg"),
+         false,
+         {"20"},
+         {"OTHER M-6.667,-1.333 L13.333,-1.333 L13.333,6.667"}},
+        {"circle scaled with the rest",
+         inSvg(R"svg(<circle cx="5" cy="5" r="5"/><line y1="20" x2="10" y2="20"/>)svg"),
+         true,
+         {"20"},
+         {"ELLIPSE 5,0 20x20", "LINE -5,30 15,30"}},
         {"root width 210mm over a viewBox 297 wide",
-         R"svg(<svg width="210mm" viewBox="0 0 297 420"><line x2="297"/><line y2="42"/></svg>)svg", true, {"210"},
+         R"svg(<svg width="210mm" viewBox="0 0 297 420"><line x2="297"/><line y2="42"/></svg>)svg",
+         true,
+         {"210"},
          {"LINE 0,0 210,0", "LINE 0,0 0,29.697"}},
-        {"only vertical lines: no prompt, as drawn", inSvg(R"svg(<line x1="3" x2="3" y2="10"/>)svg"), true, {},
+        {"only vertical lines: no prompt, as drawn",
+         inSvg(R"svg(<line x1="3" x2="3" y2="10"/>)svg"),
+         true,
+         {},
          {"LINE 3,0 3,10"}},
     };
     for (const auto& c : cases) {
@@ -194,7 +237,8 @@ TEST_F(SvgImportScript, GroupsAndIdsDoNotClashWithTheDocument)
     test::add(doc, test::line({0, 50}, {10, 50}, {.id = 40})).FGroupID = 41;
     open();
     const Shapes saved = script->saved(importing(
-        file("a.svg", inSvg(R"svg(<line x2="10"/><g><line y1="2" x2="10" y2="2"/><line y1="4" x2="10" y2="4"/></g>)svg")),
+        file("a.svg",
+             inSvg(R"svg(<line x2="10"/><g><line y1="2" x2="10" y2="2"/><line y1="4" x2="10" y2="4"/></g>)svg")),
         true, {"10"}));
     ASSERT_EQ(saved.size(), 4u);
     std::vector<int> ids;
@@ -214,8 +258,8 @@ TEST_F(SvgImportScript, CrossingsWithTheDocumentAreFound)
     test::add(doc, test::line({0, 50}, {10, 50}, {.id = 1}));
     open();
     ASSERT_EQ(editor().FDocument.FIntersections.Count(), 0);
-    ASSERT_TRUE(script->run(
-        importing(file("a.svg", inSvg(R"svg(<line x1="5" y1="40" x2="5" y2="60"/><line x2="10"/>)svg")), true, {"10"})));
+    ASSERT_TRUE(script->run(importing(
+        file("a.svg", inSvg(R"svg(<line x1="5" y1="40" x2="5" y2="60"/><line x2="10"/>)svg")), true, {"10"})));
     ASSERT_EQ(editor().FDocument.PathList->Count(), 3);
     EXPECT_GE(editor().FDocument.FIntersections.Count(), 1);
 }
@@ -274,9 +318,9 @@ TEST_F(SvgImportScript, CancelledPromptAddsNothing)
 
 struct BadFile {
     const char* name;
-    std::string content;      // empty: the file is made by the test
+    std::string content; // empty: the file is made by the test
     std::vector<std::string> widths;
-    const char* message;      // part of the one message shown
+    const char* message; // part of the one message shown
 };
 
 TEST_F(SvgImportScript, BadFilesChangeNothing)
@@ -293,7 +337,7 @@ TEST_F(SvgImportScript, BadFilesChangeNothing)
         damaged[i] = static_cast<char>(damaged[i] ^ 0x5a);
     const std::string packed = gzipped(good);
     file("big.svg", "<svg>");
-    fs::resize_file(script->temp / "big.svg", std::uintmax_t{256} * 1024 * 1024 + 1);  // sparse
+    fs::resize_file(script->temp / "big.svg", std::uintmax_t{256} * 1024 * 1024 + 1); // sparse
 
     const BadFile cases[] = {
         {"not.svg", "<svg>\n<g>\n<line x2=\"10\"/>\n</svg>", {}, "not well-formed XML"},
@@ -378,18 +422,15 @@ public:
 
 struct DrawingCase {
     const char* file;
-    TRectF bounds;  // millimetres
+    TRectF bounds; // millimetres
 };
 
 TEST(SvgImportDrawings, ComeInAtTheirSizeInMillimetres)
 {
     const DrawingCase cases[] = {
-        {"vector_editor_mm.svg", {30, 40, 80, 70}},
-        {"rect_cm.svg", {10, 10, 60, 40}},
-        {"rect_in.svg", {5.08f, 5.08f, 55.08f, 35.08f}},
-        {"rect_px.svg", {26.4583f, 26.4583f, 76.4583f, 56.4583f}},
-        {"commercial_pt.svg", {10, 10, 60, 40}},
-        {"rect_cm.svgz", {10, 10, 60, 40}},
+        {"vector_editor_mm.svg", {30, 40, 80, 70}},      {"rect_cm.svg", {10, 10, 60, 40}},
+        {"rect_in.svg", {5.08f, 5.08f, 55.08f, 35.08f}}, {"rect_px.svg", {26.4583f, 26.4583f, 76.4583f, 56.4583f}},
+        {"commercial_pt.svg", {10, 10, 60, 40}},         {"rect_cm.svgz", {10, 10, 60, 40}},
     };
     for (const bool split : {false, true}) {
         for (const auto& c : cases) {
@@ -420,5 +461,5 @@ TEST(SvgImportDrawings, ComeInAtTheirSizeInMillimetres)
     }
 }
 
-}  // namespace
-}  // namespace hw
+} // namespace
+} // namespace hw

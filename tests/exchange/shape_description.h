@@ -15,7 +15,7 @@ inline std::string describeNumber(double v)
 {
     double r = std::round(v * 1000) / 1000;
     if (r == 0)
-        r = 0;  // no "-0"
+        r = 0; // no "-0"
     std::ostringstream out;
     out << r;
     return out.str();
@@ -35,8 +35,7 @@ inline std::string describe(const THW_Path& s)
         return "BEZIER " + describePoint(s.FStartPt) + " " + describePoint(s.FBezierCp1) + " " +
                describePoint(s.FBezierCp2) + " " + describePoint(s.FEndPt);
     case TShapeKind::Ellipse:
-        return "ELLIPSE " + describePoint(s.FCenter) + " " + describeNumber(s.FWidth) + "x" +
-               describeNumber(s.FHeight);
+        return "ELLIPSE " + describePoint(s.FCenter) + " " + describeNumber(s.FWidth) + "x" + describeNumber(s.FHeight);
     case TShapeKind::Text:
         return "TEXT '" + s.FText + "' " + describePoint(s.FStartPt) + " " + describeNumber(s.FFontSize) + " " +
                s.FFontFamily;
@@ -65,4 +64,4 @@ inline std::string describe(const THW_Path& s)
     }
 }
 
-}  // namespace hw::test
+} // namespace hw::test

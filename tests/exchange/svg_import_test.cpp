@@ -40,10 +40,9 @@ TEST(SvgImportNumbers, FirstNumberOfTheText)
         const char* text;
         double expected;
     } cases[] = {
-        {"210mm", 210},   {"8.5in", 8.5},     {"  12.25 px", 12.25}, {"-3.5e2px", -350}, {"+4cm", 4},
-        {".5", 0.5},      {"5.", 5},          {"1.2.3", 1.2},        {"width: 7", 7},    {"1e", 1},
-        {"2E+1", 20},     {"abc", 0},         {"", 0},               {"-", 0},           {"1e400", 0},
-        {"mm 3 4", 3},
+        {"210mm", 210}, {"8.5in", 8.5}, {"  12.25 px", 12.25}, {"-3.5e2px", -350}, {"+4cm", 4},  {".5", 0.5},
+        {"5.", 5},      {"1.2.3", 1.2}, {"width: 7", 7},       {"1e", 1},          {"2E+1", 20}, {"abc", 0},
+        {"", 0},        {"-", 0},       {"1e400", 0},          {"mm 3 4", 3},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(parseFirstNumber(c.text), c.expected) << c.text;
@@ -59,18 +58,12 @@ TEST(SvgImportTransforms, AcceptedFormsAndTheirMatrices)
 {
     const double t30 = std::tan(30 * std::numbers::pi / 180);
     const TransformCase cases[] = {
-        {"matrix(1,2,3,4,5,6)", {{1, 2, 3, 4, 5, 6}}},
-        {"matrix(1, 2,  3,\t4, 5, -6.5)", {{1, 2, 3, 4, 5, -6.5}}},
-        {"matrix(1 2 3 4 5 6)", {{1, 2, 3, 4, 5, 6}}},
-        {"matrix(0.5\n0 0 0.5 1e1 -2E-1)", {{0.5, 0, 0, 0.5, 10, -0.2}}},
-        {"translate(10,20)", {{1, 0, 0, 1, 10, 20}}},
-        {"translate(-1.5, 2e2)", {{1, 0, 0, 1, -1.5, 200}}},
-        {"scale(2,3)", {{2, 0, 0, 3, 0, 0}}},
-        {"scale(-1, 0.5)", {{-1, 0, 0, 0.5, 0, 0}}},
-        {"skewX(45)", {{1, 0, 1, 1, 0, 0}}},
-        {"skewx(30)", {{1, 0, t30, 1, 0, 0}}},
-        {"skewY(45)", {{1, 1, 0, 1, 0, 0}}},
-        {"skewY(-30)", {{1, -t30, 0, 1, 0, 0}}},
+        {"matrix(1,2,3,4,5,6)", {{1, 2, 3, 4, 5, 6}}}, {"matrix(1, 2,  3,\t4, 5, -6.5)", {{1, 2, 3, 4, 5, -6.5}}},
+        {"matrix(1 2 3 4 5 6)", {{1, 2, 3, 4, 5, 6}}}, {"matrix(0.5\n0 0 0.5 1e1 -2E-1)", {{0.5, 0, 0, 0.5, 10, -0.2}}},
+        {"translate(10,20)", {{1, 0, 0, 1, 10, 20}}},  {"translate(-1.5, 2e2)", {{1, 0, 0, 1, -1.5, 200}}},
+        {"scale(2,3)", {{2, 0, 0, 3, 0, 0}}},          {"scale(-1, 0.5)", {{-1, 0, 0, 0.5, 0, 0}}},
+        {"skewX(45)", {{1, 0, 1, 1, 0, 0}}},           {"skewx(30)", {{1, 0, t30, 1, 0, 0}}},
+        {"skewY(45)", {{1, 1, 0, 1, 0, 0}}},           {"skewY(-30)", {{1, -t30, 0, 1, 0, 0}}},
     };
     for (const auto& c : cases) {
         const std::optional<TMatrix> m = parseSvgTransform(c.text);
@@ -86,11 +79,28 @@ TEST(SvgImportTransforms, AcceptedFormsAndTheirMatrices)
 
 TEST(SvgImportTransforms, RefusedForms)
 {
-    for (const char* text : {"", "rotate(30)", "rotate(30,5,5)", "translate(5)", "scale(2)", "translate(10 20)",
-                             "translate(1 ,2)", "matrix(1 ,0,0,1,0,0)", "matrix(1,0,0,1,0)", "matrix(1,0 0,1,0,0)",
-                             " translate(1,2)", "translate(1,2) ", "translate(1,2) scale(2,2)",
-                             "translate(1,2),scale(2,2)", "translate(+1,2)", "translate(.5,2)", "translate(1.,2)",
-                             "Translate(1,2)", "skewX(1,2)", "skewX()", "skew(45)", "translate(1e999,0)"})
+    for (const char* text : {"",
+                             "rotate(30)",
+                             "rotate(30,5,5)",
+                             "translate(5)",
+                             "scale(2)",
+                             "translate(10 20)",
+                             "translate(1 ,2)",
+                             "matrix(1 ,0,0,1,0,0)",
+                             "matrix(1,0,0,1,0)",
+                             "matrix(1,0 0,1,0,0)",
+                             " translate(1,2)",
+                             "translate(1,2) ",
+                             "translate(1,2) scale(2,2)",
+                             "translate(1,2),scale(2,2)",
+                             "translate(+1,2)",
+                             "translate(.5,2)",
+                             "translate(1.,2)",
+                             "Translate(1,2)",
+                             "skewX(1,2)",
+                             "skewX()",
+                             "skew(45)",
+                             "translate(1e999,0)"})
         EXPECT_FALSE(parseSvgTransform(text)) << '"' << text << '"';
 }
 
@@ -145,7 +155,7 @@ std::string inSvg(const std::string& body)
 
 struct ElementCase {
     const char* name;
-    const char* body;  // inside the root
+    const char* body; // inside the root
     bool split;
     std::vector<std::string> shapes;
     std::vector<std::string> warnings = {};
@@ -155,78 +165,123 @@ TEST(SvgImportElements, EachKindAndTransform)
 {
     const std::string warning = "Warning: Invalid transform string format: ";
     const ElementCase cases[] = {
-        {"path under a translated group", R"svg(<g transform="translate(10,20)"><path d="M0,0 L10,0"/></g>)svg", false,
+        {"path under a translated group",
+         R"svg(<g transform="translate(10,20)"><path d="M0,0 L10,0"/></g>)svg",
+         false,
          {"OTHER M10,20 L20,20"}},
-        {"closed path whole keeps its Close", R"svg(<path d="M0,0 L10,0 L10,10 Z"/>)svg", false,
+        {"closed path whole keeps its Close",
+         R"svg(<path d="M0,0 L10,0 L10,10 Z"/>)svg",
+         false,
          {"OTHER M0,0 L10,0 L10,10 Z"}},
-        {"closed path split: no edge for the Z", R"svg(<path d="M0,0 L10,0 L10,10 Z"/>)svg", true,
+        {"closed path split: no edge for the Z",
+         R"svg(<path d="M0,0 L10,0 L10,10 Z"/>)svg",
+         true,
          {"LINE 0,0 10,0", "LINE 10,0 10,10"}},
-        {"relative commands and a curve split", R"svg(<path d="m1,1 h4 c1,0 2,1 2,2 v3"/>)svg", true,
+        {"relative commands and a curve split",
+         R"svg(<path d="m1,1 h4 c1,0 2,1 2,2 v3"/>)svg",
+         true,
          {"LINE 1,1 5,1", "BEZIER 5,1 6,1 7,2 7,3", "LINE 7,3 7,6"}},
-        {"arcs of the path grammar come as curves", R"svg(<path d="M0,0 A5,5 0 0 1 10,0 L10,0"/>)svg", true,
+        {"arcs of the path grammar come as curves",
+         R"svg(<path d="M0,0 A5,5 0 0 1 10,0 L10,0"/>)svg",
+         true,
          {"BEZIER 0,0 0,-2.761 2.239,-5 5,-5", "BEZIER 5,-5 7.761,-5 10,-2.761 10,0", "LINE 10,0 10,0"}},
         {"path without d", R"svg(<path/>)svg", false, {}},
         {"path of one MoveTo draws nothing", R"svg(<path d="M5,5"/>)svg", false, {}},
         {"line", R"svg(<line x1="1" y1="2" x2="3.5" y2="4"/>)svg", true, {"LINE 1,2 3.5,4"}},
         {"line with missing attributes counts them 0", R"svg(<line x2="3"/>)svg", true, {"LINE 0,0 3,0"}},
-        {"rect whole: four edges, no Close", R"svg(<rect x="1" y="2" width="10" height="5"/>)svg", false,
+        {"rect whole: four edges, no Close",
+         R"svg(<rect x="1" y="2" width="10" height="5"/>)svg",
+         false,
          {"OTHER M1,2 L11,2 L11,7 L1,7 L1,2"}},
-        {"rect split: the last edge back to (x, y)", R"svg(<rect x="1" y="2" width="10" height="5" rx="2"/>)svg", true,
+        {"rect split: the last edge back to (x, y)",
+         R"svg(<rect x="1" y="2" width="10" height="5" rx="2"/>)svg",
+         true,
          {"LINE 1,2 11,2", "LINE 11,2 11,7", "LINE 11,7 1,7", "LINE 1,7 1,2"}},
         {"rect of no width", R"svg(<rect width="0" height="5"/><rect width="5" height="-1"/>)svg", true, {}},
-        {"polygon closes back to the start", R"svg(<polygon points="0,0 10,0 10,10"/>)svg", true,
+        {"polygon closes back to the start",
+         R"svg(<polygon points="0,0 10,0 10,10"/>)svg",
+         true,
          {"LINE 0,0 10,0", "LINE 10,0 10,10", "LINE 10,10 0,0"}},
-        {"polyline stays open", R"svg(<polyline points="0,0 10,0 10,10"/>)svg", true,
+        {"polyline stays open",
+         R"svg(<polyline points="0,0 10,0 10,10"/>)svg",
+         true,
          {"LINE 0,0 10,0", "LINE 10,0 10,10"}},
-        {"points separated by white space only", R"svg(<polygon points="0 0 10 0	10
-10"/>)svg", true, {"LINE 0,0 10,0", "LINE 10,0 10,10", "LINE 10,10 0,0"}},
-        {"points with mixed commas and blanks", R"svg(<polyline points=" 0,0,10 , 0 10,10 "/>)svg", true,
+        {"points separated by white space only",
+         R"svg(<polygon points="0 0 10 0	10
+10"/>)svg",
+         true,
+         {"LINE 0,0 10,0", "LINE 10,0 10,10", "LINE 10,10 0,0"}},
+        {"points with mixed commas and blanks",
+         R"svg(<polyline points=" 0,0,10 , 0 10,10 "/>)svg",
+         true,
          {"LINE 0,0 10,0", "LINE 10,0 10,10"}},
         {"polygon whole", R"svg(<polygon points="0,0 10,0 10,10"/>)svg", false, {"OTHER M0,0 L10,0 L10,10 L0,0"}},
         {"polygon of one point draws nothing", R"svg(<polygon points="5,5"/>)svg", true, {}},
-        {"an odd coordinate at the end is left out", R"svg(<polyline points="0,0 10,0 7"/>)svg", true,
+        {"an odd coordinate at the end is left out",
+         R"svg(<polyline points="0,0 10,0 7"/>)svg",
+         true,
          {"LINE 0,0 10,0"}},
         {"circle", R"svg(<circle cx="5" cy="6" r="2"/>)svg", true, {"ELLIPSE 5,6 4x4"}},
         {"circle without r has radius 1", R"svg(<circle cx="5" cy="6"/>)svg", false, {"ELLIPSE 5,6 2x2"}},
         {"circle of no radius", R"svg(<circle r="0"/><circle r="-2"/>)svg", false, {}},
         {"ellipse", R"svg(<ellipse cx="5" cy="6" rx="3" ry="2"/>)svg", false, {"ELLIPSE 5,6 6x4"}},
         {"ellipse without ry", R"svg(<ellipse cx="5" cy="6" rx="3"/>)svg", false, {}},
-        {"circle under translate and scale", R"svg(<g transform="translate(10,20)"><circle transform="scale(2,3)" cx="1" cy="1" r="1"/></g>)svg",
-         false, {"ELLIPSE 12,23 4x6"}},
-        {"circle mirrored keeps a positive size", R"svg(<circle transform="scale(-2,1)" cx="1" cy="1" r="1"/>)svg", false,
+        {"circle under translate and scale",
+         R"svg(<g transform="translate(10,20)"><circle transform="scale(2,3)" cx="1" cy="1" r="1"/></g>)svg",
+         false,
+         {"ELLIPSE 12,23 4x6"}},
+        {"circle mirrored keeps a positive size",
+         R"svg(<circle transform="scale(-2,1)" cx="1" cy="1" r="1"/>)svg",
+         false,
          {"ELLIPSE -2,1 4x2"}},
         {"circles and texts come before the outlines",
-         R"svg(<path d="M0,0 L1,0"/><circle cx="5" cy="5" r="1"/><text x="1" y="2">A</text>)svg", false,
+         R"svg(<path d="M0,0 L1,0"/><circle cx="5" cy="5" r="1"/><text x="1" y="2">A</text>)svg",
+         false,
          {"ELLIPSE 5,5 2x2", "TEXT 'A' 1,2 10 Test Sans", "OTHER M0,0 L1,0"}},
         {"text of the element and its descendants, trimmed",
-         "<text x=\"3\" y=\"4\">\n  Hi <tspan>there</tspan><tspan><tspan>!</tspan></tspan>  \n</text>", false,
+         "<text x=\"3\" y=\"4\">\n  Hi <tspan>there</tspan><tspan><tspan>!</tspan></tspan>  \n</text>",
+         false,
          {"TEXT 'Hi there!' 3,4 10 Test Sans"}},
-        {"text start moved by its transforms", R"svg(<g transform="translate(1,1)"><text transform="scale(2,2)" x="3" y="4">T</text></g>)svg",
-         false, {"TEXT 'T' 7,9 10 Test Sans"}},
+        {"text start moved by its transforms",
+         R"svg(<g transform="translate(1,1)"><text transform="scale(2,2)" x="3" y="4">T</text></g>)svg",
+         false,
+         {"TEXT 'T' 7,9 10 Test Sans"}},
         {"empty text", R"svg(<text x="3" y="4">   </text>)svg", false, {}},
-        {"inner transforms apply first", R"svg(<g transform="scale(2,2)"><path transform="translate(1,0)" d="M0,0 L1,0"/></g>)svg",
-         false, {"OTHER M2,0 L4,0"}},
+        {"inner transforms apply first",
+         R"svg(<g transform="scale(2,2)"><path transform="translate(1,0)" d="M0,0 L1,0"/></g>)svg",
+         false,
+         {"OTHER M2,0 L4,0"}},
         {"matrix", R"svg(<path transform="matrix(1 0 0 -1 5 6)" d="M0,0 L1,2"/>)svg", false, {"OTHER M5,6 L6,4"}},
         {"skewX 45", R"svg(<path transform="skewX(45)" d="M0,0 L0,10"/>)svg", true, {"LINE 0,0 10,10"}},
         {"rotate warns and leaves the element as drawn",
-         R"svg(<path transform="rotate(30)" d="M0,0 L10,0"/><path transform="rotate(30)" d="M0,5 L10,5"/>)svg", true,
+         R"svg(<path transform="rotate(30)" d="M0,0 L10,0"/><path transform="rotate(30)" d="M0,5 L10,5"/>)svg",
+         true,
          {"LINE 0,0 10,0", "LINE 0,5 10,5"},
          {warning + "rotate(30)", warning + "rotate(30)"}},
         {"a one-value translate on a group warns once for the group",
-         R"svg(<g transform="translate(5)"><path d="M0,0 L10,0"/><path d="M0,1 L10,1"/></g>)svg", true,
-         {"LINE 0,0 10,0", "LINE 0,1 10,1"}, {warning + "translate(5)"}},
+         R"svg(<g transform="translate(5)"><path d="M0,0 L10,0"/><path d="M0,1 L10,1"/></g>)svg",
+         true,
+         {"LINE 0,0 10,0", "LINE 0,1 10,1"},
+         {warning + "translate(5)"}},
         {"a refused inner transform keeps the outer ones",
-         R"svg(<g transform="translate(5,0)"><path transform="translate(1,2) scale(2,2)" d="M0,0 L10,0"/></g>)svg", true,
-         {"LINE 5,0 15,0"}, {warning + "translate(1,2) scale(2,2)"}},
-        {"paths in defs, metadata and unknown elements", R"svg(<defs><path d="M0,0 L1,0"/></defs><metadata><foo><line x2="2"/></foo></metadata>)svg",
-         true, {"LINE 0,0 1,0", "LINE 0,0 2,0"}},
-        {"prefixed names draw nothing", R"svg(<svg:path xmlns:svg="http://www.w3.org/2000/svg" d="M0,0 L1,0"/><x:rect width="1" height="1"/>)svg",
-         true, {}},
+         R"svg(<g transform="translate(5,0)"><path transform="translate(1,2) scale(2,2)" d="M0,0 L10,0"/></g>)svg",
+         true,
+         {"LINE 5,0 15,0"},
+         {warning + "translate(1,2) scale(2,2)"}},
+        {"paths in defs, metadata and unknown elements",
+         R"svg(<defs><path d="M0,0 L1,0"/></defs><metadata><foo><line x2="2"/></foo></metadata>)svg",
+         true,
+         {"LINE 0,0 1,0", "LINE 0,0 2,0"}},
+        {"prefixed names draw nothing",
+         R"svg(<svg:path xmlns:svg="http://www.w3.org/2000/svg" d="M0,0 L1,0"/><x:rect width="1" height="1"/>)svg",
+         true,
+         {}},
         {"names are case-sensitive", R"svg(<Path d="M0,0 L1,0"/><LINE x2="1"/>)svg", true, {}},
-        {"comments and text between elements are skipped", "<!-- c --> text <![CDATA[x]]><line x2=\"1\"/>", true,
+        {"comments and text between elements are skipped",
+         "<!-- c --> text <![CDATA[x]]><line x2=\"1\"/>",
+         true,
          {"LINE 0,0 1,0"}},
-        {"nested groups", R"svg(<g><g><g><polyline points="1,1 2,2"/></g></g></g>)svg",
-         true, {"LINE 1,1 2,2"}},
+        {"nested groups", R"svg(<g><g><g><polyline points="1,1 2,2"/></g></g></g>)svg", true, {"LINE 1,1 2,2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,8 +348,8 @@ TEST(SvgImportElements, GroupIdsFollowTheElements)
 // --- the drawing's size ---
 
 struct ScaleCase {
-    const char* root;  // attributes of the root element
-    double k;          // millimetres per user unit
+    const char* root; // attributes of the root element
+    double k;         // millimetres per user unit
 };
 
 TEST(SvgImportScale, RootWidthOverViewBoxWidth)
@@ -355,7 +410,7 @@ TEST(SvgImportScale, ARootOfAnotherNameSaysNothingAboutSize)
 struct FailureCase {
     const char* name;
     std::string text;
-    const char* message;  // part of the failure's message
+    const char* message; // part of the failure's message
 };
 
 TEST(SvgImportFailures, NothingIsMadeAndTheMessageSaysWhy)
@@ -372,11 +427,14 @@ TEST(SvgImportFailures, NothingIsMadeAndTheMessageSaysWhy)
         {"viewBox without width", R"svg(<svg viewBox="0 0"><line x2="1"/></svg>)svg", "viewBox"},
         {"viewBox width not a number", R"svg(<svg viewBox="0 0 wide 10"><line x2="1"/></svg>)svg", "viewBox"},
         {"empty viewBox", R"svg(<svg width="10mm" viewBox=""><line x2="1"/></svg>)svg", "viewBox"},
-        {"viewBox of zero width", R"svg(<svg width="10mm" viewBox="0 0 0 10"><line x2="1"/></svg>)svg", "positive width"},
+        {"viewBox of zero width", R"svg(<svg width="10mm" viewBox="0 0 0 10"><line x2="1"/></svg>)svg",
+         "positive width"},
         {"viewBox of negative width", R"svg(<svg width="10mm" viewBox="0 0 -10 10"><line x2="1"/></svg>)svg",
          "positive width"},
-        {"width of zero", R"svg(<svg width="0mm" viewBox="0 0 10 10"><line x2="1"/></svg>)svg", "not a positive length"},
-        {"negative width", R"svg(<svg width="-5cm" viewBox="0 0 10 10"><line x2="1"/></svg>)svg", "not a positive length"},
+        {"width of zero", R"svg(<svg width="0mm" viewBox="0 0 10 10"><line x2="1"/></svg>)svg",
+         "not a positive length"},
+        {"negative width", R"svg(<svg width="-5cm" viewBox="0 0 10 10"><line x2="1"/></svg>)svg",
+         "not a positive length"},
         {"width without a number", R"svg(<svg width="mm" viewBox="0 0 10 10"><line x2="1"/></svg>)svg",
          "not a positive length"},
     };
@@ -422,8 +480,9 @@ TEST(SvgImportHostile, EntitiesAreNeitherExpandedNorFetched)
         lol += "\">";
     }
     const std::string files[] = {
-        "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [" + lol + "]>\n<svg><text x=\"1\" y=\"1\">&l9;</text>"
-                                                            "<line x2=\"3\"/></svg>",
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [" + lol +
+            "]>\n<svg><text x=\"1\" y=\"1\">&l9;</text>"
+            "<line x2=\"3\"/></svg>",
         "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY xxe SYSTEM \"file://" + (temp / "secret.txt").string() +
             "\">]>\n<svg><text x=\"1\" y=\"1\">&xxe;</text><line x2=\"3\"/></svg>",
     };
@@ -501,7 +560,7 @@ TEST(SvgImportFiles, DamagedMissingAndOversizedFilesAreRefused)
         std::ofstream big(temp / "big.svg", std::ios::binary);
         big << "<svg>";
     }
-    std::filesystem::resize_file(temp / "big.svg", kMaxSvgBytes + 1);  // sparse: no disk used
+    std::filesystem::resize_file(temp / "big.svg", kMaxSvgBytes + 1); // sparse: no disk used
 
     const struct {
         const char* file;
@@ -537,7 +596,7 @@ TEST(SvgImportFiles, CompressedBombIsRefused)
 // What an imported shape must equal: a line or a curve, either way round, or an ellipse.
 struct Expected {
     TShapeKind kind;
-    std::vector<TPointF> points;  // line: 2, curve: 4, ellipse: centre and (width, height)
+    std::vector<TPointF> points; // line: 2, curve: 4, ellipse: centre and (width, height)
 };
 
 bool near(TPointF a, TPointF b)
@@ -657,5 +716,5 @@ TEST(SvgImportRoundTrip, ExportedDrawingComesBackSplit)
         EXPECT_TRUE(used[i]) << "lost: piece " << i << " of kind " << static_cast<int>(expected[i].kind);
 }
 
-}  // namespace
-}  // namespace hw
+} // namespace
+} // namespace hw
