@@ -22,6 +22,7 @@
 #include "model/hw_path.h"
 #include "model/shape_list.h"
 #include "tests/exchange/shape_description.h"
+#include "tests/support/fake_text_layout.h"
 #include "tests/support/script_session.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/shapes.h"
@@ -230,6 +231,25 @@ TEST_F(SvgImportScript, NothingImportableSaysSo)
         EXPECT_TRUE(saved.empty());
         EXPECT_EQ(messages(), std::vector<std::string>{"There was nothing to imported."});
     }
+}
+
+TEST(SvgImportText, SetInTheTextToolsFont)
+{
+    test::FakeTextLayout layout;
+    std::vector<std::string> printed;
+    test::ScriptSession script(THeadlessPlatform{.textLayout = &layout},
+                               [&printed](const std::string& line) { printed.push_back(line); });
+    const fs::path svg = script.temp / "a.svg";
+    test::putFile(svg, inSvg(R"svg(<g transform="translate(1,2)"><text x="3" y="40"> Hi <tspan>you</tspan></text></g>)svg"
+                             R"svg(<line x2="100"/>)svg"));
+    const Shapes saved = script.saved("set cmbFontNames Test Serif\n" +
+                                      SvgImportScript::importing(svg.string(), false, {"100"}));
+    ASSERT_EQ(saved.size(), 2u);
+    const THW_Path& text = *saved[0];
+    EXPECT_EQ(test::describe(text), "TEXT 'Hi you' 4,42 10 Test Serif");
+    // Set in the font: the glyph boxes of the fake layout, half an em each.
+    EXPECT_NEAR(text.FData.GetBounds().width(), 5.5f * test::FakeTextLayout::kAdvance * 10, 0.01);
+    EXPECT_EQ(printed, std::vector<std::string>{});
 }
 
 TEST_F(SvgImportScript, GroupsAndIdsDoNotClashWithTheDocument)
