@@ -39,6 +39,8 @@ void splitPathIntoShapes(const TPathData& path, std::vector<std::unique_ptr<THW_
             break;
         }
         case TPathPointKind::Close:
+            // Draws nothing, but what follows starts from the figure's start, which the point holds.
+            current = p;
             break;
         }
     }
