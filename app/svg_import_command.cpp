@@ -4,8 +4,6 @@
 
 #include "app/app_session.h"
 #include "canvas/editor.h"
-#include "canvas/shape_transforms.h"
-#include "canvas/view.h"
 #include "common/dialogs.h"
 #include "common/number_format.h"
 #include "exchange/svg_import.h"
@@ -28,13 +26,10 @@ bool allWithinRange(const std::vector<std::unique_ptr<THW_Path>>& shapes)
     return true;
 }
 
-std::vector<THW_Path*> pointersTo(const std::vector<std::unique_ptr<THW_Path>>& shapes)
+bool withinRange(const TRectF& r)
 {
-    std::vector<THW_Path*> list;
-    list.reserve(shapes.size());
-    for (const auto& s : shapes)
-        list.push_back(s.get());
-    return list;
+    const auto near = [](float v) { return std::fabs(v) <= kFarthestMillimetres; };
+    return near(r.Left) && near(r.Top) && near(r.Right) && near(r.Bottom);
 }
 
 // Clears the busy cursor however the import ends.
@@ -71,7 +66,7 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
     TEditor& editor = session.editor();
     TDialogs& dialogs = editor.dialogs();
 
-    Result<std::vector<std::unique_ptr<THW_Path>>> read = Failure{};
+    Result<TSvgDrawing> read = Failure{};
     {
         BusyWhile busy(session);
         Result<std::string> text = readSvgFile(file);
@@ -87,45 +82,57 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
         if (editor.controls.has("cmbFontNames"))
             options.fontFamily = editor.controls.text("cmbFontNames");
         options.warn = [&dialogs](const std::string& warning) { dialogs.showMessage(warning); };
-        read = svgToShapes(std::move(*text), options);
+        read = readSvgDrawing(std::move(*text), options);
     }
     if (!read) {
         dialogs.showMessage(read.error());
         return false;
     }
-    std::vector<std::unique_ptr<THW_Path>> shapes = std::move(*read);
-    if (shapes.empty()) {
+    const TSvgDrawing& drawing = *read;
+    const std::optional<TRectF> bounds = drawing.bounds();
+    if (!bounds) {
         dialogs.showMessage(editor.translate("Nothing2Import"));
         return false;
     }
     const std::string outOfRange = "The drawing holds coordinates too far from its origin to be imported.";
-    if (!allWithinRange(shapes)) {
+    if (!withinRange(*bounds)) {
         dialogs.showMessage(outOfRange);
         return false;
     }
 
     // A drawing without width (only vertical lines) cannot be sized by it: it comes in as drawn.
-    const std::vector<THW_Path*> list = pointersTo(shapes);
-    const TRectF bounds = shapesBounds(list).value_or(TRectF());
-    const double w0 = double(bounds.Right) - bounds.Left;
-    if (w0 > 0) {
+    double ratio = 1;
+    const TPointF centre = drawing.scaleCentre();
+    if (const double w0 = double(bounds->Right) - bounds->Left; w0 > 0) {
         const std::optional<double> w = askImportWidth(editor, w0);
         if (!w)
             return false;
-        if (const double ratio = *w / w0; ratio != 1) {
-            const TPointF centre = list.size() == 1 && list.front()->FShapeType == TShapeKind::Other
-                                       ? list.front()->FCenter
-                                       : bounds.center();
-            const auto f = static_cast<float>(ratio);
-            for (THW_Path* s : list)
-                scaleShape(*s, centre, f, f, false);
-            if (!allWithinRange(shapes)) {
-                dialogs.showMessage(outOfRange);
-                return false;
-            }
+        ratio = *w / w0;
+        // Checked before a shape is built: a drawing blown up kilometres wide would take
+        // minutes and all the memory there is to flatten.
+        const auto scaled = [&](float v, float c) { return static_cast<float>(c + (double(v) - c) * ratio); };
+        const TRectF scaledBounds(scaled(bounds->Left, centre.x), scaled(bounds->Top, centre.y),
+                                  scaled(bounds->Right, centre.x), scaled(bounds->Bottom, centre.y));
+        if (!withinRange(scaledBounds)) {
+            dialogs.showMessage(outOfRange);
+            return false;
         }
     }
 
+    Result<std::vector<std::unique_ptr<THW_Path>>> made = Failure{};
+    {
+        BusyWhile busy(session);
+        made = drawing.shapes(ratio, centre);
+    }
+    if (!made) {
+        dialogs.showMessage(made.error());
+        return false;
+    }
+    std::vector<std::unique_ptr<THW_Path>> shapes = std::move(*made);
+    if (!allWithinRange(shapes)) {
+        dialogs.showMessage(outOfRange);
+        return false;
+    }
     dropIdenticalShapes(shapes);
     editor.deselectAll();
     for (const auto& s : shapes)

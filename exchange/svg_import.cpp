@@ -244,41 +244,26 @@ bool drawsSomething(const TPathData& path)
     });
 }
 
+bool finitePoint(TPointF p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+constexpr const char* kNumbersTooLarge = "The drawing holds numbers too large to be drawn.";
+
+// Fills a drawing from the elements of a file.
 class SvgWalker {
 public:
-    SvgWalker(const TSvgImportOptions& options, std::string_view source, double k)
-        : options_(options), source_(source), k_(k)
-    {
-    }
+    SvgWalker(TSvgDrawing& drawing, std::string_view source, double k) : drawing_(drawing), source_(source), k_(k) {}
 
     Status walkChildrenOf(pugi::xml_node root)
     {
         for (pugi::xml_node child = firstElement(root.first_child()); child;
              child = firstElement(child.next_sibling())) {
-            if (Status s = walk(child, options_.nextId()); !s)
+            if (Status s = walk(child, drawing_.options.nextId()); !s)
                 return s;
         }
         return {};
-    }
-
-    std::vector<std::unique_ptr<THW_Path>>& shapes() { return shapes_; }
-
-    // The outlines turned into shapes after the circles and texts, as asked.
-    void buildOutlineShapes()
-    {
-        for (Outline& o : outlines_) {
-            if (options_.split) {
-                splitPathIntoShapes(o.path, shapes_, 1, o.group, options_.newShape);
-            } else {
-                std::unique_ptr<THW_Path> shape = options_.newShape();
-                shape->FShapeType = TShapeKind::Other;
-                shape->FData = std::move(o.path);
-                shape->FGroupID = o.group;
-                shape->GetCenter();
-                shapes_.push_back(std::move(shape));
-            }
-        }
-        outlines_.clear();
     }
 
 private:
@@ -287,10 +272,6 @@ private:
         pugi::xml_node child;  // the next child to walk
         int childGroup = 0;
         bool pushed = false;
-    };
-    struct Outline {
-        TPathData path;
-        int group = 0;
     };
 
     static pugi::xml_node firstElement(pugi::xml_node n)
@@ -327,15 +308,15 @@ private:
         bool pushed = false;
         if (const pugi::xml_attribute t = element.attribute("transform")) {
             const std::optional<TMatrix> m = parseSvgTransform(t.value());
-            if (!m && options_.warn)
-                options_.warn(std::string("Warning: Invalid transform string format: ") + t.value());
+            if (!m && drawing_.options.warn)
+                drawing_.options.warn(std::string("Warning: Invalid transform string format: ") + t.value());
             // Inner transforms apply first.
             matrices_.push_back(m.value_or(TMatrix::identity()) * current());
             pushed = true;
         }
         if (Status s = geometryOf(element, group); !s)
             return s;
-        stack.push_back({element, firstElement(element.first_child()), options_.nextId(), pushed});
+        stack.push_back({element, firstElement(element.first_child()), drawing_.options.nextId(), pushed});
         return {};
     }
 
@@ -377,65 +358,66 @@ private:
         } else if (name == "circle" || name == "ellipse") {
             const double rx = name == "circle" ? attributeNumber(e, "r", 1) : attributeNumber(e, "rx", 0);
             const double ry = name == "circle" ? rx : attributeNumber(e, "ry", 0);
-            addEllipse(point(attributeNumber(e, "cx", 0), attributeNumber(e, "cy", 0)), rx, ry, group);
-            return {};
+            return addEllipse(point(attributeNumber(e, "cx", 0), attributeNumber(e, "cy", 0)), rx, ry, group);
         } else if (name == "text") {
-            addText(e, group);
-            return {};
+            return addText(e, group);
         } else {
             return {};
         }
         if (!drawsSomething(path))
             return {};
-        path.ApplyMatrix(toDocument());
-        outlines_.push_back({std::move(path), group});
-        return {};
+        return addOutline(std::move(path), group);
     }
 
     static TPointF point(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
-    void addEllipse(TPointF centre, double rx, double ry, int group)
+    Status addOutline(TPathData path, int group)
+    {
+        path.ApplyMatrix(toDocument());
+        for (const TPathPoint& p : path.points())
+            if (!finitePoint(p.Point))
+                return Failure{kNumbersTooLarge};
+        drawing_.outlines.push_back({std::move(path), group});
+        return {};
+    }
+
+    Status addEllipse(TPointF centre, double rx, double ry, int group)
     {
         if (!(rx > 0 && ry > 0))
-            return;  // drawn by nobody
+            return {};  // drawn by nobody
         const TMatrix m = toDocument();
         if (m.m12 == 0 && m.m21 == 0) {
-            std::unique_ptr<THW_Path> shape = options_.newShape();
-            shape->drawEllipsePath(m.map(centre), static_cast<float>(2 * rx * std::fabs(m.m11)),
-                                   static_cast<float>(2 * ry * std::fabs(m.m22)));
-            shape->FGroupID = group;
-            shapes_.push_back(std::move(shape));
-            return;
+            const TSvgDrawing::Ellipse e{m.map(centre), rx * std::fabs(m.m11), ry * std::fabs(m.m22), group};
+            if (!finitePoint(e.centre) || !(e.rx < kSingleMax && e.ry < kSingleMax))
+                return Failure{kNumbersTooLarge};
+            drawing_.figures.emplace_back(e);
+            return {};
         }
         // Turned or sheared, it is no longer an upright ellipse: its outline goes with the others.
         TPathData path;
         path.AddEllipse(TRectF(static_cast<float>(centre.x - rx), static_cast<float>(centre.y - ry),
                                static_cast<float>(centre.x + rx), static_cast<float>(centre.y + ry)));
-        path.ApplyMatrix(m);
-        outlines_.push_back({std::move(path), group});
+        return addOutline(std::move(path), group);
     }
 
-    void addText(pugi::xml_node e, int group)
+    Status addText(pugi::xml_node e, int group)
     {
-        const std::string text = textContent(e);
+        std::string text = textContent(e);
         if (text.empty())
-            return;
-        static const TNoGlyphs noGlyphs;
+            return {};
         const TPointF start = toDocument().map(point(attributeNumber(e, "x", 0), attributeNumber(e, "y", 0)));
-        std::unique_ptr<THW_Path> shape = options_.newShape();
-        shape->drawTextPath(options_.textLayout ? *options_.textLayout : noGlyphs, text, start, 10, 0,
-                            options_.fontFamily, 0, 1);
-        shape->FStartPt = start;
-        shape->FGroupID = group;
-        shapes_.push_back(std::move(shape));
+        if (!finitePoint(start))
+            return Failure{kNumbersTooLarge};
+        drawing_.figures.emplace_back(TSvgDrawing::Text{std::move(text), start, group});
+        return {};
     }
 
-    const TSvgImportOptions& options_;
+    static constexpr double kSingleMax = 3.0e38;
+
+    TSvgDrawing& drawing_;
     std::string_view source_;
     double k_;
     std::vector<TMatrix> matrices_;  // each already combined with the ones around it
-    std::vector<Outline> outlines_;
-    std::vector<std::unique_ptr<THW_Path>> shapes_;
 };
 
 // Millimetres per user unit from the root's width and viewBox; 1 when they do not say.
@@ -496,7 +478,7 @@ Result<std::string> gunzip(const std::string& packed)
         out.append(chunk.data(), chunk.size() - z.avail_out);
         if (out.size() > kMaxSvgBytes) {
             inflateEnd(&z);
-            return Failure{"The unpacked drawing is larger than 256 MB and cannot be imported."};
+            return Failure{"The unpacked drawing is larger than 128 MB and cannot be imported."};
         }
         if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0) {
             inflateEnd(&z);
@@ -571,7 +553,7 @@ Result<std::string> readSvgFile(const std::filesystem::path& file)
     if (ec)
         return Failure{"The file " + file.string() + " cannot be read: " + ec.message() + "."};
     if (size > kMaxSvgBytes)
-        return Failure{"The file " + file.string() + " is larger than 256 MB and cannot be imported."};
+        return Failure{"The file " + file.string() + " is larger than 128 MB and cannot be imported."};
     std::ifstream in(file, std::ios::binary);
     std::string bytes(static_cast<size_t>(size), '\0');
     if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size)))
@@ -581,7 +563,7 @@ Result<std::string> readSvgFile(const std::filesystem::path& file)
     return bytes;
 }
 
-Result<std::vector<std::unique_ptr<THW_Path>>> svgToShapes(std::string text, const TSvgImportOptions& options)
+Result<TSvgDrawing> readSvgDrawing(std::string text, const TSvgImportOptions& options)
 {
     pugi::xml_document doc;
     // Only the five predefined entities and character references are expanded; a DOCTYPE is
@@ -597,13 +579,151 @@ Result<std::vector<std::unique_ptr<THW_Path>>> svgToShapes(std::string text, con
     if (!k)
         return Failure{k.error()};
 
-    SvgWalker walker(options, text, *k);
+    TSvgDrawing drawing;
+    drawing.options = options;
+    SvgWalker walker(drawing, text, *k);
     if (Status s = walker.walkChildrenOf(root); !s)
         return Failure{s.error()};
-    doc.reset();
-    text = std::string();
-    walker.buildOutlineShapes();
-    return std::move(walker.shapes());
+    return drawing;
+}
+
+Result<std::vector<std::unique_ptr<THW_Path>>> svgToShapes(std::string text, const TSvgImportOptions& options)
+{
+    const Result<TSvgDrawing> drawing = readSvgDrawing(std::move(text), options);
+    if (!drawing)
+        return Failure{drawing.error()};
+    return drawing->shapes(1, {0, 0});
+}
+
+namespace {
+
+std::unique_ptr<THW_Path> textShape(const TSvgImportOptions& options, const TSvgDrawing::Text& t, TPointF start,
+                                    double fontSize)
+{
+    static const TNoGlyphs noGlyphs;
+    std::unique_ptr<THW_Path> shape = options.newShape();
+    shape->drawTextPath(options.textLayout ? *options.textLayout : noGlyphs, t.text, start,
+                        static_cast<float>(fontSize), 0, options.fontFamily, 0, 1);
+    shape->FStartPt = start;
+    shape->FGroupID = t.group;
+    return shape;
+}
+
+constexpr double kFontSize = 10;
+
+std::unique_ptr<THW_Path> outlineShape(const TSvgImportOptions& options, TPathData path, int group)
+{
+    std::unique_ptr<THW_Path> shape = options.newShape();
+    shape->FShapeType = TShapeKind::Other;
+    shape->FData = std::move(path);
+    shape->FGroupID = group;
+    shape->GetCenter();
+    return shape;
+}
+
+}  // namespace
+
+std::optional<TRectF> TSvgDrawing::bounds() const
+{
+    std::optional<TRectF> all;
+    const auto add = [&all](const TRectF& r) { all = all ? all->united(r) : r; };
+    for (const auto& figure : figures) {
+        if (const auto* e = std::get_if<Ellipse>(&figure)) {
+            const TPointF half(static_cast<float>(e->rx), static_cast<float>(e->ry));
+            add(TRectF(e->centre - half, e->centre + half));
+        } else {
+            const Text& t = std::get<Text>(figure);
+            add(textShape(options, t, t.start, kFontSize)->boundary());
+        }
+    }
+    for (const Outline& o : outlines)
+        add(o.path.GetBounds());
+    return all;
+}
+
+TPointF TSvgDrawing::scaleCentre() const
+{
+    if (!options.split && figures.empty() && outlines.size() == 1)
+        return outlineShape(options, outlines.front().path, 0)->FCenter;
+    return bounds().value_or(TRectF()).center();
+}
+
+namespace {
+
+// Lines and curves are drawn as pieces of about this length (millimetres), up to a million a curve.
+constexpr double kPieceLength = 0.3;
+constexpr double kMaxPiecesPerCurve = 1 << 20;
+
+double curvePieces(double length)
+{
+    return std::min(kMaxPiecesPerCurve, length / kPieceLength) + 2;
+}
+
+}  // namespace
+
+TSvgDrawing::Size TSvgDrawing::estimatedSize(double ratio) const
+{
+    Size size;
+    size.shapes = static_cast<double>(figures.size());
+    for (const auto& figure : figures)
+        if (const auto* e = std::get_if<Ellipse>(&figure))
+            size.points += 4 * curvePieces(std::max(e->rx, e->ry) * ratio * 2);  // a quarter is shorter than 2 r
+    for (const Outline& o : outlines) {
+        const auto& p = o.path.points();
+        if (!options.split) {
+            size.points += static_cast<double>(p.size());  // kept as drawn, curves and all
+            size.shapes += 1;
+            continue;
+        }
+        for (size_t i = 0; i < p.size(); ++i) {
+            if (p[i].Kind == TPathPointKind::LineTo)
+                size.shapes += 1;
+            if (p[i].Kind != TPathPointKind::CurveTo || i == 0 || i + 2 >= p.size()) {
+                size.points += 2;
+                continue;
+            }
+            // A curve is no longer than the polygon of its control points.
+            double length = 0;
+            for (size_t k = i - 1; k < i + 2; ++k)
+                length += (p[k + 1].Point - p[k].Point).length();
+            size.points += curvePieces(length * ratio);
+            size.shapes += 1;
+            i += 2;
+        }
+    }
+    return size;
+}
+
+Result<std::vector<std::unique_ptr<THW_Path>>> TSvgDrawing::shapes(double ratio, TPointF centre) const
+{
+    if (const Size size = estimatedSize(ratio); size.points > static_cast<double>(kMaxImportPoints) ||
+                                                 size.shapes > static_cast<double>(kMaxImportShapes))
+        return Failure{"The drawing is too large or too detailed at this size to be imported."};
+    const TMatrix scaling = TMatrix::translation(-centre.x, -centre.y) * TMatrix::scaling(ratio, ratio) *
+                            TMatrix::translation(centre.x, centre.y);
+    std::vector<std::unique_ptr<THW_Path>> shapes;
+    for (const auto& figure : figures) {
+        if (const auto* e = std::get_if<Ellipse>(&figure)) {
+            std::unique_ptr<THW_Path> shape = options.newShape();
+            shape->drawEllipsePath(scaling.map(e->centre), static_cast<float>(2 * e->rx * ratio),
+                                   static_cast<float>(2 * e->ry * ratio));
+            shape->FGroupID = e->group;
+            shapes.push_back(std::move(shape));
+        } else {
+            const Text& t = std::get<Text>(figure);
+            shapes.push_back(textShape(options, t, scaling.map(t.start), kFontSize * ratio));
+        }
+    }
+    for (const Outline& o : outlines) {
+        TPathData path = o.path;
+        if (ratio != 1)
+            path.ApplyMatrix(scaling);
+        if (options.split)
+            splitPathIntoShapes(path, shapes, 1, o.group, options.newShape);
+        else
+            shapes.push_back(outlineShape(options, std::move(path), o.group));
+    }
+    return shapes;
 }
 
 bool shapeWithinRange(const THW_Path& shape, double limit)

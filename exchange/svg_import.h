@@ -11,10 +11,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "common/geometry_types.h"
 #include "common/result.h"
+#include "model/path_data.h"
 #include "model/path_splitting.h"
 
 namespace hw {
@@ -34,7 +36,7 @@ std::optional<TMatrix> parseSvgTransform(std::string_view text);
 
 // The SVG text of a file: read whole, unpacked when gzip-compressed (.svgz), refused beyond
 // kMaxSvgBytes.
-inline constexpr std::size_t kMaxSvgBytes = std::size_t{256} << 20;
+inline constexpr std::size_t kMaxSvgBytes = std::size_t{128} << 20;
 Result<std::string> readSvgFile(const std::filesystem::path& file);
 
 struct TSvgImportOptions {
@@ -50,8 +52,57 @@ struct TSvgImportOptions {
     std::function<void(const std::string& warning)> warn;
 };
 
-// The shapes of an SVG text in document order: circles, ellipses and texts as they are met,
-// then the outlines of the other elements. A failure names what was wrong; nothing is made then.
+// What an SVG drawing holds, read but not yet made into shapes. They are made at the size the
+// user wants, so that a drawing in tiny units is never first built kilometres wide.
+struct TSvgDrawing {
+    struct Ellipse {
+        TPointF centre;
+        double rx = 0, ry = 0;
+        int group = 0;
+    };
+    struct Text {
+        std::string text;
+        TPointF start;
+        int group = 0;
+    };
+    struct Outline {
+        TPathData path;
+        int group = 0;
+    };
+
+    TSvgImportOptions options;
+    // Ellipses and texts in the order met, then the outlines.
+    std::vector<std::variant<Ellipse, Text>> figures;
+    std::vector<Outline> outlines;
+
+    bool empty() const { return figures.empty() && outlines.empty(); }
+    // What the shapes would span, curve control points included; nothing when empty.
+    std::optional<TRectF> bounds() const;
+    // The point a scaling keeps in place: a lone free-form outline's own centre (the mean of its
+    // points), otherwise the middle of the bounds.
+    TPointF scaleCentre() const;
+    // Upper bounds of the shapes and of the outline points they would hold at `ratio` times
+    // the size: curves and ellipses are drawn as short pieces.
+    struct Size {
+        double shapes = 0;
+        double points = 0;
+    };
+    Size estimatedSize(double ratio) const;
+    // The shapes with every coordinate scaled by `ratio` about `centre`; texts get a font size
+    // `ratio` times theirs. Fails, before anything is built, when there would be more of them
+    // or of their outline points than an import may bring.
+    Result<std::vector<std::unique_ptr<THW_Path>>> shapes(double ratio, TPointF centre) const;
+};
+
+// Far more than any pattern holds, and still within a desktop's memory: about a gigabyte of
+// shapes, a hundred megabytes of outline.
+inline constexpr std::size_t kMaxImportShapes = std::size_t{1} << 21;
+inline constexpr std::size_t kMaxImportPoints = std::size_t{1} << 23;
+
+// Reads an SVG text. A failure names what was wrong.
+Result<TSvgDrawing> readSvgDrawing(std::string text, const TSvgImportOptions& options);
+
+// The shapes of an SVG text at the drawing's own size.
 Result<std::vector<std::unique_ptr<THW_Path>>> svgToShapes(std::string text, const TSvgImportOptions& options);
 
 // False when a defining point or the outline of the shape is not a number or lies further than

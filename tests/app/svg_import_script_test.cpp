@@ -359,6 +359,9 @@ TEST_F(SvgImportScript, BadFilesChangeNothing)
     file("big.svg", "<svg>");
     fs::resize_file(script->temp / "big.svg", std::uintmax_t{256} * 1024 * 1024 + 1); // sparse
 
+    std::string hugeCircles;
+    for (int i = 0; i < 40; ++i)
+        hugeCircles += "<circle cx=\"" + std::to_string(i) + "\" r=\"100000\"/>";
     const BadFile cases[] = {
         {"not.svg", "<svg>\n<g>\n<line x2=\"10\"/>\n</svg>", {}, "not well-formed XML"},
         {"where.svg", "<svg>\n<g>\n<line x2=\"10\"/>\n</svg>", {}, "line 4, column"},
@@ -366,12 +369,15 @@ TEST_F(SvgImportScript, BadFilesChangeNothing)
         {"viewbox.svg", R"svg(<svg width="10mm" viewBox="0 0 0 10"><line x2="10"/></svg>)svg", {}, "viewBox"},
         {"damaged.svgz", damaged, {}, "damaged"},
         {"truncated.svgz", packed.substr(0, packed.size() / 2), {}, "ends early"},
-        {"big.svg", "", {}, "larger than 256 MB"},
+        {"big.svg", "", {}, "larger than 128 MB"},
         {"missing.svg", "", {}, "cannot be read"},
         {"far.svg", inSvg(R"svg(<line x1="-10" x2="20000000"/>)svg"), {}, "too far from its origin"},
-        {"infinite.svg", inSvg(R"svg(<line x2="1e39"/>)svg"), {}, "too far from its origin"},
+        {"infinite.svg", inSvg(R"svg(<line x2="1e39"/>)svg"), {}, "numbers too large"},
         {"far-circle.svg", inSvg(R"svg(<circle cx="5e7" r="1"/>)svg"), {}, "too far from its origin"},
         {"scaled-far.svg", inSvg(R"svg(<line x2="10"/>)svg"), {"2e7"}, "too far from its origin"},
+        // A few bytes that would flatten into hundreds of millions of points: refused before
+        // anything is built, not after minutes and gigabytes.
+        {"huge-circles.svg", inSvg(hugeCircles), {"200000"}, "too large or too detailed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -584,7 +584,7 @@ TEST(SvgImportFiles, DamagedMissingAndOversizedFilesAreRefused)
         {"truncated.svgz", "ends early"},
         {"header-only.svgz", "cannot be unpacked"},
         {"missing.svg", "cannot be read"},
-        {"big.svg", "larger than 256 MB"},
+        {"big.svg", "larger than 128 MB"},
     };
     for (const auto& c : cases) {
         const Result<std::string> read = readSvgFile(temp / c.file);
@@ -602,7 +602,7 @@ TEST(SvgImportFiles, CompressedBombIsRefused)
     huge = std::string();
     const Result<std::string> read = readSvgFile(temp / "bomb.svgz");
     ASSERT_FALSE(read);
-    EXPECT_NE(read.error().find("larger than 256 MB"), std::string::npos) << read.error();
+    EXPECT_NE(read.error().find("larger than 128 MB"), std::string::npos) << read.error();
 }
 
 // --- our own drawings back ---
