@@ -1,6 +1,7 @@
 #include "model/duplicate_shapes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -79,6 +80,27 @@ Key endsKey(const THW_Path& s)
     return {s.FLayerID, kEnds, ax, ay, 0};
 }
 
+// Identical outlines have the same string form, so the same points; hashing the points spares
+// writing every outline out as text. Zeros and NaNs of either sign hash alike, as they may print.
+std::size_t outlineHash(const TPathData& path)
+{
+    std::size_t h = path.points().size();
+    const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    const auto bits = [](float v) -> std::size_t {
+        if (v == 0)
+            return 0;
+        if (std::isnan(v))
+            return 1;
+        return std::bit_cast<std::uint32_t>(v);
+    };
+    for (const TPathPoint& p : path.points()) {
+        mix(static_cast<std::size_t>(p.Kind));
+        mix(bits(p.Point.x));
+        mix(bits(p.Point.y));
+    }
+    return h;
+}
+
 TPointF anchorPoint(const THW_Path& s)
 {
     return s.FShapeType == TShapeKind::Hole ? s.FStartPt : s.FCenter;
@@ -121,7 +143,7 @@ std::vector<int> duplicatePositions(int count, const ShapeAt& shapeAt)
         }
         case TShapeKind::Text:
         case TShapeKind::Other:
-            own = {s->FLayerID, kPath, 0, 0, std::hash<std::string>()(s->FData.Data())};
+            own = {s->FLayerID, kPath, 0, 0, outlineHash(s->FData)};
             probes.push_back(own);
             break;
         }

@@ -10,9 +10,12 @@ namespace hw {
 
 namespace {
 
-// A shape over more cells than this is checked by every query instead; a few long lines or
-// large circles cost less that way than thousands of cell entries.
+// A shape over more cells than this goes into the next coarser grid.
 constexpr std::int64_t kMaxCellsPerShape = 256;
+// Each grid's cells are this many times as wide as the one before. Past the last grid, a shape
+// (as wide as a million typical ones) is checked by every query.
+constexpr int kLevels = 7;
+constexpr double kLevelScale[kLevels] = {1, 8, 64, 512, 4096, 32768, 262144};
 // Cell coordinates are clamped so that far-out (but finite) coordinates still map monotonically.
 constexpr double kCellLimit = 1e9;
 constexpr float kMinCellSize = 1.0f;
@@ -40,9 +43,10 @@ void ShapeIndex::invalidate()
     valid_ = false;
 }
 
-std::int32_t ShapeIndex::cellOf(float v) const
+std::int32_t ShapeIndex::cellOf(float v, int level) const
 {
-    const double c = std::clamp(std::floor(double(v) / cellSize_), -kCellLimit, kCellLimit);
+    const double size = cellSize_ * kLevelScale[level];
+    const double c = std::clamp(std::floor(double(v) / size), -kCellLimit, kCellLimit);
     return static_cast<std::int32_t>(c);
 }
 
@@ -50,21 +54,28 @@ void ShapeIndex::place(int slot)
 {
     Slot& s = slots_[static_cast<size_t>(slot)];
     s.wide = true;
-    if (!s.everywhere) {
-        s.cx0 = cellOf(s.rect.Left);
-        s.cy0 = cellOf(s.rect.Top);
-        s.cx1 = cellOf(s.rect.Right);
-        s.cy1 = cellOf(s.rect.Bottom);
+    for (int level = 0; level < kLevels && !s.everywhere; ++level) {
+        s.cx0 = cellOf(s.rect.Left, level);
+        s.cy0 = cellOf(s.rect.Top, level);
+        s.cx1 = cellOf(s.rect.Right, level);
+        s.cy1 = cellOf(s.rect.Bottom, level);
         const std::int64_t count = (std::int64_t(s.cx1) - s.cx0 + 1) * (std::int64_t(s.cy1) - s.cy0 + 1);
-        s.wide = count > kMaxCellsPerShape;
+        if (count <= kMaxCellsPerShape) {
+            s.wide = false;
+            s.level = static_cast<std::uint8_t>(level);
+            break;
+        }
     }
     if (s.wide) {
         wide_.push_back(slot);
         return;
     }
+    if (grids_.size() <= s.level)
+        grids_.resize(s.level + 1u);
+    auto& cells = grids_[s.level];
     for (std::int32_t cx = s.cx0; cx <= s.cx1; ++cx)
         for (std::int32_t cy = s.cy0; cy <= s.cy1; ++cy)
-            cells_[cellKey(cx, cy)].push_back(slot);
+            cells[cellKey(cx, cy)].push_back(slot);
 }
 
 void ShapeIndex::unplace(int slot)
@@ -81,14 +92,15 @@ void ShapeIndex::unplace(int slot)
         takeOut(wide_);
         return;
     }
+    auto& cells = grids_[s.level];
     for (std::int32_t cx = s.cx0; cx <= s.cx1; ++cx) {
         for (std::int32_t cy = s.cy0; cy <= s.cy1; ++cy) {
-            const auto it = cells_.find(cellKey(cx, cy));
-            if (it == cells_.end())
+            const auto it = cells.find(cellKey(cx, cy));
+            if (it == cells.end())
                 continue;
             takeOut(it->second);
             if (it->second.empty())
-                cells_.erase(it);
+                cells.erase(it);
         }
     }
 }
@@ -130,7 +142,7 @@ void ShapeIndex::rebuild(const TShapeList& shapes)
     slots_.clear();
     freeSlots_.clear();
     slotOf_.clear();
-    cells_.clear();
+    grids_.clear();
     wide_.clear();
     order_.clear();
     list_ = &shapes;
@@ -295,18 +307,25 @@ void ShapeIndex::query(const std::optional<TRectF>& area, float margin, std::vec
 
     for (int slot : wide_)
         consider(slot);
-    const std::int32_t cx0 = cellOf(q.Left), cy0 = cellOf(q.Top), cx1 = cellOf(q.Right), cy1 = cellOf(q.Bottom);
-    const std::int64_t cellCount = (std::int64_t(cx1) - cx0 + 1) * (std::int64_t(cy1) - cy0 + 1);
-    if (cellCount > std::int64_t(cells_.size())) {
-        // Larger than the occupied part of the grid: walking the occupied cells is cheaper.
-        for (const auto& [key, slots] : cells_)
-            for (int slot : slots)
-                consider(slot);
-    } else {
+    for (size_t level = 0; level < grids_.size(); ++level) {
+        const auto& cells = grids_[level];
+        if (cells.empty())
+            continue;
+        const int l = static_cast<int>(level);
+        const std::int32_t cx0 = cellOf(q.Left, l), cy0 = cellOf(q.Top, l);
+        const std::int32_t cx1 = cellOf(q.Right, l), cy1 = cellOf(q.Bottom, l);
+        const std::int64_t cellCount = (std::int64_t(cx1) - cx0 + 1) * (std::int64_t(cy1) - cy0 + 1);
+        if (cellCount > std::int64_t(cells.size())) {
+            // Larger than the occupied part of the grid: walking the occupied cells is cheaper.
+            for (const auto& [key, slots] : cells)
+                for (int slot : slots)
+                    consider(slot);
+            continue;
+        }
         for (std::int32_t cx = cx0; cx <= cx1; ++cx) {
             for (std::int32_t cy = cy0; cy <= cy1; ++cy) {
-                const auto it = cells_.find(cellKey(cx, cy));
-                if (it != cells_.end())
+                const auto it = cells.find(cellKey(cx, cy));
+                if (it != cells.end())
                     for (int slot : it->second)
                         consider(slot);
             }

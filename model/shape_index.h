@@ -1,6 +1,9 @@
 #pragma once
-// A uniform grid over the footprints of a shape list's shapes, so that "which shapes come near
-// this one" costs about the number of neighbours instead of the number of shapes.
+// Grids over the footprints of a shape list's shapes, so that "which shapes come near this one"
+// costs about the number of neighbours instead of the number of shapes. The finest grid suits
+// the typical shape; a shape too large for it goes into a coarser one (each eight times
+// coarser), so that a few thousand long seam lines among a hundred thousand holes are not
+// looked at by every query.
 //
 // The index follows the list by identity: each sync notices shapes appended, removed or
 // reordered. It cannot see a shape change in place, so an editor brackets every change of a
@@ -55,7 +58,8 @@ private:
         THW_Path* shape = nullptr;
         TRectF rect;
         bool everywhere = false;
-        bool wide = false;  // in wide_ instead of in cells
+        bool wide = false;  // in wide_ instead of in a grid
+        std::uint8_t level = 0;  // the grid it is in
         int position = 0;
         std::int32_t cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
         std::uint32_t seen = 0;
@@ -66,14 +70,15 @@ private:
     void place(int slot);
     void unplace(int slot);
     void reconcile(const TShapeList& shapes);
-    std::int32_t cellOf(float v) const;
+    std::int32_t cellOf(float v, int level) const;
 
     Footprint footprint_;
     SizesCells sizesCells_;
     std::vector<Slot> slots_;
     std::vector<int> freeSlots_;
     std::unordered_map<const THW_Path*, int> slotOf_;
-    std::unordered_map<std::uint64_t, std::vector<int>> cells_;
+    // Grid level by level, cell size cellSize_ * 8^level.
+    std::vector<std::unordered_map<std::uint64_t, std::vector<int>>> grids_;
     std::vector<int> wide_;
     std::vector<const THW_Path*> order_;
     std::unordered_set<const THW_Path*> changing_;
