@@ -75,9 +75,11 @@ void THW_Path::cleanPathData()
 {
     // Glyph outlines can start with a stray move to the origin.
     static constexpr std::string_view kStrayMove = "M0,0 M";
-    // Only two moves in a row can start that way; the string form of a long outline is costly.
+    // Only a move to the origin followed by another move can start that way; the string form
+    // of a long outline is costly.
     const auto& points = FData.points();
-    if (points.size() < 2 || points[0].Kind != TPathPointKind::MoveTo || points[1].Kind != TPathPointKind::MoveTo)
+    if (points.size() < 2 || points[0].Kind != TPathPointKind::MoveTo || !points[0].Point.isZero() ||
+        points[1].Kind != TPathPointKind::MoveTo)
         return;
     std::string text = FData.Data();
     if (!text.starts_with(kStrayMove))

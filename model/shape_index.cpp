@@ -11,7 +11,7 @@ namespace hw {
 namespace {
 
 // A shape over more cells than this goes into the next coarser grid.
-constexpr std::int64_t kMaxCellsPerShape = 256;
+constexpr std::int64_t kMaxCellsPerShape = 16;
 // Each grid's cells are this many times as wide as the one before. Past the last grid, a shape
 // (as wide as a million typical ones) is checked by every query.
 constexpr int kLevels = 7;
@@ -24,6 +24,11 @@ constexpr float kDefaultCellSize = 10.0f;
 std::uint64_t cellKey(std::int32_t cx, std::int32_t cy)
 {
     return (std::uint64_t(std::uint32_t(cx)) << 32) | std::uint32_t(cy);
+}
+
+bool sameRect(const TRectF& a, const TRectF& b)
+{
+    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
 }
 
 bool overlaps(const TRectF& a, const TRectF& b)
@@ -270,9 +275,12 @@ void ShapeIndex::refresh(THW_Path* shape)
     if (found == slotOf_.end())
         return;
     const int slot = found->second;
-    unplace(slot);
     Slot& s = slots_[static_cast<size_t>(slot)];
     const std::optional<TRectF> rect = footprint_(*shape);
+    // A shape placed by the sync just before (one just added) is where it belongs already.
+    if (rect ? !s.everywhere && sameRect(s.rect, *rect) : s.everywhere)
+        return;
+    unplace(slot);
     s.everywhere = !rect;
     if (rect)
         s.rect = *rect;
