@@ -1,6 +1,5 @@
 #include "app/svg_import_command.h"
 
-#include <cmath>
 
 #include "app/app_session.h"
 #include "canvas/editor.h"
@@ -13,24 +12,6 @@
 namespace hw {
 
 namespace {
-
-// Beyond this distance from the origin (ten kilometres) a number in a drawing is a mistake, and
-// single-precision coordinates would no longer hold a tenth of a millimetre anyway.
-constexpr double kFarthestMillimetres = 1e7;
-
-bool allWithinRange(const std::vector<std::unique_ptr<THW_Path>>& shapes)
-{
-    for (const auto& s : shapes)
-        if (!shapeWithinRange(*s, kFarthestMillimetres))
-            return false;
-    return true;
-}
-
-bool withinRange(const TRectF& r)
-{
-    const auto near = [](float v) { return std::fabs(v) <= kFarthestMillimetres; };
-    return near(r.Left) && near(r.Top) && near(r.Right) && near(r.Bottom);
-}
 
 // Clears the busy cursor however the import ends.
 class BusyWhile {
@@ -94,29 +75,21 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
         dialogs.showMessage(editor.translate("Nothing2Import"));
         return false;
     }
-    const std::string outOfRange = "The drawing holds coordinates too far from its origin to be imported.";
-    if (!withinRange(*bounds)) {
-        dialogs.showMessage(outOfRange);
+    // Checked before the user is asked anything, and again at the size asked before a shape is
+    // built: a drawing blown up kilometres wide would take minutes and all the memory there is.
+    const TPointF centre = drawing.scaleCentre();
+    if (Status s = drawing.checkRange(1, centre); !s) {
+        dialogs.showMessage(s.error());
         return false;
     }
 
     // A drawing without width (only vertical lines) cannot be sized by it: it comes in as drawn.
     double ratio = 1;
-    const TPointF centre = drawing.scaleCentre();
     if (const double w0 = double(bounds->Right) - bounds->Left; w0 > 0) {
         const std::optional<double> w = askImportWidth(editor, w0);
         if (!w)
             return false;
         ratio = *w / w0;
-        // Checked before a shape is built: a drawing blown up kilometres wide would take
-        // minutes and all the memory there is to flatten.
-        const auto scaled = [&](float v, float c) { return static_cast<float>(c + (double(v) - c) * ratio); };
-        const TRectF scaledBounds(scaled(bounds->Left, centre.x), scaled(bounds->Top, centre.y),
-                                  scaled(bounds->Right, centre.x), scaled(bounds->Bottom, centre.y));
-        if (!withinRange(scaledBounds)) {
-            dialogs.showMessage(outOfRange);
-            return false;
-        }
     }
 
     Result<std::vector<std::unique_ptr<THW_Path>>> made = Failure{};
@@ -129,10 +102,6 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
         return false;
     }
     std::vector<std::unique_ptr<THW_Path>> shapes = std::move(*made);
-    if (!allWithinRange(shapes)) {
-        dialogs.showMessage(outOfRange);
-        return false;
-    }
     dropIdenticalShapes(shapes);
     editor.deselectAll();
     for (const auto& s : shapes)

@@ -694,8 +694,21 @@ TSvgDrawing::Size TSvgDrawing::estimatedSize(double ratio) const
     return size;
 }
 
+Status TSvgDrawing::checkRange(double ratio, TPointF centre) const
+{
+    const std::optional<TRectF> b = bounds();
+    if (!b)
+        return {};
+    const auto near = [&](float v, float c) { return std::fabs(c + (double(v) - c) * ratio) <= kFarthestImport; };
+    if (near(b->Left, centre.x) && near(b->Right, centre.x) && near(b->Top, centre.y) && near(b->Bottom, centre.y))
+        return {};
+    return Failure{"The drawing holds coordinates too far from its origin to be imported."};
+}
+
 Result<std::vector<std::unique_ptr<THW_Path>>> TSvgDrawing::shapes(double ratio, TPointF centre) const
 {
+    if (Status s = checkRange(ratio, centre); !s)
+        return Failure{s.error()};
     if (const Size size = estimatedSize(ratio); size.points > static_cast<double>(kMaxImportPoints) ||
                                                  size.shapes > static_cast<double>(kMaxImportShapes))
         return Failure{"The drawing is too large or too detailed at this size to be imported."};
@@ -723,6 +736,10 @@ Result<std::vector<std::unique_ptr<THW_Path>>> TSvgDrawing::shapes(double ratio,
         else
             shapes.push_back(outlineShape(options, std::move(path), o.group));
     }
+    // The bounds only estimate a text's glyphs: the shapes as made have the last word.
+    for (const auto& shape : shapes)
+        if (!shapeWithinRange(*shape, kFarthestImport))
+            return Failure{"The drawing holds coordinates too far from its origin to be imported."};
     return shapes;
 }
 

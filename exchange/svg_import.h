@@ -88,11 +88,18 @@ struct TSvgDrawing {
         double points = 0;
     };
     Size estimatedSize(double ratio) const;
+    // Fails when, scaled by `ratio` about `centre`, the drawing would reach further from the
+    // origin than kFarthestImport.
+    Status checkRange(double ratio, TPointF centre) const;
     // The shapes with every coordinate scaled by `ratio` about `centre`; texts get a font size
-    // `ratio` times theirs. Fails, before anything is built, when there would be more of them
-    // or of their outline points than an import may bring.
+    // `ratio` times theirs. Fails, before anything is built, when they would lie out of range,
+    // or there would be more of them or of their outline points than an import may bring.
     Result<std::vector<std::unique_ptr<THW_Path>>> shapes(double ratio, TPointF centre) const;
 };
+
+// Ten kilometres: beyond, a number in a drawing is a mistake, and single-precision coordinates
+// would no longer hold a tenth of a millimetre anyway.
+inline constexpr double kFarthestImport = 1e7;
 
 // Far more than any pattern holds, and still within a desktop's memory: about a gigabyte of
 // shapes, a hundred megabytes of outline.

@@ -475,8 +475,8 @@ TEST(SvgImportFailures, ShapesOutOfRange)
     };
     for (const char* body : far) {
         const Imported got = importSvg(inSvg(body), false);
-        ASSERT_EQ(got.shapes.size(), 1u) << body;
-        EXPECT_FALSE(shapeWithinRange(*got.shapes[0], 1e7)) << body;
+        EXPECT_TRUE(got.shapes.empty()) << body;
+        EXPECT_NE(got.error.find("too far from its origin"), std::string::npos) << body << ": " << got.error;
     }
 }
 
