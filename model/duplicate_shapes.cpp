@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <set>
 #include <string>
 #include <tuple>
@@ -25,6 +26,8 @@ namespace {
 // shapes in the same bucket are compared.
 
 constexpr double kCell = 0.05;  // well above the point tolerance for any drawing size
+// Up to here from the origin the point tolerance (1.25e-6 of the coordinate) is under half a cell.
+constexpr double kQuadrantReach = 16000;
 
 struct Key {
     int layer = 0;
@@ -136,9 +139,18 @@ std::vector<int> duplicatePositions(int count, const ShapeAt& shapeAt)
             const double cx = cellOf(p.x);
             const double cy = cellOf(p.y);
             own = {s->FLayerID, kPoint, cx, cy, 0};
-            for (double dx : {-1.0, 0.0, 1.0})
-                for (double dy : {-1.0, 0.0, 1.0})
-                    probes.push_back({s->FLayerID, kPoint, cx + dx, cy + dy, 0});
+            if (std::fabs(p.x) <= kQuadrantReach && std::fabs(p.y) <= kQuadrantReach) {
+                // A match lies less than half a cell away: only the cells on the side the point
+                // leans to can hold one.
+                const double dx = double(p.x) / kCell - cx < 0.5 ? -1.0 : 1.0;
+                const double dy = double(p.y) / kCell - cy < 0.5 ? -1.0 : 1.0;
+                for (const auto& [ox, oy] : {std::pair{0.0, 0.0}, {dx, 0.0}, {0.0, dy}, {dx, dy}})
+                    probes.push_back({s->FLayerID, kPoint, cx + ox, cy + oy, 0});
+                break;
+            }
+            for (double ox : {-1.0, 0.0, 1.0})
+                for (double oy : {-1.0, 0.0, 1.0})
+                    probes.push_back({s->FLayerID, kPoint, cx + ox, cy + oy, 0});
             break;
         }
         case TShapeKind::Text:

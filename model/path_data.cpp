@@ -612,6 +612,9 @@ void TPathData::Flatten(float tolerance)
         out.push_back({TPathPointKind::LineTo, p3});
         current = p3;
     }
+    // Short curves make fewer points than reserved; a document of many small circles would
+    // otherwise carry several times its outlines in spare room.
+    out.shrink_to_fit();
     points_ = std::move(out);
 }
 

@@ -58,6 +58,13 @@ TEST(DuplicateShapes, FindsLaterCopiesOnTheSameLayer)
         {"three copies", {line({0, 0}, {10, 0}), line({0, 0}, {10, 0}), line({0, 0}, {10, 0})}, {1, 2}, 2},
         {"holes within the point tolerance", {hole({100, 100}), hole({100.0001f, 100})}, {1}, 1},
         {"holes on either side of a grid line", {hole({0.04999999f, 3}), hole({0.05000001f, 3})}, {1}, 1},
+        {"holes across a grid corner", {hole({0.04999999f, 0.04999999f}), hole({0.05000001f, 0.05000001f})}, {1}, 1},
+        {"holes across a grid line, the later one leaning back",
+         {hole({7.05000001f, -3.0f}), hole({7.04999999f, -3.0f})},
+         {1},
+         1},
+        // Fifty metres out the point tolerance is wider than half a grid cell.
+        {"far-out holes a tolerance apart", {hole({49999.98f, 0}), hole({50000.039f, 0})}, {1}, 1},
         {"holes apart", {hole({100, 100}), hole({100.01f, 100})}, {}, 0},
         {"dots", {dot({5, 5}), dot({6, 5}), dot({5, 5})}, {2}, 1},
         {"outlines by their path", {other("M0,0 L1,1 Z"), other("M0,0 L1,1 Z"), other("M0,0 L1,2 Z")}, {1}, 1},
