@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +19,7 @@
 #include "canvas/view.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
-#include "tests/exchange/shape_description.h"
+#include "tests/exchange/svg_import_support.h"
 #include "tests/support/fake_text_layout.h"
 #include "tests/support/script_session.h"
 #include "tests/support/scripted_dialogs.h"
@@ -33,6 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Shapes = test::ScriptSession::Shapes;
+using test::gzipped;
+using test::inSvg;
 
 const fs::path kFixtures = fs::path(HW_TEST_DATA_DIR) / "exchange" / "svg_import";
 
@@ -44,20 +44,6 @@ std::vector<std::string> described(const Shapes& shapes)
     return out;
 }
 
-std::string gzipped(const std::string& bytes)
-{
-    z_stream z{};
-    EXPECT_EQ(deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 struct SvgImportScript : ::testing::Test {
     TShapeList doc;
@@ -105,10 +91,6 @@ struct SvgImportScript : ::testing::Test {
     }
 };
 
-std::string inSvg(const std::string& body)
-{
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\">" + body + "</svg>";
-}
 
 // --- what comes in ---
 

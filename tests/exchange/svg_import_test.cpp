@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -22,7 +20,7 @@
 #include "model/draw_pallet.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
-#include "tests/exchange/shape_description.h"
+#include "tests/exchange/svg_import_support.h"
 #include "tests/support/fake_text_layout.h"
 #include "tests/support/shapes.h"
 #include "tests/support/temp_folder.h"
@@ -31,6 +29,8 @@ namespace hw {
 namespace {
 
 using test::describe;
+using test::gzipped;
+using test::inSvg;
 
 // --- numbers and transforms ---
 
@@ -148,10 +148,6 @@ Imported importSvg(std::string text, bool split, const TextLayout* layout = null
     return out;
 }
 
-std::string inSvg(const std::string& body)
-{
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\">" + body + "</svg>";
-}
 
 struct ElementCase {
     const char* name;
@@ -530,20 +526,6 @@ TEST(SvgImportHostile, DeepNestingReachesTheInnermostPath)
 
 // --- files ---
 
-std::string gzipped(const std::string& bytes)
-{
-    z_stream z{};
-    EXPECT_EQ(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 TEST(SvgImportFiles, PlainAndCompressedReadAlike)
 {

@@ -1,7 +1,11 @@
 #pragma once
-// A shape in one line of text, for comparing imported drawings with tables of what they hold:
-// "LINE 0,0 10,0", "BEZIER ...", "ELLIPSE 5,6 4x4", "TEXT 'Hi' 3,4 10 Family", "OTHER M0,0 L1,0 Z".
-// Coordinates are rounded to a thousandth of a millimetre.
+// What the SVG import tests share: drawings written as text, packed as .svgz, and a shape in one
+// line of text for comparing imported drawings with tables of what they hold: "LINE 0,0 10,0",
+// "BEZIER ...", "ELLIPSE 5,6 4x4", "TEXT 'Hi' 3,4 10 Family", "OTHER M0,0 L1,0 Z". Coordinates
+// are rounded to a thousandth of a millimetre.
+
+#include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <sstream>
@@ -10,6 +14,28 @@
 #include "model/hw_path.h"
 
 namespace hw::test {
+
+// `body` inside an SVG root that says nothing about size.
+inline std::string inSvg(const std::string& body)
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\">" + body + "</svg>";
+}
+
+// The bytes as a gzip file, as .svgz files are.
+inline std::string gzipped(const std::string& bytes)
+{
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
 
 inline std::string describeNumber(double v)
 {
