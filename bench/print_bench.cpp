@@ -18,7 +18,6 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -34,13 +33,12 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/print_pages.h"
 #include "app/project_loading.h"
 #include "app/shape_export_formats.h"
+#include "bench/support/child_launcher.h"
 #include "bench/support/pattern_generator.h"
 #include "canvas/editor.h"
 #include "canvas/view.h"
@@ -69,18 +67,8 @@ constexpr std::string_view kChildFlag = "--pdf-child";
 
 // ---- children started from a small launcher ----
 
-struct ChildRun {
-    bool ok = false;
-    int exitCode = -1;
-    double wallMs = 0;
-    double cpuMs = 0;  // user + system
-    double peakMiB = 0;
-};
-
-double millis(const timeval& t)
-{
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-}
+using hw::bench::ChildLauncher;
+using hw::bench::ChildRun;
 
 double nowMs()
 {
@@ -89,146 +77,12 @@ double nowMs()
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-bool readAll(int fd, void* data, size_t size)
+ChildLauncher& launcher()
 {
-    auto* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = read(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool writeAll(int fd, const void* data, size_t size)
-{
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = write(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-class Launcher {
-public:
-    // Before anything large is allocated: the launcher's own size is the floor of every child's peak.
-    void start()
-    {
-        int request[2];
-        int reply[2];
-        if (pipe(request) != 0 || pipe(reply) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(request[1]);
-            close(reply[0]);
-            serve(request[0], reply[1]);
-        }
-        close(request[0]);
-        close(reply[1]);
-        if (pid_ < 0) {
-            close(request[1]);
-            close(reply[0]);
-            return;
-        }
-        toLauncher_ = request[1];
-        fromLauncher_ = reply[0];
-    }
-
-    ChildRun run(const std::vector<std::string>& argv)
-    {
-        ChildRun r;
-        if (toLauncher_ < 0)
-            return r;
-        const auto count = static_cast<std::uint32_t>(argv.size());
-        bool sent = writeAll(toLauncher_, &count, sizeof count);
-        for (const std::string& a : argv) {
-            const auto size = static_cast<std::uint32_t>(a.size());
-            sent = sent && writeAll(toLauncher_, &size, sizeof size) && writeAll(toLauncher_, a.data(), a.size());
-        }
-        if (!sent || !readAll(fromLauncher_, &r, sizeof r))
-            return ChildRun{};
-        return r;
-    }
-
-    void stop()
-    {
-        if (toLauncher_ < 0)
-            return;
-        close(toLauncher_);
-        close(fromLauncher_);
-        toLauncher_ = fromLauncher_ = -1;
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-
-private:
-    [[noreturn]] static void serve(int in, int out)
-    {
-        for (;;) {
-            std::uint32_t count = 0;
-            if (!readAll(in, &count, sizeof count))
-                _exit(0);
-            std::vector<std::string> args(count);
-            for (std::string& a : args) {
-                std::uint32_t size = 0;
-                if (!readAll(in, &size, sizeof size))
-                    _exit(0);
-                a.resize(size);
-                if (!readAll(in, a.data(), size))
-                    _exit(0);
-            }
-            ChildRun r;
-            const double start = nowMs();
-            const pid_t child = fork();
-            if (child == 0) {
-                close(in);
-                close(out);
-                // Standard output carries the benchmark's results.
-                dup2(STDERR_FILENO, STDOUT_FILENO);
-                std::vector<char*> argv;
-                for (std::string& a : args)
-                    argv.push_back(a.data());
-                argv.push_back(nullptr);
-                execv(argv[0], argv.data());
-                _exit(127);
-            }
-            int status = 0;
-            rusage usage{};
-            if (child > 0 && wait4(child, &status, 0, &usage) == child) {
-                r.wallMs = nowMs() - start;
-                r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                r.ok = r.exitCode == 0;
-                r.cpuMs = millis(usage.ru_utime) + millis(usage.ru_stime);
-                r.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024;  // KiB on Linux
-            }
-            if (!writeAll(out, &r, sizeof r))
-                _exit(0);
-        }
-    }
-
-    pid_t pid_ = -1;
-    int toLauncher_ = -1;
-    int fromLauncher_ = -1;
-};
-
-Launcher& launcher()
-{
-    static Launcher l;
+    static ChildLauncher l;
     return l;
 }
 
-std::string ownPath;
 
 std::string findOnPath(const std::string& name)
 {
@@ -432,7 +286,8 @@ void runOurProcess(benchmark::State& state, const Options& options)
         return;
     }
     const fs::path out = d.dir / "child.pdf";
-    std::vector<std::string> argv = {ownPath, std::string(kChildFlag), d.project.string(), out.string()};
+    std::vector<std::string> argv = {hw::bench::ownExecutable(), std::string(kChildFlag), d.project.string(),
+                                     out.string()};
     for (const auto& [name, value] : options) {
         argv.push_back(name);
         argv.push_back(value);
@@ -504,7 +359,6 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && argv[1] == kChildFlag)
         return exportChild(argc, argv);
-    ownPath = fs::read_symlink("/proc/self/exe").string();
     launcher().start();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
