@@ -210,6 +210,8 @@ void TAppSession::readOptionsFile(const std::vector<std::string>& fontFamilies, 
     // The stitch tool starts in the pitch mode the options choose.
     e.controls.setChecked(windowSettings_.fixedPitch ? "rbFixedPitch" : "rbAutoPitchAdjust", true);
     e.controls.setChecked("chkShowStitchPattern", e.FOptions.FShowStitchPattern);
+    e.controls.setNumber("nbNotchDepth", e.FOptions.FNotchDepth);
+    e.controls.setNumber("nbNotchAngle", e.FOptions.FNotchAngle);
     if (windowSettings_.fontListNeedsReset || windowSettings_.fontList.empty()) {
         windowSettings_.fontList = fontListOf(fontFamilies);
         windowSettings_.fontListNeedsReset = false;

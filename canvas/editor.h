@@ -293,6 +293,10 @@ public:
     bool FRightTabVisible = false;
     // The window follows a change of tool or tab (buttons, pages).
     std::function<void()> onToolChanged;
+    // A trim cut a member of mandala `mandalaId`: the mandala is to be made again from what is
+    // left (`kept`: the curve cut in place, or null; `pieces`: the new shapes). Filled by the
+    // mandala mode; while empty the pieces stay as the trim left them.
+    std::function<void(int mandalaId, THW_Path* kept, const std::vector<THW_Path*>& pieces)> onTrimMandalaMember;
     // A tool asks for the keyboard in a box ("edText").
     std::function<void(const std::string& control)> onFocusControl;
     // Shows the "Font List" window modally (actEditFontList); true: OK. Empty: the command does

@@ -20,6 +20,7 @@
 #include "canvas/tools/stitch_tool.h"
 #include "canvas/tools/text_tool.h"
 #include "canvas/tools/tool_buttons.h"
+#include "canvas/tools/trim_tool.h"
 #include "model/hw_path.h"
 
 namespace hw {
@@ -48,6 +49,7 @@ void TEditor::registerTools()
     tools_.push_back(std::make_unique<TDistMarkTool>(*this));
     tools_.push_back(std::make_unique<TDimensionTool>(*this));
     tools_.push_back(std::make_unique<TStitchTool>(*this));
+    tools_.push_back(std::make_unique<TTrimTool>(*this));
     // Buttons whose tools come later: they switch, select and drag already.
     for (const TToolButton& b : toolButtons())
         if (!findTool(b.name))

@@ -80,7 +80,11 @@ const std::vector<TOptionsTab>& optionsTabs()
           control("nbNumOfStitchingHoles")}},
         // Filled by the tools still to come.
         {"tabTop_Offset", "Offset", {}},
-        {"tabTop_Trimming", "Trimming", {}},
+        {"tabTop_Trimming",
+         "Trimming",
+         {control("chkTrim_NotchMode", "Notching Mode"), label("lblNotchDepth", "Notch Depth:"),
+          control("nbNotchDepth"), label("lblNotchDepthUnit", "mm"), label("lblNotchAngle", "Notch Angle:"),
+          control("nbNotchAngle"), label("lblNotchAngleUnit", "°")}},
         {"tabTop_Backdrop", "Tracing", {}},
     };
     return tabs;

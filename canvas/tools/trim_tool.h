@@ -1,0 +1,83 @@
+#pragma once
+// The trim tool: a click on a line, curve, arc or circle cuts away the piece between the two
+// intersections nearest to the click. In notch mode ("Notching Mode") two clicks cut a V-shaped
+// notch into an edge instead: the first picks the point on the edge, the second the side the
+// notch opens towards.
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "canvas/tools/drawing_tool.h"
+#include "common/geometry_types.h"
+
+namespace hw {
+
+// The two halves of a cubic Bézier curve split at a parameter (de Casteljau): start, control
+// points and end of each.
+struct TBezierHalves {
+    std::array<TPointF, 4> first;
+    std::array<TPointF, 4> second;
+};
+
+// The curve start-cp1-cp2-end split at its point nearest `pt`; none when that point lies more
+// than 3 mm from `pt` or round-equals an end of the curve.
+std::optional<TBezierHalves> splitBezierCurve(const std::array<TPointF, 4>& curve, TPointF pt);
+
+// The V of a notch at the edge point `first`, opening towards `towards`.
+struct TNotchGeometry {
+    TPointF first;   // the point on the edge (P1)
+    TPointF tip;     // depth millimetres from the edge, towards the second point
+    TPointF armEnd1;  // the arms run from the tip back across the edge
+    TPointF armEnd2;
+    TPointF along;   // unit direction from the tip's side towards the edge
+    TPointF arm1;    // unit directions of the arms, `along` turned by +/- half the angle
+    TPointF arm2;
+};
+TNotchGeometry notchGeometry(TPointF first, TPointF towards, float depth, float angleDegrees);
+
+class TTrimTool final : public TDrawingTool {
+public:
+    enum class Step {
+        Trimming,     // each click cuts
+        NotchEdge,    // notch mode, waiting for the point on the edge
+        NotchSide,    // notch mode, the edge point is taken: the next click makes the notch
+    };
+
+    explicit TTrimTool(TEditor& editor);
+
+    std::string_view name() const override { return "sbTrimming"; }
+    void enter() override;
+    void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;
+
+    Step step() const;
+
+    // The trim click at the world point `p`: true when a shape was cut (one undo step).
+    bool trimShapeAt(TPointF p);
+    // A notch click: the first stores the point on an outline, the second makes the notch (one
+    // undo step). True when a point was stored or a notch made.
+    bool notchAt(TPointF p);
+    // Splits a "BEZIER" at its point nearest `pt`: the shape keeps the first part and a new shape
+    // with its pen takes the second, which is returned. With `add` the new shape joins the
+    // shape's layer and both get their intersections; without, the shape is left without
+    // intersections and the new one waits, outside the document, for takeSplitPart. Null (and
+    // nothing changed) when the point is not usable.
+    THW_Path* splitBezierAt(THW_Path& shape, TPointF pt, bool add);
+    std::unique_ptr<THW_Path> takeSplitPart() { return std::move(lastSplit_); }
+
+protected:
+    bool click(TPointF p, const TMouseEvent& e) override;
+    // The second notch click may land on the first point: it still makes the notch.
+    bool collectsPoints() const override { return false; }
+
+private:
+    bool notchMode() const;
+    // Shows the message `key` and changes nothing.
+    void refuse(const char* key);
+    bool createNotch(TPointF first, TPointF second);
+
+    // The second part of the last split made without `add`.
+    std::unique_ptr<THW_Path> lastSplit_;
+};
+
+}  // namespace hw
