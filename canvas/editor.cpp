@@ -1,6 +1,7 @@
 #include "canvas/editor.h"
 
 #include "canvas/editor_hole_commands.h"
+#include "canvas/editor_offset_bevel.h"
 #include "model/hw_path.h"
 #include "canvas/tools/canvas_tool.h"
 #include "common/dialogs.h"
@@ -31,6 +32,7 @@ TEditor::TEditor(TDialogs& dialogs, const TextLayout* textLayout)
     registerTransformCommands();
     registerClipboardCommands();
     registerHoleCommands(*this);
+    registerOffsetBevelCommands(*this);
     FUndo.takeStartingSnapshot();
 }
 

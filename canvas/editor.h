@@ -302,6 +302,9 @@ public:
     // Shows the "Font List" window modally (actEditFontList); true: OK. Empty: the command does
     // nothing.
     std::function<bool(TfrmFontList&)> onShowFontList;
+    // In mandala mode a shape the offset tool makes is handed here to be created as a whole
+    // mandala set. Empty until mandala mode exists: the shape is then added as it is.
+    std::function<void(std::unique_ptr<THW_Path> shape)> onCreateMandalaSet;
 
     // --- stitching ---
     // The iron chosen in the iron tree and its blade count; none before the library is read.

@@ -283,13 +283,22 @@ void TEditor::clickSelect(TPointF screen, TShiftState m)
             }
         }
     }
-    if (!m.shift && !m.ctrl && !FOptions.FIncrementalSelectionMode)
+    // The offset tool gathers shapes from every layer, and the bevel tool lines, click by click.
+    const bool offsetTool = activeTool_ == "sbOffset";
+    const bool bevelTool = activeTool_ == "sbMentori";
+    if (!m.shift && !m.ctrl && !FOptions.FIncrementalSelectionMode && !offsetTool &&
+        !(bevelTool && FOptions.FMentoriWithoutCtrl))
         deselectAll();
 
     const bool symmetry = renderFlags.FInLineSymmetryMode;
-    std::vector<THW_Path*> hits = hitTest(point, false, m.alt, false, !m.shift && !m.ctrl);
+    std::vector<THW_Path*> hits = hitTest(point, false, m.alt || offsetTool, false, !m.shift && !m.ctrl);
     if (hits.empty())
-        hits = hitTest(point, false, m.alt || symmetry, true, false);
+        hits = hitTest(point, false, m.alt || symmetry || offsetTool, true, false);
+    // Templates and texts have no offset.
+    if (offsetTool)
+        std::erase_if(hits, [](const THW_Path* s) {
+            return s->FShapeType == TShapeKind::Other || s->FShapeType == TShapeKind::Text;
+        });
     if (symmetry && mirrorTargetsAbout(hits))
         return;
     if (renderFlags.FSelectNextStitchingHoleMode) {
@@ -329,6 +338,8 @@ void TEditor::clickSelect(TPointF screen, TShiftState m)
         if (isSelectTool() && !m.ctrl) {
             deselectAll();
             renderFlags.FShow_intersections = false;
+        } else if (bevelTool) {
+            deselectAll();
         }
     } else {
         FDocument.selectWholeGroups();

@@ -7,6 +7,7 @@
 
 #include "canvas/editor.h"
 #include "canvas/tools/arc_tool.h"
+#include "canvas/tools/bevel_tool.h"
 #include "canvas/tools/bezier_tool.h"
 #include "canvas/tools/center_line_tool.h"
 #include "canvas/tools/circle_tool.h"
@@ -14,6 +15,7 @@
 #include "canvas/tools/dist_mark_tool.h"
 #include "canvas/tools/dot_tool.h"
 #include "canvas/tools/line_tool.h"
+#include "canvas/tools/offset_tool.h"
 #include "canvas/tools/placeholder_tool.h"
 #include "canvas/tools/rect_tool.h"
 #include "canvas/tools/select_tool.h"
@@ -50,6 +52,8 @@ void TEditor::registerTools()
     tools_.push_back(std::make_unique<TDimensionTool>(*this));
     tools_.push_back(std::make_unique<TStitchTool>(*this));
     tools_.push_back(std::make_unique<TTrimTool>(*this));
+    tools_.push_back(std::make_unique<TOffsetTool>(*this));
+    tools_.push_back(std::make_unique<TBevelTool>(*this));
     // Buttons whose tools come later: they switch, select and drag already.
     for (const TToolButton& b : toolButtons())
         if (!findTool(b.name))

@@ -79,7 +79,12 @@ const std::vector<TOptionsTab>& optionsTabs()
           control("rbAutoPitchAdjust", "Auto Pitch"), control("rbSetNumOfHoles", "Set # of holes:"),
           control("nbNumOfStitchingHoles")}},
         // Filled by the tools still to come.
-        {"tabTop_Offset", "Offset", {}},
+        {"tabTop_Mentori",
+         "Beveling",
+         {label("lblBevelRadius", "Bevel Radius:"), control("nbR"), label("lblBevelRadiusUnit", "mm")}},
+        {"tabTop_Offset",
+         "Offset",
+         {label("lblOffsetDist", "Offset Width:"), control("nbOffsetDist"), label("lblOffsetDistUnit", "mm")}},
         {"tabTop_Trimming",
          "Trimming",
          {control("chkTrim_NotchMode", "Notching Mode"), label("lblNotchDepth", "Notch Depth:"),

@@ -17,7 +17,7 @@ const std::vector<TToolButton>& toolButtons()
         {"sbDistMarkLine", U'M', "tabTop_DistMarking", "Distance Marks", true},
         {"sbDimensionLine", U'#', "tabTop_Dimension", "Dimension", true},
         {"sbStitch", U'P', "tabTop_Pricking", "Stitching", true},
-        {"sbMentori", U'X', "", "Beveling", true},
+        {"sbMentori", U'X', "tabTop_Mentori", "Beveling", true},
         {"sbOffset", U'O', "tabTop_Offset", "Offset", true},
         {"sbTrimming", U'!', "tabTop_Trimming", "Trimming", true},
         {"sbBackdrop", U'W', "tabTop_Backdrop", "Tracing", true},

@@ -1,0 +1,51 @@
+#pragma once
+// Parallel copies of shapes (the offset tool), rounding the corner of two lines with an arc
+// (the bevel tool) and making two lines meet where they cross.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "common/geometry_types.h"
+
+namespace hw {
+
+class TEditor;
+class THW_Path;
+
+// The offset of one line, curve, arc or ellipse at distance `d` on the side of `m`; null for any
+// other kind, and for an arc that would shrink to nothing. The shape has no id and the pen of
+// `shape`.
+std::unique_ptr<THW_Path> offsetShape(const THW_Path& shape, float d, TPointF m);
+
+// The offsets the offset tool shows and makes: one per selected line, curve, arc and ellipse, on
+// the side of `m`.
+std::vector<std::unique_ptr<THW_Path>> offsetsOfSelection(TEditor& editor, float d, TPointF m);
+
+// Makes those offsets with the current pen on the active layer, joins curve ends to nearby line
+// ends, empties the selection; one undo step. How many shapes were made.
+int commitOffsets(TEditor& editor, float d, TPointF m);
+
+// End points of arcs and curves within 0.1 mm of a line's end point move onto it.
+void joinCurveEndsToLines(TEditor& editor);
+
+// Moves the end of each line nearer to their crossing onto it. False (nothing changed) when the
+// lines are parallel or already meet end to end. With `update` their intersections follow.
+bool extendOrTrimToCrossing(TEditor& editor, THW_Path& a, THW_Path& b, bool update,
+                            TPointF* crossing = nullptr);
+
+// Touching collinear lines of the line's layer become part of it. True when any was absorbed.
+bool mergeCollinearLines(TEditor& editor, THW_Path& line);
+
+// The bevel tool's step at the end of every release: the selected lines are beveled.
+void bevelSelection(TEditor& editor);
+// Rounds the corner of the first two selected ungrouped lines with an arc of radius `nbR`.
+void bevelTwoLines(TEditor& editor);
+// The arc of radius `r` tangent to both lines in the corner of their reference points, both
+// lines cut back to it; one undo step.
+void filletCorner(TEditor& editor, THW_Path& a, THW_Path& b, TPointF crossing, float r);
+
+// The commands of this file; once, as the editor is made.
+void registerOffsetBevelCommands(TEditor& editor);
+
+}  // namespace hw

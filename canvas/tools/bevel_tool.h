@@ -1,0 +1,43 @@
+#pragma once
+// The bevel tool: lines picked by clicks or a rectangle have the corner between them rounded
+// with an arc of the radius in the options tab at the end of every release. Dragging an end
+// point or the selection hands the gesture to the select tool.
+
+#include <optional>
+
+#include "canvas/tools/canvas_tool.h"
+#include "canvas/tools/select_tool.h"
+
+namespace hw {
+
+class TEditor;
+
+// The select tool's gestures pick the lines; its clicks add to the selection (see clickSelect).
+class TBevelTool final : public TCanvasTool {
+public:
+    explicit TBevelTool(TEditor& editor);
+
+    std::string_view name() const override { return "sbMentori"; }
+    void enter() override;
+    void leave() override;
+    void mouseDown(const TMouseEvent& e) override;
+    bool mouseMove(const TMouseEvent& e) override;
+    void mouseUp(const TMouseEvent& e) override;
+    void doubleClick(const TMouseEvent& e) override;
+    bool keyDown(const TKeyEvent& e) override { return gestures_.keyDown(e); }
+    const THW_Path* previewOf(const THW_Path& shape) const override { return gestures_.previewOf(shape); }
+
+    // True while the tool is chosen.
+    bool FIsMentoriMode = false;
+
+private:
+    // Whether a drag from the press moves end points or shapes, as the select tool would.
+    bool pressStartsDrag(const TMouseEvent& press);
+
+    // The press whose first move has not come yet.
+    std::optional<TMouseEvent> press_;
+    TEditor& editor_;
+    TSelectTool gestures_;
+};
+
+}  // namespace hw

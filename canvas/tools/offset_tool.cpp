@@ -1,0 +1,83 @@
+#include "canvas/tools/offset_tool.h"
+
+#include "canvas/canvas2d.h"
+#include "canvas/editor.h"
+#include "canvas/editor_offset_bevel.h"
+#include "canvas/render_scene.h"
+#include "canvas/view.h"
+#include "common/number_format.h"
+#include "model/geometry.h"
+#include "model/hw_path.h"
+
+namespace hw {
+
+namespace {
+
+constexpr TAlphaColor kControlLegColor = 0xFF0000FF;
+// Half the side of the squares round the new control points, in pixels.
+constexpr float kControlMark = 2;
+
+}  // namespace
+
+TOffsetTool::TOffsetTool(TEditor& editor)
+    : editor_(editor), gestures_(editor, [this](const TMouseEvent& e) { return click(e); })
+{
+    editor_.controls.declareNumber("nbOffsetDist", 3, 0, 1000);
+}
+
+float TOffsetTool::distance() const
+{
+    return static_cast<float>(editor_.controls.number("nbOffsetDist"));
+}
+
+bool TOffsetTool::mouseMove(const TMouseEvent& e)
+{
+    gestures_.mouseMove(e);
+    const TPointF m = screenToWorld(editor_.FView, e.pos);
+    for (const THW_Path* s : editor_.selectedShapes(true, true))
+        if (s->FShapeType == TShapeKind::Ellipse)
+            editor_.readouts.lblLength =
+                editor_.translate("radius") + formatGeneral15(distanceBetween(m, s->FCenter));
+    // The preview follows the mouse.
+    return true;
+}
+
+bool TOffsetTool::click(const TMouseEvent& e)
+{
+    // Shapes under the mouse are for the click selection; empty canvas makes the offsets.
+    if (e.shift.alt)
+        return false;
+    const TPointF m = screenToWorld(editor_.FView, e.pos);
+    if (!editor_.hitTest(m, false, true, false, false).empty() || !editor_.hitTest(m, false, true, true, false).empty())
+        return false;
+    commitOffsets(editor_, distance(), m);
+    return true;
+}
+
+void TOffsetTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const
+{
+    const TViewState& view = scene.view;
+    const TPointF m = screenToWorld(view, view.FLastMousePos);
+    const TStroke stroke{view.FStrokeDefs.OffsetTempColor, 1, TStrokeDash::Solid, 1};
+    const TStroke leg{kControlLegColor, 1, TStrokeDash::Solid, 1};
+    for (const auto& s : scene.shapes()) {
+        if (!s->FSelected || s->FShapeType == TShapeKind::Dot || s->FShapeType == TShapeKind::Hole)
+            continue;
+        const auto o = offsetShape(*s, distance(), m);
+        if (!o)
+            continue;
+        canvas.strokePath(worldToScreen(view, o->FData), stroke);
+        if (o->FShapeType != TShapeKind::Bezier)
+            continue;
+        const TPointF st = worldToScreen(view, o->FStartPt);
+        const TPointF c1 = worldToScreen(view, o->FBezierCp1);
+        const TPointF c2 = worldToScreen(view, o->FBezierCp2);
+        const TPointF ep = worldToScreen(view, o->FEndPt);
+        canvas.strokeLine(st, c1, leg);
+        canvas.strokeLine(ep, c2, leg);
+        for (const TPointF c : {c1, c2})
+            canvas.strokeRect({c.x - kControlMark, c.y - kControlMark, c.x + kControlMark, c.y + kControlMark}, leg);
+    }
+}
+
+}  // namespace hw
