@@ -4,6 +4,7 @@
 #include <set>
 
 #include "canvas/editor.h"
+#include "canvas/editor_templates.h"
 #include "model/hw_path.h"
 
 namespace hw {
@@ -76,6 +77,8 @@ void TEditor::registerCommands()
     registerPaletteCommands();
 
     registerStitchSimulator();
+
+    registerTemplateCommands(*this);
 }
 
 void TEditor::registerControls()

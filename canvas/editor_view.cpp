@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "canvas/editor.h"
+#include "canvas/editor_templates.h"
 #include "canvas/tools/canvas_tool.h"
 #include "canvas/grid_and_rulers.h"
 #include "canvas/status_readouts.h"
@@ -286,6 +287,9 @@ void TEditor::pboxMouseUp(const TMouseEvent& e)
 
 void TEditor::FormKeyDown(const TKeyEvent& e)
 {
+    // The template keys take Shift too; F9 first forgets a Shift seen before.
+    if (templateFKeyDown(*this, e))
+        return;
     // Command shortcuts first; of two commands sharing one, the first enabled runs.
     const TShortcut pressed{e.key, e.shift};
     for (const TCommand& c : commands.all()) {
@@ -350,6 +354,8 @@ bool TEditor::viewKeyDown(const TKeyEvent& e)
             return false;
         actShowHideScaleExecute();
         return true;
+    case 'J':
+        return offsetSupportKeyDown(*this, e);
     case 'F':
         if (FView.FShowRuler)
             FView.FRulerRealSt =

@@ -487,8 +487,60 @@ void TRenderer::drawBezier(const THW_Path& shape, const TShapePen& pen, bool mar
         drawBezierOffsetSupport(shape);
 }
 
-void TRenderer::drawBezierOffsetSupport(const THW_Path&)
+namespace {
+
+// Distance from p to the segment a-b.
+float distanceToSegment(TPointF p, TPointF a, TPointF b)
 {
+    const TPointF d = b - a;
+    const float lengthSquared = d.x * d.x + d.y * d.y;
+    if (lengthSquared == 0)
+        return distanceBetween(p, a);
+    const float t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / lengthSquared, 0.0f, 1.0f);
+    return distanceBetween(p, a + d * t);
+}
+
+}  // namespace
+
+std::vector<std::pair<TPointF, TPointF>> bezierOffsetSupportMarks(const THW_Path& curve, float halfLength)
+{
+    constexpr float kMarkSpacing = 0.5f;
+    constexpr float kOnInterval = 0.001f;
+    const std::vector<TRectF> intervals = curve.getIntervals(false);
+    std::vector<TPointF> points{curve.FStartPt};
+    for (const TRectF& interval : intervals) {
+        const TPointF end(interval.Right, interval.Bottom);
+        if (distanceBetween(end, points.back()) >= kMarkSpacing)
+            points.push_back(end);
+    }
+    points.push_back(curve.FEndPt);
+    std::vector<std::pair<TPointF, TPointF>> marks;
+    for (const TPointF p : points) {
+        // Across the first interval the point lies on; a step of no length gives no direction.
+        for (const TRectF& interval : intervals) {
+            const TPointF a(interval.Left, interval.Top);
+            const TPointF b(interval.Right, interval.Bottom);
+            if (a == b || distanceToSegment(p, a, b) > kOnInterval)
+                continue;
+            const TPointF along = unitVector(a, b);
+            const TPointF across(-along.y * halfLength, along.x * halfLength);
+            marks.emplace_back(p - across, p + across);
+            break;
+        }
+    }
+    return marks;
+}
+
+void TRenderer::drawBezierOffsetSupport(const THW_Path& shape)
+{
+    // The offset tool's distance; before its box exists, the box's default.
+    constexpr float kDefaultOffsetDistance = 3;
+    const float halfLength = scene_.controls.has("nbOffsetDist")
+                                 ? static_cast<float>(scene_.controls.number("nbOffsetDist"))
+                                 : kDefaultOffsetDistance;
+    const TStroke stroke = solid(kOrange, 1);
+    for (const auto& [from, to] : bezierOffsetSupportMarks(shape, halfLength))
+        canvas_.strokeLine(toScreen(from), toScreen(to), stroke);
 }
 
 void TRenderer::drawEllipse(const THW_Path& shape, const TShapePen& pen, bool marks)

@@ -4,6 +4,8 @@
 // offscreen images; printing switches off everything that only helps editing.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "canvas/canvas2d.h"
 #include "canvas/render_scene.h"
@@ -24,6 +26,11 @@ float screenLineThickness(float scale, float thickness);
 
 // The arrowheads a line shows at its ends (a dimension line's), in the stroke.
 void drawArrowheads(TCanvas2D& canvas, const TViewState& view, const THW_Path& shape, const TStroke& stroke);
+
+// The offset support marks of a curve, in millimetres: lines across the curve reaching
+// `halfLength` to each side, at its start, every 0.5 mm or more along its flattened outline, and
+// at its end.
+std::vector<std::pair<TPointF, TPointF>> bezierOffsetSupportMarks(const THW_Path& curve, float halfLength);
 
 // Side of the square marks drawn on handles, pixels.
 inline constexpr float kHandleMarkSize = 6.0f;
