@@ -512,6 +512,28 @@ TEST_F(TemplateScript, LowerJTogglesTheSelectedCurvesAndUpperJClearsEveryCurve)
     EXPECT_FALSE(s[0]->FShowBezierOffsetSupport);
 }
 
+TEST_F(TemplateScript, InMandalaModeTheNewShapesAreHandedOnToBecomeMandalaSets)
+{
+    drawSampler(doc);
+    open();
+    Shapes handed;
+    editor().renderFlags.FIsMandalaMode = true;
+    editor().onCreateMandalaSet = [&handed](std::unique_ptr<THW_Path> s) { handed.push_back(std::move(s)); };
+    ASSERT_TRUE(script->run("click 5 0\nclick 10 5 shift\nkey F9"));
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed.front()->FShapeType, TShapeKind::Other);
+    EXPECT_GT(handed.front()->FID, 0);
+    EXPECT_EQ(editor().PathList().Count(), 2);
+
+    // The template put back as the mandala would, then taken apart.
+    handed.front()->FSelected = true;
+    editor().FDocument.addShape(std::move(handed.front()));
+    handed.clear();
+    ASSERT_TRUE(script->run("key F8"));
+    EXPECT_EQ(handed.size(), 2u);
+    EXPECT_EQ(editor().PathList().Count(), 2);
+}
+
 TEST_F(TemplateScript, CommandsAreEnabledByWhatIsSelected)
 {
     drawSampler(doc);
