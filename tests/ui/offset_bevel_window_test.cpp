@@ -1,0 +1,137 @@
+// The offset and bevel tools and "Extend or tim two lines to intersection" on the real window:
+// the tools chosen by their keys show their tabs, the distance and radius typed into their boxes,
+// shapes picked and the result made with the mouse.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+#include "canvas/editor.h"
+#include "model/hw_path.h"
+#include "model/shape_list.h"
+#include "tests/support/shapes.h"
+#include "tests/ui/canvas_window_test.h"
+#include "ui/frm_hide.h"
+
+namespace hw {
+namespace {
+
+using test::findWidget;
+
+class OffsetBevelWindow : public test::CanvasWindowTest {
+protected:
+    // The window on `doc` at 4 pixels a millimetre.
+    std::unique_ptr<TfrmHide> start(const TShapeList& doc)
+    {
+        auto window = CanvasWindowTest::start(writeProject(doc));
+        window->editor().FView.FScale = {4, 4};
+        window->editor().FView.FOffset = {40, 40};
+        return window;
+    }
+
+    static std::string shownPage(QWidget& window)
+    {
+        return findWidget<QTabWidget>(window, "pcTopTabs")->currentWidget()->objectName().toStdString();
+    }
+
+    // A box of the options tab given a new value the way a hand types it.
+    static void enter(QWidget& window, const char* box, const char* text)
+    {
+        auto* edit = findWidget<QLineEdit>(window, box);
+        ASSERT_TRUE(edit->isVisible()) << box;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    QPoint at(TfrmHide& window, TPointF world) const { return pixelOf(window.editor(), world); }
+
+    static void expectNear(TPointF actual, TPointF expected, float within = 0.05f)
+    {
+        EXPECT_NEAR(actual.x, expected.x, within);
+        EXPECT_NEAR(actual.y, expected.y, within);
+    }
+};
+
+TEST_F(OffsetBevelWindow, OKeyClicksOnShapesAndAClickOnEmptyCanvasMakeTheOffsets)
+{
+    TShapeList doc;
+    test::add(doc, test::line({20, 20}, {80, 20}, {.id = 1}));
+    test::add(doc, test::circle({50, 70}, 20, {.id = 2}));
+    auto window = start(doc);
+    TEditor& editor = window->editor();
+
+    QTest::keyClick(pbox_, Qt::Key_O);
+    EXPECT_EQ(editor.activeTool(), "sbOffset");
+    EXPECT_EQ(shownPage(*window), "tabTop_Offset");
+    EXPECT_EQ(findWidget<QLineEdit>(*window, "nbOffsetDist")->text().toStdString(), "3");
+    enter(*window, "nbOffsetDist", "5");
+    EXPECT_DOUBLE_EQ(editor.controls.number("nbOffsetDist"), 5);
+
+    pbox_->setFocus();
+    click(at(*window, {50, 20}));
+    click(at(*window, {60, 70}));
+    EXPECT_EQ(editor.selectedShapes().size(), 2u);
+    // Above the line and outside the circle.
+    click(at(*window, {50, 10}));
+    ASSERT_EQ(editor.PathList().Count(), 4);
+    const THW_Path& line = *editor.PathList()[2];
+    expectNear(line.FStartPt, {20, 15});
+    expectNear(line.FEndPt, {80, 15});
+    EXPECT_NEAR(editor.PathList()[3]->FWidth, 30, 0.05);
+    EXPECT_FALSE(editor.anySelected());
+
+    QTest::keyClick(pbox_, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.PathList().Count(), 2);
+}
+
+TEST_F(OffsetBevelWindow, XKeyAndTwoClickedLinesRoundTheCornerWithTheTypedRadius)
+{
+    TShapeList doc;
+    test::add(doc, test::line({20, 20}, {80, 20}, {.id = 1}));
+    test::add(doc, test::line({80, 20}, {80, 80}, {.id = 2}));
+    auto window = start(doc);
+    TEditor& editor = window->editor();
+
+    QTest::keyClick(pbox_, Qt::Key_X);
+    EXPECT_EQ(editor.activeTool(), "sbMentori");
+    EXPECT_EQ(shownPage(*window), "tabTop_Mentori");
+    EXPECT_EQ(findWidget<QLineEdit>(*window, "nbR")->text().toStdString(), "5");
+    enter(*window, "nbR", "10");
+
+    pbox_->setFocus();
+    click(at(*window, {40, 20}));
+    click(at(*window, {80, 50}));
+    ASSERT_EQ(editor.PathList().Count(), 3);
+    const THW_Path& arc = *editor.PathList()[2];
+    EXPECT_EQ(arc.FShapeType, TShapeKind::Arc);
+    expectNear(arc.FCenter, {70, 30});
+    EXPECT_NEAR(arc.FWidth, 10, 0.01);
+    expectNear(editor.PathList()[0]->FEndPt, {70, 20});
+    expectNear(editor.PathList()[1]->FStartPt, {80, 30});
+}
+
+TEST_F(OffsetBevelWindow, ZKeyMakesTwoSelectedLinesMeet)
+{
+    TShapeList doc;
+    test::add(doc, test::line({20, 20}, {60, 20}, {.id = 1}));
+    test::add(doc, test::line({80, 40}, {80, 80}, {.id = 2}));
+    auto window = start(doc);
+    TEditor& editor = window->editor();
+
+    click(at(*window, {40, 20}));
+    click(at(*window, {80, 60}), Qt::ShiftModifier);
+    QTest::keyClick(pbox_, Qt::Key_Z);
+    expectNear(editor.PathList()[0]->FEndPt, {80, 20});
+    expectNear(editor.PathList()[1]->FStartPt, {80, 20});
+}
+
+}  // namespace
+}  // namespace hw
