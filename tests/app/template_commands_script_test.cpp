@@ -20,6 +20,7 @@
 #include "model/draw_pallet.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
+#include "model/intersections.h"
 #include "model/path_data.h"
 #include "model/shape_list.h"
 #include "model/template_building.h"
@@ -480,6 +481,23 @@ TEST_F(TemplateScript, BoundaryCancelledOrOnAnEmptyDrawingAddsNothing)
     EXPECT_EQ(printed.back(), "message: At least one shape is required to draw boundary.");
     EXPECT_EQ(editor().PathList().Count(), 0);
     EXPECT_FALSE(editor().FUndo.canUndo());
+}
+
+// The frame's corners are where its lines meet: trimming and snapping find them there.
+TEST_F(TemplateScript, TheBoundaryLinesKnowWhereTheyMeet)
+{
+    drawSampler(doc);
+    open();
+    ASSERT_TRUE(script->run("answer 5\naction actDrawBoundary"));
+    ASSERT_EQ(editor().PathList().Count(), 8);
+    for (int i = 4; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const THW_Path* side = editor().PathList()[i];
+        const auto meets = editor().FIntersections().intersectionsOf(side);
+        EXPECT_EQ(meets.size(), 2u);
+        for (const TIntersection* m : meets)
+            EXPECT_TRUE(m->FPoint == side->FStartPt || m->FPoint == side->FEndPt);
+    }
 }
 
 TEST_F(TemplateScript, LowerJTogglesTheSelectedCurvesAndUpperJClearsEveryCurve)
