@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "canvas/editor.h"
+#include "canvas/hw_options.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
@@ -113,6 +114,17 @@ std::unique_ptr<THW_Path> templateShape(const std::vector<TPointF>& points)
     return s;
 }
 
+// The point at `radius` from `centre` in the direction `degrees` (clockwise on screen).
+TPointF polar(TPointF centre, float radius, float degrees)
+{
+    return centre + rotateDirection({1, 0}, degrees) * radius;
+}
+
+std::string clickAt(TPointF p)
+{
+    return "click " + std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
 void crossingLine(TShapeList& doc, TPointF a, TPointF b, int id)
 {
     test::add(doc, test::line(a, b, {.id = id}));
@@ -197,6 +209,60 @@ const std::vector<TrimCase>& trimCases()
              expectNear(arc.FStartPt, {64.14f, 64.14f}, kOnCurve);
              expectNear(arc.FEndPt, {50, 70}, kNear);
              EXPECT_NEAR(arc.FSweepAngle, 45, 0.5f);
+         }},
+        {"an arc piece longer than half the circle runs the long way round",
+         [](TShapeList& d) {
+             test::add(d, test::arc({50, 50}, {70, 50}, 270, {.id = 1}));
+             crossingLine(d, polar({50, 50}, 15, 250), polar({50, 50}, 25, 250), 2);
+         },
+         clickAt(polar({50, 50}, 20, 260)), [](const Shapes& s, const auto&) {
+             const auto left = othersThan(s, {2});
+             ASSERT_EQ(left.size(), 1u);
+             expectNear(left[0]->FStartPt, {70, 50});
+             expectNear(left[0]->FEndPt, polar({50, 50}, 20, 250), kOnCurve);
+             EXPECT_NEAR(left[0]->FSweepAngle, 250, 0.5f);
+         }},
+        {"an arc turning the other way keeps its direction",
+         [](TShapeList& d) {
+             test::add(d, test::arc({50, 50}, {70, 50}, -90, {.id = 1}));
+             crossingLine(d, polar({50, 50}, 15, -45), polar({50, 50}, 25, -45), 2);
+         },
+         clickAt(polar({50, 50}, 20, -15)), [](const Shapes& s, const auto&) {
+             const auto left = othersThan(s, {2});
+             ASSERT_EQ(left.size(), 1u);
+             expectNear(left[0]->FStartPt, polar({50, 50}, 20, -45), kOnCurve);
+             expectNear(left[0]->FEndPt, {50, 30});
+             EXPECT_NEAR(left[0]->FSweepAngle, -45, 0.5f);
+         }},
+        {"a circle crossed four times loses only the quarter clicked",
+         [](TShapeList& d) {
+             test::add(d, test::circle({30, 30}, 20, {.id = 1}));
+             crossingLine(d, {10, 30}, {50, 30}, 2);
+             crossingLine(d, {30, 10}, {30, 50}, 3);
+         },
+         clickAt(polar({30, 30}, 10, 45)), [](const Shapes& s, const auto&) {
+             const auto left = othersThan(s, {2, 3});
+             ASSERT_EQ(left.size(), 1u);
+             EXPECT_NEAR(std::fabs(left[0]->FSweepAngle), 270, 0.5f);
+             int interval = -1;
+             EXPECT_FALSE(left[0]->isOnPath(polar({30, 30}, 10, 45), interval, 0.1f));
+             for (const float angle : {135.0f, 225.0f, 315.0f})
+                 EXPECT_TRUE(left[0]->isOnPath(polar({30, 30}, 10, angle), interval, 0.1f)) << angle;
+         }},
+        {"two crossings close together on a large circle: only the piece between them goes",
+         [](TShapeList& d) {
+             test::add(d, test::circle({100, 100}, 100, {.id = 1}));
+             crossingLine(d, {103, 140}, {103, 160}, 2);
+             crossingLine(d, {107, 140}, {107, 160}, 3);
+         },
+         clickAt(polar({100, 100}, 50, 90 - std::asin(0.1f) * 180 / std::numbers::pi_v<float>)),
+         [](const Shapes& s, const auto&) {
+             const auto left = othersThan(s, {2, 3});
+             ASSERT_EQ(left.size(), 1u);
+             int interval = -1;
+             EXPECT_FALSE(left[0]->isOnPath({105, 100 + std::sqrt(2475.0f)}, interval, 0.1f));
+             EXPECT_TRUE(left[0]->isOnPath({100, 50}, interval, 0.1f));
+             EXPECT_GT(std::fabs(left[0]->FSweepAngle), 350);
          }},
         {"a line piece of 0.1 mm is not kept",
          [](TShapeList& d) {
@@ -444,6 +510,45 @@ TEST_F(TrimScript, TheNotchBoxesStartFromTheOptionsAndKeepTheirLimits)
     EXPECT_DOUBLE_EQ(editor().controls.number("nbNotchAngle"), 120);
     ASSERT_TRUE(script->run("set nbNotchAngle 1"));
     EXPECT_DOUBLE_EQ(editor().controls.number("nbNotchAngle"), 5);
+    EXPECT_EQ(editor().FOptions.FNotchAngle, THW_Options{}.FNotchAngle) << "the boxes do not write the options";
+}
+
+// A cut mandala member is handed on, so that the mandala can be made again from the pieces.
+TEST_F(TrimScript, ACutMandalaMemberIsHandedOnWithWhatIsLeft)
+{
+    struct Call {
+        int mandala;
+        int kept;  // id, -1 for none
+        size_t pieces;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<THW_Path>()> member;
+        Call expected;
+    };
+    const std::vector<Case> cases{
+        {"a line", [] { return test::line({10, 10}, {40, 10}, {.id = 1}); }, {5, -1, 2}},
+        {"a curve", [] { return test::bezier({10, 10}, {20, 10}, {30, 10}, {40, 10}, {.id = 1}); }, {5, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.clearAll();
+        auto member = c.member();
+        member->FMandalaID = 5;
+        test::add(doc, std::move(member));
+        crossingLine(doc, {20, 0}, {20, 20}, 2);
+        crossingLine(doc, {30, 0}, {30, 20}, 3);
+        script = test::ScriptSession::withIrons(doc, printed);
+        std::vector<Call> calls;
+        editor().onTrimMandalaMember = [&calls](int mandala, THW_Path* kept, const std::vector<THW_Path*>& pieces) {
+            calls.push_back({mandala, kept ? kept->FID : -1, pieces.size()});
+        };
+        ASSERT_TRUE(script->run("tool sbTrimming\nclick 25 10"));
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].mandala, c.expected.mandala);
+        EXPECT_EQ(calls[0].kept, c.expected.kept);
+        EXPECT_EQ(calls[0].pieces, c.expected.pieces);
+    }
 }
 
 // --- Alt+click splits a selected curve ---
