@@ -96,12 +96,13 @@ void convertToTemplate(TEditor& editor, bool keepOriginals)
     editor.deselectAll();
     // Kept originals may be turned round to follow their figure: their intersections are
     // measured again afterwards.
+    const std::vector<THW_Path*> selected = shapes;
     if (keepOriginals)
-        for (const THW_Path* s : shapes)
+        for (const THW_Path* s : selected)
             editor.FIntersections().removeIntersectionsOf(s);
     std::unique_ptr<THW_Path> made = buildTemplate(shapes, false, true, shapeMaker(editor));
     if (keepOriginals)
-        editor.FIntersections().addIntersectionsOf(shapes, editor.PathList());
+        editor.FIntersections().addIntersectionsOf(selected, editor.PathList());
     if (!made) {
         editor.requestRepaint();
         return;

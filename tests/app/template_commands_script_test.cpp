@@ -483,6 +483,23 @@ TEST_F(TemplateScript, BoundaryCancelledOrOnAnEmptyDrawingAddsNothing)
     EXPECT_FALSE(editor().FUndo.canUndo());
 }
 
+TEST_F(TemplateScript, OriginalsKeptByF10AndTurnedRoundStillMeetWhereTheyDid)
+{
+    test::add(doc, test::line({10, 0}, {10, 10}, {.id = 1}));
+    test::add(doc, test::line({10, 0}, {0, 0}, {.id = 2}));
+    open();
+    ASSERT_TRUE(script->run("action actSelectAll\nkey F10"));
+    ASSERT_EQ(editor().PathList().Count(), 3);
+    // The second line runs towards the first now, as the template's figure does.
+    EXPECT_EQ(editor().PathList()[1]->FStartPt, TPointF(0, 0));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto meets = editor().FIntersections().intersectionsOf(editor().PathList()[i]);
+        ASSERT_EQ(meets.size(), 1u);
+        EXPECT_EQ(meets.front()->FPoint, TPointF(10, 0));
+    }
+}
+
 // The frame's corners are where its lines meet: trimming and snapping find them there.
 TEST_F(TemplateScript, TheBoundaryLinesKnowWhereTheyMeet)
 {
