@@ -149,9 +149,9 @@ std::vector<TPointF> intersectionPointsOf(const TIntersections& all, const THW_P
 }
 
 struct TCurveCuts {
-    TPointF a;          // the cut behind the click
-    TPointF b;          // the cut ahead of it
-    double aAt = 0;     // their distances along the outline from its start
+    TPointF a;       // the cut behind the click
+    TPointF b;       // the cut ahead of it
+    double aAt = 0;  // their distances along the outline from its start
     double bAt = 0;
     bool aFound = false;  // an intersection, not the start or end point
     bool bFound = false;
@@ -188,7 +188,8 @@ TCurveCuts curveCuts(const THW_Path& s, const TOutlineWalk& outline, TPointF cli
 }
 
 // The pieces left of a line cut around `click`.
-std::vector<std::unique_ptr<THW_Path>> linePieces(const THW_Path& line, TPointF click, const std::vector<TPointF>& points)
+std::vector<std::unique_ptr<THW_Path>> linePieces(const THW_Path& line, TPointF click,
+                                                  const std::vector<TPointF>& points)
 {
     const TPointF s = line.FStartPt;
     const TPointF e = line.FEndPt;
@@ -261,7 +262,8 @@ std::unique_ptr<THW_Path> arcPiece(const THW_Path& arc, TPointF from, TPointF to
     return piece;
 }
 
-std::vector<std::unique_ptr<THW_Path>> arcPieces(const THW_Path& arc, const TOutlineWalk& outline, const TCurveCuts& cut)
+std::vector<std::unique_ptr<THW_Path>> arcPieces(const THW_Path& arc, const TOutlineWalk& outline,
+                                                 const TCurveCuts& cut)
 {
     std::vector<std::unique_ptr<THW_Path>> pieces;
     const double before = cut.aAt;
@@ -275,7 +277,8 @@ std::vector<std::unique_ptr<THW_Path>> arcPieces(const THW_Path& arc, const TOut
 
 // The arc of the circle that runs from a to b the other way round from the click, which lies on
 // the piece from a forward to b.
-std::unique_ptr<THW_Path> circlePiece(const THW_Path& circle, const std::vector<TRectF>& intervals, const TCurveCuts& cut)
+std::unique_ptr<THW_Path> circlePiece(const THW_Path& circle, const std::vector<TRectF>& intervals,
+                                      const TCurveCuts& cut)
 {
     if (roundEqual(cut.a, cut.b))
         return nullptr;

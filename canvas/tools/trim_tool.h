@@ -26,12 +26,12 @@ std::optional<TBezierHalves> splitBezierCurve(const std::array<TPointF, 4>& curv
 
 // The V of a notch at the edge point `first`, opening towards `towards`.
 struct TNotchGeometry {
-    TPointF first;   // the point on the edge (P1)
-    TPointF tip;     // depth millimetres from the edge, towards the second point
+    TPointF first;    // the point on the edge (P1)
+    TPointF tip;      // depth millimetres from the edge, towards the second point
     TPointF armEnd1;  // the arms run from the tip back across the edge
     TPointF armEnd2;
-    TPointF along;   // unit direction from the tip's side towards the edge
-    TPointF arm1;    // unit directions of the arms, `along` turned by +/- half the angle
+    TPointF along;  // unit direction from the tip's side towards the edge
+    TPointF arm1;   // unit directions of the arms, `along` turned by +/- half the angle
     TPointF arm2;
 };
 TNotchGeometry notchGeometry(TPointF first, TPointF towards, float depth, float angleDegrees);
@@ -39,9 +39,9 @@ TNotchGeometry notchGeometry(TPointF first, TPointF towards, float depth, float 
 class TTrimTool final : public TDrawingTool {
 public:
     enum class Step {
-        Trimming,     // each click cuts
-        NotchEdge,    // notch mode, waiting for the point on the edge
-        NotchSide,    // notch mode, the edge point is taken: the next click makes the notch
+        Trimming,   // each click cuts
+        NotchEdge,  // notch mode, waiting for the point on the edge
+        NotchSide,  // notch mode, the edge point is taken: the next click makes the notch
     };
 
     explicit TTrimTool(TEditor& editor);

@@ -270,7 +270,8 @@ const std::vector<TrimCase>& trimCases()
              crossingLine(d, {10.1f, 0}, {10.1f, 20}, 2);
              crossingLine(d, {20, 0}, {20, 20}, 3);
          },
-         "click 15 10", [](const Shapes& s, const auto&) { expectLines(othersThan(s, {2, 3}), {{{30, 10}, {20, 10}}}); }},
+         "click 15 10",
+         [](const Shapes& s, const auto&) { expectLines(othersThan(s, {2, 3}), {{{30, 10}, {20, 10}}}); }},
         {"a line piece of 0.12 mm is kept",
          [](TShapeList& d) {
              test::add(d, test::line({10, 10}, {30, 10}, {.id = 1}));
@@ -280,8 +281,8 @@ const std::vector<TrimCase>& trimCases()
          "click 15 10", [](const Shapes& s, const auto&) {
              expectLines(othersThan(s, {2, 3}), {{{10, 10}, {10.12f, 10}}, {{30, 10}, {20, 10}}});
          }},
-        {"a template is refused and stays", [](TShapeList& d) { test::add(d, templateShape({{20, 30}, {40, 30}, {40, 40}})); },
-         "click 30 30",
+        {"a template is refused and stays",
+         [](TShapeList& d) { test::add(d, templateShape({{20, 30}, {40, 30}, {40, 40}})); }, "click 30 30",
          [](const Shapes& s, const std::vector<std::string>& printed) {
              ASSERT_EQ(s.size(), 1u);
              EXPECT_EQ(s[0]->FShapeType, TShapeKind::Other);
