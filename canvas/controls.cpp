@@ -10,12 +10,13 @@
 
 namespace hw {
 
-void TControls::declareNumber(const std::string& name, double value, double min, double max)
+void TControls::declareNumber(const std::string& name, double value, double min, double max, double step)
 {
     Control c;
     c.kind = Kind::Number;
     c.min = min;
     c.max = max;
+    c.step = step;
     c.number = std::clamp(value, min, max);
     controls_[name] = c;
 }

@@ -28,9 +28,10 @@ public:
         std::vector<std::string> items;  // combo boxes: the choices, `text` is the chosen one
         std::string group;               // radio buttons: checking one unchecks its group
         bool enabled = true;             // a disabled box takes nothing from the user or a script
+        double step = 1;                 // number boxes: what one press of Up or Down adds
     };
 
-    void declareNumber(const std::string& name, double value, double min = -1e9, double max = 1e9);
+    void declareNumber(const std::string& name, double value, double min = -1e9, double max = 1e9, double step = 1);
     void declareCheck(const std::string& name, bool checked);
     void declareText(const std::string& name, std::string text, std::vector<std::string> items = {});
     // A radio button of `group`; declaring one checked unchecks the others declared before.

@@ -193,7 +193,7 @@ QWidget* TToolOptionsPanel::buildControl(const TOptionsItem& item, QWidget* page
         auto* box = new NumberEdit(name.c_str(), page);
         box->value = [this, name] { return editor_.controls.number(name); };
         box->format = numberText;
-        box->step = 1;
+        box->step = control->step;
         box->selectAllOnClick = true;
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-00000.00")) + 14);
         // Plain numbers count while typed; Enter also takes arithmetic ("100/3").

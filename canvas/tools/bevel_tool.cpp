@@ -11,7 +11,7 @@ namespace hw {
 
 TBevelTool::TBevelTool(TEditor& editor) : editor_(editor), gestures_(editor)
 {
-    editor_.controls.declareNumber("nbR", 5, 0, 1000);
+    editor_.controls.declareNumber("nbR", 5, 0, 1000, 0.5);
 }
 
 void TBevelTool::enter()

@@ -22,7 +22,7 @@ constexpr float kControlMark = 2;
 TOffsetTool::TOffsetTool(TEditor& editor)
     : editor_(editor), gestures_(editor, [this](const TMouseEvent& e) { return click(e); })
 {
-    editor_.controls.declareNumber("nbOffsetDist", 3, 0, 1000);
+    editor_.controls.declareNumber("nbOffsetDist", 3, 0, 1000, 0.1);
 }
 
 float TOffsetTool::distance() const

@@ -72,6 +72,9 @@ TEST_F(OffsetBevelWindow, OKeyClicksOnShapesAndAClickOnEmptyCanvasMakeTheOffsets
     EXPECT_EQ(editor.activeTool(), "sbOffset");
     EXPECT_EQ(shownPage(*window), "tabTop_Offset");
     EXPECT_EQ(findWidget<QLineEdit>(*window, "nbOffsetDist")->text().toStdString(), "3");
+    // Up steps by a tenth; then the width typed.
+    QTest::keyClick(findWidget<QLineEdit>(*window, "nbOffsetDist"), Qt::Key_Up);
+    EXPECT_NEAR(editor.controls.number("nbOffsetDist"), 3.1, 1e-9);
     enter(*window, "nbOffsetDist", "5");
     EXPECT_DOUBLE_EQ(editor.controls.number("nbOffsetDist"), 5);
 
@@ -104,7 +107,10 @@ TEST_F(OffsetBevelWindow, XKeyAndTwoClickedLinesRoundTheCornerWithTheTypedRadius
     EXPECT_EQ(editor.activeTool(), "sbMentori");
     EXPECT_EQ(shownPage(*window), "tabTop_Mentori");
     EXPECT_EQ(findWidget<QLineEdit>(*window, "nbR")->text().toStdString(), "5");
-    enter(*window, "nbR", "10");
+    enter(*window, "nbR", "9.5");
+    // Up steps by half a millimetre.
+    QTest::keyClick(findWidget<QLineEdit>(*window, "nbR"), Qt::Key_Up);
+    EXPECT_DOUBLE_EQ(editor.controls.number("nbR"), 10);
 
     pbox_->setFocus();
     click(at(*window, {40, 20}));
