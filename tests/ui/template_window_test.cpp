@@ -80,6 +80,25 @@ TEST_F(TemplateWindow, LinesPickedWithTheMouseBecomeOneTemplateOnF9AndLinesAgain
     EXPECT_EQ(e.selectedShapes().size(), 2u);
 }
 
+TEST_F(TemplateWindow, KeyJMarksTheClickedCurveAndShiftJClearsEveryCurve)
+{
+    TShapeList doc;
+    test::add(doc, test::bezier({20, 20}, {40, 0}, {60, 40}, {80, 20}, {.id = 1}));
+    test::add(doc, test::bezier({20, 60}, {40, 40}, {60, 80}, {80, 60}, {.id = 2}));
+    auto window = start(doc);
+    TEditor& e = window->editor();
+
+    click(pixelOf(e, {50, 20}));
+    // Typed as a keyboard types them: the character with its case.
+    QTest::keyClick(pbox_, 'j');
+    EXPECT_TRUE(e.PathList()[0]->FShowBezierOffsetSupport);
+    EXPECT_FALSE(e.PathList()[1]->FShowBezierOffsetSupport);
+    e.PathList()[1]->FShowBezierOffsetSupport = true;
+    QTest::keyClick(pbox_, 'J', Qt::ShiftModifier);
+    EXPECT_FALSE(e.PathList()[0]->FShowBezierOffsetSupport);
+    EXPECT_FALSE(e.PathList()[1]->FShowBezierOffsetSupport);
+}
+
 TEST_F(TemplateWindow, DrawBoundaryFromTheToolsMenuAsksForTheMarginAndFramesTheDrawing)
 {
     TShapeList doc;
