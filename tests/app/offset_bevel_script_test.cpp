@@ -275,6 +275,35 @@ TEST_P(Offset, MakesTheCopyOnTheSideOfTheMouseWithTheCurrentPen)
 INSTANTIATE_TEST_SUITE_P(Cases, Offset, ::testing::ValuesIn(offsetCases()),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// Shapes a project file cannot carry as they are (an oval opens as curves), and offsets that
+// would turn a shape inside out.
+TEST(OffsetShape, OvalsGrowOrShrinkAndNothingIsMadeThatWouldPassThroughZero)
+{
+    struct Case {
+        const char* name;
+        std::unique_ptr<THW_Path> shape;
+        TPointF mouse;
+        std::optional<TPointF> size;  // width and height of the copy; none: no copy
+    };
+    Case cases[] = {
+        {"oval, mouse outside", test::ellipse({30, 30}, 30, 16), {50, 30}, TPointF{36, 22}},
+        {"oval, mouse inside", test::ellipse({30, 30}, 30, 16), {32, 30}, TPointF{24, 10}},
+        {"small circle, mouse inside", test::circle({30, 30}, 4), {30.5f, 30}, std::nullopt},
+        {"small arc, mouse inside", test::arc({30, 30}, {32, 30}, 90), {30.5f, 30.5f}, std::nullopt},
+        {"template", test::outline(TShapeKind::Other, "M0,0 L10,0 L10,10 z"), {20, 20}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto o = offsetShape(*c.shape, 3, c.mouse);
+        ASSERT_EQ(o != nullptr, c.size.has_value());
+        if (!o)
+            continue;
+        EXPECT_NEAR(o->FWidth, c.size->x, kNear);
+        EXPECT_NEAR(o->FHeight, c.size->y, kNear);
+        expectNear(o->FCenter, c.shape->FCenter);
+    }
+}
+
 TEST_F(ScriptFixture, OffsetToolGathersShapesOnEveryLayerButNoTemplatesAndTakesOneUndoStep)
 {
     test::add(doc, test::line({10, 10}, {50, 10}, {.id = 1}));
