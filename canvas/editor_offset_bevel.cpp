@@ -23,13 +23,34 @@ namespace {
 struct V2 {
     double x = 0, y = 0;
 };
-V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
-V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
-V2 operator*(double k, V2 a) { return {k * a.x, k * a.y}; }
-double cross(V2 a, V2 b) { return a.x * b.y - a.y * b.x; }
-double len(V2 a) { return std::hypot(a.x, a.y); }
-V2 v2(TPointF p) { return {p.x, p.y}; }
-TPointF pt(V2 p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+V2 operator+(V2 a, V2 b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+V2 operator-(V2 a, V2 b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+V2 operator*(double k, V2 a)
+{
+    return {k * a.x, k * a.y};
+}
+double cross(V2 a, V2 b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+double len(V2 a)
+{
+    return std::hypot(a.x, a.y);
+}
+V2 v2(TPointF p)
+{
+    return {p.x, p.y};
+}
+TPointF pt(V2 p)
+{
+    return {static_cast<float>(p.x), static_cast<float>(p.y)};
+}
 
 // Below this a leg or a derivative counts as having no direction.
 constexpr double kNoLength = 1e-9;
@@ -133,8 +154,8 @@ std::unique_ptr<THW_Path> offsetBezier(const THW_Path& curve, float d, TPointF m
     TPointF nearest;
     const double t = curve.findNearestBezierT(m, nearest);
     const double u = 1 - t;
-    const V2 tangent = (-3 * u * u) * p[0] + (9 * t * t - 12 * t + 3) * p[1] + (6 * t - 9 * t * t) * p[2] +
-                       (3 * t * t) * p[3];
+    const V2 tangent =
+        (-3 * u * u) * p[0] + (9 * t * t - 12 * t + 3) * p[1] + (6 * t - 9 * t * t) * p[2] + (3 * t * t) * p[3];
     const V2 away = v2(m) - v2(nearest);
     const double side = tangent.y * away.x - tangent.x * away.y;
     std::array<V2, 4> best{};
@@ -245,7 +266,7 @@ std::optional<V2> crossing(LineEq a, LineEq b)
     return V2{x, a.k * x + a.c};
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<THW_Path> offsetShape(const THW_Path& shape, float d, TPointF m)
 {
@@ -379,9 +400,8 @@ bool mergeCollinearLines(TEditor& editor, THW_Path& line)
             if (r->FIsCrossing)
                 continue;
             THW_Path* other = r->FPath1 == &line ? r->FPath2 : r->FPath1;
-            if (!other || other == &line || other->FShapeType != TShapeKind::Line ||
-                other->FLayerID != line.FLayerID || !editor.PathList().layerVisible(other->FLayerID) ||
-                !parallel(line, *other))
+            if (!other || other == &line || other->FShapeType != TShapeKind::Line || other->FLayerID != line.FLayerID ||
+                !editor.PathList().layerVisible(other->FLayerID) || !parallel(line, *other))
                 continue;
             TPointF s = line.FStartPt;
             TPointF e = line.FEndPt;
@@ -456,8 +476,9 @@ void filletCorner(TEditor& editor, THW_Path& a, THW_Path& b, TPointF x, float r)
     const TPointF t1 = tangent(first, u1);
     const TPointF t2 = tangent(second, u2);
 
-    double sweep = (std::atan2(double(t2.y) - c.y, double(t2.x) - c.x) - std::atan2(double(t1.y) - c.y, double(t1.x) - c.x)) *
-                   180 / std::numbers::pi;
+    double sweep =
+        (std::atan2(double(t2.y) - c.y, double(t2.x) - c.x) - std::atan2(double(t1.y) - c.y, double(t1.x) - c.x)) *
+        180 / std::numbers::pi;
     while (sweep > 180)
         sweep -= 360;
     while (sweep <= -180)
@@ -590,4 +611,4 @@ void registerOffsetBevelCommands(TEditor& editor)
         });
 }
 
-}  // namespace hw
+} // namespace hw

@@ -31,8 +31,7 @@ void joinCurveEndsToLines(TEditor& editor);
 
 // Moves the end of each line nearer to their crossing onto it. False (nothing changed) when the
 // lines are parallel or already meet end to end. With `update` their intersections follow.
-bool extendOrTrimToCrossing(TEditor& editor, THW_Path& a, THW_Path& b, bool update,
-                            TPointF* crossing = nullptr);
+bool extendOrTrimToCrossing(TEditor& editor, THW_Path& a, THW_Path& b, bool update, TPointF* crossing = nullptr);
 
 // Touching collinear lines of the line's layer become part of it. True when any was absorbed.
 bool mergeCollinearLines(TEditor& editor, THW_Path& line);
@@ -48,4 +47,4 @@ void filletCorner(TEditor& editor, THW_Path& a, THW_Path& b, TPointF crossing, f
 // The commands of this file; once, as the editor is made.
 void registerOffsetBevelCommands(TEditor& editor);
 
-}  // namespace hw
+} // namespace hw

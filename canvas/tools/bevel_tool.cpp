@@ -79,4 +79,4 @@ void TBevelTool::doubleClick(const TMouseEvent& e)
         bevelSelection(editor_);
 }
 
-}  // namespace hw
+} // namespace hw

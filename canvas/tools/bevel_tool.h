@@ -40,4 +40,4 @@ private:
     TSelectTool gestures_;
 };
 
-}  // namespace hw
+} // namespace hw

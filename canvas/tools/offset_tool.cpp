@@ -17,7 +17,7 @@ constexpr TAlphaColor kControlLegColor = 0xFF0000FF;
 // Half the side of the squares round the new control points, in pixels.
 constexpr float kControlMark = 2;
 
-}  // namespace
+} // namespace
 
 TOffsetTool::TOffsetTool(TEditor& editor)
     : editor_(editor), gestures_(editor, [this](const TMouseEvent& e) { return click(e); })
@@ -36,8 +36,7 @@ bool TOffsetTool::mouseMove(const TMouseEvent& e)
     const TPointF m = screenToWorld(editor_.FView, e.pos);
     for (const THW_Path* s : editor_.selectedShapes(true, true))
         if (s->FShapeType == TShapeKind::Ellipse)
-            editor_.readouts.lblLength =
-                editor_.translate("radius") + formatGeneral15(distanceBetween(m, s->FCenter));
+            editor_.readouts.lblLength = editor_.translate("radius") + formatGeneral15(distanceBetween(m, s->FCenter));
     // The preview follows the mouse.
     return true;
 }
@@ -80,4 +79,4 @@ void TOffsetTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) con
     }
 }
 
-}  // namespace hw
+} // namespace hw

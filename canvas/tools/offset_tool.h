@@ -34,4 +34,4 @@ private:
     TSelectTool gestures_;
 };
 
-}  // namespace hw
+} // namespace hw

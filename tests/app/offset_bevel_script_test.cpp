@@ -89,18 +89,72 @@ struct ExtendCase {
 };
 
 const ExtendCase kExtendCases[] = {
-    {"lines meeting at a common end point are left alone", {10, 10}, {30, 10}, {30, 10}, {30, 30}, {20, 10},
-     {30, 20}, {10, 10}, {30, 10}, {30, 10}, {30, 30}},
-    {"parallel lines are left alone", {10, 10}, {30, 10}, {10, 20}, {30, 20}, {20, 10}, {20, 20}, {10, 10},
-     {30, 10}, {10, 20}, {30, 20}},
-    {"a gap: both lines are extended", {10, 10}, {25, 10}, {30, 15}, {30, 40}, {20, 10}, {30, 30}, {10, 10},
-     {30, 10}, {30, 10}, {30, 40}},
-    {"crossing lines: the nearer ends are cut back", {10, 10}, {40, 10}, {30, 5}, {30, 30}, {15, 10}, {30, 25},
-     {10, 10}, {30, 10}, {30, 10}, {30, 30}},
-    {"equal distances move the end point", {20, 10}, {40, 10}, {30, 20}, {30, 40}, {25, 10}, {30, 30}, {20, 10},
-     {30, 10}, {30, 10}, {30, 40}},
-    {"a line through the crossing is cut there, its end moving on equal distances", {10, 10}, {30, 10}, {20, 20},
-     {20, 40}, {15, 10}, {20, 30}, {10, 10}, {20, 10}, {20, 10}, {20, 40}},
+    {"lines meeting at a common end point are left alone",
+     {10, 10},
+     {30, 10},
+     {30, 10},
+     {30, 30},
+     {20, 10},
+     {30, 20},
+     {10, 10},
+     {30, 10},
+     {30, 10},
+     {30, 30}},
+    {"parallel lines are left alone",
+     {10, 10},
+     {30, 10},
+     {10, 20},
+     {30, 20},
+     {20, 10},
+     {20, 20},
+     {10, 10},
+     {30, 10},
+     {10, 20},
+     {30, 20}},
+    {"a gap: both lines are extended",
+     {10, 10},
+     {25, 10},
+     {30, 15},
+     {30, 40},
+     {20, 10},
+     {30, 30},
+     {10, 10},
+     {30, 10},
+     {30, 10},
+     {30, 40}},
+    {"crossing lines: the nearer ends are cut back",
+     {10, 10},
+     {40, 10},
+     {30, 5},
+     {30, 30},
+     {15, 10},
+     {30, 25},
+     {10, 10},
+     {30, 10},
+     {30, 10},
+     {30, 30}},
+    {"equal distances move the end point",
+     {20, 10},
+     {40, 10},
+     {30, 20},
+     {30, 40},
+     {25, 10},
+     {30, 30},
+     {20, 10},
+     {30, 10},
+     {30, 10},
+     {30, 40}},
+    {"a line through the crossing is cut there, its end moving on equal distances",
+     {10, 10},
+     {30, 10},
+     {20, 20},
+     {20, 40},
+     {15, 10},
+     {20, 30},
+     {10, 10},
+     {20, 10},
+     {20, 10},
+     {20, 40}},
 };
 
 struct ExtendOrTrim : ScriptFixture, ::testing::WithParamInterface<ExtendCase> {};
@@ -152,40 +206,78 @@ TEST_F(ScriptFixture, ExtendOrTrimIsOneUndoStepAndNeedsTwoLines)
 struct OffsetCase {
     const char* name;
     std::function<std::unique_ptr<THW_Path>()> shape;
-    TPointF pick;   // a point on the shape
-    TPointF mouse;  // the empty spot clicked to make the offset
+    TPointF pick;  // a point on the shape
+    TPointF mouse; // the empty spot clicked to make the offset
     std::function<void(const THW_Path& original, const THW_Path& offset)> check;
 };
 
 const std::vector<OffsetCase>& offsetCases()
 {
     static const std::vector<OffsetCase> cases{
-        {"horizontal line, mouse above", [] { return test::line({10, 10}, {50, 10}, {.id = 1}); }, {30, 10}, {30, 5},
+        {"horizontal line, mouse above",
+         [] {
+             return test::line({10, 10}, {50, 10}, {.id = 1});
+         },
+         {30, 10},
+         {30, 5},
          [](const THW_Path&, const THW_Path& o) {
              expectNear(o.FStartPt, {10, 7});
              expectNear(o.FEndPt, {50, 7});
          }},
-        {"horizontal line, mouse below", [] { return test::line({10, 10}, {50, 10}, {.id = 1}); }, {30, 10},
-         {30, 20}, [](const THW_Path&, const THW_Path& o) { expectNear(o.FStartPt, {10, 13}); }},
-        {"vertical line, mouse right", [] { return test::line({10, 10}, {10, 50}, {.id = 1}); }, {10, 30}, {20, 30},
-         [](const THW_Path&, const THW_Path& o) { expectNear(o.FEndPt, {13, 50}); }},
-        {"vertical line, mouse left", [] { return test::line({10, 10}, {10, 50}, {.id = 1}); }, {10, 30}, {5, 30},
-         [](const THW_Path&, const THW_Path& o) { expectNear(o.FEndPt, {7, 50}); }},
-        {"diagonal line, mouse above right", [] { return test::line({10, 10}, {40, 40}, {.id = 1}); }, {25, 25},
+        {"horizontal line, mouse below",
+         [] {
+             return test::line({10, 10}, {50, 10}, {.id = 1});
+         },
+         {30, 10},
+         {30, 20},
+         [](const THW_Path&, const THW_Path& o) {
+             expectNear(o.FStartPt, {10, 13});
+         }},
+        {"vertical line, mouse right",
+         [] {
+             return test::line({10, 10}, {10, 50}, {.id = 1});
+         },
+         {10, 30},
+         {20, 30},
+         [](const THW_Path&, const THW_Path& o) {
+             expectNear(o.FEndPt, {13, 50});
+         }},
+        {"vertical line, mouse left",
+         [] {
+             return test::line({10, 10}, {10, 50}, {.id = 1});
+         },
+         {10, 30},
+         {5, 30},
+         [](const THW_Path&, const THW_Path& o) {
+             expectNear(o.FEndPt, {7, 50});
+         }},
+        {"diagonal line, mouse above right",
+         [] {
+             return test::line({10, 10}, {40, 40}, {.id = 1});
+         },
+         {25, 25},
          {40, 10},
          [](const THW_Path&, const THW_Path& o) {
              const float k = 3 / std::sqrt(2.0f);
              expectNear(o.FStartPt, {10 + k, 10 - k});
              expectNear(o.FEndPt, {40 + k, 40 - k});
          }},
-        {"diagonal line, mouse below left", [] { return test::line({10, 10}, {40, 40}, {.id = 1}); }, {25, 25},
+        {"diagonal line, mouse below left",
+         [] {
+             return test::line({10, 10}, {40, 40}, {.id = 1});
+         },
+         {25, 25},
          {10, 40},
          [](const THW_Path&, const THW_Path& o) {
              const float k = 3 / std::sqrt(2.0f);
              expectNear(o.FStartPt, {10 - k, 10 + k});
          }},
         {"arched curve, mouse above it",
-         [] { return test::bezier({10, 50}, {20, 30}, {40, 30}, {50, 50}, {.id = 1}); }, {30, 35}, {30, 20},
+         [] {
+             return test::bezier({10, 50}, {20, 30}, {40, 30}, {50, 50}, {.id = 1});
+         },
+         {30, 35},
+         {30, 20},
          [](const THW_Path& b, const THW_Path& o) {
              // The ends move 3 mm along their normals, outwards.
              EXPECT_NEAR(distanceBetween(o.FStartPt, b.FStartPt), 3, kNear);
@@ -195,7 +287,11 @@ const std::vector<OffsetCase>& offsetCases()
              EXPECT_NEAR(bezierPointAt(o.FStartPt, o.FBezierCp1, o.FBezierCp2, o.FEndPt, 0.5).y, 32, 0.5);
          }},
         {"arched curve, mouse under it",
-         [] { return test::bezier({10, 50}, {20, 30}, {40, 30}, {50, 50}, {.id = 1}); }, {30, 35}, {30, 45},
+         [] {
+             return test::bezier({10, 50}, {20, 30}, {40, 30}, {50, 50}, {.id = 1});
+         },
+         {30, 35},
+         {30, 45},
          [](const THW_Path& b, const THW_Path& o) {
              EXPECT_GT(o.FStartPt.x, b.FStartPt.x);
              EXPECT_NEAR(bezierPointAt(o.FStartPt, o.FBezierCp1, o.FBezierCp2, o.FEndPt, 0.5).y, 38, 0.5);
@@ -203,7 +299,11 @@ const std::vector<OffsetCase>& offsetCases()
         // Its legs all lie on one line, so that no two of them cross: the control points move
         // with the ends, which keeps the copy straight.
         {"straight curve with its control points on its chord",
-         [] { return test::bezier({10, 10}, {20, 20}, {30, 30}, {40, 40}, {.id = 1}); }, {25, 25}, {40, 10},
+         [] {
+             return test::bezier({10, 10}, {20, 20}, {30, 30}, {40, 40}, {.id = 1});
+         },
+         {25, 25},
+         {40, 10},
          [](const THW_Path&, const THW_Path& o) {
              const float k = 3 / std::sqrt(2.0f);
              expectNear(o.FStartPt, {10 + k, 10 - k});
@@ -212,21 +312,33 @@ const std::vector<OffsetCase>& offsetCases()
              expectNear(o.FEndPt, {40 + k, 40 - k});
          }},
         {"vertical straight curve, mouse left",
-         [] { return test::bezier({10, 10}, {10, 20}, {10, 30}, {10, 40}, {.id = 1}); }, {10, 25}, {5, 25},
+         [] {
+             return test::bezier({10, 10}, {10, 20}, {10, 30}, {10, 40}, {.id = 1});
+         },
+         {10, 25},
+         {5, 25},
          [](const THW_Path&, const THW_Path& o) {
              expectNear(o.FStartPt, {7, 10});
              expectNear(o.FBezierCp2, {7, 30});
          }},
         // The middle leg runs upwards here: its copy must still lie on the side of the ends.
         {"curve whose middle leg is vertical, running upwards",
-         [] { return test::bezier({10, 40}, {20, 30}, {20, 10}, {10, 0}, {.id = 1}); }, {17.5f, 20}, {30, 20},
+         [] {
+             return test::bezier({10, 40}, {20, 30}, {20, 10}, {10, 0}, {.id = 1});
+         },
+         {17.5f, 20},
+         {30, 20},
          [](const THW_Path&, const THW_Path& o) {
              EXPECT_NEAR(o.FBezierCp1.x, 23, 0.05);
              EXPECT_NEAR(o.FBezierCp2.x, 23, 0.05);
              EXPECT_GT(o.FStartPt.x, 10);
          }},
-        {"arc, mouse beyond it", [] { return test::arc({30, 30}, {40, 30}, 90, {.id = 1}); },
-         {30 + 10 * std::cos(0.7854f), 30 + 10 * std::sin(0.7854f)}, {45, 45},
+        {"arc, mouse beyond it",
+         [] {
+             return test::arc({30, 30}, {40, 30}, 90, {.id = 1});
+         },
+         {30 + 10 * std::cos(0.7854f), 30 + 10 * std::sin(0.7854f)},
+         {45, 45},
          [](const THW_Path& a, const THW_Path& o) {
              EXPECT_NEAR(o.FWidth, 13, kNear);
              expectNear(o.FCenter, {30, 30});
@@ -234,19 +346,33 @@ const std::vector<OffsetCase>& offsetCases()
              expectNear(o.FEndPt, {30, 43});
              EXPECT_NEAR(o.FSweepAngle, a.FSweepAngle, kNear);
          }},
-        {"arc, mouse inside it", [] { return test::arc({30, 30}, {40, 30}, 90, {.id = 1}); },
-         {30 + 10 * std::cos(0.7854f), 30 + 10 * std::sin(0.7854f)}, {32, 32},
+        {"arc, mouse inside it",
+         [] {
+             return test::arc({30, 30}, {40, 30}, 90, {.id = 1});
+         },
+         {30 + 10 * std::cos(0.7854f), 30 + 10 * std::sin(0.7854f)},
+         {32, 32},
          [](const THW_Path&, const THW_Path& o) {
              EXPECT_NEAR(o.FWidth, 7, kNear);
              expectNear(o.FStartPt, {37, 30});
          }},
-        {"circle, mouse outside", [] { return test::circle({30, 30}, 20, {.id = 1}); }, {40, 30}, {45, 30},
+        {"circle, mouse outside",
+         [] {
+             return test::circle({30, 30}, 20, {.id = 1});
+         },
+         {40, 30},
+         {45, 30},
          [](const THW_Path&, const THW_Path& o) {
              EXPECT_NEAR(o.FWidth, 26, kNear);
              EXPECT_NEAR(o.FHeight, 26, kNear);
              expectNear(o.FCenter, {30, 30});
          }},
-        {"circle, mouse inside", [] { return test::circle({30, 30}, 20, {.id = 1}); }, {40, 30}, {32, 30},
+        {"circle, mouse inside",
+         [] {
+             return test::circle({30, 30}, 20, {.id = 1});
+         },
+         {40, 30},
+         {32, 30},
          [](const THW_Path&, const THW_Path& o) { EXPECT_NEAR(o.FWidth, 14, kNear); }},
     };
     return cases;
@@ -259,9 +385,9 @@ TEST_P(Offset, MakesTheCopyOnTheSideOfTheMouseWithTheCurrentPen)
     const OffsetCase& c = GetParam();
     SCOPED_TRACE(c.name);
     test::add(doc, c.shape());
-    const Shapes s = run("tool sbOffset\nset nbOffsetDist 3\nclick " + std::to_string(c.pick.x) + " " +
-                         std::to_string(c.pick.y) + "\nclick " + std::to_string(c.mouse.x) + " " +
-                         std::to_string(c.mouse.y));
+    const Shapes s =
+        run("tool sbOffset\nset nbOffsetDist 3\nclick " + std::to_string(c.pick.x) + " " + std::to_string(c.pick.y) +
+            "\nclick " + std::to_string(c.mouse.x) + " " + std::to_string(c.mouse.y));
     ASSERT_EQ(s.size(), 2u);
     const THW_Path& original = *byId(s, 1);
     const THW_Path& offset = *s.back();
@@ -283,7 +409,7 @@ TEST(OffsetShape, OvalsGrowOrShrinkAndNothingIsMadeThatWouldPassThroughZero)
         const char* name;
         std::unique_ptr<THW_Path> shape;
         TPointF mouse;
-        std::optional<TPointF> size;  // width and height of the copy; none: no copy
+        std::optional<TPointF> size; // width and height of the copy; none: no copy
     };
     Case cases[] = {
         {"oval, mouse outside", test::ellipse({30, 30}, 30, 16), {50, 30}, TPointF{36, 22}},
@@ -350,9 +476,11 @@ TEST_F(ScriptFixture, OffsetPreviewOfACurveShowsItsControlLegs)
     script->run("tool sbOffset\nclick 30 35\nmouse move 30 20");
     test::RecordingCanvas canvas(1000, 800);
     editor().pboxPaint(canvas);
-    EXPECT_EQ(canvas.where([](const test::CanvasCall& c) {
-                  return c.op == test::CanvasOp::StrokeLine && c.color == 0xFF0000FF;
-              }).size(),
+    EXPECT_EQ(canvas
+                  .where([](const test::CanvasCall& c) {
+                      return c.op == test::CanvasOp::StrokeLine && c.color == 0xFF0000FF;
+                  })
+                  .size(),
               2u);
     const auto squares = canvas.where(
         [](const test::CanvasCall& c) { return c.op == test::CanvasOp::StrokeRect && c.color == 0xFF0000FF; });
@@ -392,18 +520,72 @@ struct BevelCase {
 };
 
 const BevelCase kBevelCases[] = {
-    {"lines touching at a corner", {10, 10}, {40, 10}, {40, 10}, {40, 40}, {20, 10}, {40, 30}, 5, {35, 15},
-     std::pair{TPointF{10, 10}, TPointF{35, 10}}, std::pair{TPointF{40, 15}, TPointF{40, 40}}},
-    {"lines drawn towards the corner", {10, 10}, {40, 10}, {40, 40}, {40, 10}, {20, 10}, {40, 30}, 5, {35, 15},
-     std::pair{TPointF{10, 10}, TPointF{35, 10}}, std::pair{TPointF{40, 40}, TPointF{40, 15}}},
-    {"lines that do not meet are extended first", {10, 10}, {30, 10}, {40, 20}, {40, 40}, {20, 10}, {40, 30}, 5,
-     {35, 15}, std::pair{TPointF{10, 10}, TPointF{35, 10}}, std::pair{TPointF{40, 15}, TPointF{40, 40}}},
-    {"crossing lines keep the clicked corner", {10, 10}, {50, 10}, {40, 0}, {40, 40}, {20, 10}, {40, 30}, 4,
-     {36, 14}, std::pair{TPointF{10, 10}, TPointF{36, 10}}, std::pair{TPointF{40, 14}, TPointF{40, 40}}},
-    {"a line exactly the tangent length collapses", {35, 10}, {40, 10}, {40, 10}, {40, 40}, {37, 10}, {40, 30}, 5,
-     {35, 15}, std::nullopt, std::pair{TPointF{40, 15}, TPointF{40, 40}}},
-    {"a line shorter than the tangent length goes", {37, 10}, {40, 10}, {40, 10}, {40, 40}, {38, 10}, {40, 30}, 5,
-     {35, 15}, std::nullopt, std::pair{TPointF{40, 15}, TPointF{40, 40}}},
+    {"lines touching at a corner",
+     {10, 10},
+     {40, 10},
+     {40, 10},
+     {40, 40},
+     {20, 10},
+     {40, 30},
+     5,
+     {35, 15},
+     std::pair{TPointF{10, 10}, TPointF{35, 10}},
+     std::pair{TPointF{40, 15}, TPointF{40, 40}}},
+    {"lines drawn towards the corner",
+     {10, 10},
+     {40, 10},
+     {40, 40},
+     {40, 10},
+     {20, 10},
+     {40, 30},
+     5,
+     {35, 15},
+     std::pair{TPointF{10, 10}, TPointF{35, 10}},
+     std::pair{TPointF{40, 40}, TPointF{40, 15}}},
+    {"lines that do not meet are extended first",
+     {10, 10},
+     {30, 10},
+     {40, 20},
+     {40, 40},
+     {20, 10},
+     {40, 30},
+     5,
+     {35, 15},
+     std::pair{TPointF{10, 10}, TPointF{35, 10}},
+     std::pair{TPointF{40, 15}, TPointF{40, 40}}},
+    {"crossing lines keep the clicked corner",
+     {10, 10},
+     {50, 10},
+     {40, 0},
+     {40, 40},
+     {20, 10},
+     {40, 30},
+     4,
+     {36, 14},
+     std::pair{TPointF{10, 10}, TPointF{36, 10}},
+     std::pair{TPointF{40, 14}, TPointF{40, 40}}},
+    {"a line exactly the tangent length collapses",
+     {35, 10},
+     {40, 10},
+     {40, 10},
+     {40, 40},
+     {37, 10},
+     {40, 30},
+     5,
+     {35, 15},
+     std::nullopt,
+     std::pair{TPointF{40, 15}, TPointF{40, 40}}},
+    {"a line shorter than the tangent length goes",
+     {37, 10},
+     {40, 10},
+     {40, 10},
+     {40, 40},
+     {38, 10},
+     {40, 30},
+     5,
+     {35, 15},
+     std::nullopt,
+     std::pair{TPointF{40, 15}, TPointF{40, 40}}},
 };
 
 struct Bevel : ScriptFixture, ::testing::WithParamInterface<BevelCase> {};
@@ -414,9 +596,9 @@ TEST_P(Bevel, RoundsTheCornerWithATangentArc)
     SCOPED_TRACE(c.name);
     test::add(doc, test::line(c.a0, c.a1, {.id = 1}));
     test::add(doc, test::line(c.b0, c.b1, {.id = 2}));
-    const Shapes s = run("tool sbMentori\nset nbR " + std::to_string(c.radius) + "\nclick " +
-                         std::to_string(c.pickA.x) + " " + std::to_string(c.pickA.y) + "\nclick " +
-                         std::to_string(c.pickB.x) + " " + std::to_string(c.pickB.y));
+    const Shapes s =
+        run("tool sbMentori\nset nbR " + std::to_string(c.radius) + "\nclick " + std::to_string(c.pickA.x) + " " +
+            std::to_string(c.pickA.y) + "\nclick " + std::to_string(c.pickB.x) + " " + std::to_string(c.pickB.y));
     const auto arcs = ofKind(s, TShapeKind::Arc);
     ASSERT_EQ(arcs.size(), 1u);
     const THW_Path& arc = *arcs.front();
@@ -522,18 +704,33 @@ TEST_F(ScriptFixture, BevelIsOneUndoStep)
 struct DV {
     double x, y;
 };
-DV operator-(DV a, DV b) { return {a.x - b.x, a.y - b.y}; }
-DV operator+(DV a, DV b) { return {a.x + b.x, a.y + b.y}; }
-DV operator*(double k, DV a) { return {k * a.x, k * a.y}; }
-double norm(DV a) { return std::hypot(a.x, a.y); }
-DV dv(TPointF p) { return {p.x, p.y}; }
+DV operator-(DV a, DV b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+DV operator+(DV a, DV b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+DV operator*(double k, DV a)
+{
+    return {k * a.x, k * a.y};
+}
+double norm(DV a)
+{
+    return std::hypot(a.x, a.y);
+}
+DV dv(TPointF p)
+{
+    return {p.x, p.y};
+}
 
 // One piece of the exact outline: a segment, a circular arc or a cubic.
 struct Piece {
     enum Kind { Segment, Arc, Cubic } kind;
-    DV p[4];            // segment: p0, p1; cubic: p0..p3
-    DV centre;          // arc
-    double r = 0, a0 = 0, sweep = 0;  // arc: radians, y down
+    DV p[4];                         // segment: p0, p1; cubic: p0..p3
+    DV centre;                       // arc
+    double r = 0, a0 = 0, sweep = 0; // arc: radians, y down
 
     DV at(double t) const
     {
@@ -557,8 +754,8 @@ struct Piece {
     {
         if (kind == Segment) {
             const DV d = p[1] - p[0];
-            const double t = std::clamp(((q.x - p[0].x) * d.x + (q.y - p[0].y) * d.y) / (d.x * d.x + d.y * d.y), 0.0,
-                                        1.0);
+            const double t =
+                std::clamp(((q.x - p[0].x) * d.x + (q.y - p[0].y) * d.y) / (d.x * d.x + d.y * d.y), 0.0, 1.0);
             return norm(q - at(t));
         }
         if (kind == Arc) {
@@ -801,5 +998,5 @@ TEST_P(PocketOffset, LiesThreeMillimetresFromTheOutline)
 INSTANTIATE_TEST_SUITE_P(Cases, PocketOffset, ::testing::ValuesIn(kPocketCases),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
-}  // namespace
-}  // namespace hw
+} // namespace
+} // namespace hw

@@ -139,5 +139,5 @@ TEST_F(OffsetBevelWindow, ZKeyMakesTwoSelectedLinesMeet)
     expectNear(editor.PathList()[1]->FStartPt, {80, 20});
 }
 
-}  // namespace
-}  // namespace hw
+} // namespace
+} // namespace hw
