@@ -198,7 +198,11 @@ void btnDrawOuterOffsetEdgeClick(TEditor& editor)
     const std::optional<std::string> reply = editor.dialogs().inputBox(kMarginTitle, kMarginPrompt, kMarginPreset);
     if (!reply)
         return;
-    const auto g = static_cast<float>(marginFrom(*reply).value_or(0));
+    auto g = static_cast<float>(marginFrom(*reply).value_or(0));
+    // A margin past the range of coordinates is no more usable than an unreadable one.
+    if (!std::isfinite(bounds->Left - g) || !std::isfinite(bounds->Top - g) || !std::isfinite(bounds->Right + g) ||
+        !std::isfinite(bounds->Bottom + g))
+        g = 0;
     const TPointF s = bounds->topLeft() - TPointF(g, g);
     const TPointF e = bounds->bottomRight() + TPointF(g, g);
     const TLinePen pen = editor.FPallet.entryPen(kBoundaryPalletIndex);

@@ -500,6 +500,32 @@ TEST_F(TemplateScript, OriginalsKeptByF10AndTurnedRoundStillMeetWhereTheyDid)
     }
 }
 
+TEST_F(TemplateScript, TheMarginIsReadAsAnExpressionAndAnUnusableOneIsZero)
+{
+    test::add(doc, test::line({0, 0}, {10, 0}, {.id = 1}));
+    test::add(doc, test::line({10, 0}, {10, 10}, {.id = 2}));
+    const struct {
+        std::string reply;
+        float margin;
+    } cases[] = {
+        {"abc", 0},
+        {" ", 0},
+        {"2*3", 6},
+        {"0.5", 0.5f},
+        // Beyond the range of coordinates either way.
+        {"1" + std::string(40, '0'), 0},
+        {"-1" + std::string(40, '0'), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        open();
+        Shapes s = script->saved("answer \"" + c.reply + "\"\naction actDrawBoundary");
+        ASSERT_EQ(s.size(), 6u);
+        EXPECT_EQ(s[2]->FStartPt, TPointF(-c.margin, -c.margin));
+        EXPECT_EQ(s[3]->FEndPt, TPointF(10 + c.margin, 10 + c.margin));
+    }
+}
+
 // The frame's corners are where its lines meet: trimming and snapping find them there.
 TEST_F(TemplateScript, TheBoundaryLinesKnowWhereTheyMeet)
 {
