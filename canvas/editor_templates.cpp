@@ -145,7 +145,7 @@ bool isSelectedOfKind(const TEditor& editor, TShapeKind kind)
                        [kind](const auto& s) { return s->FSelected && s->FShapeType == kind; });
 }
 
-}  // namespace
+} // namespace
 
 void actConvertToPathExecute(TEditor& editor)
 {
@@ -286,14 +286,17 @@ void registerTemplateCommands(TEditor& editor)
 {
     TEditor& e = editor;
     const auto some = [&e] { return e.anySelected(); };
-    e.commands.add("actConvertToPath", "F9", [&e] { actConvertToPathExecute(e); }, some);
-    e.commands.add("actConvertACopyToPath", "F10", [&e] { actConvertACopyToPathExecute(e); }, some);
-    e.commands.add("actSeparateTemplateIntoShapes", "F8", [&e] { actSeparateTemplateIntoShapesExecute(e); },
-                   [&e] { return isSelectedOfKind(e, TShapeKind::Other); });
+    e.commands.add(
+        "actConvertToPath", "F9", [&e] { actConvertToPathExecute(e); }, some);
+    e.commands.add(
+        "actConvertACopyToPath", "F10", [&e] { actConvertACopyToPathExecute(e); }, some);
+    e.commands.add(
+        "actSeparateTemplateIntoShapes", "F8", [&e] { actSeparateTemplateIntoShapesExecute(e); },
+        [&e] { return isSelectedOfKind(e, TShapeKind::Other); });
     e.commands.add("actDrawBoundary", nullptr, [&e] { btnDrawOuterOffsetEdgeClick(e); });
-    e.commands.add("actShowHideBeizerOffsetSupportLInes", nullptr,
-                   [&e] { actShowHideBeizerOffsetSupportLInesExecute(e); },
-                   [&e] { return isSelectedOfKind(e, TShapeKind::Bezier); });
+    e.commands.add(
+        "actShowHideBeizerOffsetSupportLInes", nullptr, [&e] { actShowHideBeizerOffsetSupportLInesExecute(e); },
+        [&e] { return isSelectedOfKind(e, TShapeKind::Bezier); });
 }
 
-}  // namespace hw
+} // namespace hw

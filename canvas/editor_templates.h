@@ -28,4 +28,4 @@ bool offsetSupportKeyDown(TEditor& editor, const TKeyEvent& e);
 // The commands of this file; once, as the editor is made.
 void registerTemplateCommands(TEditor& editor);
 
-}  // namespace hw
+} // namespace hw

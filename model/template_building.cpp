@@ -141,7 +141,7 @@ void consume(std::vector<THW_Path*> list, bool close, std::vector<std::string>& 
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string shapeToPathText(const THW_Path& shape, bool continuing, bool close)
 {
@@ -240,4 +240,4 @@ std::unique_ptr<THW_Path> buildTemplate(std::vector<THW_Path*>& shapes, bool mov
     return t;
 }
 
-}  // namespace hw
+} // namespace hw

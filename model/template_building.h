@@ -37,4 +37,4 @@ std::optional<std::string> templatePathText(std::vector<THW_Path*>& shapes, bool
 std::unique_ptr<THW_Path> buildTemplate(std::vector<THW_Path*>& shapes, bool moveToOrigin, bool close,
                                         const TShapeMaker& newShape);
 
-}  // namespace hw
+} // namespace hw

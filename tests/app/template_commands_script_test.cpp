@@ -216,8 +216,7 @@ TEST(TemplateText, MovedToTheOriginTheOutlineStartsAtZero)
     owned.push_back(test::line({20, 30}, {40, 30}, {.id = 1}));
     owned.push_back(test::line({40, 30}, {40, 50}, {.id = 2}));
     std::vector<THW_Path*> shapes = viewOf(owned);
-    const std::unique_ptr<THW_Path> t =
-        buildTemplate(shapes, true, true, [] { return test::newShape({.id = 9}); });
+    const std::unique_ptr<THW_Path> t = buildTemplate(shapes, true, true, [] { return test::newShape({.id = 9}); });
     ASSERT_TRUE(t);
     EXPECT_EQ(t->FShapeType, TShapeKind::Other);
     EXPECT_EQ(t->FID, 9);
@@ -309,8 +308,7 @@ struct CommandCase {
 const std::vector<CommandCase>& commandCases()
 {
     static const std::vector<CommandCase> cases{
-        {"F9 joins the selection into one template and removes the originals",
-         "click 5 0\nclick 10 5 shift\nkey F9",
+        {"F9 joins the selection into one template and removes the originals", "click 5 0\nclick 10 5 shift\nkey F9",
          [](const Shapes& s) {
              ASSERT_EQ(s.size(), 3u);
              const THW_Path& t = onlyOf(s, TShapeKind::Other);
@@ -624,5 +622,5 @@ TEST_F(TemplateScript, CommandsAreEnabledByWhatIsSelected)
     }
 }
 
-}  // namespace
-}  // namespace hw
+} // namespace
+} // namespace hw

@@ -67,5 +67,5 @@ TEST(BezierOffsetSupportPaint, MarksCrossASelectedCurveWithItsFlagOnly)
     }
 }
 
-}  // namespace
-}  // namespace hw
+} // namespace
+} // namespace hw

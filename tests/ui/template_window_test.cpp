@@ -136,5 +136,5 @@ TEST_F(TemplateWindow, DrawBoundaryFromTheToolsMenuAsksForTheMarginAndFramesTheD
     EXPECT_EQ(e.PathList().Count(), 2);
 }
 
-}  // namespace
-}  // namespace hw
+} // namespace
+} // namespace hw
