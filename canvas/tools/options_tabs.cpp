@@ -78,7 +78,6 @@ const std::vector<TOptionsTab>& optionsTabs()
           control("rbFixedPitch", "Fixed Pitch:"), control("nbFixedPitchLen"), label("lblFixedPitchLenUnit", "mm"),
           control("rbAutoPitchAdjust", "Auto Pitch"), control("rbSetNumOfHoles", "Set # of holes:"),
           control("nbNumOfStitchingHoles")}},
-        // Filled by the tools still to come.
         {"tabTop_Mentori",
          "Beveling",
          {label("lblBevelRadius", "Bevel Radius:"), control("nbR"), label("lblBevelRadiusUnit", "mm")}},
@@ -90,6 +89,7 @@ const std::vector<TOptionsTab>& optionsTabs()
          {control("chkTrim_NotchMode", "Notching Mode"), label("lblNotchDepth", "Notch Depth:"),
           control("nbNotchDepth"), label("lblNotchDepthUnit", "mm"), label("lblNotchAngle", "Notch Angle:"),
           control("nbNotchAngle"), label("lblNotchAngleUnit", "°")}},
+        // Filled by the tool still to come.
         {"tabTop_Backdrop", "Tracing", {}},
     };
     return tabs;
