@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <utility>
 
 #include "canvas/editor.h"
 #include "canvas/view.h"
@@ -55,10 +56,12 @@ TPointF pt(V2 p)
 // Below this a leg or a derivative counts as having no direction.
 constexpr double kNoLength = 1e-9;
 
+using Cubic = std::array<V2, 4>;
+
 // The normal (B'.y, -B'.x) / |B'| of the cubic at t = 0 or 1. Where the derivative vanishes (a
 // control point on its end point) the direction of the curve there is taken from the next point
 // that differs.
-V2 endNormal(const V2 (&p)[4], bool atEnd)
+V2 endNormal(const Cubic& p, bool atEnd)
 {
     V2 d = atEnd ? 3.0 * (p[3] - p[2]) : 3.0 * (p[1] - p[0]);
     if (len(d) < kNoLength)
@@ -86,7 +89,7 @@ std::optional<V2> crossLines(V2 a, V2 da, V2 b, V2 db)
 // Where two legs are parallel (a straight curve, or a control point on its end point) there is no
 // crossing, and the control point moves with its end point instead, which is exact for the
 // straight case.
-std::array<V2, 4> offsetPolygon(const V2 (&p)[4], double k)
+Cubic offsetPolygon(const Cubic& p, double k)
 {
     const V2 n0 = endNormal(p, false);
     const V2 n1 = endNormal(p, true);
@@ -101,6 +104,81 @@ std::array<V2, 4> offsetPolygon(const V2 (&p)[4], double k)
         c2 = crossLines(e, p[2] - p[3], through, mid);
     }
     return {s, c1.value_or(p[1] + k * n0), c2.value_or(p[2] + k * n1), e};
+}
+
+V2 cubicAt(const Cubic& p, double t)
+{
+    const double u = 1 - t;
+    return (u * u * u) * p[0] + (3 * u * u * t) * p[1] + (3 * u * t * t) * p[2] + (t * t * t) * p[3];
+}
+
+// De Casteljau's halves at t = 0.5.
+std::pair<Cubic, Cubic> halves(const Cubic& p)
+{
+    const V2 a = 0.5 * (p[0] + p[1]);
+    const V2 b = 0.5 * (p[1] + p[2]);
+    const V2 c = 0.5 * (p[2] + p[3]);
+    const V2 ab = 0.5 * (a + b);
+    const V2 bc = 0.5 * (b + c);
+    const V2 mid = 0.5 * (ab + bc);
+    return {{p[0], a, ab, mid}, {mid, bc, c, p[3]}};
+}
+
+// Distance from q to the cubic: the nearest of a few samples, refined by ternary search.
+double distanceToCubic(const Cubic& p, V2 q)
+{
+    constexpr int kSamples = 32;
+    int best = 0;
+    double bestD = len(q - p[0]);
+    for (int i = 1; i <= kSamples; ++i) {
+        const double d = len(q - cubicAt(p, double(i) / kSamples));
+        if (d < bestD) {
+            bestD = d;
+            best = i;
+        }
+    }
+    double lo = std::max(0.0, double(best - 1) / kSamples);
+    double hi = std::min(1.0, double(best + 1) / kSamples);
+    for (int i = 0; i < 40; ++i) {
+        const double m1 = lo + (hi - lo) / 3;
+        const double m2 = hi - (hi - lo) / 3;
+        if (len(q - cubicAt(p, m1)) < len(q - cubicAt(p, m2)))
+            hi = m2;
+        else
+            lo = m1;
+    }
+    return std::min(bestD, len(q - cubicAt(p, (lo + hi) / 2)));
+}
+
+// How far points along the copy stray from lying d from the piece it was made from.
+double offsetError(const Cubic& piece, const Cubic& copy, double d)
+{
+    constexpr int kSamples = 16;
+    double worst = 0;
+    for (int i = 1; i <= kSamples; ++i)
+        worst = std::max(worst, std::fabs(distanceToCubic(piece, cubicAt(copy, double(i) / (kSamples + 1))) - d));
+    return worst;
+}
+
+// Leather is cut along the copy, so it has to keep well within 0.05 mm of the distance.
+constexpr double kOffsetTolerance = 0.01;
+// A copy that never settles (the curve turns tighter than the distance, so its true offset folds
+// over itself) stops at 2^8 pieces.
+constexpr int kMaxSplits = 8;
+
+// The offset of a cubic is not a cubic, so one moved control polygon can only approximate it, and
+// the deeper the curve bends the worse. Where it strays too far the curve is halved and each half
+// moved on its own: the copies, in order, meet end to end.
+void offsetPieces(const Cubic& p, double k, int depth, std::vector<Cubic>& out)
+{
+    const Cubic copy = offsetPolygon(p, k);
+    if (depth >= kMaxSplits || offsetError(p, copy, std::fabs(k)) <= kOffsetTolerance) {
+        out.push_back(copy);
+        return;
+    }
+    const auto [first, second] = halves(p);
+    offsetPieces(first, k, depth + 1, out);
+    offsetPieces(second, k, depth + 1, out);
 }
 
 std::unique_ptr<THW_Path> blankLike(const THW_Path& shape)
@@ -132,12 +210,16 @@ std::unique_ptr<THW_Path> offsetLine(const THW_Path& line, float d, TPointF m)
     return out;
 }
 
-std::unique_ptr<THW_Path> offsetBezier(const THW_Path& curve, float d, TPointF m)
+std::vector<std::unique_ptr<THW_Path>> offsetBezier(const THW_Path& curve, float d, TPointF m)
 {
-    const V2 p[4] = {v2(curve.FStartPt), v2(curve.FBezierCp1), v2(curve.FBezierCp2), v2(curve.FEndPt)};
-    auto out = blankLike(curve);
+    const Cubic p = {v2(curve.FStartPt), v2(curve.FBezierCp1), v2(curve.FBezierCp2), v2(curve.FEndPt)};
+    std::vector<std::unique_ptr<THW_Path>> out;
+    const auto add = [&](V2 a, V2 b, V2 c, V2 e) {
+        out.push_back(blankLike(curve));
+        out.back()->drawBezierPath(pt(a), pt(b), pt(c), pt(e));
+    };
     const auto allEqual = [&](auto coordinate) {
-        return std::all_of(std::begin(p), std::end(p), [&](V2 q) { return coordinate(q) == coordinate(p[0]); });
+        return std::all_of(p.begin(), p.end(), [&](V2 q) { return coordinate(q) == coordinate(p[0]); });
     };
     std::optional<V2> shift;
     if (allEqual([](V2 q) { return q.x; }))
@@ -145,7 +227,7 @@ std::unique_ptr<THW_Path> offsetBezier(const THW_Path& curve, float d, TPointF m
     else if (allEqual([](V2 q) { return q.y; }))
         shift = V2{0, m.y > p[0].y ? d : -d};
     if (shift) {
-        out->drawBezierPath(pt(p[0] + *shift), pt(p[1] + *shift), pt(p[2] + *shift), pt(p[3] + *shift));
+        add(p[0] + *shift, p[1] + *shift, p[2] + *shift, p[3] + *shift);
         return out;
     }
     // The side of the mouse is the side of the curve point nearest to it. Comparing how near
@@ -158,23 +240,31 @@ std::unique_ptr<THW_Path> offsetBezier(const THW_Path& curve, float d, TPointF m
         (-3 * u * u) * p[0] + (9 * t * t - 12 * t + 3) * p[1] + (6 * t - 9 * t * t) * p[2] + (3 * t * t) * p[3];
     const V2 away = v2(m) - v2(nearest);
     const double side = tangent.y * away.x - tangent.x * away.y;
-    std::array<V2, 4> best{};
+    double bestK = 0;
     double bestSum = 0;
     for (const double k : {-double(d), double(d)}) {
-        const std::array<V2, 4> c = offsetPolygon(p, k);
-        const V2 cp[4] = {c[0], c[1], c[2], c[3]};
-        const V2 v = p[0] + k * endNormal(cp, false);
-        const V2 w = p[3] + k * endNormal(cp, true);
+        const Cubic c = offsetPolygon(p, k);
+        const V2 v = p[0] + k * endNormal(c, false);
+        const V2 w = p[3] + k * endNormal(c, true);
         const double sum = len(v - v2(m)) + len(w - v2(m));
         const bool onSide = len(tangent) > kNoLength && std::fabs(side) > 1e-6 * len(tangent);
         if (onSide ? (side > 0) == (k > 0) : (k < 0 || sum < bestSum)) {
-            best = c;
+            bestK = k;
             bestSum = sum;
             if (onSide)
                 break;
         }
     }
-    out->drawBezierPath(pt(best[0]), pt(best[1]), pt(best[2]), pt(best[3]));
+    // Every piece goes to the side chosen for the whole curve: halves run the same way, so the
+    // same k moves them all to the same side.
+    std::vector<Cubic> pieces;
+    offsetPieces(p, bestK, 0, pieces);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        // Neighbours' ends differ only by rounding; sharing one point makes them meet exactly.
+        if (i > 0)
+            pieces[i][0] = pieces[i - 1][3];
+        add(pieces[i][0], pieces[i][1], pieces[i][2], pieces[i][3]);
+    }
     return out;
 }
 
@@ -268,24 +358,31 @@ std::optional<V2> crossing(LineEq a, LineEq b)
 
 } // namespace
 
-std::unique_ptr<THW_Path> offsetShape(const THW_Path& shape, float d, TPointF m)
+std::vector<std::unique_ptr<THW_Path>> offsetShape(const THW_Path& shape, float d, TPointF m)
 {
+    std::unique_ptr<THW_Path> one;
     switch (shape.FShapeType) {
     case TShapeKind::Line:
-        return offsetLine(shape, d, m);
+        one = offsetLine(shape, d, m);
+        break;
     case TShapeKind::Bezier:
         return offsetBezier(shape, d, m);
     case TShapeKind::Arc:
-        return offsetArc(shape, d, m);
+        one = offsetArc(shape, d, m);
+        break;
     case TShapeKind::Ellipse:
-        return offsetEllipse(shape, d, m);
+        one = offsetEllipse(shape, d, m);
+        break;
     case TShapeKind::Dot:
     case TShapeKind::Hole:
     case TShapeKind::Text:
     case TShapeKind::Other:
-        return nullptr;
+        break;
     }
-    return nullptr;
+    std::vector<std::unique_ptr<THW_Path>> out;
+    if (one)
+        out.push_back(std::move(one));
+    return out;
 }
 
 std::vector<std::unique_ptr<THW_Path>> offsetsOfSelection(TEditor& editor, float d, TPointF m)
@@ -294,7 +391,7 @@ std::vector<std::unique_ptr<THW_Path>> offsetsOfSelection(TEditor& editor, float
     for (THW_Path* s : editor.selectedShapes(true, true)) {
         if (s->FShapeType == TShapeKind::Ellipse)
             editor.readouts.lblLength = editor.translate("radius") + formatGeneral15(distanceBetween(m, s->FCenter));
-        if (auto o = offsetShape(*s, d, m))
+        for (auto& o : offsetShape(*s, d, m))
             out.push_back(std::move(o));
     }
     return out;

@@ -13,13 +13,14 @@ namespace hw {
 class TEditor;
 class THW_Path;
 
-// The offset of one line, curve, arc or ellipse at distance `d` on the side of `m`; null for any
-// other kind, and for an arc that would shrink to nothing. The shape has no id and the pen of
-// `shape`.
-std::unique_ptr<THW_Path> offsetShape(const THW_Path& shape, float d, TPointF m);
+// The offset of one line, curve, arc or ellipse at distance `d` on the side of `m`: one shape, or
+// for a curve that one cubic cannot follow closely enough, several curves joined end to end;
+// nothing for any other kind, and for an arc or ellipse that would shrink to nothing. The shapes
+// have no id and the pen of `shape`.
+std::vector<std::unique_ptr<THW_Path>> offsetShape(const THW_Path& shape, float d, TPointF m);
 
-// The offsets the offset tool shows and makes: one per selected line, curve, arc and ellipse, on
-// the side of `m`.
+// The offsets the offset tool shows and makes: those of every selected line, curve, arc and
+// ellipse, on the side of `m`.
 std::vector<std::unique_ptr<THW_Path>> offsetsOfSelection(TEditor& editor, float d, TPointF m);
 
 // Makes those offsets with the current pen on the active layer, joins curve ends to nearby line

@@ -62,20 +62,21 @@ void TOffsetTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) con
     for (const auto& s : scene.shapes()) {
         if (!s->FSelected || s->FShapeType == TShapeKind::Dot || s->FShapeType == TShapeKind::Hole)
             continue;
-        const auto o = offsetShape(*s, distance(), m);
-        if (!o)
-            continue;
-        canvas.strokePath(worldToScreen(view, o->FData), stroke);
-        if (o->FShapeType != TShapeKind::Bezier)
-            continue;
-        const TPointF st = worldToScreen(view, o->FStartPt);
-        const TPointF c1 = worldToScreen(view, o->FBezierCp1);
-        const TPointF c2 = worldToScreen(view, o->FBezierCp2);
-        const TPointF ep = worldToScreen(view, o->FEndPt);
-        canvas.strokeLine(st, c1, leg);
-        canvas.strokeLine(ep, c2, leg);
-        for (const TPointF c : {c1, c2})
-            canvas.strokeRect({c.x - kControlMark, c.y - kControlMark, c.x + kControlMark, c.y + kControlMark}, leg);
+        // A curve's copy may come in several pieces, each shown with its own control legs.
+        for (const auto& o : offsetShape(*s, distance(), m)) {
+            canvas.strokePath(worldToScreen(view, o->FData), stroke);
+            if (o->FShapeType != TShapeKind::Bezier)
+                continue;
+            const TPointF st = worldToScreen(view, o->FStartPt);
+            const TPointF c1 = worldToScreen(view, o->FBezierCp1);
+            const TPointF c2 = worldToScreen(view, o->FBezierCp2);
+            const TPointF ep = worldToScreen(view, o->FEndPt);
+            canvas.strokeLine(st, c1, leg);
+            canvas.strokeLine(ep, c2, leg);
+            for (const TPointF c : {c1, c2})
+                canvas.strokeRect({c.x - kControlMark, c.y - kControlMark, c.x + kControlMark, c.y + kControlMark},
+                                  leg);
+        }
     }
 }
 

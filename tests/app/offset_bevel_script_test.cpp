@@ -203,12 +203,58 @@ TEST_F(ScriptFixture, ExtendOrTrimIsOneUndoStepAndNeedsTwoLines)
 
 // --- offsets ---
 
+// Distance from p to a curve, by its points every 1/4000 of the way along.
+float distanceToCurve(TPointF p, const THW_Path& c)
+{
+    float best = 1e30f;
+    for (int i = 0; i <= 4000; ++i)
+        best = std::min(
+            best, distanceBetween(p, bezierPointAt(c.FStartPt, c.FBezierCp1, c.FBezierCp2, c.FEndPt, i / 4000.0)));
+    return best;
+}
+
+// An offset as made: one shape, or for a curve that one cubic cannot follow, several curves in
+// order.
+struct Copy {
+    std::vector<const THW_Path*> pieces;
+
+    const THW_Path& only() const
+    {
+        EXPECT_EQ(pieces.size(), 1u);
+        return *pieces.front();
+    }
+    // Points every 1/32 along each piece of a curve's copy.
+    std::vector<TPointF> points() const
+    {
+        std::vector<TPointF> out;
+        for (const THW_Path* p : pieces)
+            for (int i = 0; i <= 32; ++i)
+                out.push_back(bezierPointAt(p->FStartPt, p->FBezierCp1, p->FBezierCp2, p->FEndPt, i / 32.0));
+        return out;
+    }
+    // How far those points stray from lying d from `curve`.
+    float worstError(const THW_Path& curve, float d) const
+    {
+        float worst = 0;
+        for (const TPointF p : points())
+            worst = std::max(worst, std::fabs(distanceToCurve(p, curve) - d));
+        return worst;
+    }
+    float top() const
+    {
+        float y = 1e30f;
+        for (const TPointF p : points())
+            y = std::min(y, p.y);
+        return y;
+    }
+};
+
 struct OffsetCase {
     const char* name;
     std::function<std::unique_ptr<THW_Path>()> shape;
     TPointF pick;  // a point on the shape
     TPointF mouse; // the empty spot clicked to make the offset
-    std::function<void(const THW_Path& original, const THW_Path& offset)> check;
+    std::function<void(const THW_Path& original, const Copy& offset)> check;
 };
 
 const std::vector<OffsetCase>& offsetCases()
@@ -220,7 +266,8 @@ const std::vector<OffsetCase>& offsetCases()
          },
          {30, 10},
          {30, 5},
-         [](const THW_Path&, const THW_Path& o) {
+         [](const THW_Path&, const Copy& copy) {
+             const THW_Path& o = copy.only();
              expectNear(o.FStartPt, {10, 7});
              expectNear(o.FEndPt, {50, 7});
          }},
@@ -230,7 +277,8 @@ const std::vector<OffsetCase>& offsetCases()
          },
          {30, 10},
          {30, 20},
-         [](const THW_Path&, const THW_Path& o) {
+         [](const THW_Path&, const Copy& copy) {
+             const THW_Path& o = copy.only();
              expectNear(o.FStartPt, {10, 13});
          }},
         {"vertical line, mouse right",
@@ -239,7 +287,8 @@ const std::vector<OffsetCase>& offsetCases()
          },
          {10, 30},
          {20, 30},
-         [](const THW_Path&, const THW_Path& o) {
+         [](const THW_Path&, const Copy& copy) {
+             const THW_Path& o = copy.only();
              expectNear(o.FEndPt, {13, 50});
          }},
         {"vertical line, mouse left",
@@ -248,7 +297,8 @@ const std::vector<OffsetCase>& offsetCases()
          },
          {10, 30},
          {5, 30},
-         [](const THW_Path&, const THW_Path& o) {
+         [](const THW_Path&, const Copy& copy) {
+             const THW_Path& o = copy.only();
              expectNear(o.FEndPt, {7, 50});
          }},
         {"diagonal line, mouse above right",
@@ -257,7 +307,8 @@ const std::vector<OffsetCase>& offsetCases()
          },
          {25, 25},
          {40, 10},
-         [](const THW_Path&, const THW_Path& o) {
+         [](const THW_Path&, const Copy& copy) {
+             const THW_Path& o = copy.only();
              const float k = 3 / std::sqrt(2.0f);
              expectNear(o.FStartPt, {10 + k, 10 - k});
              expectNear(o.FEndPt, {40 + k, 40 - k});
@@ -268,7 +319,8 @@ const std::vector<OffsetCase>& offsetCases()
          },
          {25, 25},
          {10, 40},
-         [](const THW_Path&, const THW_Path& o) {
+         [](const THW_Path&, const Copy& copy) {
+             const THW_Path& o = copy.only();
              const float k = 3 / std::sqrt(2.0f);
              expectNear(o.FStartPt, {10 - k, 10 + k});
          }},
@@ -278,13 +330,14 @@ const std::vector<OffsetCase>& offsetCases()
          },
          {30, 35},
          {30, 20},
-         [](const THW_Path& b, const THW_Path& o) {
+         [](const THW_Path& b, const Copy& o) {
              // The ends move 3 mm along their normals, outwards.
-             EXPECT_NEAR(distanceBetween(o.FStartPt, b.FStartPt), 3, kNear);
-             EXPECT_NEAR(distanceBetween(o.FEndPt, b.FEndPt), 3, kNear);
-             EXPECT_LT(o.FStartPt.x, b.FStartPt.x);
-             // The apex (y = 35) moves about 3 mm up; the construction is an approximation.
-             EXPECT_NEAR(bezierPointAt(o.FStartPt, o.FBezierCp1, o.FBezierCp2, o.FEndPt, 0.5).y, 32, 0.5);
+             EXPECT_NEAR(distanceBetween(o.pieces.front()->FStartPt, b.FStartPt), 3, kNear);
+             EXPECT_NEAR(distanceBetween(o.pieces.back()->FEndPt, b.FEndPt), 3, kNear);
+             EXPECT_LT(o.pieces.front()->FStartPt.x, b.FStartPt.x);
+             // The apex (y = 35) moves 3 mm up, and so does every other point.
+             EXPECT_NEAR(o.top(), 32, 0.05);
+             EXPECT_LE(o.worstError(b, 3), 0.05);
          }},
         {"arched curve, mouse under it",
          [] {
@@ -292,9 +345,10 @@ const std::vector<OffsetCase>& offsetCases()
          },
          {30, 35},
          {30, 45},
-         [](const THW_Path& b, const THW_Path& o) {
-             EXPECT_GT(o.FStartPt.x, b.FStartPt.x);
-             EXPECT_NEAR(bezierPointAt(o.FStartPt, o.FBezierCp1, o.FBezierCp2, o.FEndPt, 0.5).y, 38, 0.5);
+         [](const THW_Path& b, const Copy& o) {
+             EXPECT_GT(o.pieces.front()->FStartPt.x, b.FStartPt.x);
+             EXPECT_NEAR(o.top(), 38, 0.05);
+             EXPECT_LE(o.worstError(b, 3), 0.05);
          }},
         // Its legs all lie on one line, so that no two of them cross: the control points move
         // with the ends, which keeps the copy straight.
@@ -304,7 +358,8 @@ const std::vector<OffsetCase>& offsetCases()
          },
          {25, 25},
          {40, 10},
-         [](const THW_Path&, const THW_Path& o) {
+         [](const THW_Path&, const Copy& copy) {
+             const THW_Path& o = copy.only();
              const float k = 3 / std::sqrt(2.0f);
              expectNear(o.FStartPt, {10 + k, 10 - k});
              expectNear(o.FBezierCp1, {20 + k, 20 - k});
@@ -317,7 +372,8 @@ const std::vector<OffsetCase>& offsetCases()
          },
          {10, 25},
          {5, 25},
-         [](const THW_Path&, const THW_Path& o) {
+         [](const THW_Path&, const Copy& copy) {
+             const THW_Path& o = copy.only();
              expectNear(o.FStartPt, {7, 10});
              expectNear(o.FBezierCp2, {7, 30});
          }},
@@ -328,10 +384,29 @@ const std::vector<OffsetCase>& offsetCases()
          },
          {17.5f, 20},
          {30, 20},
-         [](const THW_Path&, const THW_Path& o) {
-             EXPECT_NEAR(o.FBezierCp1.x, 23, 0.05);
-             EXPECT_NEAR(o.FBezierCp2.x, 23, 0.05);
-             EXPECT_GT(o.FStartPt.x, 10);
+         [](const THW_Path& b, const Copy& o) {
+             // Its rightmost point, at the middle of the curve, is 3 mm right of the curve's.
+             float right = 0;
+             for (const TPointF p : o.points())
+                 right = std::max(right, p.x);
+             EXPECT_NEAR(right, 20.5, 0.05);
+             EXPECT_GT(o.pieces.front()->FStartPt.x, 10);
+             EXPECT_LE(o.worstError(b, 3), 0.05);
+         }},
+        // A cubic cannot follow the offset of a deep bend: the copy comes in several curves, one
+        // after the other, every point of them 3 mm inside.
+        {"deep U-shaped curve, mouse inside",
+         [] {
+             return test::bezier({10, 10}, {10, 40}, {50, 40}, {50, 10}, {.id = 1});
+         },
+         {30, 32.5f},
+         {30, 20},
+         [](const THW_Path& b, const Copy& o) {
+             EXPECT_GT(o.pieces.size(), 1u);
+             expectNear(o.pieces.front()->FStartPt, {13, 10});
+             expectNear(o.pieces.back()->FEndPt, {47, 10});
+             EXPECT_NEAR(o.top(), 10, kNear);
+             EXPECT_LE(o.worstError(b, 3), 0.05);
          }},
         {"arc, mouse beyond it",
          [] {
@@ -339,7 +414,8 @@ const std::vector<OffsetCase>& offsetCases()
          },
          {30 + 10 * std::cos(0.7854f), 30 + 10 * std::sin(0.7854f)},
          {45, 45},
-         [](const THW_Path& a, const THW_Path& o) {
+         [](const THW_Path& a, const Copy& copy) {
+             const THW_Path& o = copy.only();
              EXPECT_NEAR(o.FWidth, 13, kNear);
              expectNear(o.FCenter, {30, 30});
              expectNear(o.FStartPt, {43, 30});
@@ -352,7 +428,8 @@ const std::vector<OffsetCase>& offsetCases()
          },
          {30 + 10 * std::cos(0.7854f), 30 + 10 * std::sin(0.7854f)},
          {32, 32},
-         [](const THW_Path&, const THW_Path& o) {
+         [](const THW_Path&, const Copy& copy) {
+             const THW_Path& o = copy.only();
              EXPECT_NEAR(o.FWidth, 7, kNear);
              expectNear(o.FStartPt, {37, 30});
          }},
@@ -362,7 +439,8 @@ const std::vector<OffsetCase>& offsetCases()
          },
          {40, 30},
          {45, 30},
-         [](const THW_Path&, const THW_Path& o) {
+         [](const THW_Path&, const Copy& copy) {
+             const THW_Path& o = copy.only();
              EXPECT_NEAR(o.FWidth, 26, kNear);
              EXPECT_NEAR(o.FHeight, 26, kNear);
              expectNear(o.FCenter, {30, 30});
@@ -373,7 +451,7 @@ const std::vector<OffsetCase>& offsetCases()
          },
          {40, 30},
          {32, 30},
-         [](const THW_Path&, const THW_Path& o) { EXPECT_NEAR(o.FWidth, 14, kNear); }},
+         [](const THW_Path&, const Copy& o) { EXPECT_NEAR(o.only().FWidth, 14, kNear); }},
     };
     return cases;
 }
@@ -388,14 +466,22 @@ TEST_P(Offset, MakesTheCopyOnTheSideOfTheMouseWithTheCurrentPen)
     const Shapes s =
         run("tool sbOffset\nset nbOffsetDist 3\nclick " + std::to_string(c.pick.x) + " " + std::to_string(c.pick.y) +
             "\nclick " + std::to_string(c.mouse.x) + " " + std::to_string(c.mouse.y));
-    ASSERT_EQ(s.size(), 2u);
+    ASSERT_GE(s.size(), 2u);
     const THW_Path& original = *byId(s, 1);
-    const THW_Path& offset = *s.back();
-    EXPECT_EQ(offset.FShapeType, original.FShapeType);
-    EXPECT_NE(offset.FID, 1);
-    EXPECT_EQ(offset.FColor, editor().FPallet.FCurrentColor);
-    EXPECT_FALSE(offset.FSelected);
-    c.check(original, offset);
+    Copy copy;
+    for (const auto& shape : s) {
+        if (shape->FID == 1)
+            continue;
+        EXPECT_EQ(shape->FShapeType, original.FShapeType);
+        EXPECT_EQ(shape->FColor, editor().FPallet.FCurrentColor);
+        EXPECT_FALSE(shape->FSelected);
+        // Each piece starts where the one before it ends.
+        if (!copy.pieces.empty())
+            expectNear(shape->FStartPt, copy.pieces.back()->FEndPt, 1e-4f);
+        copy.pieces.push_back(shape.get());
+    }
+    EXPECT_EQ(copy.pieces.size() + 1, s.size()) << "no copy may take the original's id";
+    c.check(original, copy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Offset, ::testing::ValuesIn(offsetCases()),
@@ -421,12 +507,45 @@ TEST(OffsetShape, OvalsGrowOrShrinkAndNothingIsMadeThatWouldPassThroughZero)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto o = offsetShape(*c.shape, 3, c.mouse);
-        ASSERT_EQ(o != nullptr, c.size.has_value());
-        if (!o)
+        ASSERT_EQ(o.size(), c.size ? 1u : 0u);
+        if (o.empty())
             continue;
-        EXPECT_NEAR(o->FWidth, c.size->x, kNear);
-        EXPECT_NEAR(o->FHeight, c.size->y, kNear);
-        expectNear(o->FCenter, c.shape->FCenter);
+        EXPECT_NEAR(o[0]->FWidth, c.size->x, kNear);
+        EXPECT_NEAR(o[0]->FHeight, c.size->y, kNear);
+        expectNear(o[0]->FCenter, c.shape->FCenter);
+    }
+}
+
+// Curves whose true offset folds over itself or turns sharply never come within tolerance: the
+// halving stops, and what is made still runs end to end from one moved end point to the other.
+TEST(OffsetShape, CurvesNoCubicCanFollowGiveABoundedChainOfPieces)
+{
+    struct Case {
+        const char* name;
+        std::unique_ptr<THW_Path> shape;
+        TPointF mouse;
+    };
+    Case cases[] = {
+        {"curve crossing itself", test::bezier({0, 0}, {40, 40}, {0, 40}, {40, 0}), {20, -10}},
+        {"tight bend, mouse inside it", test::bezier({0, 0}, {2, 4}, {4, 4}, {6, 0}), {3, 1}},
+        {"control points on the end points", test::bezier({0, 0}, {0, 0}, {20, 10}, {20, 10}), {0, 10}},
+        {"control points swapped over the chord", test::bezier({0, 0}, {30, 10}, {-10, 10}, {20, 0}), {10, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto pieces = offsetShape(*c.shape, 3, c.mouse);
+        ASSERT_FALSE(pieces.empty());
+        EXPECT_LE(pieces.size(), 256u);
+        EXPECT_NEAR(distanceBetween(pieces.front()->FStartPt, c.shape->FStartPt), 3, kNear);
+        EXPECT_NEAR(distanceBetween(pieces.back()->FEndPt, c.shape->FEndPt), 3, kNear);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const THW_Path& p = *pieces[i];
+            for (const TPointF q : {p.FStartPt, p.FBezierCp1, p.FBezierCp2, p.FEndPt})
+                ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+            if (i > 0) {
+                EXPECT_EQ(p.FStartPt, pieces[i - 1]->FEndPt);
+            }
+        }
     }
 }
 
@@ -476,15 +595,19 @@ TEST_F(ScriptFixture, OffsetPreviewOfACurveShowsItsControlLegs)
     script->run("tool sbOffset\nclick 30 35\nmouse move 30 20");
     test::RecordingCanvas canvas(1000, 800);
     editor().pboxPaint(canvas);
+    // The arch's copy comes in several pieces: every one is shown with both its legs.
+    const size_t pieces = offsetShape(*editor().findShapeById(1), 3, {30, 20}).size();
+    EXPECT_GT(pieces, 1u);
+    EXPECT_EQ(canvas.ofColor(editor().FView.FStrokeDefs.OffsetTempColor).size(), pieces);
     EXPECT_EQ(canvas
                   .where([](const test::CanvasCall& c) {
                       return c.op == test::CanvasOp::StrokeLine && c.color == 0xFF0000FF;
                   })
                   .size(),
-              2u);
+              2 * pieces);
     const auto squares = canvas.where(
         [](const test::CanvasCall& c) { return c.op == test::CanvasOp::StrokeRect && c.color == 0xFF0000FF; });
-    ASSERT_EQ(squares.size(), 2u);
+    ASSERT_EQ(squares.size(), 2 * pieces);
     EXPECT_NEAR(squares[0]->bounds.width(), 4, 0.01);
 }
 
@@ -892,17 +1015,16 @@ struct PocketCase {
     const char* name;
     bool outward;
     std::function<Pocket()> pocket;
-    // A curve's copy is built from its control polygon moved sideways, an approximation of the
-    // true offset: its worst error as measured for this curve, with a little room. The lines'
-    // and arcs' copies are exact and held to 0.05 mm.
-    double flapError;
 };
 
+// Leather is cut along the copy: every part of it, the curves' included, within 0.05 mm.
+constexpr double kPocketTolerance = 0.05;
+
 const PocketCase kPocketCases[] = {
-    {"outward, U-shaped flap", true, [] { return Pocket::withUFlap(38); }, 0.76},
-    {"inward, U-shaped flap", false, [] { return Pocket::withUFlap(38); }, 0.76},
-    {"outward, bowed bottom", true, Pocket::withBowedBottom, 0.11},
-    {"inward, bowed bottom", false, Pocket::withBowedBottom, 0.11},
+    {"outward, U-shaped flap", true, [] { return Pocket::withUFlap(38); }},
+    {"inward, U-shaped flap", false, [] { return Pocket::withUFlap(38); }},
+    {"outward, bowed bottom", true, Pocket::withBowedBottom},
+    {"inward, bowed bottom", false, Pocket::withBowedBottom},
 };
 
 struct PocketOffset : ScriptFixture, ::testing::WithParamInterface<PocketCase> {};
@@ -910,10 +1032,9 @@ struct PocketOffset : ScriptFixture, ::testing::WithParamInterface<PocketCase> {
 // The offsets are exported to SVG and read back. Their outlines are flattened to within 0.001 mm
 // and every vertex and the middle of every flattened piece is a sample; each sample's distance
 // to the exact original outline (segments and arcs in closed form, the flap's cubic by dense
-// sampling refined by golden-section search) must be 3 mm within the bound of the piece nearest
-// to it. The other way round, 101 points of the exact offset of each piece (its points moved
-// 3 mm along their normals) must lie within that bound of the read-back outline, so that no
-// piece is missing or on the wrong side.
+// sampling refined by golden-section search) must be 3 mm within 0.05 mm. The other way round,
+// 101 points of the exact offset of each piece (its points moved 3 mm along their normals) must
+// lie within 0.05 mm of the read-back outline, so that no piece is missing or on the wrong side.
 TEST_P(PocketOffset, LiesThreeMillimetresFromTheOutline)
 {
     const PocketCase& c = GetParam();
@@ -935,7 +1056,9 @@ TEST_P(PocketOffset, LiesThreeMillimetresFromTheOutline)
     }
     const Status ran = script->run(text);
     ASSERT_TRUE(ran) << ran.error();
-    ASSERT_EQ(editor().PathList().Count(), 2 * n);
+    // A line or an arc has one copy; a curve may have several.
+    ASSERT_GE(editor().PathList().Count(), 2 * n);
+    RecordProperty("shapesMade", std::to_string(editor().PathList().Count() - n));
     // Only the offsets go out.
     for (const auto& s : editor().PathList())
         if (s->FID <= n)
@@ -976,9 +1099,9 @@ TEST_P(PocketOffset, LiesThreeMillimetresFromTheOutline)
         }
     }
     EXPECT_GT(samples, 100);
-    EXPECT_LE(worstExact, 0.05) << "worst error of the lines' and arcs' copies, mm";
-    EXPECT_LE(worstFlap, c.flapError) << "worst error of the flap's copy, mm";
-    RecordProperty("flapErrorMm", std::to_string(worstFlap));
+    EXPECT_LE(worstExact, kPocketTolerance) << "worst error of the lines' and arcs' copies, mm";
+    EXPECT_LE(worstFlap, kPocketTolerance) << "worst error of the curve's copy, mm";
+    RecordProperty("curveErrorMm", std::to_string(worstFlap));
 
     for (const Piece& piece : pocket.pieces) {
         double missing = 0;
@@ -990,7 +1113,7 @@ TEST_P(PocketOffset, LiesThreeMillimetresFromTheOutline)
                 d = std::min(d, distanceToPolyline(exact, line));
             missing = std::max(missing, d);
         }
-        EXPECT_LE(missing, piece.kind == Piece::Cubic ? c.flapError : 0.05)
+        EXPECT_LE(missing, kPocketTolerance)
             << "farthest point of the exact offset of piece " << piece.kind << " from the result, mm";
     }
 }
