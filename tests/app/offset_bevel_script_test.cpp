@@ -11,6 +11,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -586,6 +587,32 @@ TEST_F(ScriptFixture, OffsetToolGathersShapesOnEveryLayerButNoTemplatesAndTakesO
     EXPECT_EQ(s[3]->FLayerID, s[4]->FLayerID);
     EXPECT_EQ(s[3]->FLayerID, editor().FDocument.FActiveLayer);
     EXPECT_EQ(script->saved("key Ctrl+Z").size(), 3u);
+}
+
+// Every piece of a deep curve's copy is made in the one step: one undo takes them all back, and
+// in mandala mode each is handed on, with its own new id, to become a mandala set.
+TEST_F(ScriptFixture, AllPiecesOfACurvesCopyAreMadeInOneStep)
+{
+    test::add(doc, test::bezier({10, 10}, {10, 40}, {50, 40}, {50, 10}, {.id = 1}));
+    open();
+    const size_t pieces = offsetShape(*editor().findShapeById(1), 3, {30, 20}).size();
+    ASSERT_GT(pieces, 1u);
+    const Shapes made = script->saved("tool sbOffset\nclick 30 32.5\nclick 30 20");
+    EXPECT_EQ(made.size(), pieces + 1);
+    EXPECT_EQ(script->saved("key Ctrl+Z").size(), 1u);
+
+    Shapes handed;
+    editor().renderFlags.FIsMandalaMode = true;
+    editor().onCreateMandalaSet = [&handed](std::unique_ptr<THW_Path> s) { handed.push_back(std::move(s)); };
+    ASSERT_TRUE(script->run("click 30 32.5\nclick 30 20"));
+    ASSERT_EQ(handed.size(), pieces);
+    std::set<int> ids{1};
+    for (const auto& s : handed) {
+        EXPECT_EQ(s->FColor, editor().FPallet.FCurrentColor);
+        EXPECT_TRUE(ids.insert(s->FID).second) << "id " << s->FID << " given twice";
+        EXPECT_GT(s->FID, 1);
+    }
+    EXPECT_EQ(editor().PathList().Count(), 1);
 }
 
 TEST_F(ScriptFixture, OffsetPreviewOfACurveShowsItsControlLegs)
