@@ -65,13 +65,7 @@ float distanceToLine(TPointF p, const THW_Path& line)
     return std::fabs(v.x * d.y - v.y * d.x);
 }
 
-struct ScriptFixture : ::testing::Test {
-    TShapeList doc;
-    std::vector<std::string> printed;
-    std::unique_ptr<test::ScriptSession> script;
-
-    TEditor& editor() { return script->editor(); }
-    void open() { script = test::ScriptSession::withIrons(doc, printed); }
+struct ScriptFixture : test::ScriptTest {
     Shapes run(const std::string& text)
     {
         open();

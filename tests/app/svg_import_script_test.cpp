@@ -31,6 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Shapes = test::ScriptSession::Shapes;
+using test::billionLaughs;
 using test::gzipped;
 using test::inSvg;
 
@@ -45,14 +46,7 @@ std::vector<std::string> described(const Shapes& shapes)
 }
 
 
-struct SvgImportScript : ::testing::Test {
-    TShapeList doc;
-    std::vector<std::string> printed;
-    std::unique_ptr<test::ScriptSession> script;
-
-    TEditor& editor() { return script->editor(); }
-    void open() { script = test::ScriptSession::withIrons(doc, printed); }
-
+struct SvgImportScript : test::ScriptTest {
     // The file in the session's folder.
     std::string file(const std::string& name, const std::string& content)
     {
@@ -81,14 +75,6 @@ struct SvgImportScript : ::testing::Test {
     }
     std::vector<std::string> messages() const { return lines("message: "); }
     std::vector<std::string> cancelled() const { return lines("cancelled: "); }
-
-    std::string savedBytes()
-    {
-        const fs::path out = script->temp / "state.hwc";
-        const Status s = script->run("save " + out.string());
-        EXPECT_TRUE(s) << s.error();
-        return test::fileContent(out);
-    }
 };
 
 
@@ -380,13 +366,7 @@ TEST_F(SvgImportScript, BadFilesChangeNothing)
 TEST_F(SvgImportScript, EntitiesAreNotExpandedAndDeepNestingImports)
 {
     open();
-    std::string lol = "<!ENTITY l0 \"lol\">";
-    for (int i = 1; i < 10; ++i) {
-        lol += "<!ENTITY l" + std::to_string(i) + " \"";
-        for (int j = 0; j < 10; ++j)
-            lol += "&l" + std::to_string(i - 1) + ";";
-        lol += "\">";
-    }
+    const std::string lol = billionLaughs();
     file("secret.txt", "SECRET");
     const std::string entities = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [" + lol + "<!ENTITY xxe SYSTEM \"file://" +
                                  (script->temp / "secret.txt").string() +

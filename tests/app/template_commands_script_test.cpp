@@ -251,23 +251,7 @@ TEST(OffsetSupportMarks, CrossTheCurveAtItsEndsAndEveryHalfMillimetre)
 
 // --- the commands ---
 
-struct TemplateScript : ::testing::Test {
-    TShapeList doc;
-    std::vector<std::string> printed;
-    std::unique_ptr<test::ScriptSession> script;
-
-    TEditor& editor() { return script->editor(); }
-
-    void open() { script = test::ScriptSession::withIrons(doc, printed); }
-
-    std::string savedBytes(const std::string& name)
-    {
-        const auto file = script->temp / name;
-        const Status s = script->run("save " + file.string());
-        EXPECT_TRUE(s) << s.error();
-        return test::fileContent(file);
-    }
-
+struct TemplateScript : test::ScriptTest {
     // The F-keys ignore a repeat within 400 ms; a test that means a second press says so.
     void forgetFKeys() { editor().FStopwatchDict.clear(); }
 };

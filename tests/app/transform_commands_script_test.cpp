@@ -57,24 +57,7 @@ void expectNear(TPointF actual, TPointF expected, float tolerance = kNear)
     EXPECT_NEAR(actual.y, expected.y, tolerance) << "y of (" << actual.x << ", " << actual.y << ")";
 }
 
-struct TransformScript : ::testing::Test {
-    TShapeList doc;
-    std::vector<std::string> printed;
-    std::unique_ptr<test::ScriptSession> script;
-
-    TEditor& editor() { return script->editor(); }
-
-    // A fresh session with the built-in irons and the document open.
-    void open() { script = test::ScriptSession::withIrons(doc, printed); }
-
-    std::string savedBytes(const std::string& name)
-    {
-        const auto file = script->temp / name;
-        const Status s = script->run("save " + file.string());
-        EXPECT_TRUE(s) << s.error();
-        return test::fileContent(file);
-    }
-};
+struct TransformScript : test::ScriptTest {};
 
 // --- one case per command ---
 

@@ -78,16 +78,10 @@ void expectLines(const std::vector<const THW_Path*>& shapes, const std::vector<s
     }
 }
 
-struct TrimScript : ::testing::Test {
-    TShapeList doc;
-    std::vector<std::string> printed;
-    std::unique_ptr<test::ScriptSession> script;
-
-    TEditor& editor() { return script->editor(); }
-
+struct TrimScript : test::ScriptTest {
     Shapes trimmed(const std::string& clicks)
     {
-        script = test::ScriptSession::withIrons(doc, printed);
+        open();
         return script->saved("tool sbTrimming\n" + clicks);
     }
 };

@@ -21,6 +21,19 @@ inline std::string inSvg(const std::string& body)
     return "<svg xmlns=\"http://www.w3.org/2000/svg\">" + body + "</svg>";
 }
 
+// Entity declarations that would expand to a billion "lol"s, "&l9;" the outermost.
+inline std::string billionLaughs()
+{
+    std::string lol = "<!ENTITY l0 \"lol\">";
+    for (int i = 1; i < 10; ++i) {
+        lol += "<!ENTITY l" + std::to_string(i) + " \"";
+        for (int j = 0; j < 10; ++j)
+            lol += "&l" + std::to_string(i - 1) + ";";
+        lol += "\">";
+    }
+    return lol;
+}
+
 // The bytes as a gzip file, as .svgz files are.
 inline std::string gzipped(const std::string& bytes)
 {

@@ -29,6 +29,7 @@ namespace hw {
 namespace {
 
 using test::describe;
+using test::billionLaughs;
 using test::gzipped;
 using test::inSvg;
 
@@ -482,13 +483,7 @@ TEST(SvgImportHostile, EntitiesAreNeitherExpandedNorFetched)
 {
     test::TempFolder temp;
     test::putFile(temp / "secret.txt", "SECRET CONTENT");
-    std::string lol = "<!ENTITY l0 \"lol\">";
-    for (int i = 1; i < 10; ++i) {
-        lol += "<!ENTITY l" + std::to_string(i) + " \"";
-        for (int j = 0; j < 10; ++j)
-            lol += "&l" + std::to_string(i - 1) + ";";
-        lol += "\">";
-    }
+    const std::string lol = billionLaughs();
     const std::string files[] = {
         "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [" + lol +
             "]>\n<svg><text x=\"1\" y=\"1\">&l9;</text>"

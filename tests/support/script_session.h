@@ -95,4 +95,24 @@ private:
     std::unique_ptr<THeadlessSession> session_;
 };
 
+// A suite that draws `doc`, opens it in a session with the built-in irons and runs scripts on
+// it; what the scripts print goes to `printed`.
+struct ScriptTest : ::testing::Test {
+    TShapeList doc;
+    std::vector<std::string> printed;
+    std::unique_ptr<ScriptSession> script;
+
+    TEditor& editor() { return script->editor(); }
+    void open() { script = ScriptSession::withIrons(doc, printed); }
+
+    // The project as saved now, under `name` in the session's folder.
+    std::string savedBytes(const std::string& name = "state.hwc")
+    {
+        const auto file = script->temp / name;
+        const Status s = script->run("save " + file.string());
+        EXPECT_TRUE(s) << s.error();
+        return fileContent(file);
+    }
+};
+
 }  // namespace hw::test
