@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cmath>
@@ -53,6 +54,22 @@ protected:
         QApplication::processEvents();
         pbox_ = findWidget<QWidget>(*window, "pbox");
         return window;
+    }
+
+    // The same at 4 pixels a millimetre with the origin 40 pixels in, so that a test can name
+    // places on the canvas in millimetres.
+    std::unique_ptr<TfrmHide> startZoomed(const std::filesystem::path& project)
+    {
+        auto window = start(project);
+        window->editor().FView.FScale = {4, 4};
+        window->editor().FView.FOffset = {40, 40};
+        return window;
+    }
+
+    // The object name of the options page on show ("tabTop_Offset").
+    static std::string shownPage(QWidget& window)
+    {
+        return findWidget<QTabWidget>(window, "pcTopTabs")->currentWidget()->objectName().toStdString();
     }
 
     // Where a world point lies on the canvas, to the nearest pixel.

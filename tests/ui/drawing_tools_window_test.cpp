@@ -52,11 +52,7 @@ protected:
     std::unique_ptr<TfrmHide> start()
     {
         project_ = writeProject(TShapeList{});
-        auto window = CanvasWindowTest::start(project_);
-        TEditor& editor = window->editor();
-        editor.FView.FScale = {4, 4};
-        editor.FView.FOffset = {40, 40};
-        return window;
+        return startZoomed(project_);
     }
 
     // The checked tool buttons' names.
@@ -67,11 +63,6 @@ protected:
             if (test::findWidget<QToolButton>(window, std::string(b.name).c_str())->isChecked())
                 names.emplace_back(b.name);
         return names;
-    }
-
-    static std::string shownPage(QWidget& window)
-    {
-        return test::findWidget<QTabWidget>(window, "pcTopTabs")->currentWidget()->objectName().toStdString();
     }
 
     fs::path project_;

@@ -27,29 +27,7 @@ using test::findWidget;
 class OffsetBevelWindow : public test::CanvasWindowTest {
 protected:
     // The window on `doc` at 4 pixels a millimetre.
-    std::unique_ptr<TfrmHide> start(const TShapeList& doc)
-    {
-        auto window = CanvasWindowTest::start(writeProject(doc));
-        window->editor().FView.FScale = {4, 4};
-        window->editor().FView.FOffset = {40, 40};
-        return window;
-    }
-
-    static std::string shownPage(QWidget& window)
-    {
-        return findWidget<QTabWidget>(window, "pcTopTabs")->currentWidget()->objectName().toStdString();
-    }
-
-    // A box of the options tab given a new value the way a hand types it.
-    static void enter(QWidget& window, const char* box, const char* text)
-    {
-        auto* edit = findWidget<QLineEdit>(window, box);
-        ASSERT_TRUE(edit->isVisible()) << box;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    std::unique_ptr<TfrmHide> start(const TShapeList& doc) { return startZoomed(writeProject(doc)); }
 
     QPoint at(TfrmHide& window, TPointF world) const { return pixelOf(window.editor(), world); }
 
@@ -75,7 +53,7 @@ TEST_F(OffsetBevelWindow, OKeyClicksOnShapesAndAClickOnEmptyCanvasMakeTheOffsets
     // Up steps by a tenth; then the width typed.
     QTest::keyClick(findWidget<QLineEdit>(*window, "nbOffsetDist"), Qt::Key_Up);
     EXPECT_NEAR(editor.controls.number("nbOffsetDist"), 3.1, 1e-9);
-    enter(*window, "nbOffsetDist", "5");
+    test::typeInto(*window, "nbOffsetDist", "5");
     EXPECT_DOUBLE_EQ(editor.controls.number("nbOffsetDist"), 5);
 
     pbox_->setFocus();
@@ -107,7 +85,7 @@ TEST_F(OffsetBevelWindow, XKeyAndTwoClickedLinesRoundTheCornerWithTheTypedRadius
     EXPECT_EQ(editor.activeTool(), "sbMentori");
     EXPECT_EQ(shownPage(*window), "tabTop_Mentori");
     EXPECT_EQ(findWidget<QLineEdit>(*window, "nbR")->text().toStdString(), "5");
-    enter(*window, "nbR", "9.5");
+    test::typeInto(*window, "nbR", "9.5");
     // Up steps by half a millimetre.
     QTest::keyClick(findWidget<QLineEdit>(*window, "nbR"), Qt::Key_Up);
     EXPECT_DOUBLE_EQ(editor.controls.number("nbR"), 10);

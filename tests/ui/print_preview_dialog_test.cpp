@@ -90,15 +90,6 @@ protected:
         QTest::mouseRelease(box_, Qt::LeftButton, {}, to);
     }
 
-    static void enter(QWidget& window, const char* box, const char* text)
-    {
-        auto* edit = findWidget<QLineEdit>(window, box);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-
     static void expectNear(TPointF actual, TPointF expected)
     {
         EXPECT_NEAR(actual.x, expected.x, 0.01f);
@@ -182,8 +173,8 @@ TEST_F(PrintPreviewTest, TilePrintLaysOutTheTilesKeepsThemTogetherAndKeepsOutOfT
     auto* add = findWidget<QPushButton>(*window, "btnAddPage");
     add->click();
     add->click();
-    enter(*window, "nbPreview_TileX", "3-2");
-    enter(*window, "nbTileOverlapLen", "2*6");
+    test::typeInto(*window, "nbPreview_TileX", "3-2");
+    test::typeInto(*window, "nbTileOverlapLen", "2*6");
     EXPECT_EQ(layout_.tilesPerRow(), 1);
     EXPECT_FLOAT_EQ(layout_.tileOverlap(), 12);
 
@@ -233,9 +224,9 @@ TEST_F(PrintPreviewTest, ChoicesAreWrittenBackAsTheyChange)
         EXPECT_EQ(box->isChecked(), options_.*c.field);
     }
     EXPECT_FALSE(options_.chkPrintInColor);
-    enter(*window, "nbPrintLineThickFactor", "2*1.25");
+    test::typeInto(*window, "nbPrintLineThickFactor", "2*1.25");
     EXPECT_FLOAT_EQ(options_.nbPrintLineThickFactor, 2.5f);
-    enter(*window, "nbPrintLineThickFactor", "50");
+    test::typeInto(*window, "nbPrintLineThickFactor", "50");
     EXPECT_FLOAT_EQ(options_.nbPrintLineThickFactor, 10);
 }
 

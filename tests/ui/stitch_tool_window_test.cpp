@@ -44,11 +44,7 @@ protected:
     {
         TShapeList doc;
         test::addRectangle(doc, {20, 15}, {100, 60});
-        auto window = CanvasWindowTest::start(writeProject(doc));
-        TEditor& editor = window->editor();
-        editor.FView.FScale = {4, 4};
-        editor.FView.FOffset = {40, 40};
-        return window;
+        return startZoomed(writeProject(doc));
     }
 };
 
@@ -62,7 +58,7 @@ TEST_F(StitchToolWindow, KeyPShowsTheStitchPageAndAClickPricksTheRectangleWithTh
     QTest::keyClick(pbox_, 'p');
     ASSERT_EQ(editor.activeTool(), "sbStitch");
     EXPECT_FALSE(irons->isHidden());
-    EXPECT_EQ(test::findWidget<QTabWidget>(*window, "pcTopTabs")->currentWidget()->objectName().toStdString(),
+    EXPECT_EQ(shownPage(*window),
               "tabTop_Pricking");
 
     // The page as it starts: Auto Pitch chosen, so the fixed-pitch box waits.

@@ -27,13 +27,7 @@ using test::findWidget;
 class TemplateWindow : public test::CanvasWindowTest {
 protected:
     // The window on `doc` at 4 pixels a millimetre.
-    std::unique_ptr<TfrmHide> start(const TShapeList& doc)
-    {
-        auto window = CanvasWindowTest::start(writeProject(doc));
-        window->editor().FView.FScale = {4, 4};
-        window->editor().FView.FOffset = {40, 40};
-        return window;
-    }
+    std::unique_ptr<TfrmHide> start(const TShapeList& doc) { return startZoomed(writeProject(doc)); }
 
     // A click with Shift held, as a hand makes it: Shift down, click, Shift up.
     void shiftClick(QPoint at)

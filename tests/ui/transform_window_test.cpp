@@ -42,24 +42,10 @@ protected:
     // The window on `doc` at 4 pixels a millimetre.
     std::unique_ptr<TfrmHide> start(const TShapeList& doc, const char* name = "pattern.hwc")
     {
-        auto window = CanvasWindowTest::start(writeProject(doc, name));
-        window->editor().FView.FScale = {4, 4};
-        window->editor().FView.FOffset = {40, 40};
-        return window;
+        return startZoomed(writeProject(doc, name));
     }
 
     static THW_Path& shape(TfrmHide& window, int index) { return *window.editor().PathList()[index]; }
-
-    // A number box of a dialog given a new value the way a hand types it: all the old text
-    // replaced, then Enter.
-    static void enter(QWidget& dialog, const char* box, const char* text)
-    {
-        auto* edit = findWidget<QLineEdit>(dialog, box);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
 
     static void expectNear(TPointF actual, TPointF expected, float within = 0.01f)
     {
@@ -123,7 +109,7 @@ TEST_F(TransformWindow, EnterOnASelectedLineOpensTheSizeWindowWhoseBoxSetsTheLen
     test::whenModalShows([&opened](QWidget& modal) {
         opened = modal.objectName().toStdString();
         // A single box: Enter takes the value and closes the window with OK.
-        enter(modal, "nbLineLength", "75");
+        test::typeInto(modal, "nbLineLength", "75");
         return true;
     });
     QTest::keyClick(pbox_, Qt::Key_Return);
@@ -149,8 +135,8 @@ TEST_F(TransformWindow, MoveOrCopyPutsACopyAtTheDistanceAndAngleTyped)
     test::whenModalShows([&](QWidget& modal) {
         if (modal.objectName() != QStringLiteral("frmMoveOrCopy"))
             return false;
-        enter(modal, "nbDistance", "20");
-        enter(modal, "nbAngle", "90");
+        test::typeInto(modal, "nbDistance", "20");
+        test::typeInto(modal, "nbAngle", "90");
         // On the box itself: the row is wider than the check box's caption.
         auto* copy = findWidget<QCheckBox>(modal, "chkCopy");
         QStyleOptionButton box;

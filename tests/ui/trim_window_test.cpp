@@ -35,10 +35,7 @@ protected:
         test::add(doc, test::line({20, 20}, {80, 20}, {.id = 1}));
         test::add(doc, test::line({40, 10}, {40, 30}, {.id = 2}));
         test::add(doc, test::line({60, 10}, {60, 30}, {.id = 3}));
-        auto window = CanvasWindowTest::start(writeProject(doc));
-        window->editor().FView.FScale = {4, 4};
-        window->editor().FView.FOffset = {40, 40};
-        return window;
+        return startZoomed(writeProject(doc));
     }
 
     // The ends of the lines other than the two crossing ones.
@@ -49,11 +46,6 @@ protected:
             if (s->FID != 2 && s->FID != 3)
                 out.emplace_back(s->FStartPt, s->FEndPt);
         return out;
-    }
-
-    static std::string shownPage(QWidget& window)
-    {
-        return findWidget<QTabWidget>(window, "pcTopTabs")->currentWidget()->objectName().toStdString();
     }
 };
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -53,6 +55,17 @@ inline void whenModalShows(std::function<bool(QWidget& modal)> act)
             timer->deleteLater();
     });
     timer->start(10);
+}
+
+// A box given a new value the way a hand types it: all the old text replaced, then Enter.
+inline void typeInto(QWidget& root, const char* box, const char* text)
+{
+    auto* edit = findWidget<QLineEdit>(root, box);
+    ASSERT_TRUE(edit->isVisible()) << box;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 }  // namespace hw::test
