@@ -128,6 +128,18 @@ void reportFile(benchmark::State& state)
     state.counters["elements"] = d.elements;
 }
 
+// The error that stopped an import benchmark, or its speed in SVG text and the shapes it made.
+void reportImport(benchmark::State& state, const std::string& error, size_t shapes)
+{
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(drawing(state).svg.size()));
+    state.counters["shapes"] = static_cast<double>(shapes);
+    reportFile(state);
+}
+
 // Shapes made as the editor makes them, ids from a counter of our own.
 struct ImportOptions {
     int lastId = 0;
@@ -201,13 +213,7 @@ void BM_SvgToShapes(benchmark::State& state)
         if (!error.empty())
             break;
     }
-    if (!error.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(d.svg.size()));
-    state.counters["shapes"] = static_cast<double>(shapes);
-    reportFile(state);
+    reportImport(state, error, shapes);
 }
 BENCHMARK(BM_SvgToShapes)->Apply(variants)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -233,13 +239,7 @@ void BM_ImportCommand(benchmark::State& state)
         if (!error.empty())
             break;
     }
-    if (!error.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(d.svg.size()));
-    state.counters["shapes"] = static_cast<double>(shapes);
-    reportFile(state);
+    reportImport(state, error, shapes);
 }
 BENCHMARK(BM_ImportCommand)->Apply(variants)->Unit(benchmark::kMillisecond)->UseRealTime();
 
