@@ -70,7 +70,7 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
         return false;
     }
     const TSvgDrawing& drawing = *read;
-    const std::optional<TRectF> bounds = drawing.bounds();
+    const std::optional<TRectF>& bounds = drawing.bounds;
     if (!bounds) {
         dialogs.showMessage(editor.translate("Nothing2Import"));
         return false;

@@ -22,6 +22,8 @@ namespace hw {
 
 namespace {
 
+std::optional<TRectF> spanOf(const TSvgDrawing& d);
+
 // --- regular expressions ---
 
 // A compiled pattern, matched against whole strings or searched in them.
@@ -584,6 +586,7 @@ Result<TSvgDrawing> readSvgDrawing(std::string text, const TSvgImportOptions& op
     SvgWalker walker(drawing, text, *k);
     if (Status s = walker.walkChildrenOf(root); !s)
         return Failure{s.error()};
+    drawing.bounds = spanOf(drawing);
     return drawing;
 }
 
@@ -621,31 +624,31 @@ std::unique_ptr<THW_Path> outlineShape(const TSvgImportOptions& options, TPathDa
     return shape;
 }
 
-}  // namespace
-
-std::optional<TRectF> TSvgDrawing::bounds() const
+std::optional<TRectF> spanOf(const TSvgDrawing& d)
 {
     std::optional<TRectF> all;
     const auto add = [&all](const TRectF& r) { all = all ? all->united(r) : r; };
-    for (const auto& figure : figures) {
-        if (const auto* e = std::get_if<Ellipse>(&figure)) {
+    for (const auto& figure : d.figures) {
+        if (const auto* e = std::get_if<TSvgDrawing::Ellipse>(&figure)) {
             const TPointF half(static_cast<float>(e->rx), static_cast<float>(e->ry));
             add(TRectF(e->centre - half, e->centre + half));
         } else {
-            const Text& t = std::get<Text>(figure);
-            add(textShape(options, t, t.start, kFontSize)->boundary());
+            const auto& t = std::get<TSvgDrawing::Text>(figure);
+            add(textShape(d.options, t, t.start, kFontSize)->boundary());
         }
     }
-    for (const Outline& o : outlines)
+    for (const TSvgDrawing::Outline& o : d.outlines)
         add(o.path.GetBounds());
     return all;
 }
+
+}  // namespace
 
 TPointF TSvgDrawing::scaleCentre() const
 {
     if (!options.split && figures.empty() && outlines.size() == 1)
         return outlineShape(options, outlines.front().path, 0)->FCenter;
-    return bounds().value_or(TRectF()).center();
+    return bounds.value_or(TRectF()).center();
 }
 
 namespace {
@@ -696,7 +699,7 @@ TSvgDrawing::Size TSvgDrawing::estimatedSize(double ratio) const
 
 Status TSvgDrawing::checkRange(double ratio, TPointF centre) const
 {
-    const std::optional<TRectF> b = bounds();
+    const std::optional<TRectF>& b = bounds;
     if (!b)
         return {};
     const auto near = [&](float v, float c) { return std::fabs(c + (double(v) - c) * ratio) <= kFarthestImport; };

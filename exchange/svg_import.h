@@ -75,9 +75,9 @@ struct TSvgDrawing {
     std::vector<std::variant<Ellipse, Text>> figures;
     std::vector<Outline> outlines;
 
-    bool empty() const { return figures.empty() && outlines.empty(); }
-    // What the shapes would span, curve control points included; nothing when empty.
-    std::optional<TRectF> bounds() const;
+    // What the shapes would span, curve control points included; nothing when empty. Measured
+    // once, as the drawing is read.
+    std::optional<TRectF> bounds;
     // The point a scaling keeps in place: a lone free-form outline's own centre (the mean of its
     // points), otherwise the middle of the bounds.
     TPointF scaleCentre() const;
