@@ -391,6 +391,8 @@ Status TEditorScript::execute(const TScriptCommand& c)
     case Verb::Export:
         return call(host_.exportTo, std::filesystem::path(c.name));
     case Verb::Tool:
+        if (!editor_.toolEnabled(c.name))
+            return Failure{"the tool \"" + c.name + "\" is off in mandala mode"};
         if (!editor_.sbToolsClick(c.name))
             return Failure{"unknown tool \"" + c.name + "\""};
         return {};

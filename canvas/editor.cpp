@@ -27,6 +27,7 @@ TEditor::TEditor(TDialogs& dialogs, const TextLayout* textLayout)
     snapSearch = [this](TPointF screen, float radius) { return findSnapTarget(screen, radius, false, false); };
     registerControls();
     registerTools();
+    registerMandala();
     registerCommands();
     registerSelectionCommands();
     registerTransformCommands();

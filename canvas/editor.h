@@ -19,6 +19,7 @@
 #include "canvas/grid_and_rulers.h"
 #include "canvas/hw_options.h"
 #include "canvas/input_events.h"
+#include "canvas/mandala.h"
 #include "canvas/move_or_copy_dialog.h"
 #include "canvas/palette_boxes.h"
 #include "canvas/picking.h"
@@ -293,18 +294,44 @@ public:
     bool FRightTabVisible = false;
     // The window follows a change of tool or tab (buttons, pages).
     std::function<void()> onToolChanged;
-    // A trim cut a member of mandala `mandalaId`: the mandala is to be made again from what is
-    // left (`kept`: the curve cut in place, or null; `pieces`: the new shapes). Filled by the
-    // mandala mode; while empty the pieces stay as the trim left them.
-    std::function<void(int mandalaId, THW_Path* kept, const std::vector<THW_Path*>& pieces)> onTrimMandalaMember;
     // A tool asks for the keyboard in a box ("edText").
     std::function<void(const std::string& control)> onFocusControl;
     // Shows the "Font List" window modally (actEditFontList); true: OK. Empty: the command does
     // nothing.
     std::function<bool(TfrmFontList&)> onShowFontList;
-    // In mandala mode a shape the offset tool makes is handed here to be created as a whole
-    // mandala set. Empty until mandala mode exists: the shape is then added as it is.
-    std::function<void(std::unique_ptr<THW_Path> shape)> onCreateMandalaSet;
+
+    // --- mandala mode (editor_mandala.cpp); its state is renderFlags.mandala ---
+    // The frame new sets take: the current centre and the boxes' section count and angle.
+    TMandalaFrame currentMandalaFrame() const;
+    // Replaces `shape` (not in the document) by its mandala set in `frame`: one member per
+    // wedge, each with a new id, on the active layer, with intersections unless they are
+    // skipped. With `select` the member in the shape's own wedge is selected. No undo step;
+    // returns the members.
+    std::vector<THW_Path*> createMandalaSet(std::unique_ptr<THW_Path> shape, const TMandalaFrame& frame, bool select);
+    // Every other member of the member's mandala is rebuilt from it (made again when missing).
+    void updateMandalaCopies(const THW_Path& member);
+    // The members of the mandala in document order.
+    std::vector<THW_Path*> mandalaMembers(int mandalaId) const;
+    // Removes every member with its intersections.
+    void deleteMandala(int mandalaId);
+    // A trim cut a member of the mandala: the mandala is made again from what is left, in the
+    // member's frame (`kept`: the curve cut in place, or null; `pieces`: the new shapes, already
+    // in the document).
+    void mandalaMemberTrimmed(int mandalaId, THW_Path* kept, const std::vector<THW_Path*>& pieces);
+    // The tools that mandala mode switches off are refused while it is on.
+    bool toolEnabled(std::string_view toolButton) const;
+    // The mode follows `swMandalaMode`.
+    void chkMandalaModeChange();
+    // The guide circles follow the template, the multiplier and "Relative Diameter".
+    void edMandala_circle_templateChange();
+    void btnSetNewMandalaCenterClick();
+    void btnMandala_CalcIntersectionsClick();
+    void btnMandala_ClearIntersectionsClick();
+    void actMirrorMandalaItemExecute();
+    // A selected member's centre, section count and angle become the current ones.
+    void loadMandalaSettingsOf(const THW_Path& member);
+    // The right-hand panel's page on show: "TabPrickingIrons" or "tabTop_Mandara".
+    std::string FRightTab = "TabPrickingIrons";
 
     // --- stitching ---
     // The iron chosen in the iron tree and its blade count; none before the library is read.
@@ -368,6 +395,14 @@ private:
     void registerStitchSimulator();
     // '+', '-' and '=' of the simulator; true when the key was used.
     bool stitchSimulatorKeyDown(char32_t typed);
+    void registerMandala();
+    // Q: the mode off while it is on, else the mandala tool with the mode on.
+    void mandalaKeyDown();
+    // While the mandala centre is being moved the left button is the centre's: true when the
+    // event was taken.
+    bool mandalaCentreMouseDown();
+    bool mandalaCentreMouseMove();
+    bool mandalaCentreMouseUp();
     // The selection click in select-next-stitching-hole mode.
     void linkNextStitchingHole(const std::vector<THW_Path*>& hits);
     // Key rules of the tools: Escape's steps back and the keys that choose a tool.

@@ -199,7 +199,12 @@ void TEditor::actPasteFromClipboardExecute()
             offset = screenToWorld(*this, FView.FLastMousePos, true) - b->center();
     }
     const int layer = FDocument.FActiveLayer;
-    addCopies(*this, sources, [offset](THW_Path& s) { moveShapeBy(s, offset); },
+    // A pasted mandala is a mandala of its own about a centre moved with it.
+    addCopies(*this, sources,
+              [offset](THW_Path& s) {
+                  moveShapeBy(s, offset);
+                  s.FMandalaCenter += offset;
+              },
               [layer](const THW_Path&) { return layer; });
     ++FPasteCount;
     updateSelectionBounds();
@@ -236,7 +241,11 @@ void TEditor::actMoveOrCopyWithSetDistanceExecute()
         // The copies take the place of the originals in the selection.
         const std::vector<const THW_Path*> sources(selected.begin(), selected.end());
         deselectAll();
-        addCopies(*this, sources, [by](THW_Path& s) { moveShapeBy(s, by); },
+        addCopies(*this, sources,
+                  [by](THW_Path& s) {
+                      moveShapeBy(s, by);
+                      s.FMandalaCenter += by;
+                  },
                   [](const THW_Path& source) { return source.FLayerID; });
     } else {
         if (by == TPointF())

@@ -405,11 +405,10 @@ int commitOffsets(TEditor& editor, float d, TPointF m)
         auto shape = editor.newShapeInCurrentStyle();
         o->copyPalletValuesFrom(*shape);
         o->FLayerID = editor.FDocument.FActiveLayer;
-        // The mandala takes the shape as it is, so it needs its id before it is handed on.
         o->updateId(editor.FDocument.newId());
         ++made;
-        if (editor.renderFlags.FIsMandalaMode && editor.onCreateMandalaSet)
-            editor.onCreateMandalaSet(std::move(o));
+        if (editor.renderFlags.FIsMandalaMode)
+            editor.createMandalaSet(std::move(o), editor.currentMandalaFrame(), true);
         else
             editor.FDocument.addShape(std::move(o));
     }

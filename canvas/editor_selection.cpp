@@ -70,8 +70,15 @@ TPickScene TEditor::pickScene()
     scene.activeLayer = FDocument.FActiveLayer;
     scene.snapPoints = &renderFlags.FSnapPoints;
     scene.stitchIntersections = &renderFlags.FStitchIntersections;
-    scene.gridNodes = FView.FShowGrid && (!isSelectTool() || pointDragged);
+    const TMandalaState& mandala = renderFlags.mandala;
+    const bool centreMoving = mandala.FIsMandalaCenterChangeMode;
+    scene.gridNodes = FView.FShowGrid && (!isSelectTool() || pointDragged || centreMoving);
     scene.shapesDragging = renderFlags.FIsShapeDragging;
+    // The guides move with the centre: they are no target while it moves.
+    if (renderFlags.FIsMandalaMode && !centreMoving) {
+        scene.mandalaCentre = mandala.frame.centre;
+        scene.mandalaGuidePoints = mandalaGuidePoints(mandala);
+    }
     return scene;
 }
 
@@ -169,6 +176,7 @@ void TEditor::changeShape(THW_Path& shape, const std::function<void(THW_Path&)>&
     change(shape);
     FDocument.FIntersections.addIntersectionsOf(&shape, PathList());
     FDocument.invalidateGroup(shape.FGroupID);
+    updateMandalaCopies(shape);
 }
 
 void TEditor::addCircleTangentSnapPoints(TPointF from)
@@ -256,16 +264,11 @@ void TEditor::nudgeSelection(TPointF by)
     const std::vector<THW_Path*> selected = selectedShapes();
     if (selected.empty())
         return;
-    for (THW_Path* s : selected)
-        FDocument.FIntersections.removeIntersectionsOf(s);
-    for (THW_Path* s : selected) {
-        moveShapeBy(*s, by);
-        FDocument.invalidateGroup(s->FGroupID);
-    }
-    FDocument.FIntersections.addIntersectionsOf(selected, PathList());
-    updateSelectionBounds();
+    editShapes(selected, [by](THW_Path& s) {
+        moveShapeBy(s, by);
+        return true;
+    });
     commit();
-    requestRepaint();
 }
 
 // --- clicks, rectangles, chains ---
@@ -317,6 +320,8 @@ void TEditor::clickSelect(TPointF screen, TShiftState m)
                    (s->FLayerID == FDocument.FActiveLayer || m.alt || FDocument.FIgnoreLayer)) {
             s->FSelected = !s->FSelected;
         }
+        if (s->FSelected)
+            loadMandalaSettingsOf(*s);
         s->FClickedPoint = point;
         s->FIsManuallyClicked = true;
         reportShape(*s);

@@ -63,18 +63,18 @@ void removeWithMandalas(TEditor& editor, const std::vector<THW_Path*>& shapes)
     editor.FDocument.FGroupBoundary.clear();
 }
 
-// A new shape in mandala mode is handed on to become a mandala set; otherwise it joins the
-// active layer, selected, with its intersections.
+// A new shape in mandala mode becomes a mandala set; otherwise it joins the active layer,
+// selected, with its intersections.
 void addNewShapes(TEditor& editor, std::vector<std::unique_ptr<THW_Path>> shapes)
 {
+    if (editor.renderFlags.FIsMandalaMode) {
+        for (auto& s : shapes)
+            editor.createMandalaSet(std::move(s), editor.currentMandalaFrame(), true);
+        return;
+    }
     for (auto& s : shapes)
         if (s->FID < 0)
             s->updateId(editor.FDocument.newId());
-    if (editor.renderFlags.FIsMandalaMode && editor.onCreateMandalaSet) {
-        for (auto& s : shapes)
-            editor.onCreateMandalaSet(std::move(s));
-        return;
-    }
     for (auto& s : shapes)
         s->FSelected = true;
     editor.FDocument.addShapes(std::move(shapes));

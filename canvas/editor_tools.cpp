@@ -15,6 +15,7 @@
 #include "canvas/tools/dist_mark_tool.h"
 #include "canvas/tools/dot_tool.h"
 #include "canvas/tools/line_tool.h"
+#include "canvas/tools/mandala_tool.h"
 #include "canvas/tools/offset_tool.h"
 #include "canvas/tools/placeholder_tool.h"
 #include "canvas/tools/rect_tool.h"
@@ -54,6 +55,7 @@ void TEditor::registerTools()
     tools_.push_back(std::make_unique<TTrimTool>(*this));
     tools_.push_back(std::make_unique<TOffsetTool>(*this));
     tools_.push_back(std::make_unique<TBevelTool>(*this));
+    tools_.push_back(std::make_unique<TMandalaTool>(*this));
     // Buttons whose tools come later: they switch, select and drag already.
     for (const TToolButton& b : toolButtons())
         if (!findTool(b.name))
@@ -76,7 +78,7 @@ bool TEditor::sbToolsClick(const std::string& toolButton)
 {
     TCanvasTool* next = findTool(toolButton);
     const TToolButton* button = findToolButton(toolButton);
-    if (!next || !button)
+    if (!next || !button || !toolEnabled(toolButton))
         return false;
     renderFlags.FIsNotchMode = false;
     // Leaving a tool ends what it had under way (the text tool its editing).
@@ -96,6 +98,7 @@ bool TEditor::sbToolsClick(const std::string& toolButton)
     renderFlags.FIsOffsetMode = toolButton == "sbOffset";
     renderFlags.FIsStitchTool = toolButton == "sbStitch";
     FRightTabVisible = toolButton == "sbStitch" || toolButton == "sbMandala" || renderFlags.FIsMandalaMode;
+    FRightTab = toolButton == "sbStitch" ? "TabPrickingIrons" : "tabTop_Mandara";
     if (toolButton != "sbSelect")
         FLastUsedTool = toolButton;
     refreshSelectionState();
@@ -171,6 +174,10 @@ bool TEditor::toolKeyDown(const TKeyEvent& e)
     }
     if (stitchSimulatorKeyDown(typed))
         return true;
+    if (typed == U'q' || typed == U'Q') {
+        mandalaKeyDown();
+        return true;
+    }
     const TToolButton* button = toolButtonForKey(typed);
     if (!button)
         return false;

@@ -130,14 +130,16 @@ int TEditor::editShapes(const std::vector<THW_Path*>& shapes, const std::functio
     for (THW_Path* s : shapes)
         FDocument.FIntersections.removeIntersectionsOf(s);
     int changed = 0;
+    // The first changed member of each mandala leads its copies.
     std::set<int> mandalas;
+    std::vector<const THW_Path*> leaders;
     for (THW_Path* s : shapes) {
         if (!change(*s))
             continue;
         ++changed;
         FDocument.invalidateGroup(s->FGroupID);
-        if (s->FMandalaID != 0)
-            mandalas.insert(s->FMandalaID);
+        if (s->FMandalaID != 0 && mandalas.insert(s->FMandalaID).second)
+            leaders.push_back(s);
     }
     // Picking measures a few changed shapes afresh at every query until the next undo step;
     // many are cheaper measured once in a new index.
@@ -147,9 +149,8 @@ int TEditor::editShapes(const std::vector<THW_Path*>& shapes, const std::functio
         for (THW_Path* s : shapes)
             pickIndex().markChanging(s);
     FDocument.FIntersections.addIntersectionsOf(shapes, PathList());
-    if (FDocument.onRegenerateMandala)
-        for (int id : mandalas)
-            FDocument.onRegenerateMandala(id);
+    for (const THW_Path* s : leaders)
+        updateMandalaCopies(*s);
     updateSelectionBounds();
     requestRepaint();
     return changed;

@@ -183,16 +183,16 @@ void TEditor::pboxMouseWheel(const TWheelEvent& e)
             onArcToolWheelStep(d > 0 ? 1 : -1);
     } else if (m.alt) {
         bool changed = false;
-        for (THW_Path* shape : FDocument.selectedShapes()) {
-            if (shape->FShapeType == TShapeKind::Dot || shape->FShapeType == TShapeKind::Hole)
-                continue;
+        for (THW_Path* shape : selectedShapes(true, true)) {
             if (d > 0 && shape->FThickness < kMaxWheelThickness) {
                 shape->FThickness += kThicknessStep;
-                changed = true;
             } else if (d < 0 && shape->FThickness > kMinWheelThickness) {
                 shape->FThickness -= kThicknessStep;
-                changed = true;
+            } else {
+                continue;
             }
+            updateMandalaCopies(*shape);
+            changed = true;
         }
         if (changed)
             commit();
@@ -215,6 +215,8 @@ void TEditor::pboxMouseDown(const TMouseEvent& e)
     FView.FFirstMousePos = e.pos;
     FView.FLastMousePos = e.pos;
     FSelection.FDoubleClicked = false;
+    if (mandalaCentreMouseDown())
+        return;
     tool_->mouseDown(e);
     requestRepaint();
 }
@@ -251,6 +253,8 @@ void TEditor::pboxMouseMove(const TMouseEvent& e)
             FView.FStickyPoint = *target;
         canvasChanged |= wasSticky != FView.FStickyExists || (target && !(oldPoint == *target));
     }
+    if (mandalaCentreMouseMove())
+        return;
     canvasChanged |= tool_->mouseMove(e);
     canvasChanged |= FView.FShowRuler;
     // Otherwise only the rulers' markers move.
@@ -271,6 +275,8 @@ void TEditor::pboxMouseUp(const TMouseEvent& e)
         }
         requestRepaint();
     }
+    if (e.button == TMouseButton::Left && mandalaCentreMouseUp())
+        return;
     if (e.button == TMouseButton::Left && FView.FIsMouseDown) {
         // The release ends the gesture with the button still counted down: a dragged control
         // point snaps at the drop as it did on the way.

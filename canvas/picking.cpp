@@ -312,9 +312,12 @@ std::optional<TPointF> findSnapTarget(const TPickScene& scene, TPickIndex* index
         for (const TPointF p : *scene.stitchIntersections)
             offer(p, radius);
 
-    if (!best && scene.gridNodes) {
+    if (!best && scene.mandalaCentre)
+        offer(*scene.mandalaCentre, radius);
+    else if (!best && scene.gridNodes)
         offer(nearestGridNode(scene.view, mouse), scene.shapesDragging ? radius / 3 : radius);
-    }
+    for (const TPointF p : scene.mandalaGuidePoints)
+        offer(p, radius);
     return best;
 }
 

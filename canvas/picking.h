@@ -36,6 +36,9 @@ struct TPickScene {
     // Selected shapes are being dragged: grid nodes snap within a third of the radius and a
     // dragged curve offers only its end points.
     bool shapesDragging = false;
+    // Mandala mode: the centre is a target when nothing else is near, the guide points always.
+    std::optional<TPointF> mandalaCentre{};
+    std::vector<TPointF> mandalaGuidePoints{};
 };
 
 // The shapes of a list by where they can be hit or snapped to. It follows the list's membership

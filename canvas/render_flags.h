@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "canvas/mandala.h"
 #include "common/geometry_types.h"
 
 namespace hw {
@@ -52,6 +53,7 @@ struct TRenderFlags {
     bool FIsOffsetMode = false;
     bool FIsNotchMode = false;
     bool FIsMandalaMode = false;
+    TMandalaState mandala;
     bool FInLineSymmetryMode = false;
     bool FSelectNextStitchingHoleMode = false;
     bool FIsStitchTool = false;

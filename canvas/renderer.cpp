@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,9 @@ constexpr TAlphaColor kGreen = 0xFF008000;
 // Handle marks, centre dots and direction strokes reach a few pixels beyond a shape's outline;
 // culling with this margin keeps them from being cut at the edge of the view.
 constexpr float kCullMarginPixels = 12;
+// The mandala's guide lines and circles.
+constexpr float kMandalaGuideThickness = 0.75f;
+constexpr float kMandalaGuideOpacity = 0.6f;
 
 constexpr float kBannerFontSize = 15;
 constexpr float kLegendFontSize = 15;
@@ -694,6 +698,23 @@ void TRenderer::drawGroupBoxes()
 
 void TRenderer::drawMandalaGuides()
 {
+    if (!scene_.flags.FIsMandalaMode || printing())
+        return;
+    const TMandalaState& m = scene_.flags.mandala;
+    const TViewState& view = scene_.view;
+    const TPointF c = m.frame.centre;
+    // Wedge boundaries and wedge middles alternate in colour.
+    const int directions = 2 * m.frame.sections;
+    for (int j = 0; j < directions; ++j) {
+        const double a = (m.frame.rotation + j * 360.0 / directions) * std::numbers::pi / 180;
+        const TPointF end = c + TPointF(static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))) *
+                                    m.FLastMandalaSectionLength;
+        const TAlphaColor color = j % 2 == 0 ? view.FMandalaSectionColor : view.FMandalaSectionColor2;
+        canvas_.strokeLine(toScreen(c), toScreen(end), solid(color, kMandalaGuideThickness, kMandalaGuideOpacity));
+    }
+    const TStroke circle = solid(view.FMandalaSectionColor, kMandalaGuideThickness, kMandalaGuideOpacity);
+    for (const float g : m.FMandala_Circle_Guides)
+        canvas_.strokeEllipse(circleBounds(toScreen(c), g * m.FMandala_Circle_Factor * view.FScale.x), circle);
 }
 
 void TRenderer::drawIntersections()
@@ -736,8 +757,12 @@ void TRenderer::drawSnapMarker()
         drawMandalaSnapMarkers(view.FStickyPoint);
 }
 
-void TRenderer::drawMandalaSnapMarkers(TPointF)
+void TRenderer::drawMandalaSnapMarkers(TPointF stickyPoint)
 {
+    const TMandalaFrame& f = scene_.flags.mandala.frame;
+    for (int i = 1; i < f.sections; ++i)
+        canvas_.fillEllipse(circleBounds(toScreen(turnBySections(f, i, stickyPoint)), 4), scene_.view.FColor_Centerline,
+                            0.8f);
 }
 
 void TRenderer::drawClickedPoints()

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QVBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,6 +91,9 @@ void TDrawingToolBar::mirror()
     const auto it = buttons_.find(editor_.activeTool());
     if (it != buttons_.end() && !it->second->isChecked())
         it->second->setChecked(true);
+    // Mandala mode switches some tools off.
+    for (const auto& [name, button] : buttons_)
+        button->setEnabled(editor_.toolEnabled(name));
 }
 
 void TDrawingToolBar::relabel()
@@ -106,16 +110,20 @@ void TDrawingToolBar::relabel()
 
 // --- options panel ---
 
-TToolOptionsPanel::TToolOptionsPanel(TEditor& editor, QWidget* parent) : QTabWidget(parent), editor_(editor)
+TToolOptionsPanel::TToolOptionsPanel(TEditor& editor, QWidget* parent, const std::vector<TOptionsTab>& tabs,
+                                     Layout layout)
+    : QTabWidget(parent), editor_(editor), layout_(layout)
 {
-    setObjectName(QStringLiteral("pcTopTabs"));
     setDocumentMode(true);
     tabBar()->setFocusPolicy(Qt::NoFocus);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    // A narrow window clips the longest page rather than growing for it.
-    setMinimumWidth(200);
+    setTabBarAutoHide(true);
+    if (layout == Layout::Row) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // A narrow window clips the longest page rather than growing for it.
+        setMinimumWidth(200);
+    }
     showing_ = true;
-    for (const TOptionsTab& tab : optionsTabs()) {
+    for (const TOptionsTab& tab : tabs) {
         addTab(buildPage(tab), qs(tab.caption));
         captions_.push_back({nullptr, std::string(tab.name), std::string(tab.caption)});
     }
@@ -139,16 +147,33 @@ QWidget* TToolOptionsPanel::buildPage(const TOptionsTab& tab)
 {
     auto* page = new QWidget(this);
     page->setObjectName(qs(tab.name));
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(6, 4, 6, 4);
+    // In a column every caption starts a line of its own.
+    QVBoxLayout* lines = nullptr;
+    auto* row = new QHBoxLayout;
+    if (layout_ == Layout::Column) {
+        lines = new QVBoxLayout(page);
+        lines->setContentsMargins(6, 6, 6, 6);
+        lines->addLayout(row);
+    } else {
+        page->setLayout(row);
+        row->setContentsMargins(6, 4, 6, 4);
+    }
     row->setSpacing(6);
     for (const TOptionsItem& item : tab.items) {
         // A little more room before each caption than between a box and its unit.
         const bool startsGroup = item.kind == TOptionsItem::Kind::Command ||
                                  (item.kind == TOptionsItem::Kind::Label && !item.name.ends_with("Unit")) ||
                                  (item.kind == TOptionsItem::Kind::Control && !item.caption.empty());
-        if (startsGroup && row->count() > 0)
-            row->addSpacing(8);
+        if (startsGroup && row->count() > 0) {
+            if (lines) {
+                row->addStretch(1);
+                row = new QHBoxLayout;
+                row->setSpacing(6);
+                lines->addLayout(row);
+            } else {
+                row->addSpacing(8);
+            }
+        }
         QWidget* widget = nullptr;
         switch (item.kind) {
         case TOptionsItem::Kind::Control:
@@ -178,6 +203,8 @@ QWidget* TToolOptionsPanel::buildPage(const TOptionsTab& tab)
         row->addWidget(widget);
     }
     row->addStretch(1);
+    if (lines)
+        lines->addStretch(1);
     return page;
 }
 

@@ -42,7 +42,12 @@ private:
 
 class TToolOptionsPanel final : public QTabWidget {
 public:
-    TToolOptionsPanel(TEditor& editor, QWidget* parent);
+    enum class Layout {
+        Row,     // each page one row, under the top tool bar
+        Column,  // each caption starts a line, for the side panel
+    };
+    // The pages of `tabs`; a single page shows without its tab.
+    TToolOptionsPanel(TEditor& editor, QWidget* parent, const std::vector<TOptionsTab>& tabs, Layout layout);
 
     // Runs a command button's command.
     std::function<void(const std::string& command)> runCommand;
@@ -74,6 +79,7 @@ private:
     };
 
     TEditor& editor_;
+    Layout layout_;
     std::map<std::string, QWidget*> controls_;
     std::map<std::string, QButtonGroup*> radioGroups_;
     std::vector<QPushButton*> commandButtons_;

@@ -40,6 +40,7 @@
 #include "canvas/editor.h"
 #include "canvas/fit_text.h"
 #include "canvas/menu_layout.h"
+#include "canvas/tools/options_tabs.h"
 #include "common/dialogs.h"
 #include "model/hw_path.h"
 #include "platform/qt/qt_input_events.h"
@@ -282,7 +283,8 @@ void TfrmHide::buildWidgets()
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(4);
     // The active tool's options, under the top tool bar.
-    pcTopTabs_ = new TToolOptionsPanel(editor(), central);
+    pcTopTabs_ = new TToolOptionsPanel(editor(), central, optionsTabs(), TToolOptionsPanel::Layout::Row);
+    pcTopTabs_->setObjectName(QStringLiteral("pcTopTabs"));
     pcTopTabs_->runCommand = [this](const std::string& name) { runCommand(name); };
     pcTopTabs_->onEdited = [this] {
         // The preview follows the options.
@@ -471,6 +473,11 @@ QWidget* TfrmHide::buildSidePanel()
     connect(tvPrickingIrons_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int) { tvPrickingIronsClicked(item); });
     tabs->addTab(ironTab, windowText(e, "TabPrickingIrons"));
+    pnlMandala_ = new TToolOptionsPanel(editor(), tabs, {mandalaTab()}, TToolOptionsPanel::Layout::Column);
+    pnlMandala_->setObjectName(QStringLiteral("pnlMandala"));
+    pnlMandala_->runCommand = [this](const std::string& name) { runCommand(name); };
+    pnlMandala_->onEdited = [this] { afterCommand(); };
+    tabs->addTab(pnlMandala_, windowText(e, "tabTop_Mandara"));
     layout->addWidget(tabs, 2);
     return side;
 }
@@ -674,6 +681,9 @@ void TfrmHide::mirrorTools()
     pcTopTabs_->mirror();
     // The irons show while the stitch tool needs them (and the mandala settings with theirs).
     pcSideBar_->setVisible(editor().FRightTabVisible);
+    pcSideBar_->setCurrentWidget(editor().FRightTab == "tabTop_Mandara" ? static_cast<QWidget*>(pnlMandala_)
+                                                                         : pcSideBar_->widget(0));
+    pnlMandala_->mirror();
 }
 
 void TfrmHide::showReleaseNotesLater(const std::string& text)
@@ -927,6 +937,7 @@ void TfrmHide::relabel()
     // Captions without a translation fall back to the tables' English.
     tbTools_->relabel();
     pcTopTabs_->relabel();
+    pnlMandala_->relabel();
     // Hints follow the language even when it has no text for them.
     chkHighlightActiveLayer_->setToolTip(qs(e.translate("actLayer_HighlightShapesOnCurrentLayer")));
     btnAddLayer_->setToolTip(qs(e.translate("actLayer_AddNewLayer")));

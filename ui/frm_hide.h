@@ -152,6 +152,8 @@ private:
     QTreeWidget* tvPrickingIrons_ = nullptr;
     TDrawingToolBar* tbTools_ = nullptr;
     TToolOptionsPanel* pcTopTabs_ = nullptr;
+    // The mandala settings, a page of the side bar.
+    TToolOptionsPanel* pnlMandala_ = nullptr;
     QFrame* pnlOpenDemoAtStartup_ = nullptr;
     QCheckBox* chkOpenDemoAtStartup_ = nullptr;
     QLabel* lblStatus_ = nullptr;

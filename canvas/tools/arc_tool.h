@@ -17,6 +17,7 @@ public:
 
 protected:
     bool click(TPointF p, const TMouseEvent& e) override;
+    bool makesMandalaSets() const override { return true; }
 
 private:
     // The point the next click gives.

@@ -18,6 +18,7 @@ public:
 
 protected:
     bool click(TPointF p, const TMouseEvent& e) override;
+    bool makesMandalaSets() const override { return true; }
 
 private:
     enum class Step { Centre, Point };

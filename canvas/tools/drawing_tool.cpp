@@ -100,7 +100,12 @@ void TDrawingTool::addFigure(std::vector<std::unique_ptr<THW_Path>> shapes)
     points().clear();
     if (shapes.empty())
         return;
+    const bool sets = makesMandalaSets() && editor_.renderFlags.FIsMandalaMode;
     for (auto& shape : shapes) {
+        if (sets) {
+            editor_.createMandalaSet(std::move(shape), editor_.currentMandalaFrame(), true);
+            continue;
+        }
         shape->FSelected = true;
         editor_.reportShape(*editor_.FDocument.addShape(std::move(shape)));
     }

@@ -37,6 +37,8 @@ protected:
     virtual bool click(TPointF p, const TMouseEvent& e) = 0;
     // Tools that collect points ignore a click on the point they took last.
     virtual bool collectsPoints() const { return true; }
+    // In mandala mode each shape of the tool's figure becomes a mandala set.
+    virtual bool makesMandalaSets() const { return false; }
 
     std::vector<TPointF>& points();
     const std::vector<TPointF>& points() const;
@@ -44,7 +46,8 @@ protected:
     // A shape with the current pen (palette entry, colour, thickness, dash) and no id yet.
     std::unique_ptr<THW_Path> newShape() const;
     // Adds the figure's shapes to the active layer, selected, with their intersections and
-    // readouts, takes one undo step and empties the clicked points.
+    // readouts (in mandala mode their sets, when the tool makes them), takes one undo step and
+    // empties the clicked points.
     void addFigure(std::vector<std::unique_ptr<THW_Path>> shapes);
     void addFigure(std::unique_ptr<THW_Path> shape);
 

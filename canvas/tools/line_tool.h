@@ -21,6 +21,7 @@ public:
 
 protected:
     bool click(TPointF p, const TMouseEvent& e) override;
+    bool makesMandalaSets() const override { return true; }
 
 private:
     struct TLineEnd {

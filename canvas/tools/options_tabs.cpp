@@ -95,6 +95,23 @@ const std::vector<TOptionsTab>& optionsTabs()
     return tabs;
 }
 
+const TOptionsTab& mandalaTab()
+{
+    static const TOptionsTab tab = {
+        "tabTop_Mandara",
+        "Mandala",
+        {control("swMandalaMode", "Mandala Mode:"), label("lblMandala_NumSections", "Number of sections:"),
+         control("nbMandala_NumSections"), label("lblMandala_Rotation", "Angle:"), control("nbMandala_Rotation"),
+         label("lblMandala_RotationUnit", "°"), label("lblMandala_circle_template", "Circle Guide:"),
+         control("edMandala_circle_template"), label("lblMandala_circle_factor", "Multiplier:"),
+         control("nbMandala_circle_factor"), control("chkMandala_RelativeDiameter", "Relative Diameter"),
+         control("chkMandala_NoIntersectionCalc", "Skip Intersection Calculation"),
+         command("btnMandala_ClearIntersections", "Clear Intersections"),
+         command("btnMandala_CalcIntersections", "Recalc Intersections"),
+         command("btnSetNewMandalaCenter", "Change Mandala center")}};
+    return tab;
+}
+
 const TOptionsTab* findOptionsTab(std::string_view name)
 {
     for (const TOptionsTab& tab : optionsTabs())

@@ -27,6 +27,8 @@ struct TOptionsTab {
 
 // Home first, then one page per options tab of the tool buttons.
 const std::vector<TOptionsTab>& optionsTabs();
+// The mandala settings, on the right-hand panel.
+const TOptionsTab& mandalaTab();
 const TOptionsTab* findOptionsTab(std::string_view name);
 
 }  // namespace hw

@@ -19,6 +19,7 @@ public:
 
 protected:
     bool click(TPointF p, const TMouseEvent& e) override;
+    bool makesMandalaSets() const override { return true; }
 
 private:
     // The corner opposite `first` for a click at `to`.

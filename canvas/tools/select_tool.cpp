@@ -275,6 +275,9 @@ void TSelectTool::dragShapesStep(const TMouseEvent& e)
         // Announced at every step: an undo step taken during the drag would have ended the mark.
         editor_.pickIndex().markChanging(s);
         moveShapeBy(*s, by);
+        // A dragged member moves within its mandala; a pasted mandala moves whole.
+        if (step_ == Step::FollowingPaste)
+            s->FMandalaCenter += by;
         editor_.FDocument.invalidateGroup(s->FGroupID);
     }
 }
@@ -362,9 +365,14 @@ void TSelectTool::endShapeDrag(bool moved)
 {
     TEditor& ed = editor_;
     ed.renderFlags.FIsShapeDragging = false;
-    ed.FDocument.FIntersections.addIntersectionsOf(ed.selectedShapes(), ed.PathList());
-    if (moved)
-        ed.refreshTwoLineAngleReadout();
+    const std::vector<THW_Path*> dragged = ed.selectedShapes();
+    ed.FDocument.FIntersections.addIntersectionsOf(dragged, ed.PathList());
+    if (!moved)
+        return;
+    // selectedShapes names one member per mandala; the others follow it.
+    for (const THW_Path* s : dragged)
+        ed.updateMandalaCopies(*s);
+    ed.refreshTwoLineAngleReadout();
 }
 
 void TSelectTool::endEdgeDrag(const TMouseEvent& e)

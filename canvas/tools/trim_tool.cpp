@@ -488,8 +488,8 @@ bool TTrimTool::trimShapeAt(TPointF p)
         list.removeAt(list.indexOf(&s));
     }
     const std::vector<THW_Path*> added = editor_.FDocument.addShapes(std::move(pieces));
-    if (mandala > 0 && editor_.onTrimMandalaMember)
-        editor_.onTrimMandalaMember(mandala, kept, added);
+    if (mandala > 0)
+        editor_.mandalaMemberTrimmed(mandala, kept, added);
     editor_.updateSelectionBounds();
     editor_.refreshSelectionState();
     editor_.commit();

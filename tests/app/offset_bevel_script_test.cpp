@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -584,7 +585,7 @@ TEST_F(ScriptFixture, OffsetToolGathersShapesOnEveryLayerButNoTemplatesAndTakesO
 }
 
 // Every piece of a deep curve's copy is made in the one step: one undo takes them all back, and
-// in mandala mode each is handed on, with its own new id, to become a mandala set.
+// in mandala mode each becomes a mandala set of its own in the current pen.
 TEST_F(ScriptFixture, AllPiecesOfACurvesCopyAreMadeInOneStep)
 {
     test::add(doc, test::bezier({10, 10}, {10, 40}, {50, 40}, {50, 10}, {.id = 1}));
@@ -595,18 +596,20 @@ TEST_F(ScriptFixture, AllPiecesOfACurvesCopyAreMadeInOneStep)
     EXPECT_EQ(made.size(), pieces + 1);
     EXPECT_EQ(script->saved("key Ctrl+Z").size(), 1u);
 
-    Shapes handed;
-    editor().renderFlags.FIsMandalaMode = true;
-    editor().onCreateMandalaSet = [&handed](std::unique_ptr<THW_Path> s) { handed.push_back(std::move(s)); };
-    ASSERT_TRUE(script->run("click 30 32.5\nclick 30 20"));
-    ASSERT_EQ(handed.size(), pieces);
-    std::set<int> ids{1};
-    for (const auto& s : handed) {
-        EXPECT_EQ(s->FColor, editor().FPallet.FCurrentColor);
+    const Shapes sets = script->saved("set swMandalaMode 1\nset nbMandala_NumSections 3\nclick 30 32.5\nclick 30 20");
+    ASSERT_EQ(sets.size(), 1 + 3 * pieces);
+    std::map<int, int> members;
+    std::set<int> ids;
+    for (const auto& s : sets) {
         EXPECT_TRUE(ids.insert(s->FID).second) << "id " << s->FID << " given twice";
-        EXPECT_GT(s->FID, 1);
+        if (s->FID == 1)
+            continue;
+        EXPECT_EQ(s->FColor, editor().FPallet.FCurrentColor);
+        ++members[s->FMandalaID];
     }
-    EXPECT_EQ(editor().PathList().Count(), 1);
+    EXPECT_EQ(members.size(), pieces);
+    for (const auto& [mandala, count] : members)
+        EXPECT_EQ(count, 3) << "mandala " << mandala;
 }
 
 TEST_F(ScriptFixture, OffsetPreviewOfACurveShowsItsControlLegs)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -555,26 +556,31 @@ TEST_F(TemplateScript, LowerJTogglesTheSelectedCurvesAndUpperJClearsEveryCurve)
     EXPECT_FALSE(s[0]->FShowBezierOffsetSupport);
 }
 
-TEST_F(TemplateScript, InMandalaModeTheNewShapesAreHandedOnToBecomeMandalaSets)
+TEST_F(TemplateScript, InMandalaModeTheNewShapesBecomeMandalaSets)
 {
     drawSampler(doc);
     open();
-    Shapes handed;
-    editor().renderFlags.FIsMandalaMode = true;
-    editor().onCreateMandalaSet = [&handed](std::unique_ptr<THW_Path> s) { handed.push_back(std::move(s)); };
-    ASSERT_TRUE(script->run("click 5 0\nclick 10 5 shift\nkey F9"));
-    ASSERT_EQ(handed.size(), 1u);
-    EXPECT_EQ(handed.front()->FShapeType, TShapeKind::Other);
-    EXPECT_GT(handed.front()->FID, 0);
-    EXPECT_EQ(editor().PathList().Count(), 2);
+    const auto mandalas = [](const Shapes& shapes) {
+        std::map<int, std::vector<TShapeKind>> out;
+        for (const auto& s : shapes)
+            if (s->FMandalaID != 0)
+                out[s->FMandalaID].push_back(s->FShapeType);
+        return out;
+    };
+    const Shapes made =
+        script->saved("set swMandalaMode 1\nset nbMandala_NumSections 3\nclick 5 0\nclick 10 5 shift\nkey F9");
+    EXPECT_EQ(made.size(), 2u + 3u);
+    const auto templates = mandalas(made);
+    ASSERT_EQ(templates.size(), 1u);
+    EXPECT_EQ(templates.begin()->second, std::vector<TShapeKind>(3, TShapeKind::Other));
 
-    // The template put back as the mandala would, then taken apart.
-    handed.front()->FSelected = true;
-    editor().FDocument.addShape(std::move(handed.front()));
-    handed.clear();
-    ASSERT_TRUE(script->run("key F8"));
-    EXPECT_EQ(handed.size(), 2u);
-    EXPECT_EQ(editor().PathList().Count(), 2);
+    // Taken apart once for the whole mandala, every member goes; each piece is a set of its own.
+    const Shapes separated = script->saved("action actSelectAll\nkey F8");
+    const auto pieces = mandalas(separated);
+    EXPECT_EQ(pieces.size(), 2u);
+    for (const auto& [id, kinds] : pieces)
+        EXPECT_EQ(kinds.size(), 3u) << "mandala " << id;
+    EXPECT_EQ(separated.size(), 2u + 6u);
 }
 
 TEST_F(TemplateScript, CommandsAreEnabledByWhatIsSelected)

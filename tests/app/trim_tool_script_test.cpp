@@ -508,44 +508,6 @@ TEST_F(TrimScript, TheNotchBoxesStartFromTheOptionsAndKeepTheirLimits)
     EXPECT_EQ(editor().FOptions.FNotchAngle, THW_Options{}.FNotchAngle) << "the boxes do not write the options";
 }
 
-// A cut mandala member is handed on, so that the mandala can be made again from the pieces.
-TEST_F(TrimScript, ACutMandalaMemberIsHandedOnWithWhatIsLeft)
-{
-    struct Call {
-        int mandala;
-        int kept;  // id, -1 for none
-        size_t pieces;
-    };
-    struct Case {
-        const char* name;
-        std::function<std::unique_ptr<THW_Path>()> member;
-        Call expected;
-    };
-    const std::vector<Case> cases{
-        {"a line", [] { return test::line({10, 10}, {40, 10}, {.id = 1}); }, {5, -1, 2}},
-        {"a curve", [] { return test::bezier({10, 10}, {20, 10}, {30, 10}, {40, 10}, {.id = 1}); }, {5, 1, 1}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        doc.clearAll();
-        auto member = c.member();
-        member->FMandalaID = 5;
-        test::add(doc, std::move(member));
-        crossingLine(doc, {20, 0}, {20, 20}, 2);
-        crossingLine(doc, {30, 0}, {30, 20}, 3);
-        script = test::ScriptSession::withIrons(doc, printed);
-        std::vector<Call> calls;
-        editor().onTrimMandalaMember = [&calls](int mandala, THW_Path* kept, const std::vector<THW_Path*>& pieces) {
-            calls.push_back({mandala, kept ? kept->FID : -1, pieces.size()});
-        };
-        ASSERT_TRUE(script->run("tool sbTrimming\nclick 25 10"));
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].mandala, c.expected.mandala);
-        EXPECT_EQ(calls[0].kept, c.expected.kept);
-        EXPECT_EQ(calls[0].pieces, c.expected.pieces);
-    }
-}
-
 // --- Alt+click splits a selected curve ---
 
 TEST_F(TrimScript, AltClickOnASelectedCurveSplitsItInOneUndoStep)

@@ -46,8 +46,10 @@ std::set<std::string> reachableNames()
     std::set<std::string> names(toolBarCommands().begin(), toolBarCommands().end());
     for (const NamedMenu& menu : everyMenu())
         forEachEntry(*menu.entries, [&](const TMenuEntry& e) { names.insert(e.name); });
-    // Buttons of the tools' options tabs.
-    for (const TOptionsTab& tab : optionsTabs())
+    // Buttons of the tools' options tabs and of the mandala tab.
+    std::vector<TOptionsTab> tabs = optionsTabs();
+    tabs.push_back(mandalaTab());
+    for (const TOptionsTab& tab : tabs)
         for (const TOptionsItem& item : tab.items)
             if (item.kind == TOptionsItem::Kind::Command)
                 names.insert(std::string(item.name));

@@ -1,0 +1,21 @@
+#pragma once
+// The mandala tool: pressing it turns mandala mode on and shows the mode's tab; on the canvas it
+// selects and drags like the select tool, while the drawing tools make the mandala sets.
+
+#include "canvas/tools/drawing_tool.h"
+
+namespace hw {
+
+class TMandalaTool final : public TDrawingTool {
+public:
+    using TDrawingTool::TDrawingTool;
+
+    std::string_view name() const override { return "sbMandala"; }
+    void enter() override;
+
+protected:
+    bool click(TPointF, const TMouseEvent&) override { return false; }
+    bool collectsPoints() const override { return false; }
+};
+
+}  // namespace hw
