@@ -261,6 +261,7 @@ const std::vector<TWindowText>& windowTexts()
         {"lblLayerCaption", "Layer"},
         {"chkHighlightActiveLayer", "No layer highlight"},
         {"TabPrickingIrons", "Pricking Irons"},
+        {"tabTop_Mandara", "Mandala"},
         {"chkOpenDemoAtStartup", "Open demo project at startup"},
         {kMiBecomeATranslator, kBecomeATranslatorCaption},
     };

@@ -681,8 +681,12 @@ void TfrmHide::mirrorTools()
     pcTopTabs_->mirror();
     // The irons show while the stitch tool needs them (and the mandala settings with theirs).
     pcSideBar_->setVisible(editor().FRightTabVisible);
-    pcSideBar_->setCurrentWidget(editor().FRightTab == "tabTop_Mandara" ? static_cast<QWidget*>(pnlMandala_)
-                                                                         : pcSideBar_->widget(0));
+    // One page at a time: the irons for the stitch tool, else the mandala settings.
+    const bool mandala = editor().FRightTab == "tabTop_Mandara";
+    const int mandalaPage = pcSideBar_->indexOf(pnlMandala_);
+    pcSideBar_->setTabVisible(mandalaPage, mandala);
+    pcSideBar_->setTabVisible(1 - mandalaPage, !mandala);
+    pcSideBar_->setCurrentIndex(mandala ? mandalaPage : 1 - mandalaPage);
     pnlMandala_->mirror();
 }
 
@@ -938,6 +942,7 @@ void TfrmHide::relabel()
     tbTools_->relabel();
     pcTopTabs_->relabel();
     pnlMandala_->relabel();
+    pcSideBar_->setTabText(pcSideBar_->indexOf(pnlMandala_), windowText(e, "tabTop_Mandara"));
     // Hints follow the language even when it has no text for them.
     chkHighlightActiveLayer_->setToolTip(qs(e.translate("actLayer_HighlightShapesOnCurrentLayer")));
     btnAddLayer_->setToolTip(qs(e.translate("actLayer_AddNewLayer")));
