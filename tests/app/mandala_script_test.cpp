@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "model/hw_path.h"
 #include "model/intersections.h"
 #include "model/shape_list.h"
+#include "tests/support/recording_canvas.h"
 #include "tests/support/script_session.h"
 #include "tests/support/shapes.h"
 
@@ -262,6 +264,44 @@ TEST_F(MandalaScript, TheGuideCirclesFollowTheTemplate)
     const Shapes s = script->saved("tool sbMandala\ntool sbLine\nclick 20.3 0.2\nclick 30 0.2");
     ASSERT_FALSE(s.empty());
     expectNear(onlyMandala(s).at(0)->FStartPt, {20, 0});
+}
+
+// The guides: a line from the centre at every wedge boundary and middle, alternating in colour,
+// and a circle for every guide value; none outside the mode.
+TEST_F(MandalaScript, TheGuidesArePaintedWhileTheModeIsOn)
+{
+    const auto guides = [this] {
+        test::RecordingCanvas canvas(1000, 800);
+        editor().pboxPaint(canvas);
+        std::vector<test::CanvasCall> out;
+        for (const test::CanvasCall* c : canvas.where([](const test::CanvasCall& c) {
+                 return (c.op == test::CanvasOp::StrokeLine || c.op == test::CanvasOp::StrokeEllipse) &&
+                        c.stroke.thickness == 0.75f && c.opacity == 0.6f;
+             }))
+            out.push_back(*c);
+        return out;
+    };
+    EXPECT_TRUE(guides().empty());
+    ASSERT_TRUE(script->run("set nbMandala_NumSections 3\nset edMandala_circle_template 4 6\n"
+                            "set chkMandala_RelativeDiameter 1\nset nbMandala_circle_factor 0.5\n"
+                            "action btnSetNewMandalaCenter\nmouse move 50 40\nset swMandalaMode 1\nmouse up 50 40"));
+    const auto painted = guides();
+    ASSERT_EQ(painted.size(), 6u + 2u);
+    const TViewState& view = editor().FView;
+    for (int j = 0; j < 6; ++j) {
+        SCOPED_TRACE("guide line " + std::to_string(j));
+        const test::CanvasCall& line = painted[static_cast<size_t>(j)];
+        EXPECT_EQ(line.op, test::CanvasOp::StrokeLine);
+        EXPECT_EQ(line.color, j % 2 == 0 ? view.FMandalaSectionColor : view.FMandalaSectionColor2);
+        expectNear(line.points[0], worldToScreen(view, {50, 40}));
+        const double a = j * 60 * std::numbers::pi / 180;
+        expectNear(line.points[1], worldToScreen(view, {static_cast<float>(50 + 1000 * std::cos(a)),
+                                                         static_cast<float>(40 + 1000 * std::sin(a))}),
+                   0.5f);
+    }
+    // 4 and 4 + 6 at half size, 10 pixels a millimetre.
+    EXPECT_FLOAT_EQ(painted[6].radius(), 20);
+    EXPECT_FLOAT_EQ(painted[7].radius(), 50);
 }
 
 TEST_F(MandalaScript, TurningTheModeOnWithTheCentreOffScreenShowsTheCentre)
