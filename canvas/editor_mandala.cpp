@@ -75,11 +75,9 @@ void TEditor::registerMandala()
                    name == "chkMandala_RelativeDiameter") {
             edMandala_circle_templateChange();
         } else if (name == "nbMandala_NumSections" || name == "nbMandala_Rotation") {
-            m.frame = currentMandalaFrame();
             requestRepaint();
         }
     });
-    renderFlags.mandala.frame = currentMandalaFrame();
     edMandala_circle_templateChange();
 
     const auto add = [this](const char* name, const char* keys, std::function<void()> handler) {
@@ -106,8 +104,7 @@ void TEditor::registerMandala()
 
 TMandalaFrame TEditor::currentMandalaFrame() const
 {
-    return {renderFlags.mandala.frame.centre, static_cast<int>(std::lround(controls.number("nbMandala_NumSections"))),
-            static_cast<float>(controls.number("nbMandala_Rotation"))};
+    return mandalaFrame(renderFlags.mandala, controls);
 }
 
 // --- sets ---
@@ -172,7 +169,9 @@ std::vector<THW_Path*> TEditor::mandalaMembers(int mandalaId) const
 void TEditor::updateMandalaCopies(const THW_Path& member)
 {
     const TMandalaFrame f = frameOf(member);
-    if (member.FMandalaID == 0 || !validFrame(f))
+    // A member of a damaged file in no wedge of its mandala leads nothing.
+    if (member.FMandalaID == 0 || !validFrame(f) || member.FMandalaSectionID < 0 ||
+        member.FMandalaSectionID >= f.sections)
         return;
     const std::vector<THW_Path*> members = mandalaMembers(member.FMandalaID);
     auto base = member.createCopy();
@@ -277,9 +276,9 @@ void TEditor::chkMandalaModeChange()
     m.FIsMandalaCenterChangeMode = false;
     if (on) {
         // The guides start from the centre: it must be on the screen.
-        if (!visibleWorldRect(FView).contains(m.frame.centre)) {
+        if (!visibleWorldRect(FView).contains(m.FLastMandalaCenter)) {
             FView.FScale = {kCentreViewScale, kCentreViewScale};
-            FView.FOffset = TPointF(FView.canvasWidth / 2, FView.canvasHeight / 2) - m.frame.centre * kCentreViewScale;
+            FView.FOffset = TPointF(FView.canvasWidth / 2, FView.canvasHeight / 2) - m.FLastMandalaCenter * kCentreViewScale;
         }
         if (!toolEnabled(activeTool_))
             sbToolsClick("sbSelect");
@@ -316,10 +315,9 @@ void TEditor::loadMandalaSettingsOf(const THW_Path& member)
 {
     if (member.FMandalaID == 0 || !validFrame(frameOf(member)))
         return;
-    renderFlags.mandala.frame.centre = member.FMandalaCenter;
+    renderFlags.mandala.FLastMandalaCenter = member.FMandalaCenter;
     controls.setNumber("nbMandala_NumSections", member.FNumMandalaSections);
     controls.setNumber("nbMandala_Rotation", member.FMandalaRotation);
-    renderFlags.mandala.frame = currentMandalaFrame();
 }
 
 void TEditor::btnMandala_ClearIntersectionsClick()
@@ -360,7 +358,7 @@ bool TEditor::mandalaCentreMouseMove()
     TMandalaState& m = renderFlags.mandala;
     if (!m.FIsMandalaCenterChangeMode)
         return false;
-    m.frame.centre = FView.FStickyExists ? FView.FStickyPoint : screenToWorld(FView, FView.FLastMousePos);
+    m.FLastMandalaCenter = FView.FStickyExists ? FView.FStickyPoint : screenToWorld(FView, FView.FLastMousePos);
     requestRepaint();
     return true;
 }

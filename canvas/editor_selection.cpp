@@ -76,8 +76,8 @@ TPickScene TEditor::pickScene()
     scene.shapesDragging = renderFlags.FIsShapeDragging;
     // The guides move with the centre: they are no target while it moves.
     if (renderFlags.FIsMandalaMode && !centreMoving) {
-        scene.mandalaCentre = mandala.frame.centre;
-        scene.mandalaGuidePoints = mandalaGuidePoints(mandala);
+        scene.mandalaCentre = mandala.FLastMandalaCenter;
+        scene.mandalaGuidePoints = mandalaGuidePoints(currentMandalaFrame(), mandala);
     }
     return scene;
 }

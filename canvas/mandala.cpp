@@ -4,6 +4,7 @@
 #include <numbers>
 #include <string>
 
+#include "canvas/controls.h"
 #include "canvas/shape_transforms.h"
 #include "common/number_format.h"
 #include "model/ellipse_beziers.h"
@@ -98,10 +99,15 @@ std::vector<float> parseMandalaCircleGuides(std::string_view text, bool relative
     return guides;
 }
 
-std::vector<TPointF> mandalaGuidePoints(const TMandalaState& state)
+TMandalaFrame mandalaFrame(const TMandalaState& state, const TControls& controls)
+{
+    return {state.FLastMandalaCenter, static_cast<int>(std::lround(controls.number("nbMandala_NumSections"))),
+            static_cast<float>(controls.number("nbMandala_Rotation"))};
+}
+
+std::vector<TPointF> mandalaGuidePoints(const TMandalaFrame& f, const TMandalaState& state)
 {
     std::vector<TPointF> points;
-    const TMandalaFrame& f = state.frame;
     const int directions = 2 * f.sections;
     for (const float g : state.FMandala_Circle_Guides) {
         const double radius = double(g) * state.FMandala_Circle_Factor;

@@ -12,6 +12,7 @@
 
 namespace hw {
 
+class TControls;
 class THW_Path;
 
 inline constexpr int kMinMandalaSections = 2;
@@ -31,8 +32,8 @@ struct TMandalaFrame {
 
 // What mandala mode keeps between events, besides the boxes of its tab; the paint reads it.
 struct TMandalaState {
-    // The frame of new sets: C, and the boxes' section count and angle.
-    TMandalaFrame frame;
+    // The centre C of new sets.
+    TPointF FLastMandalaCenter;
     // Length of the radial guides, mm.
     float FLastMandalaSectionLength = 1000;
     // The guide circles' values (radii before the multiplier) and the multiplier.
@@ -64,8 +65,11 @@ bool isCircleOnMandalaCentre(const THW_Path& shape, TPointF centre);
 // number above 0 are skipped; with `relative` each value is the running sum of the items so far.
 std::vector<float> parseMandalaCircleGuides(std::string_view text, bool relative);
 
+// The frame of new sets: the current centre, and the section count and angle of the tab's boxes.
+TMandalaFrame mandalaFrame(const TMandalaState& state, const TControls& controls);
+
 // Snap points of the guides: on every guide circle, at every wedge boundary and wedge middle.
-std::vector<TPointF> mandalaGuidePoints(const TMandalaState& state);
+std::vector<TPointF> mandalaGuidePoints(const TMandalaFrame& frame, const TMandalaState& state);
 
 // The shape reflected across the middle line of wedge `section`; false (unchanged) for kinds
 // that are not mirrored (only lines, curves, circles and arcs are).

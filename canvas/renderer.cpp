@@ -701,12 +701,13 @@ void TRenderer::drawMandalaGuides()
     if (!scene_.flags.FIsMandalaMode || printing())
         return;
     const TMandalaState& m = scene_.flags.mandala;
+    const TMandalaFrame f = mandalaFrame(m, scene_.controls);
     const TViewState& view = scene_.view;
-    const TPointF c = m.frame.centre;
+    const TPointF c = f.centre;
     // Wedge boundaries and wedge middles alternate in colour.
-    const int directions = 2 * m.frame.sections;
+    const int directions = 2 * f.sections;
     for (int j = 0; j < directions; ++j) {
-        const double a = (m.frame.rotation + j * 360.0 / directions) * std::numbers::pi / 180;
+        const double a = (f.rotation + j * 360.0 / directions) * std::numbers::pi / 180;
         const TPointF end = c + TPointF(static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))) *
                                     m.FLastMandalaSectionLength;
         const TAlphaColor color = j % 2 == 0 ? view.FMandalaSectionColor : view.FMandalaSectionColor2;
@@ -759,7 +760,7 @@ void TRenderer::drawSnapMarker()
 
 void TRenderer::drawMandalaSnapMarkers(TPointF stickyPoint)
 {
-    const TMandalaFrame& f = scene_.flags.mandala.frame;
+    const TMandalaFrame f = mandalaFrame(scene_.flags.mandala, scene_.controls);
     for (int i = 1; i < f.sections; ++i)
         canvas_.fillEllipse(circleBounds(toScreen(turnBySections(f, i, stickyPoint)), 4), scene_.view.FColor_Centerline,
                             0.8f);

@@ -233,6 +233,29 @@ TEST_F(MandalaScript, SavingAndOpeningKeepsTheSets)
     expectLinkedSet(members, 5, {0, 0});
 }
 
+// A file's member whose mandala cannot hold it (no sections, or a wedge beyond them) is edited
+// as a shape of its own: nothing is made for its mandala.
+TEST_F(MandalaScript, AMemberOfADamagedFileLeadsNothing)
+{
+    struct Case {
+        const char* name;
+        int sections, section;
+    };
+    for (const Case c : {Case{"no sections", 0, 0}, Case{"too many sections", 90, 0}, Case{"a wedge beyond", 4, 7}}) {
+        SCOPED_TRACE(c.name);
+        doc.clearAll();
+        auto line = test::line({10, 1}, {20, 1});
+        line->FMandalaID = 40;
+        line->FNumMandalaSections = c.sections;
+        line->FMandalaSectionID = c.section;
+        test::add(doc, std::move(line));
+        open();
+        const Shapes s = script->saved("click 15 1\nkey Down ctrl\nkey ]");
+        ASSERT_EQ(s.size(), 1u);
+        EXPECT_NEAR(s[0]->FStartPt.y, 2, 0.2);
+    }
+}
+
 TEST_F(MandalaScript, SkippedIntersectionsWaitForTheRecalcButton)
 {
     ASSERT_TRUE(script->run("tool sbLine\nclick 15 -5\nclick 15 10"));
@@ -309,7 +332,7 @@ TEST_F(MandalaScript, TurningTheModeOnWithTheCentreOffScreenShowsTheCentre)
     ASSERT_TRUE(script->run("tool sbMandala\naction btnSetNewMandalaCenter\nmouse move 40 30\nmouse down 40 30\n"
                             "mouse up 40 30\nkey Q"));
     EXPECT_FALSE(editor().renderFlags.FIsMandalaMode);
-    expectNear(editor().renderFlags.mandala.frame.centre, {40, 30});
+    expectNear(editor().renderFlags.mandala.FLastMandalaCenter, {40, 30});
     editor().FView.FOffset = {-2000, -2000};
     ASSERT_TRUE(script->run("key Q"));
     EXPECT_TRUE(editor().renderFlags.FIsMandalaMode);
@@ -324,9 +347,9 @@ TEST_F(MandalaScript, TurningTheModeOnWithTheCentreOffScreenShowsTheCentre)
 TEST_F(MandalaScript, MovingTheCentreTakesTheNextReleaseAndNothingElse)
 {
     ASSERT_TRUE(script->run("tool sbMandala\ntool sbLine\naction btnSetNewMandalaCenter\nmouse move 50 40"));
-    expectNear(editor().renderFlags.mandala.frame.centre, {50, 40});
+    expectNear(editor().renderFlags.mandala.FLastMandalaCenter, {50, 40});
     ASSERT_TRUE(script->run("mouse move 60 41\nmouse down 60 41\nmouse up 60 41"));
-    expectNear(editor().renderFlags.mandala.frame.centre, {60, 41});
+    expectNear(editor().renderFlags.mandala.FLastMandalaCenter, {60, 41});
     EXPECT_FALSE(editor().renderFlags.mandala.FIsMandalaCenterChangeMode);
     EXPECT_TRUE(editor().FView.Clicked_Points.empty()) << "the release was the centre's, not the line tool's";
     // New sets turn about the new centre.
@@ -341,8 +364,8 @@ TEST_F(MandalaScript, ClickingAMemberLoadsItsCentreSectionsAndAngle)
                             "tool sbSelect\nclick 15 5"));
     EXPECT_EQ(editor().controls.number("nbMandala_NumSections"), 8);
     EXPECT_EQ(editor().controls.number("nbMandala_Rotation"), 15);
-    expectNear(editor().renderFlags.mandala.frame.centre, {0, 0});
-    EXPECT_EQ(editor().renderFlags.mandala.frame.sections, 8);
+    expectNear(editor().renderFlags.mandala.FLastMandalaCenter, {0, 0});
+    EXPECT_EQ(editor().currentMandalaFrame().sections, 8);
 }
 
 TEST_F(MandalaScript, MirroringAMemberAddsTheReflectedSet)

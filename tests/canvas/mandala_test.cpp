@@ -71,10 +71,9 @@ TEST(MandalaGeometry, GuideCirclesComeFromTheTemplateText)
 TEST(MandalaGeometry, GuidePointsSitOnEveryCircleAtBoundariesAndMiddles)
 {
     TMandalaState state;
-    state.frame = {{100, 100}, 2, 0};
     state.FMandala_Circle_Guides = {10};
     state.FMandala_Circle_Factor = 2;
-    const std::vector<TPointF> points = mandalaGuidePoints(state);
+    const std::vector<TPointF> points = mandalaGuidePoints({{100, 100}, 2, 0}, state);
     ASSERT_EQ(points.size(), 4u);
     expectNear(points[0], {120, 100});
     expectNear(points[1], {100, 120});

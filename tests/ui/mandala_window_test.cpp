@@ -46,7 +46,7 @@ TEST_F(MandalaWindow, QShowsTheTabWhoseBoxesAndButtonsDriveTheSetsDrawnByMouse)
     // The centre goes where the next click is, then a line is drawn in the first wedge.
     QTest::mouseClick(findWidget<QPushButton>(*window, "btnSetNewMandalaCenter"), Qt::LeftButton);
     click(pixelOf(editor, {100, 100}));
-    EXPECT_EQ(editor.renderFlags.mandala.frame.centre, TPointF(100, 100));
+    EXPECT_EQ(editor.renderFlags.mandala.FLastMandalaCenter, TPointF(100, 100));
     EXPECT_EQ(editor.PathList().Count(), 0) << "the click only placed the centre";
     pbox_->setFocus();
     QTest::keyClick(pbox_, Qt::Key_L);
