@@ -18,6 +18,7 @@
 #include "model/hw_path.h"
 #include "model/intersections.h"
 #include "model/shape_list.h"
+#include "tests/support/point_checks.h"
 #include "tests/support/recording_canvas.h"
 #include "tests/support/script_session.h"
 #include "tests/support/shapes.h"
@@ -27,13 +28,7 @@ namespace {
 
 using Shapes = test::ScriptSession::Shapes;
 
-constexpr float kNear = 0.001f;
-
-void expectNear(TPointF actual, TPointF expected, float tolerance = kNear)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << "x of (" << actual.x << ", " << actual.y << ")";
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << "y of (" << actual.x << ", " << actual.y << ")";
-}
+using test::expectNear;
 
 // The members of each mandala by wedge, mandala ids ascending.
 std::map<int, std::map<int, const THW_Path*>> mandalasOf(const Shapes& shapes)

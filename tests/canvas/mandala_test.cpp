@@ -7,16 +7,13 @@
 
 #include "canvas/mandala.h"
 #include "model/hw_path.h"
+#include "tests/support/point_checks.h"
 #include "tests/support/shapes.h"
 
 namespace hw {
 namespace {
 
-void expectNear(TPointF actual, TPointF expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << "x of (" << actual.x << ", " << actual.y << ")";
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << "y of (" << actual.x << ", " << actual.y << ")";
-}
+using test::expectNear;
 
 TEST(MandalaGeometry, APointLiesInTheWedgeBetweenItsBoundaries)
 {

@@ -16,7 +16,7 @@ inline std::string describe(TPointF p)
 }
 
 // Both coordinates within `eps`; `what` names the point in the message.
-inline void expectNear(TPointF actual, TPointF expected, float eps, const std::string& what)
+inline void expectNear(TPointF actual, TPointF expected, float eps = 0.001f, const std::string& what = "point")
 {
     EXPECT_NEAR(actual.x, expected.x, eps) << what << ": " << describe(actual) << " vs " << describe(expected);
     EXPECT_NEAR(actual.y, expected.y, eps) << what << ": " << describe(actual) << " vs " << describe(expected);
