@@ -1,5 +1,7 @@
 #include "canvas/editor.h"
 
+#include <chrono>
+
 #include "canvas/editor_hole_commands.h"
 #include "canvas/editor_offset_bevel.h"
 #include "model/hw_path.h"
@@ -25,6 +27,10 @@ TEditor::TEditor(TDialogs& dialogs, const TextLayout* textLayout)
         requestRepaint();
     };
     snapSearch = [this](TPointF screen, float radius) { return findSnapTarget(screen, radius, false, false); };
+    stopwatch = [] {
+        using namespace std::chrono;
+        return static_cast<std::int64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    };
     registerControls();
     registerTools();
     registerMandala();

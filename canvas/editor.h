@@ -50,6 +50,9 @@ struct TSelectionState {
     bool FIsSnapPointManuallySet = false;
     // Id of the shape under the mouse at the last right click; -1 for none.
     int FLastRightClickMousePosItem = -1;
+    // Id of the first shape off the active layer under the mouse at the last right click, whose
+    // layer "Activate the layer of the shape under the mouse cursor" makes active; -1 for none.
+    int FLayerShapeUnderMouse = -1;
     // The control point found under the mouse at the last press; the joint commands act on it.
     TBezierEditingInfo FBezierEditInfo;
     bool FDoubleClicked = false;
@@ -267,6 +270,17 @@ public:
     std::function<void(const std::vector<std::unique_ptr<THW_Path>>& buffer)> onCopyBufferChanged;
     std::function<std::optional<std::vector<std::unique_ptr<THW_Path>>>()> takeForeignClipboard;
 
+    // --- commands on the drawing (editor_drawing_commands.cpp) ---
+    // Asks "OK2RemoveAll"; on Yes every shape goes, the layers stay. One undo step.
+    void actClearAllExecute();
+    // The selected lines, curves and arcs run the other way.
+    void actReversePathExecute();
+    // The selected arcs become curves of at most a quarter turn each.
+    void actConvertArcToBezierExecute();
+    void actShowHideDimensionLinesExecute();
+    // The selected templates' opacity moves by `step`, between 0.2 and 1; one undo step.
+    void changeTemplateOpacity(float step);
+
     // --- layer commands that ask first (editor_layers.cpp) ---
     void actLayer_DeleteLayerExecute();
     void actLayer_ChangeNameExecute();
@@ -346,6 +360,8 @@ public:
     std::map<std::string, std::int64_t> FStopwatchDict;
     // Records the use of `key`; false when its previous use is less than 400 ms old.
     bool stopwatchAllows(const std::string& key);
+    // Milliseconds of a steady clock: the platform's, or a test's.
+    std::function<std::int64_t()> stopwatch;
     void actShowHideStitchingSimulatorExecute();
     void actSelectNextStitchingHoleExecute();
     void actChangeThreadColorExecute();
@@ -396,6 +412,10 @@ private:
     // '+', '-' and '=' of the simulator; true when the key was used.
     bool stitchSimulatorKeyDown(char32_t typed);
     void registerMandala();
+    void registerDrawingCommands();
+    // Digits choose a line type, '<' and '>' show the paths' direction, '*' clears all, '+' and
+    // '-' the templates' opacity (unless the stitching simulator takes them); true when used.
+    bool drawingKeyDown(char32_t typed);
     // Q: the mode off while it is on, else the mandala tool with the mode on.
     void mandalaKeyDown();
     // While the mandala centre is being moved the left button is the centre's: true when the

@@ -79,6 +79,8 @@ void TEditor::registerCommands()
     registerStitchSimulator();
 
     registerTemplateCommands(*this);
+
+    registerDrawingCommands();
 }
 
 void TEditor::registerControls()

@@ -543,11 +543,17 @@ void TEditor::rightClick(TPointF screen)
             onPopupMenu("pmForBezierControlPoints", screen);
         return;
     }
-    const std::vector<THW_Path*> under = hitTest(screenToWorld(FView, screen), false, true, false, true);
+    const TPointF at = screenToWorld(FView, screen);
+    std::vector<THW_Path*> under = hitTest(at, false, true, false, true);
+    if (under.empty())
+        under = hitTest(at, false, true, true, true);
     THW_Path* shape = under.empty() ? nullptr : under.front();
     if (shape)
         reportShape(*shape);
-    if (selectedShapes().empty())
+    const auto offLayer = std::find_if(under.begin(), under.end(),
+                                       [this](const THW_Path* s) { return s->FLayerID != FDocument.FActiveLayer; });
+    FSelection.FLayerShapeUnderMouse = offLayer == under.end() ? -1 : (*offLayer)->FID;
+    if (selectedShapes().empty() && offLayer == under.end())
         return;
     FSelection.FLastRightClickMousePosItem = shape ? shape->FID : -1;
     if (onPopupMenu)

@@ -2,7 +2,6 @@
 // them in sewing order, and the thread colour.
 
 #include <algorithm>
-#include <chrono>
 
 #include "canvas/editor.h"
 #include "common/dialogs.h"
@@ -18,12 +17,6 @@ namespace {
 constexpr std::int64_t kFKeyDebounceMs = 400;
 constexpr float kMinThreadWidth = 1;
 constexpr float kMaxThreadWidth = 5;
-
-std::int64_t stopwatchMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 bool isHole(const THW_Path& s)
 {
@@ -56,7 +49,7 @@ void TEditor::registerStitchSimulator()
 
 bool TEditor::stopwatchAllows(const std::string& key)
 {
-    const std::int64_t now = stopwatchMs();
+    const std::int64_t now = stopwatch();
     const auto it = FStopwatchDict.find(key);
     const bool allowed = it == FStopwatchDict.end() || now - it->second >= kFKeyDebounceMs;
     FStopwatchDict[key] = now;

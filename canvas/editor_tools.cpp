@@ -172,7 +172,7 @@ bool TEditor::toolKeyDown(const TKeyEvent& e)
         requestRepaint();
         return true;
     }
-    if (stitchSimulatorKeyDown(typed))
+    if (drawingKeyDown(typed) || stitchSimulatorKeyDown(typed))
         return true;
     if (typed == U'q' || typed == U'Q') {
         mandalaKeyDown();

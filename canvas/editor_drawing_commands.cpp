@@ -1,0 +1,165 @@
+// Commands on the whole drawing or the selection that no tool owns: Clear All, reversing paths,
+// arcs made curves, the dimension-line and path-direction toggles, the templates' opacity and the
+// palette's digit keys; and the commands of features still to come, in their menus but disabled.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "canvas/editor.h"
+#include "common/dialogs.h"
+#include "model/hw_path.h"
+
+namespace hw {
+
+namespace {
+
+constexpr float kOpacityStep = 0.1f;
+constexpr float kMinTemplateOpacity = 0.2f;
+
+// Commands whose features come later: they are in the menus with their captions, greyed.
+constexpr const char* kLaterCommands[] = {
+    "actShowHideTracings", "actImportRepository", "actImportCatalog", "actExportCatalog",
+    "actDesignHelper_GoldenRatio", "actDesignHelper_WhiteSilverRatio", "actDrawGoldenSpiral",
+    "actLeatherSim_RotateImage", "miToParts", "btnWatchBand", "btnJigSaw", "openLetterStampSimulator",
+    "btnBoxJoint", "actMakeCapPattern", "actDiceCupDesigner",
+};
+
+}  // namespace
+
+void TEditor::registerDrawingCommands()
+{
+    const auto some = [this] { return anySelected(); };
+    commands.add("actClearAll", nullptr, [this] { actClearAllExecute(); });
+    commands.add("actReversePath", "Ctrl+F", [this] { actReversePathExecute(); }, some);
+    commands.add("actConvertArcToBezier", nullptr, [this] { actConvertArcToBezierExecute(); }, [this] {
+        return std::any_of(PathList().begin(), PathList().end(),
+                           [](const auto& s) { return s->FSelected && s->FShapeType == TShapeKind::Arc; });
+    });
+    commands.add("actShowHideDimensionLines", "F5", [this] { actShowHideDimensionLinesExecute(); });
+    commands.add("actLayer_ActivateLayerOfSelectedShape", nullptr, [this] {
+        FDocument.actLayer_ActivateLayerOfSelectedShapeExecute(findShapeById(FSelection.FLayerShapeUnderMouse));
+    });
+    commands.add("actCenterLine", nullptr, [this] { sbToolsClick("sbCenterLine"); });
+    // Submenu holders.
+    commands.add("actBezierMenu", nullptr, [] {});
+    commands.add("actLayer", nullptr, [] {});
+    for (const char* later : kLaterCommands)
+        commands.add(later, nullptr, [] {}, [] { return false; });
+}
+
+void TEditor::actClearAllExecute()
+{
+    if (PathList().Count() == 0 || dialogs().askYesNo(translate("OK2RemoveAll")) != TDialogResult::Yes)
+        return;
+    deselectAll();
+    FDocument.FIntersections.Clear();
+    PathList().clearTempParams();
+    PathList().removeWhere([](const THW_Path&) { return true; });
+    FDocument.FGroupBoundary.clear();
+    pickIndex().invalidate();
+    updateSelectionBounds();
+    refreshSelectionState();
+    requestRepaint();
+    commit();
+}
+
+void TEditor::actReversePathExecute()
+{
+    const int changed = editShapes(selectedShapes(true, true), [](THW_Path& s) {
+        if (s.FShapeType != TShapeKind::Line && s.FShapeType != TShapeKind::Bezier && s.FShapeType != TShapeKind::Arc)
+            return false;
+        s.reversePath();
+        return true;
+    });
+    if (changed > 0)
+        commit();
+}
+
+void TEditor::actConvertArcToBezierExecute()
+{
+    std::vector<THW_Path*> arcs;
+    for (const auto& s : PathList())
+        if (s->FSelected && s->FShapeType == TShapeKind::Arc && s->FMandalaID == 0)
+            arcs.push_back(s.get());
+    if (arcs.empty())
+        return;
+    TShapeList& list = PathList();
+    for (THW_Path* arc : arcs) {
+        FDocument.FIntersections.removeIntersectionsOf(arc);
+        // A curve holds up to a quarter turn well: a longer arc is cut into equal pieces of less,
+        // the arc itself the last of them.
+        for (auto& piece : arc->splitArc()) {
+            piece->convertArcToBezier();
+            piece->updateId(FDocument.newId());
+            piece->FSelected = true;
+            piece->FLayerID = arc->FLayerID;
+            THW_Path* added = piece.get();
+            list.insert(list.indexOf(arc), std::move(piece));
+            FDocument.FIntersections.addIntersectionsOf(added, list);
+        }
+        arc->convertArcToBezier();
+        FDocument.FIntersections.addIntersectionsOf(arc, list);
+    }
+    FDocument.FGroupBoundary.clear();
+    pickIndex().invalidate();
+    updateSelectionBounds();
+    refreshSelectionState();
+    requestRepaint();
+    commit();
+}
+
+void TEditor::actShowHideDimensionLinesExecute()
+{
+    if (!stopwatchAllows("F5"))
+        return;
+    renderFlags.FShowDimensionShapes = !renderFlags.FShowDimensionShapes;
+    requestRepaint();
+}
+
+bool TEditor::drawingKeyDown(char32_t typed)
+{
+    if (typed >= U'0' && typed <= U'9') {
+        // '1' is the first line type, '0' the tenth.
+        pbPalletMouseDown(typed == U'0' ? 9 : static_cast<int>(typed - U'1'), TPaletteButton::Left, false);
+        return true;
+    }
+    if (typed == U'<' || typed == U'>') {
+        renderFlags.FShowPathDirec = !renderFlags.FShowPathDirec;
+        requestRepaint();
+        return true;
+    }
+    if (typed == U'*') {
+        actClearAllExecute();
+        return true;
+    }
+    if (typed == U'+' || typed == U'-') {
+        // The thread of the stitching simulator takes the keys while it shows and nothing but
+        // its leather is being worked on.
+        const bool thread = FOptions.FShowStitchPattern && (!anySelected() || activeTool() == "sbLeatherSimulator");
+        if (!thread) {
+            changeTemplateOpacity(typed == U'+' ? kOpacityStep : -kOpacityStep);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TEditor::changeTemplateOpacity(float step)
+{
+    const int changed = editShapes(selectedShapes(true, true), [step](THW_Path& s) {
+        if (s.FShapeType != TShapeKind::Other)
+            return false;
+        const float next = std::clamp(s.FOpacity + step, kMinTemplateOpacity, 1.0f);
+        if (next == s.FOpacity)
+            return false;
+        s.FOpacity = next;
+        return true;
+    });
+    if (changed > 0)
+        commit();
+}
+
+}  // namespace hw
