@@ -34,9 +34,11 @@ TEditor::TEditor(TDialogs& dialogs, const TextLayout* textLayout)
     registerControls();
     registerTools();
     registerMandala();
+    // Of two commands sharing a key the first enabled one runs: the alignment before hiding the
+    // other layers (Ctrl+Alt+H).
+    registerTransformCommands();
     registerCommands();
     registerSelectionCommands();
-    registerTransformCommands();
     registerClipboardCommands();
     registerHoleCommands(*this);
     registerOffsetBevelCommands(*this);

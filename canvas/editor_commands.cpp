@@ -27,13 +27,13 @@ void TEditor::registerCommands()
         [&panel] { return panel.enabled.actLayer_MergeIntoBelow; });
     commands.add("actLayer_FlattenAllLayers", "Ctrl+Alt+F", [&doc] { doc.actLayer_FlattenAllLayersExecute(); },
         [&panel] { return panel.enabled.actLayer_FlattenAllLayers; });
-    // Ctrl+Alt+D belongs to deleting the layer; duplicating is reached from the menus.
-    // Selected shapes and a layer below the active one to take them.
+    // Selected shapes and a layer below the active one to take them. Ctrl+Alt+D duplicates them
+    // there when the layer cannot be deleted.
     const auto canGoBelow = [&doc] {
         const int pos = doc.PathList->layerIndex(doc.FActiveLayer);
         return pos >= 0 && pos + 1 < static_cast<int>(doc.PathList->FLayers.size()) && !doc.selectedShapes().empty();
     };
-    commands.add("actLayer_DuplicateSelectedShapesOnBelowLayer", nullptr,
+    commands.add("actLayer_DuplicateSelectedShapesOnBelowLayer", "Ctrl+Alt+D",
         [&doc] { doc.actLayer_DuplicateSelectedShapesOnBelowLayerExecute(); }, canGoBelow);
     commands.add("actLayer_MoveSelectedShapesToTheLayerBelow", "Ctrl+Alt+Y",
         [&doc] { doc.actLayer_MoveSelectedShapesToTheLayerBelowExecute(); }, canGoBelow);

@@ -42,7 +42,6 @@ void TEditor::registerDrawingCommands()
     commands.add("actLayer_ActivateLayerOfSelectedShape", nullptr, [this] {
         FDocument.actLayer_ActivateLayerOfSelectedShapeExecute(findShapeById(FSelection.FLayerShapeUnderMouse));
     });
-    commands.add("actCenterLine", nullptr, [this] { sbToolsClick("sbCenterLine"); });
     // Submenu holders.
     commands.add("actBezierMenu", nullptr, [] {});
     commands.add("actLayer", nullptr, [] {});
