@@ -134,6 +134,8 @@ std::vector<THW_Path*> TEditor::createMandalaSet(std::unique_ptr<THW_Path> shape
             rotateShape(*m, c, wedge * static_cast<float>(i), false);
         m->updateId(FDocument.newId());
         m->FGUID = TGUID::create();
+        // The mandala holds its members together; a group would join them again.
+        m->FGroupID = 0;
         m->FMandalaID = mandalaId;
         m->FMandalaCenter = c;
         m->FMandalaSectionID = i;
@@ -247,7 +249,6 @@ void TEditor::actMirrorMandalaItemExecute()
         if (!mirrorInMandalaSection(*mirrored, f, member->FMandalaSectionID))
             continue;
         mirrored->FSelected = false;
-        mirrored->FGroupID = 0;
         createMandalaSet(std::move(mirrored), f, true);
         made = true;
     }
