@@ -738,6 +738,7 @@ void TAppSession::registerCommands()
     });
     add("actShowReleaseNote", nullptr, [this] { showReleaseNotes(); });
     add("actImportTranslationFile", nullptr, shown(&TAppSession::actImportTranslationFileExecute));
+    installHelpCommands(*this);
 }
 
 }  // namespace hw

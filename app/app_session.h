@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app_paths.h"
+#include "app/help_commands.h"
 #include "canvas/hw_options.h"
 #include "common/json_file.h"
 #include "common/result.h"
@@ -147,6 +148,13 @@ public:
     // The store's languages were replaced (translation import): rebuild the Language menu. The
     // current language is not re-applied.
     std::function<void()> onLanguageMenuChanged;
+    // Opens a web page in the system browser; false when it could not, which the user is told.
+    std::function<bool(const std::string& url)> onOpenUrl;
+    // The modal documents window (licence, donation page); when empty the text goes to the
+    // dialogs as a message.
+    std::function<void(const THelpDocument& document)> onShowDocument;
+    // The about box; when empty its text goes to the dialogs as a message.
+    std::function<void(const THelpAbout& about)> onShowAbout;
 
 private:
     Status askToSave(const std::string& command);

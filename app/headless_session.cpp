@@ -39,6 +39,12 @@ THeadlessSession::THeadlessSession(TAppPaths paths, THeadlessPlatform platform, 
       session_(std::make_unique<TAppSession>(std::move(paths), *dialogs_, platform_.textLayout, progress_))
 {
     registerFormats();
+    // A script cannot look at a browser: the page it would open is printed.
+    session_->onOpenUrl = [this](const std::string& url) {
+        if (output_)
+            output_("open " + url);
+        return true;
+    };
     // The windows the commands open are taken as they open: a script's action applies what they
     // start with (the toolbox, for instance, rebuilds the selected holes; an export writes). The
     // font list takes what the script set in it, and an "ok" or "cancel" answer.

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGridLayout>
@@ -48,6 +50,7 @@
 #include "ui/app_icon.h"
 #include "ui/canvas_box.h"
 #include "ui/font_list_dialog.h"
+#include "ui/help_windows.h"
 #include "ui/drawing_tool_widgets.h"
 #include "ui/length_adjust_dialog.h"
 #include "ui/options_dialog.h"
@@ -84,6 +87,23 @@ std::string translatedOr(const TEditor& editor, std::string_view key, std::strin
 {
     std::string text = editor.translate(key);
     return text.empty() ? fallback : text;
+}
+
+// A command's caption as an action's text. An ampersand that marks no letter ("Hot Keys &
+// Shortcut Keys") is the character itself, not an accelerator on the space after it.
+QString actionText(const std::string& caption)
+{
+    std::string text;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        text += caption[i];
+        if (caption[i] != '&')
+            continue;
+        if (i + 1 < caption.size() && caption[i + 1] == '&')
+            text += caption[++i];
+        else if (i + 1 == caption.size() || caption[i + 1] == ' ')
+            text += '&';
+    }
+    return qs(text);
 }
 
 // The text of one of the window's own controls (windowTexts) in the current language.
@@ -184,6 +204,9 @@ TfrmHide::~TfrmHide()
     session_->onShowReleaseNotes = nullptr;
     session_->onCloseRequested = nullptr;
     session_->onLanguageMenuChanged = nullptr;
+    session_->onOpenUrl = nullptr;
+    session_->onShowDocument = nullptr;
+    session_->onShowAbout = nullptr;
     while (busyDepth_ > 0) {
         --busyDepth_;
         QApplication::restoreOverrideCursor();
@@ -508,7 +531,7 @@ void TfrmHide::buildActions()
     for (const TCommand& c : e.commands.all()) {
         auto* action = new QAction(this);
         action->setObjectName(qs(c.name));
-        action->setText(qs(translatedOr(e, c.captionKey, c.name)));
+        action->setText(actionText(translatedOr(e, c.captionKey, c.name)));
         const QKeySequence keys = toKeySequence(c.shortcut);
         if (!keys.isEmpty() && taken.insert(keys).second)
             action->setShortcut(keys);
@@ -665,6 +688,9 @@ void TfrmHide::wireSession()
     s.onShowReleaseNotes = [this](const std::string& text) { showReleaseNotesLater(text); };
     s.onCloseRequested = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
     s.onLanguageMenuChanged = [this] { rebuildLanguageMenu(); };
+    s.onOpenUrl = [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
+    s.onShowDocument = [this](const THelpDocument& document) { showDocumentsWindow(document, this); };
+    s.onShowAbout = [this](const THelpAbout& about) { showAboutBox(about, this); };
 
     TEditor& e = editor();
     e.onRequestRepaint = [this](bool rulersOnly) { requestRepaint(rulersOnly); };
@@ -956,7 +982,7 @@ void TfrmHide::translateCommands()
     const TEditor& e = session_->editor();
     for (const auto& [name, action] : actions_) {
         const TCommand* c = e.commands.find(name);
-        action->setText(qs(translatedOr(e, c ? c->captionKey : name, utf8(action->text()))));
+        action->setText(actionText(translatedOr(e, c ? c->captionKey : name, utf8(action->text()))));
     }
     for (QMenu* menu : namedMenus_)
         menu->setTitle(qs(translatedOr(e, utf8(menu->objectName()), utf8(menu->title()))));
@@ -981,7 +1007,7 @@ void TfrmHide::translateForm(QWidget& form)
             if (action->isSeparator())
                 continue;
             if (const std::string t = translation(name); !t.empty())
-                action->setText(qs(t));
+                action->setText(actionText(t));
         } else if (auto* tabs = qobject_cast<QTabWidget*>(component)) {
             // A tab's caption is its page's.
             for (int i = 0; i < tabs->count(); ++i)

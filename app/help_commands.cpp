@@ -1,0 +1,122 @@
+#include "app/help_commands.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/app_session.h"
+#include "canvas/editor.h"
+#include "common/dialogs.h"
+#include "common/version.h"
+
+namespace hw {
+
+namespace {
+
+struct THelpPage {
+    const char* command;
+    const char* en;
+    const char* ja;
+    // Opened by its command in the browser; otherwise named in a text of the documents window.
+    bool browser = true;
+};
+
+// Every address of the site the program knows. The X and YouTube pages serve both languages.
+constexpr THelpPage kHelpPages[] = {
+    {"actVisitWebsite", "https://hidewright.org/download/", "https://hidewright.org/ja/download/"},
+    {"actVisitTwitter", "https://x.com/hidewright", "https://x.com/hidewright"},
+    {"actVisitYouTube", "https://www.youtube.com/@hidewright", "https://www.youtube.com/@hidewright"},
+    {"actHowToUseMandala", "https://hidewright.org/guide/mandala-mode/", "https://hidewright.org/ja/guide/mandala-mode/"},
+    {"actViewHotKeyList", "https://hidewright.org/guide/shortcut-keys/", "https://hidewright.org/ja/guide/shortcut-keys/"},
+    {"actVisitFAQ", "https://hidewright.org/faq/", "https://hidewright.org/ja/faq/"},
+    {"actViewReleaseNotes", "https://hidewright.org/release-notes/", "https://hidewright.org/ja/release-notes/"},
+    {"actShowDonation", "https://hidewright.org/donate/", "https://hidewright.org/ja/donate/", false},
+};
+
+constexpr const char* kDescription = "Leather-craft patterns drafted at true scale, stitching holes and all.";
+constexpr const char* kCopyright = "Copyright (c) 2026 the Hidewright developers";
+
+// The command's caption as a window title: no accelerator, no trailing dots.
+std::string windowTitle(const TEditor& editor, std::string_view command)
+{
+    std::string caption = editor.translate(command);
+    caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+    while (!caption.empty() && (caption.back() == '.' || caption.back() == ' '))
+        caption.pop_back();
+    return caption.empty() ? std::string(command) : caption;
+}
+
+void openPage(TAppSession& session, const std::string& url)
+{
+    const bool opened = session.onOpenUrl && session.onOpenUrl(url);
+    if (!opened)
+        session.dialogs().showMessage("The web page could not be opened in a browser:\n" + url);
+}
+
+void showDocument(TAppSession& session, const THelpDocument& document)
+{
+    if (session.onShowDocument)
+        session.onShowDocument(document);
+    else
+        session.dialogs().showMessage(document.text);
+}
+
+}  // namespace
+
+std::string helpPageUrl(std::string_view command, const std::string& langId)
+{
+    const auto page = std::find_if(std::begin(kHelpPages), std::end(kHelpPages),
+                                   [command](const THelpPage& p) { return command == p.command; });
+    if (page == std::end(kHelpPages))
+        return {};
+    return langId == "ja" ? page->ja : page->en;
+}
+
+std::string THelpAbout::text() const
+{
+    return program + " ver" + version + "\n" + description + "\n" + copyright;
+}
+
+THelpDocument licenseDocument(const TEditor& editor)
+{
+    return {windowTitle(editor, "actShowLicenseAgreement"), std::string(embeddedLicenseText())};
+}
+
+THelpDocument donationDocument(const TEditor& editor)
+{
+    std::string text = "Hidewright is free, and it is made by leather crafters and programmers in their spare time.\n\n"
+                       "If it helps you at the bench, a donation keeps it going: new tools, more pricking irons, "
+                       "translations and fixes.\n\n"
+                       "Donations are taken on the program's website:\n";
+    text += helpPageUrl("actShowDonation", editor.FLangID);
+    text += "\n\nThank you!";
+    return {windowTitle(editor, "actShowDonation"), std::move(text)};
+}
+
+THelpAbout aboutBox(const TEditor& editor)
+{
+    return {windowTitle(editor, "actShowAbout"), kProgramName, kProgramVersion, kDescription, kCopyright};
+}
+
+void installHelpCommands(TAppSession& session)
+{
+    TAppSession* s = &session;
+    TCommandTable& commands = session.editor().commands;
+    for (const THelpPage& page : kHelpPages) {
+        if (!page.browser)
+            continue;
+        const std::string command = page.command;
+        // The language is read when the command runs: the user may have switched it.
+        commands.add(page.command, nullptr, [s, command] { openPage(*s, helpPageUrl(command, s->editor().FLangID)); });
+    }
+    commands.add("actShowLicenseAgreement", nullptr, [s] { showDocument(*s, licenseDocument(s->editor())); });
+    commands.add("actShowDonation", nullptr, [s] { showDocument(*s, donationDocument(s->editor())); });
+    commands.add("actShowAbout", nullptr, [s] {
+        const THelpAbout about = aboutBox(s->editor());
+        if (s->onShowAbout)
+            s->onShowAbout(about);
+        else
+            s->dialogs().showMessage(about.text());
+    });
+}
+
+}  // namespace hw

@@ -1,0 +1,142 @@
+#include "app/help_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_session.h"
+#include "canvas/editor.h"
+#include "tests/support/script_session.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_folder.h"
+
+namespace hw {
+namespace {
+
+using Kind = test::ScriptedDialogs::Kind;
+
+std::vector<std::string> opened(const std::vector<std::string>& printed)
+{
+    std::vector<std::string> lines;
+    std::copy_if(printed.begin(), printed.end(), std::back_inserter(lines),
+                 [](const std::string& line) { return line.starts_with("open "); });
+    return lines;
+}
+
+// A script session in the language; what it prints goes to `printed`.
+std::unique_ptr<test::ScriptSession> sessionIn(const std::string& langId, std::vector<std::string>& printed)
+{
+    auto s = std::make_unique<test::ScriptSession>(THeadlessPlatform{},
+                                                   [&printed](const std::string& line) { printed.push_back(line); });
+    s->session().session().applyLanguage(langId);
+    return s;
+}
+
+TEST(HelpCommands, PageCommandsOpenTheSitesPageInTheInterfaceLanguage)
+{
+    struct Case {
+        const char* command;
+        const char* lang;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"actVisitWebsite", "en", "https://hidewright.org/download/"},
+        {"actVisitWebsite", "ja", "https://hidewright.org/ja/download/"},
+        {"actVisitTwitter", "en", "https://x.com/hidewright"},
+        {"actVisitTwitter", "ja", "https://x.com/hidewright"},
+        {"actVisitYouTube", "en", "https://www.youtube.com/@hidewright"},
+        {"actVisitYouTube", "ja", "https://www.youtube.com/@hidewright"},
+        {"actHowToUseMandala", "en", "https://hidewright.org/guide/mandala-mode/"},
+        {"actHowToUseMandala", "ja", "https://hidewright.org/ja/guide/mandala-mode/"},
+        {"actViewHotKeyList", "en", "https://hidewright.org/guide/shortcut-keys/"},
+        {"actViewHotKeyList", "ja", "https://hidewright.org/ja/guide/shortcut-keys/"},
+        {"actVisitFAQ", "en", "https://hidewright.org/faq/"},
+        {"actVisitFAQ", "ja", "https://hidewright.org/ja/faq/"},
+        {"actViewReleaseNotes", "en", "https://hidewright.org/release-notes/"},
+        {"actViewReleaseNotes", "ja", "https://hidewright.org/ja/release-notes/"},
+        // The site has no German pages.
+        {"actVisitFAQ", "de", "https://hidewright.org/faq/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.lang);
+        std::vector<std::string> printed;
+        auto s = sessionIn(c.lang, printed);
+        const Status run = s->run(std::string("action ") + c.command + "\n");
+        ASSERT_TRUE(run) << run.error();
+        EXPECT_EQ(opened(printed), std::vector<std::string>{std::string("open ") + c.url});
+    }
+}
+
+TEST(HelpCommands, DocumentsAndAboutShowTheirTextsInScripts)
+{
+    struct Case {
+        const char* command;
+        const char* lang;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"actShowLicenseAgreement", "en", {"MIT License", "Copyright (c) 2026 the Hidewright developers"}},
+        {"actShowDonation", "en", {"donation", "https://hidewright.org/donate/"}},
+        {"actShowDonation", "ja", {"https://hidewright.org/ja/donate/"}},
+        {"actShowAbout", "en", {"Hidewright ver2.8.3", "true scale"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.lang);
+        std::vector<std::string> printed;
+        auto s = sessionIn(c.lang, printed);
+        const Status run = s->run(std::string("action ") + c.command + "\n");
+        ASSERT_TRUE(run) << run.error();
+        const auto message = std::find_if(printed.begin(), printed.end(),
+                                          [](const std::string& line) { return line.starts_with("message: "); });
+        ASSERT_NE(message, printed.end());
+        for (const std::string& part : c.parts)
+            EXPECT_NE(message->find(part), std::string::npos) << *message;
+        EXPECT_TRUE(opened(printed).empty());
+    }
+}
+
+TEST(HelpCommands, WindowHooksTakeThePagesAndAFailedOpenIsShown)
+{
+    test::TempFolder temp;
+    test::ScriptedDialogs dialogs;
+    TAppSession session({temp / "data", temp / "data/repository", temp / "data/catalogs"}, dialogs, nullptr);
+    TCommandTable& commands = session.editor().commands;
+
+    std::vector<std::string> urls;
+    THelpDocument document;
+    THelpAbout about;
+    session.onOpenUrl = [&urls](const std::string& url) {
+        urls.push_back(url);
+        return true;
+    };
+    session.onShowDocument = [&document](const THelpDocument& d) { document = d; };
+    session.onShowAbout = [&about](const THelpAbout& a) { about = a; };
+
+    ASSERT_TRUE(commands.execute("actVisitFAQ"));
+    ASSERT_TRUE(commands.execute("actShowLicenseAgreement"));
+    EXPECT_EQ(document.title, "Show License Agreement");
+    EXPECT_TRUE(document.text.starts_with("MIT License"));
+    ASSERT_TRUE(commands.execute("actShowAbout"));
+    EXPECT_EQ(about.title, "About Hidewright");
+    EXPECT_EQ(about.program, "Hidewright");
+    EXPECT_EQ(about.version, "2.8.3");
+    EXPECT_EQ(urls, std::vector<std::string>{"https://hidewright.org/faq/"});
+    EXPECT_TRUE(dialogs.texts(Kind::Message).empty());
+
+    // No browser, or none at all: the user learns the address that did not open.
+    session.onOpenUrl = [](const std::string&) { return false; };
+    ASSERT_TRUE(commands.execute("actVisitYouTube"));
+    session.onOpenUrl = nullptr;
+    ASSERT_TRUE(commands.execute("actVisitWebsite"));
+    const auto messages = dialogs.texts(Kind::Message);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find("https://www.youtube.com/@hidewright"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[1].find("https://hidewright.org/download/"), std::string::npos) << messages[1];
+}
+
+}  // namespace
+}  // namespace hw
