@@ -1158,10 +1158,13 @@ void TfrmHide::keyDown(QKeyEvent* e)
 
 void TfrmHide::keyPressEvent(QKeyEvent* e)
 {
-    // Keys a box of the options panel leaves over (Enter, arrows) are no tool keys. Escape hands
+    // Keys a box of the options panels leaves over (Enter, arrows) are no tool keys. Escape hands
     // the keyboard back to the canvas; from the text box it also ends the text's editing, as it
     // does on the canvas.
-    if (QWidget* box = pcTopTabs_->focusedBox()) {
+    QWidget* box = pcTopTabs_->focusedBox();
+    if (!box)
+        box = pnlMandala_->focusedBox();
+    if (box) {
         if (e->key() == Qt::Key_Escape) {
             pbox_->setFocus(Qt::OtherFocusReason);
             if (box->objectName() == QStringLiteral("edText"))
