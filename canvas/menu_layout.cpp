@@ -115,9 +115,9 @@ std::vector<TMenuBarMenu> buildMainMenu()
                 "actSeparateTemplateIntoShapes", "-", "actMirrorMandalaItem", "-", "actDesignHelper_GoldenRatio",
                 "actDesignHelper_WhiteSilverRatio", "-"}))
         tools.push_back(std::move(e));
-    tools.push_back(submenu("miToolsGenerators",
-                            {item(kMiWatchBand, "Watch Band"), item(kMiJigsawPuzzle, "Jigsaw Puzzle")},
-                            "Pattern Generators"));
+    const std::vector<std::string>& generators = patternGeneratorCommands();
+    tools.push_back(
+        submenu("miToolsGenerators", {item(generators[0]), item(generators[1])}, "Pattern Generators"));
     menus.push_back({"miTools", "&Tools", std::move(tools)});
 
     std::vector<TMenuEntry> layer;
@@ -126,12 +126,10 @@ std::vector<TMenuBarMenu> buildMainMenu()
         layer.push_back(std::move(e));
     menus.push_back({"miLayer", "&Layer", std::move(layer)});
 
-    menus.push_back(
-        {"miPatternGenerators",
-         "&Pattern Generators",
-         {item(kMiWatchBand, "Watch Band"), item(kMiJigsawPuzzle, "Jigsaw Puzzle"),
-          item(kMiLetterStampSimulator, "Letter Stamp Simulator"), item(kMiBoxJointMaker, "Box Joint Maker"),
-          item(kMiMakeCapPattern, "Make Cap Pattern"), item(kMiDiceCupDesigner, "Dice Cup Designer")}});
+    std::vector<TMenuEntry> patternGenerators;
+    for (const std::string& name : generators)
+        patternGenerators.push_back(item(name));
+    menus.push_back({"miPatternGenerators", "&Pattern Generators", std::move(patternGenerators)});
 
     menus.push_back({"miHelp", "&Help",
                      items({"actVisitWebsite", "actVisitTwitter", "actVisitYouTube", "actHowToUseMandala",
@@ -200,6 +198,13 @@ std::vector<TMenuEntry> buildLayerListMenu()
 }
 
 }  // namespace
+
+const std::vector<std::string>& patternGeneratorCommands()
+{
+    static const std::vector<std::string> commands{"btnWatchBand", "btnJigSaw", "openLetterStampSimulator",
+                                                   "btnBoxJoint",  "actMakeCapPattern", "actDiceCupDesigner"};
+    return commands;
+}
 
 const std::vector<TMenuBarMenu>& mainMenuLayout()
 {

@@ -48,15 +48,11 @@ const std::vector<TMenuEntry>& linePaletteMenuLayout();
 // The tool bar's command buttons in order (the drawing-tool buttons are not commands).
 const std::vector<std::string>& toolBarCommands();
 
-// Items that are not editor commands. They appear only once whoever carries them out registers a
-// command under the same name.
-inline constexpr std::string_view kMiToParts = "miToParts";  // register the selection as a template
-inline constexpr std::string_view kMiWatchBand = "miWatchBand";
-inline constexpr std::string_view kMiJigsawPuzzle = "miJigsawPuzzle";
-inline constexpr std::string_view kMiLetterStampSimulator = "miLetterStampSimulator";
-inline constexpr std::string_view kMiBoxJointMaker = "miBoxJointMaker";
-inline constexpr std::string_view kMiMakeCapPattern = "miMakeCapPattern";
-inline constexpr std::string_view kMiDiceCupDesigner = "miDiceCupDesigner";
+// Registers the selection as a repository template; the command keeps its menu item's name.
+inline constexpr std::string_view kMiToParts = "miToParts";
+// The pattern generators in menu order: Watch Band, Jigsaw Puzzle, Letter Stamp Simulator, Box
+// Joint Maker, Make Cap Pattern, Dice Cup Designer. The first two also sit in the Tools menu.
+const std::vector<std::string>& patternGeneratorCommands();
 // The click on the "Stitching Simulator" submenu itself also toggles the simulator.
 inline constexpr std::string_view kMiStitchPattern = "miStitchPattern";
 
