@@ -70,7 +70,7 @@ std::string helpText()
            "                               separates lines, \\\\ is a backslash); a window's control\n"
            "                               that shares its name with the editor's is named with\n"
            "                               its form: set frmShapeSize.nbLineLength 50\n"
-           "  action NAME                  run a command, e.g. action actUndo\n"
+           "  action NAME                  run a command of the window by its name, e.g. action actUndo\n"
            "  answer yes|no|cancel|TEXT    the reply to the next dialog; a dialog with none is\n"
            "                               cancelled and its text printed; a window takes ok or\n"
            "                               cancel, and with neither queued is closed with OK\n"
@@ -78,7 +78,10 @@ std::string helpText()
            "  wait SECONDS                 let the editor's timers run (autosave)\n"
            "  # text                       a comment\n"
            "A script is checked as a whole before it runs; an error names the file and line and\n"
-           "the exit status is 1.\n";
+           "the exit status is 1. A command that is disabled in the state reached is an error too.\n"
+           "\n"
+           "Every command NAME, with its caption, its menu and its shortcut, is listed in\n"
+           "docs/commands.md in the source.\n";
 }
 
 bool exportOptionTakesValue(const std::string& option)

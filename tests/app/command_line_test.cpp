@@ -58,8 +58,10 @@ TEST(CommandLine, HelpDocumentsEveryOptionAndScriptCommand)
         "--export OUT", "--dpi N", "--background white|black", "--script FILE", "--data-dir DIR", "--help",
         "--version", ".hwc", ".png", ".svg", ".dxf", ".pdf", "XDG_DATA_HOME",
         "  new ", "  open FILE", "  save FILE", "  export FILE", "  tool NAME", "  mouse down|move|up X Y",
-        "  click X Y", "  wheel N", "  key NAME", "  set CONTROL VALUE", "  action NAME",
+        "  click X Y", "  dblclick X Y", "  wheel N", "  key NAME", "  set CONTROL VALUE", "  action NAME",
         "  answer yes|no|cancel|TEXT", "  status ", "  wait SECONDS", "  # ",
+        // Where the names `action` takes are found.
+        "docs/commands.md",
     };
     for (const char* text : listed)
         EXPECT_NE(help.find(text), std::string::npos) << text;
