@@ -317,6 +317,8 @@ const std::map<std::string, const char*> kNotRun{
     {"actSetGridBackgroundBlack", "changes the view only"},
     {"actSetGridBackgroundWhite", "changes the view only"},
     {"actLayer_HighlightShapesOnCurrentLayer", "changes the view only"},
+    {"actLayer_ShowAllLayers", "changes which layers show, which is no undo step"},
+    {"actLayer_HideOtherLayers", "changes which layers show, which is no undo step"},
     {"actBackToSelectMode", "changes the tool only"},
     {"actCenterLine", "changes the tool only"},
 };
@@ -399,23 +401,27 @@ TEST_F(CommandCatalogue, SharedKeysRunTheFirstListedCommand)
 // --- running the commands ---
 
 // A hole of the default iron, with its thread points worked out as the stitch tool leaves them.
-std::unique_ptr<THW_Path> ironHole(TPointF centre, int id)
+std::unique_ptr<THW_Path> ironHole(TPointF centre, int id, int layer)
 {
-    auto h = test::hole(centre, {}, {.id = id});
+    auto h = test::hole(centre, {}, {.id = id, .layer = layer});
     createStichPath(*h, centre, false, std::make_shared<TPrickingIron>(), 0, 0);
     return h;
 }
 
-// A few of each kind: lines meeting at a corner, a curve, an arc, a circle and a row of holes.
-void drawPattern(TShapeList& doc)
+// A few of each kind: lines meeting at a corner, a curve, an arc, a circle and a row of holes;
+// with a second layer the circle and the holes sit on it.
+void drawPattern(TShapeList& doc, bool twoLayers)
 {
+    const int back = twoLayers ? 1 : 0;
+    if (twoLayers)
+        doc.addLayer(back, "Back", true);
     test::add(doc, test::line({10, 10}, {60, 10}, {.id = 1}));
     test::add(doc, test::line({60, 10}, {60, 40}, {.id = 2}));
     test::add(doc, test::bezier({10, 50}, {20, 70}, {40, 30}, {60, 50}, {.id = 3}));
     test::add(doc, test::arc({90, 30}, {100, 30}, 90, {.id = 4}));
-    test::add(doc, test::circle({30, 80}, 20, {.id = 5}));
+    test::add(doc, test::circle({30, 80}, 20, {.id = 5, .layer = back}));
     for (int i = 0; i < 5; ++i)
-        test::add(doc, ironHole({70.f + 4 * i, 70}, 6 + i));
+        test::add(doc, ironHole({70.f + 4 * i, 70}, 6 + i, back));
 }
 
 // Where two saved files part, with a little of each, for the failure message.
@@ -429,15 +435,18 @@ std::string firstDifference(const std::string& expected, const std::string& actu
            "\n  after:  " + actual.substr(from, 160);
 }
 
+enum class Drawing { Empty, Pattern, TwoLayers };
+
 struct RunState {
     const char* what;
-    bool pattern;
+    Drawing drawing;
     bool selectAll;
 };
 const RunState kStates[] = {
-    {"empty document", false, false},
-    {"pattern, nothing selected", true, false},
-    {"pattern, everything selected", true, true},
+    {"empty document", Drawing::Empty, false},
+    {"pattern, nothing selected", Drawing::Pattern, false},
+    {"pattern, everything selected", Drawing::Pattern, true},
+    {"pattern on two layers, everything selected", Drawing::TwoLayers, true},
 };
 
 // Every command that edits the drawing, in each state: it runs or refuses as disabled, and
@@ -450,8 +459,8 @@ TEST_F(CommandCatalogue, EveryEditingCommandUndoesToTheSameBytes)
                 continue;
             SCOPED_TRACE(std::string(d.name) + ", " + state.what);
             TShapeList drawing;
-            if (state.pattern)
-                drawPattern(drawing);
+            if (state.drawing != Drawing::Empty)
+                drawPattern(drawing, state.drawing == Drawing::TwoLayers);
             script = test::ScriptSession::withIrons(drawing, printed);
             if (!editor().commands.find(d.name))
                 continue;  // reported by the catalogue test
