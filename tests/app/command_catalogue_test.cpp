@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -385,19 +386,6 @@ TEST_F(CommandCatalogue, EveryDocumentedCommandHasItsCaptionShortcutAndPlace)
     }
 }
 
-// Of two commands on one key the first enabled runs: the documented one comes first in the
-// table, so it runs whenever both could.
-TEST_F(CommandCatalogue, SharedKeysRunTheFirstListedCommand)
-{
-    open();
-    const TCommandTable& table = editor().commands;
-    for (const SharedKey& k : kSharedKeys) {
-        const TCommand* first = table.findByShortcut(shortcutOf(k.keys));
-        ASSERT_NE(first, nullptr) << k.keys;
-        EXPECT_EQ(first->name, k.runs) << k.keys;
-    }
-}
-
 // --- running the commands ---
 
 // A hole of the default iron, with its thread points worked out as the stitch tool leaves them.
@@ -448,6 +436,51 @@ const RunState kStates[] = {
     {"pattern, everything selected", Drawing::Pattern, true},
     {"pattern on two layers, everything selected", Drawing::TwoLayers, true},
 };
+
+// Of two commands on one key the first enabled runs. With shapes selected on two layers both
+// commands of each shared key could run: the first listed must.
+TEST_F(CommandCatalogue, SharedKeysRunTheFirstListedCommand)
+{
+    struct Case {
+        const SharedKey& key;
+        // What the first command does and the other would not.
+        std::function<void(CommandCatalogue&, int undoBefore, int shapesBefore)> check;
+    };
+    const Case cases[] = {
+        {kSharedKeys[0],
+         [](CommandCatalogue& t, int undoBefore, int) {
+             // Aligned in one step, and no layer hidden.
+             EXPECT_EQ(t.editor().FUndo.undoCount(), undoBefore + 1);
+             EXPECT_TRUE(t.editor().PathList().layerVisible(0));
+             EXPECT_TRUE(t.editor().PathList().layerVisible(1));
+         }},
+        {kSharedKeys[1],
+         [](CommandCatalogue& t, int, int shapesBefore) {
+             // The layer holds shapes, so deleting it asks first (cancelled here); nothing copied.
+             EXPECT_FALSE(t.printed.empty());
+             EXPECT_EQ(t.editor().PathList().Count(), shapesBefore);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.keys);
+        TShapeList drawing;
+        drawPattern(drawing, true);
+        script = test::ScriptSession::withIrons(drawing, printed);
+        ASSERT_TRUE(script->run("action actSelectAll"));
+        const TCommandTable& table = editor().commands;
+        for (const char* name : {c.key.runs, c.key.other}) {
+            const TCommand* command = table.find(name);
+            ASSERT_NE(command, nullptr) << name;
+            ASSERT_TRUE(table.isEnabled(*command)) << name;
+        }
+        const int undoBefore = editor().FUndo.undoCount();
+        const int shapesBefore = editor().PathList().Count();
+        printed.clear();
+        const Status pressed = script->run(std::string("key ") + c.key.keys);
+        ASSERT_TRUE(pressed) << pressed.error();
+        c.check(*this, undoBefore, shapesBefore);
+    }
+}
 
 // Every command that edits the drawing, in each state: it runs or refuses as disabled, and
 // undoing as many steps as it took gives back the saved file byte for byte.
