@@ -553,70 +553,98 @@ public:
 
     std::string render()
     {
-        out_ << "# Commands\n\n"
-                "Every command of the window, with its English caption and its shortcut, by the menu that\n"
-                "holds it; a command in several menus is listed at its first place. Editor scripts run a\n"
-                "command by its name: `action actUndo`.\n\n"
-                "This file is written from the program's command table by\n"
-                "`tests/app/command_catalogue_test.cpp`; after changing commands, run that test with\n"
-                "`HW_UPDATE_COMMANDS_DOC=1` to write it again.\n";
         for (const TMenuBarMenu& menu : mainMenuLayout())
-            section(caption(menu.name, menu.defaultCaption) + " menu", menu.entries);
-        section("Language menu", {TMenuEntry{std::string(kActImportTranslationFile), {}, {}}});
-        section("Canvas context menu", selectedItemsMenuLayout());
-        section("Layer list context menu", layerListMenuLayout());
-        section("Bezier control point context menu", bezierControlPointMenuLayout());
-        section("Line palette context menu", linePaletteMenuLayout());
+            addSection(caption(menu.name, menu.defaultCaption) + " menu", menu.entries);
+        addSection("Language menu", {TMenuEntry{std::string(kActImportTranslationFile), {}, {}}});
+        addSection("Canvas context menu", selectedItemsMenuLayout());
+        addSection("Layer list context menu", layerListMenuLayout());
+        addSection("Bezier control point context menu", bezierControlPointMenuLayout());
+        addSection("Line palette context menu", linePaletteMenuLayout());
         std::vector<TMenuEntry> bar;
         for (const std::string& name : toolBarCommands())
             bar.push_back(TMenuEntry{name, {}, {}});
-        section("Tool bar", bar);
-
+        addSection("Tool bar", bar);
         std::vector<TMenuEntry> rest;
         for (const TCommand& c : table_.all())
-            if (!listed_.count(c.name))
+            if (!places_.count(c.name))
                 rest.push_back(TMenuEntry{c.name, {}, {}});
-        section("Buttons of the side panel and other commands", rest);
-        return out_.str();
+        addSection("Buttons of the side panel and other commands", rest);
+
+        std::ostringstream out;
+        out << "# Commands\n\n"
+               "Every command of the window, with its English caption and its shortcut, under the first\n"
+               "menu that holds it; \"Also in\" names the other places it sits. Editor scripts run a\n"
+               "command by its name: `action actUndo`.\n\n"
+               "This file is written from the program's command table by\n"
+               "`tests/app/command_catalogue_test.cpp`; after changing commands, run that test with\n"
+               "`HW_UPDATE_COMMANDS_DOC=1` to write it again.\n";
+        for (const Section& section : sections_) {
+            std::ostringstream rows;
+            for (const Row& row : section.rows) {
+                const std::vector<std::string>& places = places_.at(row.command->name);
+                if (places.front() != section.title)
+                    continue;
+                std::string also;
+                for (size_t i = 1; i < places.size(); ++i)
+                    also += (i > 1 ? ", " : "") + places[i];
+                const TShortcut& keys = row.command->shortcut;
+                rows << "| `" << row.command->name << "` | " << row.caption << " | "
+                     << (keys.empty() ? "" : shortcutText(keys)) << " | " << also << " |\n";
+            }
+            if (!rows.str().empty())
+                out << "\n## " << section.title << "\n\n| Command | Caption | Shortcut | Also in |\n|---|---|---|---|\n"
+                    << rows.str();
+        }
+        return out.str();
     }
 
 private:
+    struct Row {
+        const TCommand* command;
+        std::string caption;
+    };
+    struct Section {
+        std::string title;
+        std::vector<Row> rows;
+    };
+
     std::string caption(const std::string& key, const std::string& fallback) const
     {
         const std::string text = store_.getTranslation("en", key);
         return cellText(text.empty() ? fallback : text);
     }
 
-    void section(const std::string& title, const std::vector<TMenuEntry>& entries)
+    void addSection(const std::string& title, const std::vector<TMenuEntry>& entries)
     {
-        std::ostringstream rows;
-        collect(rows, presentEntries(entries, table_), "");
-        if (rows.str().empty())
-            return;
-        out_ << "\n## " << title << "\n\n| Command | Caption | Shortcut |\n|---|---|---|\n" << rows.str();
+        sections_.push_back({title, {}});
+        collect(sections_.back(), presentEntries(entries, table_), "");
     }
 
     // Entries of submenus carry the submenu's caption in front of theirs.
-    void collect(std::ostringstream& rows, const std::vector<TMenuEntry>& entries, const std::string& path)
+    void collect(Section& section, const std::vector<TMenuEntry>& entries, const std::string& path)
     {
         for (const TMenuEntry& e : entries) {
             if (e.isSeparator())
                 continue;
             const TCommand* c = table_.find(e.name);
             const std::string own = caption(c ? c->captionKey : e.name, e.defaultCaption);
-            if (c && listed_.insert(c->name).second) {
-                rows << "| `" << c->name << "` | " << path << own << " | "
-                     << (c->shortcut.empty() ? "" : shortcutText(c->shortcut)) << " |\n";
+            if (c) {
+                std::vector<std::string>& places = places_[c->name];
+                if (std::find(places.begin(), places.end(), section.title) == places.end()) {
+                    places.push_back(section.title);
+                    section.rows.push_back({c, path + own});
+                }
             }
             if (e.isSubmenu())
-                collect(rows, e.children, path + own + " › ");
+                collect(section, e.children, path + own + " › ");
         }
     }
 
     const TCommandTable& table_;
     const TMultiLang& store_;
-    std::ostringstream out_;
-    std::set<std::string> listed_;
+    std::vector<Section> sections_;
+    // The sections holding each command, in order.
+    std::map<std::string, std::vector<std::string>> places_;
 };
 
 TEST(CommandsDocument, MatchesTheCommandTable)
