@@ -23,7 +23,6 @@
 #include "canvas/command_table.h"
 #include "canvas/editor.h"
 #include "canvas/menu_layout.h"
-#include "canvas/tools/options_tabs.h"
 #include "common/multi_lang.h"
 #include "stitching/hole_builders.h"
 #include "stitching/pricking_iron.h"
