@@ -43,6 +43,8 @@ void TEditor::registerDrawingCommands()
         FDocument.actLayer_ActivateLayerOfSelectedShapeExecute(findShapeById(FSelection.FLayerShapeUnderMouse));
     });
     // Submenu holders.
+    // The centre-line tool, as its button and key C choose it.
+    commands.add("actCenterLine", nullptr, [this] { sbToolsClick("sbCenterLine"); });
     commands.add("actBezierMenu", nullptr, [] {});
     commands.add("actLayer", nullptr, [] {});
     for (const char* later : kLaterCommands)

@@ -53,6 +53,8 @@ std::set<std::string> reachableNames()
         for (const TOptionsItem& item : tab.items)
             if (item.kind == TOptionsItem::Kind::Command)
                 names.insert(std::string(item.name));
+    // The centre-line tool's command: its tool button and key C choose the tool.
+    names.insert("actCenterLine");
     return names;
 }
 
