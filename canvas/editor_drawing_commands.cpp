@@ -27,6 +27,17 @@ constexpr const char* kLaterCommands[] = {
     "btnBoxJoint", "actMakeCapPattern", "actDiceCupDesigner",
 };
 
+// Shapes came and went: what was measured of them goes, and the change is one undo step.
+void shapesReplaced(TEditor& e)
+{
+    e.FDocument.FGroupBoundary.clear();
+    e.pickIndex().invalidate();
+    e.updateSelectionBounds();
+    e.refreshSelectionState();
+    e.requestRepaint();
+    e.commit();
+}
+
 }  // namespace
 
 void TEditor::registerDrawingCommands()
@@ -59,12 +70,7 @@ void TEditor::actClearAllExecute()
     FDocument.FIntersections.Clear();
     PathList().clearTempParams();
     PathList().removeWhere([](const THW_Path&) { return true; });
-    FDocument.FGroupBoundary.clear();
-    pickIndex().invalidate();
-    updateSelectionBounds();
-    refreshSelectionState();
-    requestRepaint();
-    commit();
+    shapesReplaced(*this);
 }
 
 void TEditor::actReversePathExecute()
@@ -104,12 +110,7 @@ void TEditor::actConvertArcToBezierExecute()
         arc->convertArcToBezier();
         FDocument.FIntersections.addIntersectionsOf(arc, list);
     }
-    FDocument.FGroupBoundary.clear();
-    pickIndex().invalidate();
-    updateSelectionBounds();
-    refreshSelectionState();
-    requestRepaint();
-    commit();
+    shapesReplaced(*this);
 }
 
 void TEditor::actShowHideDimensionLinesExecute()
