@@ -6,9 +6,12 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "canvas/editor.h"
+#include "canvas/menu_layout.h"
 #include "common/dialogs.h"
 #include "model/hw_path.h"
 
@@ -19,12 +22,14 @@ namespace {
 constexpr float kOpacityStep = 0.1f;
 constexpr float kMinTemplateOpacity = 0.2f;
 
-// Commands whose features come later: they are in the menus with their captions, greyed.
-constexpr const char* kLaterCommands[] = {
-    "actShowHideTracings", "actImportRepository", "actImportCatalog", "actExportCatalog",
-    "actDesignHelper_GoldenRatio", "actDesignHelper_WhiteSilverRatio", "actDrawGoldenSpiral",
-    "actLeatherSim_RotateImage", "miToParts", "btnWatchBand", "btnJigSaw", "openLetterStampSimulator",
-    "btnBoxJoint", "actMakeCapPattern", "actDiceCupDesigner",
+// Commands whose features come later (the pattern generators too): they are in the menus with
+// their captions, greyed.
+constexpr std::string_view kLaterCommands[] = {
+    "actShowHideTracings",         "actImportRepository",
+    "actImportCatalog",            "actExportCatalog",
+    "actDesignHelper_GoldenRatio", "actDesignHelper_WhiteSilverRatio",
+    "actDrawGoldenSpiral",         "actLeatherSim_RotateImage",
+    kMiToParts,
 };
 
 // Shapes came and went: what was measured of them goes, and the change is one undo step.
@@ -58,8 +63,13 @@ void TEditor::registerDrawingCommands()
     commands.add("actCenterLine", nullptr, [this] { sbToolsClick("sbCenterLine"); });
     commands.add("actBezierMenu", nullptr, [] {});
     commands.add("actLayer", nullptr, [] {});
-    for (const char* later : kLaterCommands)
-        commands.add(later, nullptr, [] {}, [] { return false; });
+    const auto later = [this](const std::string& name) {
+        commands.add(name.c_str(), nullptr, [] {}, [] { return false; });
+    };
+    for (const std::string_view name : kLaterCommands)
+        later(std::string(name));
+    for (const std::string& name : patternGeneratorCommands())
+        later(name);
 }
 
 void TEditor::actClearAllExecute()
