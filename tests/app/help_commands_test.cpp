@@ -27,13 +27,15 @@ std::vector<std::string> opened(const std::vector<std::string>& printed)
     return lines;
 }
 
-// A script session in the language; what it prints goes to `printed`.
-std::unique_ptr<test::ScriptSession> sessionIn(const std::string& langId, std::vector<std::string>& printed)
+// What a script session in the language prints when it runs the command.
+std::vector<std::string> printedBy(const char* command, const std::string& langId)
 {
-    auto s = std::make_unique<test::ScriptSession>(THeadlessPlatform{},
-                                                   [&printed](const std::string& line) { printed.push_back(line); });
-    s->session().session().applyLanguage(langId);
-    return s;
+    std::vector<std::string> printed;
+    test::ScriptSession s(THeadlessPlatform{}, [&printed](const std::string& line) { printed.push_back(line); });
+    s.session().session().applyLanguage(langId);
+    const Status run = s.run(std::string("action ") + command + "\n");
+    EXPECT_TRUE(run) << run.error();
+    return printed;
 }
 
 TEST(HelpCommands, PageCommandsOpenTheSitesPageInTheInterfaceLanguage)
@@ -63,11 +65,7 @@ TEST(HelpCommands, PageCommandsOpenTheSitesPageInTheInterfaceLanguage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.lang);
-        std::vector<std::string> printed;
-        auto s = sessionIn(c.lang, printed);
-        const Status run = s->run(std::string("action ") + c.command + "\n");
-        ASSERT_TRUE(run) << run.error();
-        EXPECT_EQ(opened(printed), std::vector<std::string>{std::string("open ") + c.url});
+        EXPECT_EQ(opened(printedBy(c.command, c.lang)), std::vector<std::string>{std::string("open ") + c.url});
     }
 }
 
@@ -86,10 +84,7 @@ TEST(HelpCommands, DocumentsAndAboutShowTheirTextsInScripts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.lang);
-        std::vector<std::string> printed;
-        auto s = sessionIn(c.lang, printed);
-        const Status run = s->run(std::string("action ") + c.command + "\n");
-        ASSERT_TRUE(run) << run.error();
+        const std::vector<std::string> printed = printedBy(c.command, c.lang);
         const auto message = std::find_if(printed.begin(), printed.end(),
                                           [](const std::string& line) { return line.starts_with("message: "); });
         ASSERT_NE(message, printed.end());
