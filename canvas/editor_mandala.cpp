@@ -66,11 +66,8 @@ void TEditor::registerMandala()
     c.declareCheck("chkMandala_RelativeDiameter", true);
     c.declareCheck("chkMandala_NoIntersectionCalc", false);
     c.addListener([this](const std::string& name) {
-        TMandalaState& m = renderFlags.mandala;
         if (name == "swMandalaMode") {
             chkMandalaModeChange();
-        } else if (name == "chkMandala_NoIntersectionCalc") {
-            m.FSkipMandalaIntersections = controls.checked(name);
         } else if (name == "edMandala_circle_template" || name == "nbMandala_circle_factor" ||
                    name == "chkMandala_RelativeDiameter") {
             edMandala_circle_templateChange();
@@ -80,16 +77,10 @@ void TEditor::registerMandala()
     });
     edMandala_circle_templateChange();
 
-    const auto add = [this](const char* name, const char* keys, std::function<void()> handler) {
-        TShortcut s;
-        if (keys)
-            s = parseShortcut(keys).value_or(TShortcut{});
-        commands.add(TCommand{name, name, s, std::move(handler), {}, {}});
-    };
-    add("btnMandala_ClearIntersections", nullptr, [this] { btnMandala_ClearIntersectionsClick(); });
-    add("btnMandala_CalcIntersections", nullptr, [this] { btnMandala_CalcIntersectionsClick(); });
-    add("btnSetNewMandalaCenter", nullptr, [this] { btnSetNewMandalaCenterClick(); });
-    add("actMirrorMandalaItem", "Ctrl+Y", [this] { actMirrorMandalaItemExecute(); });
+    commands.add("btnMandala_ClearIntersections", nullptr, [this] { btnMandala_ClearIntersectionsClick(); });
+    commands.add("btnMandala_CalcIntersections", nullptr, [this] { btnMandala_CalcIntersectionsClick(); });
+    commands.add("btnSetNewMandalaCenter", nullptr, [this] { btnSetNewMandalaCenterClick(); });
+    commands.add("actMirrorMandalaItem", "Ctrl+Y", [this] { actMirrorMandalaItemExecute(); });
 
     // Copies and moves of whole mandalas: the selected member leads, else the first.
     FDocument.onRegenerateMandala = [this](int id) {
@@ -145,7 +136,8 @@ std::vector<THW_Path*> TEditor::createMandalaSet(std::unique_ptr<THW_Path> shape
         members.push_back(std::move(m));
     }
     std::vector<THW_Path*> added;
-    if (renderFlags.mandala.FSkipMandalaIntersections) {
+    // "Skip Intersection Calculation": new members get none.
+    if (controls.checked("chkMandala_NoIntersectionCalc")) {
         for (auto& m : members) {
             added.push_back(m.get());
             PathList().add(std::move(m), FDocument.FActiveLayer);

@@ -39,8 +39,6 @@ struct TMandalaState {
     // The guide circles' values (radii before the multiplier) and the multiplier.
     std::vector<float> FMandala_Circle_Guides;
     float FMandala_Circle_Factor = 1;
-    // New members get no intersections.
-    bool FSkipMandalaIntersections = false;
     // C follows the mouse until the next left release.
     bool FIsMandalaCenterChangeMode = false;
 };

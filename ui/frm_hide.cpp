@@ -710,9 +710,10 @@ void TfrmHide::mirrorTools()
     // One page at a time: the irons for the stitch tool, else the mandala settings.
     const bool mandala = editor().FRightTab == "tabTop_Mandara";
     const int mandalaPage = pcSideBar_->indexOf(pnlMandala_);
+    const int ironPage = pcSideBar_->indexOf(tvPrickingIrons_->parentWidget());
     pcSideBar_->setTabVisible(mandalaPage, mandala);
-    pcSideBar_->setTabVisible(1 - mandalaPage, !mandala);
-    pcSideBar_->setCurrentIndex(mandala ? mandalaPage : 1 - mandalaPage);
+    pcSideBar_->setTabVisible(ironPage, !mandala);
+    pcSideBar_->setCurrentIndex(mandala ? mandalaPage : ironPage);
     pnlMandala_->mirror();
 }
 
