@@ -385,15 +385,20 @@ std::vector<std::unique_ptr<THW_Path>> offsetShape(const THW_Path& shape, float 
     return out;
 }
 
-std::vector<std::unique_ptr<THW_Path>> offsetsOfSelection(TEditor& editor, float d, TPointF m)
+void showOffsetRadius(TEditor& editor, TPointF m)
 {
-    std::vector<std::unique_ptr<THW_Path>> out;
-    for (THW_Path* s : editor.selectedShapes(true, true)) {
+    for (const THW_Path* s : editor.selectedShapes(true, true))
         if (s->FShapeType == TShapeKind::Ellipse)
             editor.readouts.lblLength = editor.translate("radius") + formatGeneral15(distanceBetween(m, s->FCenter));
+}
+
+std::vector<std::unique_ptr<THW_Path>> offsetsOfSelection(TEditor& editor, float d, TPointF m)
+{
+    showOffsetRadius(editor, m);
+    std::vector<std::unique_ptr<THW_Path>> out;
+    for (const THW_Path* s : editor.selectedShapes(true, true))
         for (auto& o : offsetShape(*s, d, m))
             out.push_back(std::move(o));
-    }
     return out;
 }
 

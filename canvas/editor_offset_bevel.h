@@ -19,6 +19,9 @@ class THW_Path;
 // have no id and the pen of `shape`.
 std::vector<std::unique_ptr<THW_Path>> offsetShape(const THW_Path& shape, float d, TPointF m);
 
+// The radius a selected circle's copy through `m` would have, in the length readout.
+void showOffsetRadius(TEditor& editor, TPointF m);
+
 // The offsets the offset tool shows and makes: those of every selected line, curve, arc and
 // ellipse, on the side of `m`.
 std::vector<std::unique_ptr<THW_Path>> offsetsOfSelection(TEditor& editor, float d, TPointF m);

@@ -109,8 +109,6 @@ void convertToTemplate(TEditor& editor, bool keepOriginals)
     }
     if (!keepOriginals)
         removeWithMandalas(editor, shapes);
-    made->resetBoundary();
-    made->getBoundary(true);
     std::vector<std::unique_ptr<THW_Path>> added;
     added.push_back(std::move(made));
     addNewShapes(editor, std::move(added));

@@ -1,5 +1,7 @@
 #include "model/ellipse_beziers.h"
 
+#include <cmath>
+
 #include "model/hw_path.h"
 
 namespace hw {
@@ -11,6 +13,11 @@ namespace {
 constexpr float kKappa = 0.5522847498f;
 
 }  // namespace
+
+bool isCircleShape(const THW_Path& s)
+{
+    return s.FShapeType == TShapeKind::Ellipse && std::fabs(s.FWidth - s.FHeight) <= kCircleRadiusTolerance;
+}
 
 std::array<CubicBezier, 4> ellipseQuarterCurves(TPointF center, float rx, float ry)
 {

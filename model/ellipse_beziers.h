@@ -18,6 +18,9 @@ class THW_Path;
 // Radii closer than this make a circle, which stays one ELLIPSE shape.
 inline constexpr float kCircleRadiusTolerance = 0.01f;
 
+// An ELLIPSE shape whose radii are within kCircleRadiusTolerance of each other.
+bool isCircleShape(const THW_Path& s);
+
 // One curve per quarter turn, the same curves AddEllipse draws: from the left end over the top,
 // the right end and the bottom back to the left end (clockwise on screen).
 std::array<CubicBezier, 4> ellipseQuarterCurves(TPointF center, float rx, float ry);

@@ -1,7 +1,6 @@
 #include "model/template_building.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 
 #include "common/number_format.h"
@@ -26,11 +25,6 @@ std::string moveText(TPointF p)
 std::string curveText(TPointF c1, TPointF c2, TPointF end)
 {
     return "C" + pointText(c1) + " " + pointText(c2) + " " + pointText(end) + " ";
-}
-
-bool isCircle(const THW_Path& s)
-{
-    return s.FShapeType == TShapeKind::Ellipse && std::fabs(s.FWidth - s.FHeight) <= kCircleRadiusTolerance;
 }
 
 // A dimension line is a note on the drawing, not part of the outline.
@@ -171,7 +165,7 @@ std::string shapeToPathText(const THW_Path& shape, bool continuing, bool close)
         return text;
     }
     case TShapeKind::Ellipse: {
-        if (!isCircle(shape))
+        if (!isCircleShape(shape))
             break;
         const TPointF radius(shape.FWidth / 2, shape.FHeight / 2);
         const TPointF centre = shape.FCenter;

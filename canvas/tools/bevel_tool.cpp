@@ -14,16 +14,15 @@ TBevelTool::TBevelTool(TEditor& editor) : editor_(editor), gestures_(editor)
     editor_.controls.declareNumber("nbR", 5, 0, 1000, 0.5);
 }
 
-void TBevelTool::enter()
-{
-    FIsMentoriMode = true;
-}
-
 void TBevelTool::leave()
 {
     press_.reset();
-    FIsMentoriMode = false;
     gestures_.leave();
+}
+
+bool TBevelTool::chosen() const
+{
+    return &editor_.tool() == this;
 }
 
 void TBevelTool::mouseDown(const TMouseEvent& e)
@@ -68,14 +67,14 @@ void TBevelTool::mouseUp(const TMouseEvent& e)
 {
     press_.reset();
     gestures_.mouseUp(e);
-    if (FIsMentoriMode)
+    if (chosen())
         bevelSelection(editor_);
 }
 
 void TBevelTool::doubleClick(const TMouseEvent& e)
 {
     gestures_.doubleClick(e);
-    if (FIsMentoriMode)
+    if (chosen())
         bevelSelection(editor_);
 }
 

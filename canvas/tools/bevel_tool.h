@@ -18,7 +18,6 @@ public:
     explicit TBevelTool(TEditor& editor);
 
     std::string_view name() const override { return "sbMentori"; }
-    void enter() override;
     void leave() override;
     void mouseDown(const TMouseEvent& e) override;
     bool mouseMove(const TMouseEvent& e) override;
@@ -27,10 +26,9 @@ public:
     bool keyDown(const TKeyEvent& e) override { return gestures_.keyDown(e); }
     const THW_Path* previewOf(const THW_Path& shape) const override { return gestures_.previewOf(shape); }
 
-    // True while the tool is chosen.
-    bool FIsMentoriMode = false;
-
 private:
+    // False once the select tool's handling of a release has switched to another tool.
+    bool chosen() const;
     // Whether a drag from the press moves end points or shapes, as the select tool would.
     bool pressStartsDrag(const TMouseEvent& press);
 

@@ -5,8 +5,6 @@
 #include "canvas/editor_offset_bevel.h"
 #include "canvas/render_scene.h"
 #include "canvas/view.h"
-#include "common/number_format.h"
-#include "model/geometry.h"
 #include "model/hw_path.h"
 
 namespace hw {
@@ -33,10 +31,7 @@ float TOffsetTool::distance() const
 bool TOffsetTool::mouseMove(const TMouseEvent& e)
 {
     gestures_.mouseMove(e);
-    const TPointF m = screenToWorld(editor_.FView, e.pos);
-    for (const THW_Path* s : editor_.selectedShapes(true, true))
-        if (s->FShapeType == TShapeKind::Ellipse)
-            editor_.readouts.lblLength = editor_.translate("radius") + formatGeneral15(distanceBetween(m, s->FCenter));
+    showOffsetRadius(editor_, screenToWorld(editor_.FView, e.pos));
     // The preview follows the mouse.
     return true;
 }

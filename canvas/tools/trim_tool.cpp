@@ -69,11 +69,6 @@ std::unique_ptr<THW_Path> pieceOf(const THW_Path& s)
     return std::make_unique<THW_Path>(s.FPalletIndex, s.FColor, s.FThickness, s.FDash, -1);
 }
 
-bool isCircleLike(const THW_Path& s)
-{
-    return s.FShapeType == TShapeKind::Ellipse && std::fabs(s.FWidth - s.FHeight) <= kCircleRadiusTolerance;
-}
-
 // Distances along a shape's flattened outline. A closed outline (a circle) includes the edge
 // from its last point back to its first, so that walks wrap round it.
 class TOutlineWalk {
@@ -398,7 +393,7 @@ bool TTrimTool::trimShapeAt(TPointF p)
     if (hits.empty())
         return false;
     THW_Path& s = *hits.front();
-    const bool circle = isCircleLike(s);
+    const bool circle = isCircleShape(s);
     if (s.FShapeType != TShapeKind::Line && s.FShapeType != TShapeKind::Bezier && s.FShapeType != TShapeKind::Arc &&
         !circle) {
         refuse("TrimmingNotSupported");

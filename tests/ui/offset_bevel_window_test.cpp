@@ -15,6 +15,7 @@
 #include "canvas/editor.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
+#include "tests/support/point_checks.h"
 #include "tests/support/shapes.h"
 #include "tests/ui/canvas_window_test.h"
 #include "ui/frm_hide.h"
@@ -24,18 +25,15 @@ namespace {
 
 using test::findWidget;
 
+// How close (mm) the shapes made must come to the expected points.
+constexpr float kWithin = 0.05f;
+
 class OffsetBevelWindow : public test::CanvasWindowTest {
 protected:
     // The window on `doc` at 4 pixels a millimetre.
     std::unique_ptr<TfrmHide> start(const TShapeList& doc) { return startZoomed(writeProject(doc)); }
 
     QPoint at(TfrmHide& window, TPointF world) const { return pixelOf(window.editor(), world); }
-
-    static void expectNear(TPointF actual, TPointF expected, float within = 0.05f)
-    {
-        EXPECT_NEAR(actual.x, expected.x, within);
-        EXPECT_NEAR(actual.y, expected.y, within);
-    }
 };
 
 TEST_F(OffsetBevelWindow, OKeyClicksOnShapesAndAClickOnEmptyCanvasMakeTheOffsets)
@@ -64,8 +62,8 @@ TEST_F(OffsetBevelWindow, OKeyClicksOnShapesAndAClickOnEmptyCanvasMakeTheOffsets
     click(at(*window, {50, 10}));
     ASSERT_EQ(editor.PathList().Count(), 4);
     const THW_Path& line = *editor.PathList()[2];
-    expectNear(line.FStartPt, {20, 15});
-    expectNear(line.FEndPt, {80, 15});
+    test::expectNear(line.FStartPt, {20, 15}, kWithin, "copy start");
+    test::expectNear(line.FEndPt, {80, 15}, kWithin, "copy end");
     EXPECT_NEAR(editor.PathList()[3]->FWidth, 30, 0.05);
     EXPECT_FALSE(editor.anySelected());
 
@@ -96,10 +94,10 @@ TEST_F(OffsetBevelWindow, XKeyAndTwoClickedLinesRoundTheCornerWithTheTypedRadius
     ASSERT_EQ(editor.PathList().Count(), 3);
     const THW_Path& arc = *editor.PathList()[2];
     EXPECT_EQ(arc.FShapeType, TShapeKind::Arc);
-    expectNear(arc.FCenter, {70, 30});
+    test::expectNear(arc.FCenter, {70, 30}, kWithin, "arc centre");
     EXPECT_NEAR(arc.FWidth, 10, 0.01);
-    expectNear(editor.PathList()[0]->FEndPt, {70, 20});
-    expectNear(editor.PathList()[1]->FStartPt, {80, 30});
+    test::expectNear(editor.PathList()[0]->FEndPt, {70, 20}, kWithin, "first line end");
+    test::expectNear(editor.PathList()[1]->FStartPt, {80, 30}, kWithin, "second line start");
 }
 
 TEST_F(OffsetBevelWindow, ZKeyMakesTwoSelectedLinesMeet)
@@ -113,8 +111,8 @@ TEST_F(OffsetBevelWindow, ZKeyMakesTwoSelectedLinesMeet)
     click(at(*window, {40, 20}));
     click(at(*window, {80, 60}), Qt::ShiftModifier);
     QTest::keyClick(pbox_, Qt::Key_Z);
-    expectNear(editor.PathList()[0]->FEndPt, {80, 20});
-    expectNear(editor.PathList()[1]->FStartPt, {80, 20});
+    test::expectNear(editor.PathList()[0]->FEndPt, {80, 20}, kWithin, "first line end");
+    test::expectNear(editor.PathList()[1]->FStartPt, {80, 20}, kWithin, "second line start");
 }
 
 } // namespace
