@@ -10,6 +10,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "canvas/canvas2d.h"
@@ -328,6 +329,9 @@ public:
     std::vector<THW_Path*> mandalaMembers(int mandalaId) const;
     // Removes every member with its intersections.
     void deleteMandala(int mandalaId);
+    // Takes the shapes out of the document with their intersections; no undo step, the text
+    // being edited is the caller's.
+    void removeShapes(const std::unordered_set<const THW_Path*>& doomed);
     // A trim cut a member of the mandala: the mandala is made again from what is left, in the
     // member's frame (`kept`: the curve cut in place, or null; `pieces`: the new shapes, already
     // in the document).
@@ -436,6 +440,26 @@ private:
     TCanvasTool* tool_ = nullptr;
     TPickIndex pickIndex_;
     std::uint64_t pickRevision_ = 0;
+};
+
+// The busy cursor for as long as the scope's work runs.
+class TBusyScope {
+public:
+    explicit TBusyScope(TEditor& editor) : editor_(editor)
+    {
+        if (editor_.onBusy)
+            editor_.onBusy(true);
+    }
+    ~TBusyScope()
+    {
+        if (editor_.onBusy)
+            editor_.onBusy(false);
+    }
+    TBusyScope(const TBusyScope&) = delete;
+    TBusyScope& operator=(const TBusyScope&) = delete;
+
+private:
+    TEditor& editor_;
 };
 
 }  // namespace hw

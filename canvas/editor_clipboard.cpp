@@ -118,8 +118,8 @@ void TEditor::actCopyToClipboardExecute()
 
 namespace {
 
-// Removes the shapes with their intersections first; true when any went.
-bool removeShapes(TEditor& e, const std::unordered_set<const THW_Path*>& doomed)
+// Deletes the shapes as one undo step; true when any went.
+bool deleteShapes(TEditor& e, const std::unordered_set<const THW_Path*>& doomed)
 {
     if (doomed.empty())
         return false;
@@ -128,12 +128,7 @@ bool removeShapes(TEditor& e, const std::unordered_set<const THW_Path*>& doomed)
         if (e.onEndTextEditing)
             e.onEndTextEditing();
     }
-    for (const THW_Path* s : doomed)
-        e.FDocument.FIntersections.removeIntersectionsOf(s);
-    // The stitching tools' scratch may point at a shape about to go.
-    e.PathList().clearTempParams();
-    e.PathList().removeWhere([&doomed](const THW_Path& s) { return doomed.count(&s) != 0; });
-    e.FDocument.FGroupBoundary.clear();
+    e.removeShapes(doomed);
     e.FSelection.FFirstSelection = -1;
     e.updateSelectionBounds();
     e.refreshSelectionState();
@@ -163,18 +158,31 @@ std::unordered_set<const THW_Path*> selectedWithMandalas(const TShapeList& shape
 
 }  // namespace
 
+void TEditor::removeShapes(const std::unordered_set<const THW_Path*>& doomed)
+{
+    for (const THW_Path* s : doomed) {
+        FDocument.FIntersections.removeIntersectionsOf(s);
+        if (FSelection.FFirstSelection == s->FID)
+            FSelection.FFirstSelection = -1;
+    }
+    // The stitching tools' scratch may point at a shape about to go.
+    PathList().clearTempParams();
+    PathList().removeWhere([&doomed](const THW_Path& s) { return doomed.count(&s) != 0; });
+    FDocument.FGroupBoundary.clear();
+}
+
 void TEditor::actCutToClipboardExecute()
 {
     if (!anySelected())
         return;
     actCopyToClipboardExecute();
-    removeShapes(*this, selectedWithMandalas(PathList(), std::nullopt));
+    deleteShapes(*this, selectedWithMandalas(PathList(), std::nullopt));
 }
 
 void TEditor::actDeleteSelectedShapesExecute()
 {
     // Only what lies on the active layer goes: a shape selected on another one stays.
-    removeShapes(*this, selectedWithMandalas(PathList(), FDocument.FActiveLayer));
+    deleteShapes(*this, selectedWithMandalas(PathList(), FDocument.FActiveLayer));
 }
 
 void TEditor::actPasteFromClipboardExecute()

@@ -198,17 +198,7 @@ void TEditor::updateMandalaCopies(const THW_Path& member)
 void TEditor::deleteMandala(int mandalaId)
 {
     const std::vector<THW_Path*> members = mandalaMembers(mandalaId);
-    if (members.empty())
-        return;
-    for (THW_Path* m : members) {
-        FDocument.FIntersections.removeIntersectionsOf(m);
-        if (FSelection.FFirstSelection == m->FID)
-            FSelection.FFirstSelection = -1;
-    }
-    // The stitching tools' scratch may point at a member.
-    PathList().clearTempParams();
-    PathList().removeWhere([mandalaId](const THW_Path& s) { return s.FMandalaID == mandalaId; });
-    FDocument.FGroupBoundary.clear();
+    removeShapes({members.begin(), members.end()});
 }
 
 void TEditor::mandalaMemberTrimmed(int mandalaId, THW_Path* kept, const std::vector<THW_Path*>& pieces)

@@ -55,12 +55,7 @@ void removeWithMandalas(TEditor& editor, const std::vector<THW_Path*>& shapes)
                 editor.onEndTextEditing();
         }
     }
-    for (const THW_Path* s : doomed)
-        editor.FIntersections().removeIntersectionsOf(s);
-    // The stitching tools' scratch may point at a shape about to go.
-    editor.PathList().clearTempParams();
-    editor.PathList().removeWhere([&doomed](const THW_Path& s) { return doomed.count(&s) != 0; });
-    editor.FDocument.FGroupBoundary.clear();
+    editor.removeShapes(doomed);
 }
 
 // A new shape in mandala mode becomes a mandala set; otherwise it joins the active layer,

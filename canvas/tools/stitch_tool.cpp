@@ -57,26 +57,6 @@ bool crossable(const THW_Path& s)
     }
 }
 
-// The busy cursor for the length of a search.
-class TBusyScope {
-public:
-    explicit TBusyScope(TEditor& editor) : editor_(editor)
-    {
-        if (editor_.onBusy)
-            editor_.onBusy(true);
-    }
-    ~TBusyScope()
-    {
-        if (editor_.onBusy)
-            editor_.onBusy(false);
-    }
-    TBusyScope(const TBusyScope&) = delete;
-    TBusyScope& operator=(const TBusyScope&) = delete;
-
-private:
-    TEditor& editor_;
-};
-
 // Where the outline starts: a circle's path first moves to its centre, then to the outline.
 std::optional<TPointF> firstOutlinePoint(const TPathData& path)
 {

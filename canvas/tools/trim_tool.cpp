@@ -39,26 +39,6 @@ constexpr TAlphaColor kNotchArmColor = 0xFFFFFF00;
 
 constexpr double kNoLength = std::numeric_limits<double>::infinity();
 
-// Shows the busy cursor while a click works.
-class TBusy {
-public:
-    explicit TBusy(TEditor& e) : editor_(e)
-    {
-        if (editor_.onBusy)
-            editor_.onBusy(true);
-    }
-    ~TBusy()
-    {
-        if (editor_.onBusy)
-            editor_.onBusy(false);
-    }
-    TBusy(const TBusy&) = delete;
-    TBusy& operator=(const TBusy&) = delete;
-
-private:
-    TEditor& editor_;
-};
-
 TPointF lerp(TPointF a, TPointF b, float t)
 {
     return a * (1 - t) + b * t;
@@ -373,7 +353,7 @@ TTrimTool::Step TTrimTool::step() const
 
 bool TTrimTool::click(TPointF p, const TMouseEvent&)
 {
-    const TBusy busy(editor_);
+    const TBusyScope busy(editor_);
     if (notchMode())
         notchAt(p);
     else
