@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -82,7 +81,6 @@ ChildLauncher& launcher()
     static ChildLauncher l;
     return l;
 }
-
 
 std::string findOnPath(const std::string& name)
 {

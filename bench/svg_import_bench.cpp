@@ -69,8 +69,6 @@ hw::bench::ChildLauncher& launcher()
     return l;
 }
 
-std::string ownPath;
-
 double msSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -189,31 +187,52 @@ void variants(benchmark::internal::Benchmark* b)
             b->Args({split, dots});
 }
 
+// Times one import an iteration, and nothing around it: `prepare` makes, untimed, what an import
+// starts from (a unique_ptr), and that goes untimed too, with whatever the import left in it.
+// `import` gives how many shapes it made, or why it failed.
+template <class Prepare, class Import>
+void timeImports(benchmark::State& state, const Prepare& prepare, const Import& import)
+{
+    size_t shapes = 0;
+    std::string error;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = prepare();
+        state.ResumeTiming();
+        const hw::Result<size_t> made = import(*run);
+        state.PauseTiming();
+        if (!made)
+            error = made.error();
+        else
+            shapes = *made;
+        run.reset();
+        state.ResumeTiming();
+        if (!error.empty())
+            break;
+    }
+    reportImport(state, error, shapes);
+}
+
 // ---- the text into shapes ----
 
 void BM_SvgToShapes(benchmark::State& state)
 {
     const Drawing& d = drawing(state);
     const bool split = state.range(0) != 0;
-    size_t shapes = 0;
-    std::string error;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::string text = d.svg;
-        ImportOptions o(split);
-        state.ResumeTiming();
-        auto read = hw::svgToShapes(std::move(text), o.options);
-        state.PauseTiming();
-        if (!read)
-            error = read.error();
-        else
-            shapes = read->size();
-        read = hw::Failure{};
-        state.ResumeTiming();
-        if (!error.empty())
-            break;
-    }
-    reportImport(state, error, shapes);
+    struct Run {
+        std::string text;
+        ImportOptions o;
+        hw::Result<Shapes> read = hw::Failure{};
+        Run(const std::string& svg, bool split) : text(svg), o(split) {}
+    };
+    timeImports(
+        state, [&] { return std::make_unique<Run>(d.svg, split); },
+        [](Run& r) -> hw::Result<size_t> {
+            r.read = hw::svgToShapes(std::move(r.text), r.o.options);
+            if (!r.read)
+                return hw::Failure{r.read.error()};
+            return r.read->size();
+        });
 }
 BENCHMARK(BM_SvgToShapes)->Apply(variants)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -223,23 +242,13 @@ void BM_ImportCommand(benchmark::State& state)
 {
     const Drawing& d = drawing(state);
     const bool split = state.range(0) != 0;
-    size_t shapes = 0;
-    std::string error;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto session = std::make_unique<Session>(d.dir);
-        state.ResumeTiming();
-        const bool ok = hw::importSvgFile(session->app, d.file, split);
-        state.PauseTiming();
-        if (!ok)
-            error = "the import failed: " + session->dialogs.lastMessage;
-        shapes = static_cast<size_t>(session->app.editor().PathList().Count());
-        session.reset();
-        state.ResumeTiming();
-        if (!error.empty())
-            break;
-    }
-    reportImport(state, error, shapes);
+    timeImports(
+        state, [&] { return std::make_unique<Session>(d.dir); },
+        [&](Session& session) -> hw::Result<size_t> {
+            if (!hw::importSvgFile(session.app, d.file, split))
+                return hw::Failure{"the import failed: " + session.dialogs.lastMessage};
+            return static_cast<size_t>(session.app.editor().PathList().Count());
+        });
 }
 BENCHMARK(BM_ImportCommand)->Apply(variants)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -328,13 +337,14 @@ void runPeak(benchmark::State& state, const std::string& what)
     const Drawing& d = drawing(state);
     const bool split = state.range(0) != 0;
     const fs::path baselineFile = d.dir / "baseline.txt";
+    const std::string self = hw::bench::ownExecutable();
     double peak = 0;
     double baseline = 0;
     double wall = 0;
     std::string error;
     for (auto _ : state) {
         const hw::bench::ChildRun r = launcher().run(
-            {ownPath, std::string(kChildFlag), d.file.string(), split ? "split" : "whole", what, baselineFile.string()});
+            {self, std::string(kChildFlag), d.file.string(), split ? "split" : "whole", what, baselineFile.string()});
         if (!r.ok) {
             error = "the importing child failed (exit code " + std::to_string(r.exitCode) + ")";
             break;
@@ -421,7 +431,6 @@ int main(int argc, char** argv)
         std::printf("%zu bytes, %d elements\n", d.svg.size(), d.elements);
         return 0;
     }
-    ownPath = hw::bench::ownExecutable();
     launcher().start();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -15,6 +15,7 @@
 
 #include <pugixml.hpp>
 
+#include "common/number_format.h"
 #include "model/hw_path.h"
 #include "model/text_layout.h"
 
@@ -99,17 +100,6 @@ const std::array<TransformForm, 5>& transformForms()
 #undef HW_SVG_NUMBER
 
 // --- numbers ---
-
-std::optional<double> readNumber(std::string_view text)
-{
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
 
 bool isSpace(char c)
 {
@@ -252,6 +242,7 @@ bool finitePoint(TPointF p)
 }
 
 constexpr const char* kNumbersTooLarge = "The drawing holds numbers too large to be drawn.";
+constexpr const char* kTooFarOut = "The drawing holds coordinates too far from its origin to be imported.";
 
 // Fills a drawing from the elements of a file.
 class SvgWalker {
@@ -443,7 +434,7 @@ Result<double> documentScale(pugi::xml_node root)
         if (pos > start)
             items.push_back(box.substr(start, pos - start));
     }
-    const std::optional<double> boxWidth = items.size() >= 3 ? readNumber(items[2]) : std::nullopt;
+    const std::optional<double> boxWidth = items.size() >= 3 ? parseDouble(items[2]) : std::nullopt;
     if (!boxWidth)
         return Failure{"The viewBox \"" + std::string(box) + "\" of the drawing has no width."};
     if (width.empty())
@@ -498,7 +489,7 @@ double parseFirstNumber(std::string_view text)
     const auto groups = firstNumberPattern().match(text, false);
     if (!groups)
         return 0;
-    const std::optional<double> v = readNumber((*groups)[0]);
+    const std::optional<double> v = parseDouble((*groups)[0]);
     return v.value_or(0);
 }
 
@@ -508,7 +499,7 @@ std::optional<TMatrix> parseSvgTransform(std::string_view text)
         const auto g = form.regex.match(text, true);
         if (!g)
             continue;
-        const auto n = [&g](size_t i) { return readNumber((*g)[i]); };
+        const auto n = [&g](size_t i) { return parseDouble((*g)[i]); };
         TMatrix m;
         switch (form.kind) {
         case TransformForm::Matrix: {
@@ -705,7 +696,7 @@ Status TSvgDrawing::checkRange(double ratio, TPointF centre) const
     const auto near = [&](float v, float c) { return std::fabs(c + (double(v) - c) * ratio) <= kFarthestImport; };
     if (near(b->Left, centre.x) && near(b->Right, centre.x) && near(b->Top, centre.y) && near(b->Bottom, centre.y))
         return {};
-    return Failure{"The drawing holds coordinates too far from its origin to be imported."};
+    return Failure{kTooFarOut};
 }
 
 Result<std::vector<std::unique_ptr<THW_Path>>> TSvgDrawing::shapes(double ratio, TPointF centre) const
@@ -742,7 +733,7 @@ Result<std::vector<std::unique_ptr<THW_Path>>> TSvgDrawing::shapes(double ratio,
     // The bounds only estimate a text's glyphs: the shapes as made have the last word.
     for (const auto& shape : shapes)
         if (!shapeWithinRange(*shape, kFarthestImport))
-            return Failure{"The drawing holds coordinates too far from its origin to be imported."};
+            return Failure{kTooFarOut};
     return shapes;
 }
 

@@ -50,16 +50,27 @@ void TDocumentController::repaint()
         onRepaint();
 }
 
+namespace {
+
+// Into the list on the active layer, with an id of its own; the outline of its group is redrawn.
+THW_Path* placeShape(TDocumentController& doc, std::unique_ptr<THW_Path> shape)
+{
+    if (shape->FID < 0)
+        shape->updateId(doc.newId());
+    THW_Path* added = shape.get();
+    doc.PathList->add(std::move(shape), doc.FActiveLayer);
+    if (added->FGroupID != 0)
+        doc.invalidateGroup(added->FGroupID);
+    return added;
+}
+
+}  // namespace
+
 THW_Path* TDocumentController::addShape(std::unique_ptr<THW_Path> shape)
 {
     if (!shape)
         return nullptr;
-    if (shape->FID < 0)
-        shape->updateId(newId());
-    THW_Path* added = shape.get();
-    PathList->add(std::move(shape), FActiveLayer);
-    if (added->FGroupID != 0)
-        invalidateGroup(added->FGroupID);
+    THW_Path* added = placeShape(*this, std::move(shape));
     FIntersections.addIntersectionsOf(added, *PathList);
     return added;
 }
@@ -68,16 +79,9 @@ std::vector<THW_Path*> TDocumentController::addShapes(std::vector<std::unique_pt
 {
     std::vector<THW_Path*> added;
     added.reserve(shapes.size());
-    for (auto& shape : shapes) {
-        if (!shape)
-            continue;
-        if (shape->FID < 0)
-            shape->updateId(newId());
-        added.push_back(shape.get());
-        PathList->add(std::move(shape), FActiveLayer);
-        if (added.back()->FGroupID != 0)
-            invalidateGroup(added.back()->FGroupID);
-    }
+    for (auto& shape : shapes)
+        if (shape)
+            added.push_back(placeShape(*this, std::move(shape)));
     FIntersections.addIntersectionsOf(added, *PathList);
     return added;
 }

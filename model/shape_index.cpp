@@ -26,11 +26,6 @@ std::uint64_t cellKey(std::int32_t cx, std::int32_t cy)
     return (std::uint64_t(std::uint32_t(cx)) << 32) | std::uint32_t(cy);
 }
 
-bool sameRect(const TRectF& a, const TRectF& b)
-{
-    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
-}
-
 bool overlaps(const TRectF& a, const TRectF& b)
 {
     return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
@@ -278,7 +273,7 @@ void ShapeIndex::refresh(THW_Path* shape)
     Slot& s = slots_[static_cast<size_t>(slot)];
     const std::optional<TRectF> rect = footprint_(*shape);
     // A shape placed by the sync just before (one just added) is where it belongs already.
-    if (rect ? !s.everywhere && sameRect(s.rect, *rect) : s.everywhere)
+    if (rect ? !s.everywhere && s.rect == *rect : s.everywhere)
         return;
     unplace(slot);
     s.everywhere = !rect;

@@ -26,34 +26,30 @@ double nowMs()
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-bool readAll(int fd, void* data, size_t size)
+// Repeats `io` (read or write) until `size` bytes have gone through; false at an error or end of file.
+template <class Byte, class Io>
+bool transferAll(Io io, int fd, Byte* data, size_t size)
 {
-    auto* p = static_cast<char*>(data);
     while (size > 0) {
-        const ssize_t n = read(fd, p, size);
+        const ssize_t n = io(fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        p += n;
+        data += n;
         size -= static_cast<size_t>(n);
     }
     return true;
 }
 
+bool readAll(int fd, void* data, size_t size)
+{
+    return transferAll(::read, fd, static_cast<char*>(data), size);
+}
+
 bool writeAll(int fd, const void* data, size_t size)
 {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = write(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+    return transferAll(::write, fd, static_cast<const char*>(data), size);
 }
 
 // The launcher's loop: one argument list in, one child run, its figures out.
