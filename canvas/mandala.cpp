@@ -74,8 +74,7 @@ TMandalaFrame frameOf(const THW_Path& member)
 
 bool isCircleOnMandalaCentre(const THW_Path& shape, TPointF centre)
 {
-    return shape.FShapeType == TShapeKind::Ellipse && std::fabs(shape.FWidth - shape.FHeight) <= kCircleRadiusTolerance &&
-           (shape.FCenter - centre).length() <= kMandalaCentreReach;
+    return isCircleShape(shape) && (shape.FCenter - centre).length() <= kMandalaCentreReach;
 }
 
 std::vector<float> parseMandalaCircleGuides(std::string_view text, bool relative)
