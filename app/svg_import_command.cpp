@@ -13,18 +13,6 @@ namespace hw {
 
 namespace {
 
-// Clears the busy cursor however the import ends.
-class BusyWhile {
-public:
-    explicit BusyWhile(TAppSession& session) : session_(session) { session_.setBusy(true); }
-    ~BusyWhile() { session_.setBusy(false); }
-    BusyWhile(const BusyWhile&) = delete;
-    BusyWhile& operator=(const BusyWhile&) = delete;
-
-private:
-    TAppSession& session_;
-};
-
 // The width the user wants, in millimetres; nothing when the prompt was cancelled.
 std::optional<double> askImportWidth(TEditor& editor, double proposed)
 {
@@ -49,7 +37,7 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
 
     Result<TSvgDrawing> read = Failure{};
     {
-        BusyWhile busy(session);
+        const TBusyScope busy(session.editor());
         Result<std::string> text = readSvgFile(file);
         if (!text) {
             dialogs.showMessage(text.error());
@@ -94,7 +82,7 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
 
     Result<std::vector<std::unique_ptr<THW_Path>>> made = Failure{};
     {
-        BusyWhile busy(session);
+        const TBusyScope busy(session.editor());
         made = drawing.shapes(ratio, centre);
     }
     if (!made) {
