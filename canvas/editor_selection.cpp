@@ -183,8 +183,7 @@ void TEditor::addCircleTangentSnapPoints(TPointF from)
 {
     std::vector<TPointF>& snaps = renderFlags.FSnapPoints;
     for (const auto& s : PathList()) {
-        if (s->FShapeType != TShapeKind::Ellipse || std::fabs(s->FWidth - s->FHeight) > kCircleRadiusTolerance ||
-            !PathList().layerVisible(s->FLayerID))
+        if (!isCircleShape(*s) || !PathList().layerVisible(s->FLayerID))
             continue;
         for (const TPointF t : tangentPointsToCircle(from, s->FCenter, s->FWidth / 2))
             if (std::find(snaps.begin(), snaps.end(), t) == snaps.end())

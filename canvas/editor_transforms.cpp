@@ -214,8 +214,7 @@ void ellipsesToCurves(TEditor& e)
     TShapeList& list = e.PathList();
     for (int i = 0; i < list.Count(); ++i) {
         THW_Path* s = list[i];
-        if (!s->FSelected || s->FShapeType != TShapeKind::Ellipse ||
-            std::fabs(s->FWidth - s->FHeight) <= kCircleRadiusTolerance)
+        if (!s->FSelected || s->FShapeType != TShapeKind::Ellipse || isCircleShape(*s))
             continue;
         auto curves = makeEllipseBeziers(s->FCenter, s->FWidth / 2, s->FHeight / 2, s->FPalletIndex, s->FColor,
                                          s->FThickness, s->FDash);
