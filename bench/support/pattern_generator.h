@@ -24,6 +24,8 @@ inline constexpr std::uint32_t kDefaultPatternSeed = 20261212;
 inline constexpr int kSmallPattern = 1'000;
 inline constexpr int kMediumPattern = 10'000;
 inline constexpr int kLargePattern = 50'000;
+// The big pattern of the speed goals for opening, saving and exporting: about 160,000 holes.
+inline constexpr int kBigPattern = 178'722;
 
 // Layer ids the generator puts its shapes on.
 inline constexpr int kOutlineLayer = 0;
