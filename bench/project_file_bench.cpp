@@ -1,9 +1,12 @@
-// Saving and loading whole patterns of 1,000 to 50,000 shapes, most of them stitching holes in
-// rows along lines, arcs and Bézier curves, as a big pattern with many pieces has them; and how
-// much of loading is the JSON parse of the same bytes.
+// Saving and loading whole patterns of 1,000 to 50,000 shapes (saving also the big pattern),
+// most of them stitching holes in rows along lines, arcs and Bézier curves, as a big pattern
+// with many pieces has them; how much of saving is making the text; and how much of loading is
+// the JSON parse of the same bytes.
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -74,23 +77,60 @@ void setThroughput(benchmark::State& state, const BenchProject& p)
     state.counters["file_bytes"] = static_cast<double>(p.bytes.size());
 }
 
+// The pattern as it is after opening its file, which is what a save writes back.
+TDocumentController& openedPattern(const benchmark::State& state)
+{
+    static std::map<int, std::unique_ptr<TDocumentController>> cache;
+    auto& doc = cache[static_cast<int>(state.range(0))];
+    if (!doc) {
+        doc = std::make_unique<TDocumentController>();
+        if (!loadDocument(*doc, project(state).file, loadOptions()))
+            throw std::runtime_error("cannot load " + project(state).file.string());
+    }
+    return *doc;
+}
+
+void saveSizes(benchmark::internal::Benchmark* b)
+{
+    bench::patternSizes(b);
+    b->Arg(bench::kBigPattern);
+}
+
+// Opening normalises lines, so what is written back is not quite the generated file.
+void setSaveThroughput(benchmark::State& state, std::size_t writtenBytes)
+{
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(writtenBytes));
+    state.counters["file_bytes"] = static_cast<double>(writtenBytes);
+}
+
 void BM_SaveProject(benchmark::State& state)
 {
     BenchProject& p = project(state);
-    TDocumentController doc;
-    if (!loadDocument(doc, p.file, loadOptions())) {
-        state.SkipWithError("load failed");
-        return;
-    }
+    TDocumentController& doc = openedPattern(state);
     const auto out = p.file.parent_path() / (p.file.stem().string() + "-out.hwc");
     for (auto _ : state) {
         if (!saveProject(*doc.PathList, {}, out))
             state.SkipWithError("save failed");
     }
+    setSaveThroughput(state, std::filesystem::exists(out) ? std::filesystem::file_size(out) : 0);
     std::filesystem::remove(out);
-    setThroughput(state, p);
 }
-BENCHMARK(BM_SaveProject)->Apply(bench::patternSizes);
+BENCHMARK(BM_SaveProject)->Apply(saveSizes);
+
+// The share of saving that is making the file's text, without the disk.
+void BM_ProjectText(benchmark::State& state)
+{
+    const TShapeList& shapes = *openedPattern(state).PathList;
+    std::size_t size = 0;
+    for (auto _ : state) {
+        std::string bytes = projectFileBytes(shapes, {});
+        benchmark::DoNotOptimize(bytes.data());
+        size = bytes.size();
+    }
+    setSaveThroughput(state, size);
+}
+BENCHMARK(BM_ProjectText)->Apply(saveSizes);
 
 // The whole load: read, parse, build the shapes, intersections, duplicate check.
 void BM_LoadProject(benchmark::State& state)

@@ -268,11 +268,16 @@ Json projectToJson(const TShapeList& doc, const std::vector<Json>& backdrops)
     return root;
 }
 
+std::string projectFileBytes(const TShapeList& doc, const std::vector<Json>& backdrops)
+{
+    return toJsonFileBytes(projectToJson(doc, backdrops));
+}
+
 Status writeProjectFile(const TShapeList& doc, const std::vector<Json>& backdrops, const std::filesystem::path& file)
 {
     std::string bytes;
     try {
-        bytes = toJsonFileBytes(projectToJson(doc, backdrops));
+        bytes = projectFileBytes(doc, backdrops);
     } catch (const std::exception& e) {
         return Failure{"Cannot write \"" + file.string() + "\": " + e.what()};
     }

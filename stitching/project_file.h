@@ -39,6 +39,11 @@ inline constexpr int kMaxStoredId = 1'000'000'000;
 // `backdrops` are written as they are.
 Json projectToJson(const TShapeList& doc, const std::vector<Json>& backdrops);
 
+// The bytes of the project file: byte-order mark, the root object's text, CR LF. Exactly
+// toJsonFileBytes(projectToJson(doc, backdrops)). Throws std::invalid_argument where that
+// does (a backdrop nested too deeply).
+std::string projectFileBytes(const TShapeList& doc, const std::vector<Json>& backdrops);
+
 // Writes the project file atomically and touches nothing else (autosave, export to .hwc). On
 // failure the file on disk stays as it was and the error names the file.
 Status writeProjectFile(const TShapeList& doc, const std::vector<Json>& backdrops, const std::filesystem::path& file);
