@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 
@@ -116,7 +117,7 @@ void BM_CommitOneChanged(benchmark::State& state)
 }
 BENCHMARK(BM_CommitOneChanged)->Apply(undoSizes);
 
-// Undo and redo rebuild the live document from the snapshot.
+// One shape edited, then undone and redone: what the user waits for after Ctrl+Z and Ctrl+Y.
 void BM_UndoRedo(benchmark::State& state)
 {
     Drawing d(static_cast<int>(state.range(0)));
@@ -127,6 +128,35 @@ void BM_UndoRedo(benchmark::State& state)
         d.history.actRedoExecute();
     }
 }
-BENCHMARK(BM_UndoRedo)->Apply(undoSizes);
+BENCHMARK(BM_UndoRedo)->Apply(undoSizes)->Arg(hw::bench::kBigPattern);
+
+// The same pair with only the undo (or only the redo) timed.
+void timeUndoOrRedo(benchmark::State& state, bool undo)
+{
+    using Clock = std::chrono::steady_clock;
+    Drawing d(static_cast<int>(state.range(0)));
+    (*d.doc.PathList)[0]->FThickness = 1;
+    d.history.commit();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        d.history.actUndoExecute();
+        const auto middle = Clock::now();
+        d.history.actRedoExecute();
+        const auto end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(undo ? middle - start : end - middle).count());
+    }
+}
+
+void BM_Undo(benchmark::State& state)
+{
+    timeUndoOrRedo(state, true);
+}
+BENCHMARK(BM_Undo)->Apply(undoSizes)->UseManualTime();
+
+void BM_Redo(benchmark::State& state)
+{
+    timeUndoOrRedo(state, false);
+}
+BENCHMARK(BM_Redo)->Apply(undoSizes)->UseManualTime();
 
 }  // namespace
