@@ -313,6 +313,19 @@ void TIntersections::Clear()
     index_->shapes.invalidate();
 }
 
+void TIntersections::forgetShapes(const std::vector<const THW_Path*>& leaving)
+{
+    for (const THW_Path* shape : leaving)
+        index_->shapes.markChanging(shape);
+}
+
+void TIntersections::clearRecords()
+{
+    items_.clear();
+    index_->keys.clear();
+    index_->present.clear();
+}
+
 void TIntersections::removeIntersectionsOf(const THW_Path* shape)
 {
     index_->shapes.markChanging(shape);

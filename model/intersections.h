@@ -47,6 +47,11 @@ public:
     // has no records; addIntersectionsOf after the change ends that. Clear() is for when the
     // whole document is replaced: afterwards nothing about the old shapes is trusted.
     void removeIntersectionsOf(const THW_Path* shape);
+    // Undo and redo keep most shapes, so they keep the index too, where Clear() forgets it:
+    // forgetShapes before the shapes leaving the document are freed (a shape made later at one
+    // of their addresses is then measured afresh), clearRecords when the records are replaced.
+    void forgetShapes(const std::vector<const THW_Path*>& leaving);
+    void clearRecords();
     // The records that involve the shape (not owned).
     std::vector<TIntersection*> intersectionsOf(const THW_Path* shape) const;
     // Incremental update after a shape changed: its intersections with every other eligible

@@ -51,8 +51,11 @@ public:
     void removeAt(int index);
     // Removes and frees every shape the predicate picks, in one pass; returns how many.
     int removeWhere(const std::function<bool(const THW_Path&)>& pick);
-    // Reorders shapes (stacking order commands, undo restore).
+    // Reorders shapes (stacking order commands).
     void move(int from, int to);
+    // Exchanges the whole list with `shapes`: undo and redo put back most of the shapes they
+    // take out.
+    void swapShapes(std::vector<std::unique_ptr<THW_Path>>& shapes) { shapes_.swap(shapes); }
     // Drops the stitching tools' scratch of every shape; it may point at a shape about to go.
     void clearTempParams();
 

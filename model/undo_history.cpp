@@ -1,7 +1,10 @@
 #include "model/undo_history.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -144,12 +147,16 @@ bool sameValue(const TPathData& a, const TPathData& b)
     return sameBits(a, b);
 }
 
+bool sameSavedFields(const THW_Path& a, const THW_Path& b)
+{
+    return allSavedFields([&](const auto& field) { return sameValue(a.*field.member, b.*field.member); });
+}
+
 // Everything createCopy carries over: a field left out would let an edit of it vanish from
 // the undo history.
 bool sameRecordedState(const THW_Path& a, const THW_Path& b)
 {
-    return allSavedFields([&](const auto& field) { return sameValue(a.*field.member, b.*field.member); }) &&
-           a.FSelected == b.FSelected && sameBits(a.FClickedPoint, b.FClickedPoint);
+    return sameSavedFields(a, b) && a.FSelected == b.FSelected && sameBits(a.FClickedPoint, b.FClickedPoint);
 }
 
 TUndoHistory::TUndoHistory(TDocumentController& document, TClock clock)
@@ -347,22 +354,92 @@ void TUndoHistory::enforceBudget()
     }
 }
 
+namespace {
+
+// What createCopy leaves behind: a live shape kept through a restore starts its editing state
+// afresh, as a copy would.
+void startAfresh(THW_Path& shape)
+{
+    const THW_Path& fresh = defaultShapeRecord();
+    shape.clearTempParams();
+    shape.FIsSymmetryTarget = fresh.FIsSymmetryTarget;
+    shape.FClickedPathIndex = fresh.FClickedPathIndex;
+    shape.FArrowLen = fresh.FArrowLen;
+    shape.FExportStrokeDashToSVG = fresh.FExportStrokeDashToSVG;
+    shape.FIsManuallyClicked = fresh.FIsManuallyClicked;
+}
+
+// The live shapes of the document before a restore, found by id where they moved.
+class TLiveShapes {
+public:
+    explicit TLiveShapes(std::vector<std::unique_ptr<THW_Path>>& shapes) : shapes_(shapes) {}
+
+    // The unclaimed live shape with the id; null when there is none. Shapes mostly keep their
+    // place, or all move by the same few places after an insert or delete.
+    std::unique_ptr<THW_Path>* find(size_t position, int id)
+    {
+        for (const std::ptrdiff_t shift : {shift_, std::ptrdiff_t{0}}) {
+            const auto i = static_cast<std::ptrdiff_t>(position) + shift;
+            if (i >= 0 && i < static_cast<std::ptrdiff_t>(shapes_.size())) {
+                auto& live = shapes_[static_cast<size_t>(i)];
+                if (live && live->FID == id)
+                    return &live;
+            }
+        }
+        if (!indexed_) {
+            byId_.reserve(shapes_.size());
+            for (size_t i = 0; i < shapes_.size(); ++i)
+                if (shapes_[i])
+                    byId_.emplace(shapes_[i]->FID, i);
+            indexed_ = true;
+        }
+        const auto it = byId_.find(id);
+        if (it == byId_.end() || !shapes_[it->second])
+            return nullptr;
+        shift_ = static_cast<std::ptrdiff_t>(it->second) - static_cast<std::ptrdiff_t>(position);
+        return &shapes_[it->second];
+    }
+
+private:
+    std::vector<std::unique_ptr<THW_Path>>& shapes_;
+    std::unordered_map<int, size_t> byId_;
+    bool indexed_ = false;
+    std::ptrdiff_t shift_ = 0;
+};
+
+// True when the live records are the ones a restore would make from `records`: same order,
+// points, flags and ids, and every shape they join stays in the document. `leaving` is sorted.
+bool recordsMatch(const TIntersections& live, const std::vector<TIntersection>& records,
+                  const std::vector<const THW_Path*>& leaving)
+{
+    if (static_cast<size_t>(live.Count()) != records.size())
+        return false;
+    const auto stays = [&](const THW_Path* shape) {
+        return !std::binary_search(leaving.begin(), leaving.end(), shape, std::less<const THW_Path*>());
+    };
+    for (size_t i = 0; i < records.size(); ++i) {
+        const TIntersection& l = *live[static_cast<int>(i)];
+        const TIntersection& r = records[i];
+        if (!l.FPath1 || !l.FPath2 || l.FPath1->FID != r.FPathID1 || l.FPath2->FID != r.FPathID2 ||
+            l.FPathID1 != r.FPathID1 || l.FPathID2 != r.FPathID2 || l.FIsCrossing != r.FIsCrossing ||
+            !sameBits(l.FPoint, r.FPoint))
+            return false;
+        if (!leaving.empty() && (!stays(l.FPath1) || !stays(l.FPath2)))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void TUndoHistory::restore(const TUndoSnapshot& snapshot, bool keepSelection)
 {
     TShapeList& doc = *document_.PathList;
-    document_.FIntersections.Clear();
 
     // Print pages are not part of an undo step, and undoing a drawing step must not forget
-    // when the file was last written.
-    auto printScalePos = std::move(doc.FPrintScalePos);
-    auto printTarget = std::move(doc.FPrintTarget);
-    auto printOffset = std::move(doc.FPrintOffset);
-    const TDateTime savedTime = doc.FLastSavedTime;
-    doc.clearAll();
-    doc.FPrintScalePos = std::move(printScalePos);
-    doc.FPrintTarget = std::move(printTarget);
-    doc.FPrintOffset = std::move(printOffset);
-    doc.FLastSavedTime = savedTime;
+    // when the file was last written; neither is touched here.
+    doc.FIsChanged = false;
+    doc.FLastChangeTime = doc.FLastOperatedTime = TDateTime{};
     // Stamps the change time, so autosave writes the restored state too.
     hw::markChanged(doc, snapshot.FIsChanged, now());
 
@@ -371,32 +448,65 @@ void TUndoHistory::restore(const TUndoSnapshot& snapshot, bool keepSelection)
     doc.FLayerVisible = snapshot.FLayerVisible;
     doc.FIsIndependentLayer = snapshot.FIsIndependentLayer;
 
-    std::unordered_map<int, THW_Path*> byId;
-    byId.reserve(snapshot.shapes.size());
-    for (const auto& frozen : snapshot.shapes) {
-        auto copy = frozen->createCopy();
-        if (!keepSelection)
-            copy->FSelected = false;
-        THW_Path* shape = copy.get();
-        const int layer = shape->FLayerID;
-        doc.add(std::move(copy), layer);
-        byId.emplace(shape->FID, shape);
+    // A live shape that still equals its frozen copy stays, so an undo costs a comparison per
+    // shape and copies of the shapes the step changed. The comparison, not the history, decides:
+    // an edit that was never committed is undone too.
+    std::vector<std::unique_ptr<THW_Path>> live;
+    doc.swapShapes(live);
+    std::vector<std::unique_ptr<THW_Path>> restored;
+    restored.reserve(snapshot.shapes.size());
+    TLiveShapes liveShapes(live);
+    for (size_t i = 0; i < snapshot.shapes.size(); ++i) {
+        const THW_Path& frozen = *snapshot.shapes[i];
+        std::unique_ptr<THW_Path>* kept = liveShapes.find(i, frozen.FID);
+        std::unique_ptr<THW_Path> shape;
+        if (kept && sameSavedFields(**kept, frozen)) {
+            shape = std::move(*kept);
+            startAfresh(*shape);
+        } else {
+            shape = frozen.createCopy();
+        }
+        shape->FSelected = keepSelection && frozen.FSelected;
+        shape->FClickedPoint = frozen.FClickedPoint;
+        restored.push_back(std::move(shape));
     }
+    doc.swapShapes(restored);
+    std::vector<const THW_Path*> leaving;
+    for (const auto& shape : live)
+        if (shape)
+            leaving.push_back(shape.get());
+    std::sort(leaving.begin(), leaving.end(), std::less<const THW_Path*>());
+
     // Cheaper and safer to rebuild every group boundary than to work out which survived.
     document_.FGroupBoundary.clear();
 
-    if (snapshot.intersections) {
-        for (const TIntersection& r : *snapshot.intersections) {
-            const auto a = byId.find(r.FPathID1);
-            const auto b = byId.find(r.FPathID2);
-            if (a == byId.end() || b == byId.end())
-                continue;
-            auto ict = std::make_unique<TIntersection>(r.FPoint, a->second, b->second);
-            ict->FIsCrossing = r.FIsCrossing;
-            ict->FPathID1 = r.FPathID1;
-            ict->FPathID2 = r.FPathID2;
-            document_.FIntersections.Add(std::move(ict));
-        }
+    TIntersections& intersections = document_.FIntersections;
+    static const std::vector<TIntersection> kNoRecords;
+    const std::vector<TIntersection>& records = snapshot.intersections ? *snapshot.intersections : kNoRecords;
+    // When most shapes are new, measuring them all anew costs less than following each.
+    if (leaving.size() > static_cast<size_t>(doc.Count()) / 4) {
+        intersections.Clear();
+    } else {
+        intersections.forgetShapes(leaving);
+        if (recordsMatch(intersections, records, leaving))
+            return;
+        intersections.clearRecords();
+    }
+
+    std::unordered_map<int, THW_Path*> byId;
+    byId.reserve(static_cast<size_t>(doc.Count()));
+    for (const auto& shape : doc)
+        byId.emplace(shape->FID, shape.get());
+    for (const TIntersection& r : records) {
+        const auto a = byId.find(r.FPathID1);
+        const auto b = byId.find(r.FPathID2);
+        if (a == byId.end() || b == byId.end())
+            continue;
+        auto ict = std::make_unique<TIntersection>(r.FPoint, a->second, b->second);
+        ict->FIsCrossing = r.FIsCrossing;
+        ict->FPathID1 = r.FPathID1;
+        ict->FPathID2 = r.FPathID2;
+        intersections.Add(std::move(ict));
     }
 }
 

@@ -3,8 +3,9 @@
 //
 // Every commit records the complete document, but a snapshot shares the frozen copy of every
 // shape that is unchanged since the previous snapshot, so a small edit costs one pointer per
-// shape plus copies of the shapes it touched. Restoring always rebuilds the live document from
-// fresh copies, so the live shapes stay private to the document.
+// shape plus copies of the shapes it touched. Undo and redo keep each live shape that equals
+// its frozen copy and replace the others by fresh copies, so the live shapes stay private to
+// the document and a step costs about what it changed.
 
 #include <chrono>
 #include <cstddef>
@@ -46,6 +47,10 @@ struct TUndoSnapshot {
 
 // Bytes a frozen shape copy occupies, strings and outline included.
 std::size_t shapeFootprint(const THW_Path& shape);
+
+// True when `a` and `b` agree in every field a project file holds (the selection aside),
+// coordinates bit for bit.
+bool sameSavedFields(const THW_Path& a, const THW_Path& b);
 
 // True when a copy of `a` would be indistinguishable from a copy of `b`. Coordinates compare
 // bit for bit: a move too small for TPointF's tolerant == is still an edit.

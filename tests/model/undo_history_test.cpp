@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/multi_lang.h"
@@ -433,6 +436,258 @@ TEST(UndoHistory, AmendingReplacesOnlyItsOwnLatestStep)
     e.shapes()[1]->drawLinePath({0, 1}, {6, 1});
     EXPECT_NE(e.history.commitAmending(mark), 0u);
     EXPECT_EQ(e.history.undoCount(), 6);
+}
+
+// What an undo or redo must bring back: the shapes in order with every recorded field, the
+// layer tables and the intersection records.
+struct DocumentState {
+    std::vector<std::unique_ptr<THW_Path>> shapes;
+    std::vector<int> layers;
+    std::map<int, std::string> names;
+    std::map<int, bool> visible;
+    std::map<int, bool> independent;
+    // Ids of the two shapes, the point and the crossing flag, in document order.
+    std::vector<std::tuple<int, int, float, float, bool>> records;
+
+    explicit DocumentState(const TDocumentController& doc)
+    {
+        for (const auto& shape : *doc.PathList)
+            shapes.push_back(shape->createCopy());
+        const TShapeList& list = *doc.PathList;
+        std::tie(layers, names, visible, independent) =
+            std::tie(list.FLayers, list.FLayerDict, list.FLayerVisible, list.FIsIndependentLayer);
+        for (const auto& r : doc.FIntersections)
+            records.emplace_back(r->FPath1->FID, r->FPath2->FID, r->FPoint.x, r->FPoint.y, r->FIsCrossing);
+    }
+};
+
+// The document is `expected` again, selected as recorded or not at all, and its records point
+// at its own shapes.
+void expectRestored(const TDocumentController& doc, const DocumentState& expected, bool selectionKept)
+{
+    const DocumentState now(doc);
+    ASSERT_EQ(now.shapes.size(), expected.shapes.size());
+    for (size_t i = 0; i < now.shapes.size(); ++i) {
+        EXPECT_EQ(now.shapes[i]->FID, expected.shapes[i]->FID) << "position " << i;
+        EXPECT_TRUE(sameSavedFields(*now.shapes[i], *expected.shapes[i])) << "position " << i;
+        EXPECT_EQ(now.shapes[i]->FSelected, selectionKept && expected.shapes[i]->FSelected) << "position " << i;
+    }
+    EXPECT_EQ(now.layers, expected.layers);
+    EXPECT_EQ(now.names, expected.names);
+    EXPECT_EQ(now.visible, expected.visible);
+    EXPECT_EQ(now.independent, expected.independent);
+    EXPECT_EQ(now.records, expected.records);
+    std::set<const THW_Path*> inDocument;
+    for (const auto& shape : *doc.PathList)
+        inDocument.insert(shape.get());
+    for (const auto& r : doc.FIntersections)
+        EXPECT_TRUE(inDocument.count(r->FPath1) != 0 && inDocument.count(r->FPath2) != 0) << "record of a shape gone";
+}
+
+// Three horizontal and three vertical lines crossing on the front layer, a circle over them on
+// the back layer.
+void drawGrid(Editor& e)
+{
+    e.shapes().addLayer(1, "Back", true);
+    for (float t : {1.0f, 2.0f, 3.0f}) {
+        e.line({0, t}, {10, t});
+        e.line({t, 0}, {t, 10});
+    }
+    e.doc.addShape(test::circle({2, 2}, 3, {.id = e.doc.newId(), .layer = 1}))->FLayerID = 1;
+    e.doc.FIntersections.recomputeAll(e.shapes());
+    e.history.takeStartingSnapshot();
+}
+
+void moveLine(Editor& e, int index, TPointF a, TPointF b)
+{
+    THW_Path* s = e.shapes()[index];
+    e.doc.FIntersections.removeIntersectionsOf(s);
+    s->drawLinePath(a, b);
+    e.doc.FIntersections.addIntersectionsOf(s, e.shapes());
+}
+
+void removeShape(Editor& e, int index)
+{
+    e.doc.FIntersections.removeIntersectionsOf(e.shapes()[index]);
+    e.shapes().removeAt(index);
+}
+
+// Steps of every kind, undone and redone one by one and then in a long walk back and forth:
+// each restore brings back its step exactly, whichever shapes the neighbouring steps kept.
+TEST(UndoHistory, EveryStepComesBackExactlyThroughUndoAndRedo)
+{
+    struct Step {
+        const char* name;
+        std::function<void(Editor&)> edit;
+    };
+    const Step steps[] = {
+        {"move a crossing line", [](Editor& e) { moveLine(e, 0, {0, 5}, {10, 6}); }},
+        {"select two shapes",
+         [](Editor& e) {
+             e.shapes()[1]->FSelected = true;
+             e.shapes()[4]->FSelected = true;
+         }},
+        {"make the back layer independent",
+         [](Editor& e) {
+             e.shapes().setIndependentLayer(1, true);
+             e.doc.recalcAllIntersections();
+         }},
+        {"move the selection to the back layer",
+         [](Editor& e) {
+             for (THW_Path* s : e.doc.selectedShapes()) {
+                 e.doc.FIntersections.removeIntersectionsOf(s);
+                 s->FLayerID = 1;
+                 e.doc.FIntersections.addIntersectionsOf(s, e.shapes());
+             }
+         }},
+        {"delete a shape", [](Editor& e) { removeShape(e, 2); }},
+        {"draw a line", [](Editor& e) { e.line({0, 0}, {10, 10}); }},
+        {"move a shape to the bottom", [](Editor& e) { e.shapes().move(0, e.shapes().Count() - 1); }},
+        {"delete the first two", [](Editor& e) {
+             removeShape(e, 0);
+             removeShape(e, 0);
+         }},
+        {"hide the front layer", [](Editor& e) {
+             e.shapes().setLayerVisible(0, false);
+             e.doc.recalcAllIntersections();
+         }},
+        {"delete the back layer with its shapes", [](Editor& e) {
+             e.doc.activateLayer(1);
+             e.doc.deleteActiveLayer();
+         }},
+        {"draw two lines", [](Editor& e) {
+             e.line({0, 4}, {10, 4});
+             e.line({4, 0}, {4, 10});
+         }},
+    };
+    Editor e;
+    drawGrid(e);
+    std::vector<DocumentState> states;
+    states.emplace_back(e.doc);
+    for (const Step& step : steps) {
+        step.edit(e);
+        e.history.commit();
+        ASSERT_EQ(e.history.undoCount(), static_cast<int>(states.size()) + 1) << step.name << " was recorded";
+        states.emplace_back(e.doc);
+    }
+
+    int at = static_cast<int>(states.size()) - 1;
+    const auto check = [&](bool redone) {
+        SCOPED_TRACE(at == 0 ? std::string("start") : steps[at - 1].name);
+        expectRestored(e.doc, states[static_cast<size_t>(at)], redone);
+    };
+    while (e.history.actUndoExecute()) {
+        --at;
+        check(false);
+    }
+    ASSERT_EQ(at, 0);
+    while (e.history.actRedoExecute()) {
+        ++at;
+        check(true);
+    }
+    ASSERT_EQ(at, static_cast<int>(states.size()) - 1);
+    // Back and forth by uneven strides, as a user hunting for a step does.
+    unsigned seed = 7;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const bool undo = (seed >> 16) % 2 == 0;
+        if (undo ? !e.history.actUndoExecute() : !e.history.actRedoExecute())
+            continue;
+        at += undo ? -1 : 1;
+        check(!undo);
+    }
+}
+
+// A restored shape that replaced the live one, or came back from a delete, is found by the
+// next edit's intersection search; one an undo took away is not.
+TEST(UndoHistory, TheNextEditMeetsTheRestoredShapes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Editor&)> edit;
+        int crossingsBefore;
+        int crossingsAfter;
+    };
+    const Case cases[] = {
+        {"line moved away", [](Editor& e) { moveLine(e, 3, {20, 0}, {20, 10}); }, 5, 4},
+        {"line moved in", [](Editor& e) { moveLine(e, 2, {2.5f, 0}, {2.5f, 10}); }, 5, 6},
+        {"line deleted", [](Editor& e) { removeShape(e, 1); }, 5, 4},
+        {"line drawn", [](Editor& e) { e.line({5, 0}, {5, 10}); }, 5, 6},
+        {"everything moved", [](Editor& e) {
+             for (int i = 0; i < e.shapes().Count(); ++i)
+                 if (e.shapes()[i]->FShapeType == TShapeKind::Line)
+                     moveLine(e, i, e.shapes()[i]->FStartPt + TPointF(0.5f, 0), e.shapes()[i]->FEndPt + TPointF(0.5f, 0));
+         }, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e;
+        drawGrid(e);
+        c.edit(e);
+        e.history.commit();
+        // A line across the three vertical ones and the circle (twice), drawn and taken away
+        // again uncommitted.
+        const auto crossingsOfProbe = [&e] {
+            THW_Path* probe = e.line({-1, 1.5f}, {11, 1.5f});
+            const auto count = static_cast<int>(e.doc.FIntersections.intersectionsOf(probe).size());
+            removeShape(e, e.shapes().indexOf(probe));
+            return count;
+        };
+        ASSERT_TRUE(e.history.actUndoExecute());
+        EXPECT_EQ(crossingsOfProbe(), c.crossingsBefore);
+        ASSERT_TRUE(e.history.actRedoExecute());
+        EXPECT_EQ(crossingsOfProbe(), c.crossingsAfter);
+    }
+}
+
+// Between an undo and a redo the live document may be edited without a commit: the steps on
+// either side still come back as recorded.
+TEST(UndoHistory, UncommittedEditsNeverReachTheRecordedSteps)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Editor&)> edit;
+    };
+    const Case cases[] = {
+        {"a shape the step left alone, moved", [](Editor& e) { e.shapes()[4]->drawLinePath({0, 7}, {9, 7}); }},
+        {"its end point only", [](Editor& e) { e.shapes()[4]->FEndPt = {99, 0}; }},
+        {"the shape the step changed, recoloured", [](Editor& e) { e.shapes()[0]->FColor = 0xFF00FF00; }},
+        {"a shape selected", [](Editor& e) { e.shapes()[5]->FSelected = true; }},
+        {"a shape deleted", [](Editor& e) { removeShape(e, 3); }},
+        {"a shape drawn", [](Editor& e) { e.line({0, 9}, {10, 8}); }},
+        {"two shapes swapped", [](Editor& e) { e.shapes().move(1, 2); }},
+        {"records dropped", [](Editor& e) { e.doc.FIntersections.removeIntersectionsOf(e.shapes()[1]); }},
+        {"a layer renamed", [](Editor& e) { e.shapes().setLayerName(1, "Lining"); }},
+    };
+    // A step that changes the intersections and one that leaves them as they are.
+    const Case steps[] = {
+        {"step moving a line",
+         [](Editor& e) {
+             moveLine(e, 0, {0, 5}, {10, 6});
+             e.shapes()[2]->FSelected = true;
+         }},
+        {"step recolouring the circle", [](Editor& e) { e.shapes()[6]->FColor = 0xFF0000FF; }},
+    };
+    for (const Case& step : steps) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(step.name);
+            Editor e;
+            drawGrid(e);
+            const DocumentState before(e.doc);
+            step.edit(e);
+            e.history.commit();
+            const DocumentState after(e.doc);
+
+            ASSERT_TRUE(e.history.actUndoExecute());
+            c.edit(e);
+            ASSERT_TRUE(e.history.actRedoExecute());
+            expectRestored(e.doc, after, true);
+            c.edit(e);
+            ASSERT_TRUE(e.history.actUndoExecute());
+            expectRestored(e.doc, before, false);
+        }
+    }
 }
 
 TEST(UndoHistory, DestroyingTheHistoryUnhooksTheDocument)
