@@ -512,15 +512,16 @@ void removeShape(Editor& e, int index)
     e.shapes().removeAt(index);
 }
 
+struct NamedEdit {
+    const char* name;
+    std::function<void(Editor&)> edit;
+};
+
 // Steps of every kind, undone and redone one by one and then in a long walk back and forth:
 // each restore brings back its step exactly, whichever shapes the neighbouring steps kept.
 TEST(UndoHistory, EveryStepComesBackExactlyThroughUndoAndRedo)
 {
-    struct Step {
-        const char* name;
-        std::function<void(Editor&)> edit;
-    };
-    const Step steps[] = {
+    const NamedEdit steps[] = {
         {"move a crossing line", [](Editor& e) { moveLine(e, 0, {0, 5}, {10, 6}); }},
         {"select two shapes",
          [](Editor& e) {
@@ -564,7 +565,7 @@ TEST(UndoHistory, EveryStepComesBackExactlyThroughUndoAndRedo)
     drawGrid(e);
     std::vector<DocumentState> states;
     states.emplace_back(e.doc);
-    for (const Step& step : steps) {
+    for (const NamedEdit& step : steps) {
         step.edit(e);
         e.history.commit();
         ASSERT_EQ(e.history.undoCount(), static_cast<int>(states.size()) + 1) << step.name << " was recorded";
@@ -613,11 +614,15 @@ TEST(UndoHistory, TheNextEditMeetsTheRestoredShapes)
         {"line moved in", [](Editor& e) { moveLine(e, 2, {2.5f, 0}, {2.5f, 10}); }, 5, 6},
         {"line deleted", [](Editor& e) { removeShape(e, 1); }, 5, 4},
         {"line drawn", [](Editor& e) { e.line({5, 0}, {5, 10}); }, 5, 6},
-        {"everything moved", [](Editor& e) {
-             for (int i = 0; i < e.shapes().Count(); ++i)
-                 if (e.shapes()[i]->FShapeType == TShapeKind::Line)
-                     moveLine(e, i, e.shapes()[i]->FStartPt + TPointF(0.5f, 0), e.shapes()[i]->FEndPt + TPointF(0.5f, 0));
-         }, 5, 5},
+        {"everything moved",
+         [](Editor& e) {
+             for (int i = 0; i < e.shapes().Count(); ++i) {
+                 const THW_Path& s = *e.shapes()[i];
+                 if (s.FShapeType == TShapeKind::Line)
+                     moveLine(e, i, s.FStartPt + TPointF(0.5f, 0), s.FEndPt + TPointF(0.5f, 0));
+             }
+         },
+         5, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -644,11 +649,7 @@ TEST(UndoHistory, TheNextEditMeetsTheRestoredShapes)
 // either side still come back as recorded.
 TEST(UndoHistory, UncommittedEditsNeverReachTheRecordedSteps)
 {
-    struct Case {
-        const char* name;
-        std::function<void(Editor&)> edit;
-    };
-    const Case cases[] = {
+    const NamedEdit cases[] = {
         {"a shape the step left alone, moved", [](Editor& e) { e.shapes()[4]->drawLinePath({0, 7}, {9, 7}); }},
         {"its end point only", [](Editor& e) { e.shapes()[4]->FEndPt = {99, 0}; }},
         {"the shape the step changed, recoloured", [](Editor& e) { e.shapes()[0]->FColor = 0xFF00FF00; }},
@@ -660,7 +661,7 @@ TEST(UndoHistory, UncommittedEditsNeverReachTheRecordedSteps)
         {"a layer renamed", [](Editor& e) { e.shapes().setLayerName(1, "Lining"); }},
     };
     // A step that changes the intersections and one that leaves them as they are.
-    const Case steps[] = {
+    const NamedEdit steps[] = {
         {"step moving a line",
          [](Editor& e) {
              moveLine(e, 0, {0, 5}, {10, 6});
@@ -668,8 +669,8 @@ TEST(UndoHistory, UncommittedEditsNeverReachTheRecordedSteps)
          }},
         {"step recolouring the circle", [](Editor& e) { e.shapes()[6]->FColor = 0xFF0000FF; }},
     };
-    for (const Case& step : steps) {
-        for (const Case& c : cases) {
+    for (const NamedEdit& step : steps) {
+        for (const NamedEdit& c : cases) {
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(step.name);
             Editor e;
