@@ -144,6 +144,10 @@ void BM_PaintCloseZoom(benchmark::State& state)
 }
 BENCHMARK(BM_PaintCloseZoom)->Apply(hw::bench::patternSizes);
 
+// The big pattern of the opening and saving goals (about 160,000 holes), both views.
+BENCHMARK(BM_PaintWholePattern)->Arg(hw::bench::kBigPattern)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintCloseZoom)->Arg(hw::bench::kBigPattern)->Unit(benchmark::kMillisecond);
+
 // The same two views of a sheet given as outline shapes and holes: /2000/20000 is 2,000
 // outline shapes with 20,000 holes along them.
 void BM_PaintOutlinesAndHoles(benchmark::State& state)
