@@ -4,6 +4,7 @@
 // is set.
 
 #include <string>
+#include <vector>
 
 #include "common/alpha_color.h"
 #include "common/geometry_types.h"
@@ -22,6 +23,16 @@ struct TStroke {
 
 enum class TTextAlign { Leading, Center, Trailing };
 
+// A figure of a few pixels drawn at many places, as a zoomed-out pattern draws its holes: the
+// outline stroked, then a round dot filled on the origin.
+struct TMark {
+    TPathData outline;  // pixels, around the origin
+    TStroke stroke;
+    float dotRadius = 0;  // pixels; 0 for no dot
+    TAlphaColor dotColor = 0;
+    float dotOpacity = 1;
+};
+
 class TCanvas2D {
 public:
     virtual ~TCanvas2D() = default;
@@ -37,6 +48,9 @@ public:
     virtual void fillRect(const TRectF& r, TAlphaColor color, float opacity) = 0;
     virtual void strokeEllipse(const TRectF& bounds, const TStroke& stroke) = 0;
     virtual void fillEllipse(const TRectF& bounds, TAlphaColor color, float opacity) = 0;
+    // The mark with its origin at each of the points, one after the other. A canvas may draw the
+    // figure once and copy its pixels.
+    virtual void drawMarks(const TMark& mark, const std::vector<TPointF>& origins);
 
     // Text in the interface font; `rect` places it: aligned horizontally within the rect, at its
     // top. `turnedMinus90` turns it to read upwards, centred vertically in the rect.
@@ -48,5 +62,17 @@ public:
     virtual void setTransform(const TMatrix& m) = 0;
     virtual void resetTransform() = 0;
 };
+
+inline void TCanvas2D::drawMarks(const TMark& mark, const std::vector<TPointF>& origins)
+{
+    for (const TPointF p : origins) {
+        TPathData outline = mark.outline;
+        outline.Translate(p.x, p.y);
+        strokePath(outline, mark.stroke);
+        if (mark.dotRadius > 0)
+            fillEllipse({p.x - mark.dotRadius, p.y - mark.dotRadius, p.x + mark.dotRadius, p.y + mark.dotRadius},
+                        mark.dotColor, mark.dotOpacity);
+    }
+}
 
 }  // namespace hw

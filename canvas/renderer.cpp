@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "canvas/controls.h"
@@ -321,26 +325,107 @@ void TRenderer::drawPrintAreas()
 
 void TRenderer::drawShapes()
 {
-    const TDocumentController& doc = scene_.document;
     // Holes first, so that lines drawn across them stay on top.
-    if (printing()) {
+    if (printing())
         printHoles();
-    } else {
-        for (const auto& owned : *doc.PathList) {
-            const THW_Path& shape = *owned;
-            if (shape.FShapeType != TShapeKind::Hole || !isShapeShown(shape))
-                continue;
-            const THW_Path* preview = scene_.tool ? scene_.tool->previewOf(shape) : nullptr;
-            drawShape(preview ? *preview : shape);
-        }
-    }
-    for (const auto& owned : *doc.PathList) {
+    else
+        drawHoles();
+    for (const auto& owned : *scene_.document.PathList) {
         const THW_Path& shape = *owned;
         if (shape.FShapeType == TShapeKind::Hole || !isShapeShown(shape))
             continue;
         const THW_Path* preview = scene_.tool ? scene_.tool->previewOf(shape) : nullptr;
         drawShape(preview ? *preview : shape);
     }
+}
+
+namespace {
+
+// Holes that look alike on screen: the same pens and, to a quarter pixel, the same outline
+// around their centre. A pattern's thousands of holes come from a few irons, so a zoomed-out
+// view holds a few dozen such kinds at most.
+class THoleMarks {
+public:
+    // The kind of `hole` (whose mark, drawn at its centre, is `mark` without its outline).
+    std::vector<TPointF>& kindOf(const THW_Path& hole, const TMark& mark, TPointF scale)
+    {
+        key_.clear();
+        append(mark.stroke.color);
+        append(mark.stroke.thickness);
+        append(mark.stroke.dash);
+        append(mark.stroke.opacity);
+        append(mark.dotRadius);
+        append(mark.dotColor);
+        append(mark.dotOpacity);
+        for (const TPathPoint& p : hole.FData.points()) {
+            append(p.Kind);
+            append(quarterPixels((p.Point.x - hole.FCenter.x) * scale.x));
+            append(quarterPixels((p.Point.y - hole.FCenter.y) * scale.y));
+        }
+        const auto [at, added] = index_.try_emplace(key_, kinds_.size());
+        if (added) {
+            TPathData outline = hole.FData;
+            outline.Translate(-hole.FCenter.x, -hole.FCenter.y);
+            outline.Scale(scale.x, scale.y);
+            kinds_.push_back({mark, {}});
+            kinds_.back().first.outline = std::move(outline);
+        }
+        return kinds_[at->second].second;
+    }
+
+    void draw(TCanvas2D& canvas) const
+    {
+        for (const auto& [mark, centres] : kinds_)
+            canvas.drawMarks(mark, centres);
+    }
+
+private:
+    template <class T>
+    void append(T value)
+    {
+        key_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+
+    static std::int32_t quarterPixels(float v)
+    {
+        constexpr float kLimit = 1e6f;
+        return static_cast<std::int32_t>(std::lround(std::clamp(v * 4, -kLimit, kLimit)));
+    }
+
+    std::string key_;
+    std::unordered_map<std::string, size_t> index_;
+    std::vector<std::pair<TMark, std::vector<TPointF>>> kinds_;
+};
+
+}  // namespace
+
+void TRenderer::drawHoles()
+{
+    THoleMarks marks;
+    for (const auto& owned : *scene_.document.PathList) {
+        const THW_Path& shape = *owned;
+        if (shape.FShapeType != TShapeKind::Hole || !isShapeShown(shape))
+            continue;
+        if (const THW_Path* preview = scene_.tool ? scene_.tool->previewOf(shape) : nullptr) {
+            drawShape(*preview);
+        } else if (drawsAsMark(shape)) {
+            const TMark mark = holeMark(shape, shapePen(shape));
+            marks.kindOf(shape, mark, scene_.view.FScale).push_back(toScreen(shape.FCenter));
+        } else {
+            drawShape(shape);
+        }
+    }
+    marks.draw(canvas_);
+}
+
+bool TRenderer::drawsAsMark(const THW_Path& hole) const
+{
+    // A selected hole shows its handles too.
+    if (showsMarks(hole))
+        return false;
+    const TRectF b = hole.boundary().normalized();
+    const TPointF scale = scene_.view.FScale;
+    return std::max(b.width() * std::fabs(scale.x), b.height() * std::fabs(scale.y)) < kHoleMarkPixels;
 }
 
 void TRenderer::printHoles()
@@ -608,6 +693,28 @@ void TRenderer::drawArcSweepReadout(const THW_Path&)
 {
 }
 
+TMark TRenderer::holeMark(const THW_Path& shape, const TShapePen& pen) const
+{
+    TMark mark;
+    mark.stroke = pen.stroke;
+    mark.dotRadius = safeLog10(scale()) + 2;
+    mark.dotColor = pen.fill;
+    mark.dotOpacity = printing() ? 1.0f : 0.6f;
+    // With the thread simulation on, holes step back so the threads can be seen; on paper they
+    // print at full strength. (On paper the centre mark is solid too: a punch goes there, and a
+    // see-through mark would make the PDF writer draw every following outline as a filled shape.)
+    if (shape.FShapeType == TShapeKind::Hole && !printing() && scene_.options.FShowStitchPattern &&
+        !scene_.flags.FSelectNextStitchingHoleMode) {
+        mark.dotRadius = (safeLog10(scale()) - 1) / 10 + 2;
+        mark.dotOpacity = 0.3f;
+        if (!shape.FSelected)
+            mark.stroke.opacity = 0.4f;
+    }
+    if (shape.FID < 0)
+        mark.stroke = {kYellow, 2, mark.stroke.dash, 1};
+    return mark;
+}
+
 void TRenderer::drawDotOrHole(const THW_Path& shape, const TShapePen& pen, bool marks)
 {
     const bool isHole = shape.FShapeType == TShapeKind::Hole;
@@ -617,23 +724,9 @@ void TRenderer::drawDotOrHole(const THW_Path& shape, const TShapePen& pen, bool 
         return;
     }
 
-    TStroke outline = pen.stroke;
-    float dotRadius = safeLog10(scale()) + 2;
-    float dotOpacity = 0.6f;
-    // With the thread simulation on, holes step back so the threads can be seen; on paper they
-    // print at full strength.
-    if (isHole && !printing() && scene_.options.FShowStitchPattern && !scene_.flags.FSelectNextStitchingHoleMode) {
-        dotRadius = (safeLog10(scale()) - 1) / 10 + 2;
-        dotOpacity = 0.3f;
-        if (!shape.FSelected)
-            outline.opacity = 0.4f;
-    }
-    if (shape.FID < 0)
-        outline = {kYellow, 2, outline.dash, 1};
-    canvas_.strokePath(toScreen(shape.FData), outline);
-    // On paper the centre mark is solid: a punch goes there. (A see-through mark would also
-    // make the PDF writer draw every following outline as a filled shape.)
-    canvas_.fillEllipse(circleBounds(c, dotRadius), pen.fill, printing() ? 1.0f : dotOpacity);
+    const TMark look = holeMark(shape, pen);
+    canvas_.strokePath(toScreen(shape.FData), look.stroke);
+    canvas_.fillEllipse(circleBounds(c, look.dotRadius), look.dotColor, look.dotOpacity);
     if (!marks)
         return;
     drawHandleMark(c, 1, scene_.view.FIsBlackBackgroundMode ? kWhite : kBlack);

@@ -35,6 +35,10 @@ std::vector<std::pair<TPointF, TPointF>> bezierOffsetSupportMarks(const THW_Path
 // Side of the square marks drawn on handles, pixels.
 inline constexpr float kHandleMarkSize = 6.0f;
 
+// Holes smaller than this on screen (pixels, their outline's larger side) are drawn as marks, all
+// holes that look alike at once; above it each hole is drawn on its own.
+inline constexpr float kHoleMarkPixels = 3.0f;
+
 // The colours a shape is painted with.
 struct TShapePen {
     TStroke stroke;
@@ -59,6 +63,7 @@ private:
     void drawGrid();
     void drawPrintAreas();  // page outlines, once print layout exists
     void printHoles();
+    void drawHoles();
     void drawShapes();
     void drawGroupBoxes();
     void drawMandalaGuides();  // section guides of the mandala tool
@@ -87,6 +92,9 @@ private:
     void drawEllipse(const THW_Path& shape, const TShapePen& pen, bool marks);
     void drawArc(const THW_Path& shape, const TShapePen& pen, bool marks);
     void drawDotOrHole(const THW_Path& shape, const TShapePen& pen, bool marks);
+    // The outline pen and centre dot of a dot or hole, as drawn now.
+    TMark holeMark(const THW_Path& shape, const TShapePen& pen) const;
+    bool drawsAsMark(const THW_Path& hole) const;
     void drawText(const THW_Path& shape, const TShapePen& pen, bool marks);
     void drawOther(const THW_Path& shape, const TShapePen& pen, bool marks);
     void drawBezierOffsetSupport(const THW_Path& shape);  // marks of the offset tool on curves

@@ -2,11 +2,13 @@
 
 #include <QColor>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QList>
 #include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace hw {
@@ -172,6 +174,89 @@ void QPainterCanvas::fillEllipse(const TRectF& bounds, TAlphaColor color, float 
 {
     prepareBrush(color, opacity);
     painter_.drawEllipse(toQRect(bounds));
+}
+
+void QPainterCanvas::drawMarks(const TMark& mark, const std::vector<TPointF>& origins)
+{
+    // A copy costs far less than drawing, but the figure must be drawn once per offset first.
+    constexpr size_t kMinCopies = 4;
+    constexpr int kSteps = 4;  // offsets a quarter pixel apart
+    constexpr float kLargestMark = 48;
+    const QTransform device = painter_.deviceTransform();
+    if (origins.size() < kMinCopies || device.type() > QTransform::TxTranslate)
+        return TCanvas2D::drawMarks(mark, origins);
+
+    // The pixels the mark reaches from its origin, with a pixel to spare for antialiasing.
+    TRectF reach = mark.outline.isEmpty() ? TRectF() : mark.outline.GetBounds().normalized();
+    const float pen = std::isfinite(mark.stroke.thickness) ? std::max(mark.stroke.thickness, 0.0f) : 0.0f;
+    reach = reach.inflated(pen + 1, pen + 1);
+    const float r = std::isfinite(mark.dotRadius) ? std::max(mark.dotRadius, 0.0f) : 0.0f;
+    reach = reach.united(TRectF(-r - 1, -r - 1, r + 1, r + 1));
+    if (!(reach.width() < kLargestMark && reach.height() < kLargestMark))
+        return TCanvas2D::drawMarks(mark, origins);
+    const int left = static_cast<int>(std::floor(reach.Left));
+    const int top = static_cast<int>(std::floor(reach.Top));
+    const int cellWidth = static_cast<int>(std::ceil(reach.Right)) - left + 1;
+    const int cellHeight = static_cast<int>(std::ceil(reach.Bottom)) - top + 1;
+
+    // The origins by their quarter-pixel offset within the device pixel they fall in.
+    struct Copy {
+        QPoint pixel;
+        TPointF origin;
+    };
+    std::array<std::vector<Copy>, kSteps * kSteps> byOffset;
+    std::vector<TPointF> oneByOne;
+    for (const TPointF p : origins) {
+        const QPointF d = device.map(QPointF(p.x, p.y));
+        const double qx = std::floor(d.x() * kSteps + 0.5);
+        const double qy = std::floor(d.y() * kSteps + 0.5);
+        if (!(std::fabs(qx) < 1e8 && std::fabs(qy) < 1e8)) {
+            oneByOne.push_back(p);
+            continue;
+        }
+        const double px = std::floor(qx / kSteps);
+        const double py = std::floor(qy / kSteps);
+        const auto offset = static_cast<size_t>((qx - px * kSteps) + kSteps * (qy - py * kSteps));
+        byOffset[offset].push_back({QPoint(static_cast<int>(px), static_cast<int>(py)), p});
+    }
+
+    // One image holds the figure at every offset used often enough, cell by cell.
+    QImage sheet(cellWidth * kSteps, cellHeight * kSteps, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::transparent);
+    {
+        QPainter sheetPainter(&sheet);
+        QPainterCanvas cells(sheetPainter, static_cast<float>(sheet.width()), static_cast<float>(sheet.height()),
+                             fontFamily_);
+        for (int offset = 0; offset < kSteps * kSteps; ++offset) {
+            if (byOffset[static_cast<size_t>(offset)].size() < kMinCopies)
+                continue;
+            const int col = offset % kSteps;
+            const int row = offset / kSteps;
+            const TPointF origin(static_cast<float>(col * cellWidth - left) + static_cast<float>(col) / kSteps,
+                                 static_cast<float>(row * cellHeight - top) + static_cast<float>(row) / kSteps);
+            cells.TCanvas2D::drawMarks(mark, {origin});
+        }
+    }
+
+    painter_.save();
+    painter_.resetTransform();
+    // Whatever the device adds below the painter's own transform (a redirection offset).
+    const QPointF below = painter_.deviceTransform().map(QPointF(0, 0));
+    painter_.setOpacity(1);
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (int offset = 0; offset < kSteps * kSteps; ++offset) {
+        const std::vector<Copy>& copies = byOffset[static_cast<size_t>(offset)];
+        if (copies.size() < kMinCopies) {
+            for (const Copy& c : copies)
+                oneByOne.push_back(c.origin);
+            continue;
+        }
+        const QRectF source((offset % kSteps) * cellWidth, (offset / kSteps) * cellHeight, cellWidth, cellHeight);
+        for (const Copy& c : copies)
+            painter_.drawImage(QPointF(c.pixel.x() + left, c.pixel.y() + top) - below, sheet, source);
+    }
+    painter_.restore();
+    TCanvas2D::drawMarks(mark, oneByOne);
 }
 
 void QPainterCanvas::drawText(const TRectF& rect, const std::string& text, float size, TAlphaColor color,

@@ -32,6 +32,9 @@ public:
     void fillRect(const TRectF& r, TAlphaColor color, float opacity) override;
     void strokeEllipse(const TRectF& bounds, const TStroke& stroke) override;
     void fillEllipse(const TRectF& bounds, TAlphaColor color, float opacity) override;
+    // Draws the mark once at each quarter-pixel offset that enough origins share and copies the
+    // pixels; the rest, and any mark on a scaled or turned device, are drawn one by one.
+    void drawMarks(const TMark& mark, const std::vector<TPointF>& origins) override;
     void drawText(const TRectF& rect, const std::string& text, float size, TAlphaColor color, TTextAlign align,
                   bool turnedMinus90 = false) override;
     TPointF textSize(const std::string& text, float size) const override;

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "canvas/editor.h"
+#include "canvas/shape_edits.h"
+#include "canvas/view.h"
+#include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/intersections.h"
 #include "model/shape_list.h"
@@ -571,6 +574,89 @@ TEST_F(RendererTest, HoleCentreDotFollowsZoomAndStitchSimulation)
     paint();
     ASSERT_EQ(canvas.ofOp(CanvasOp::StrokePath).size(), 1u);
     EXPECT_FLOAT_EQ(canvas.ofOp(CanvasOp::StrokePath)[0]->opacity, 1.0f) << "a selected hole stays opaque";
+}
+
+// Zoomed out, holes a few pixels across are drawn as marks, those that look alike together;
+// each must still come out at its own place, with its own outline and pen, as the pattern
+// stands at this frame.
+TEST_F(RendererTest, SmallHolesAreDrawnAsTheyStandAtEachFrame)
+{
+    editor.FView.FScale = {1, 1};  // a 1 mm diamond is 2 pixels across
+    addHole({10, 10});
+    add(test::hole({30, 10}, {{-1.2f, 0.3f}, {1.2f, -0.3f}, {1.2f, 0.3f}, {-1.2f, 0.6f}},
+                                    pen(kStitchingHolePalletIndex, 1.0f, 0xFFFFFFFF)));
+    add(test::hole({50, 10}, {{-0.6f, -0.8f}, {0.8f, -0.6f}, {0.6f, 0.8f}, {-0.8f, 0.6f}},
+                                      pen(kStitchingHolePalletIndex, 1.0f, 0xFFFFFFFF)));
+    std::vector<THW_Path*> row;
+    for (int i = 0; i < 6; ++i)
+        row.push_back(addHole({10.0f + 4.0f * static_cast<float>(i), 30}));
+    editor.commit();
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"first frame", [] {}},
+        {"a hole moved",
+         [&] {
+             moveShapeBy(*row[2], {0.5f, 1.25f});
+             editor.commit();
+         }},
+        {"the move undone", [&] { editor.FUndo.actUndoExecute(); }},
+        {"a hole on another layer, hidden",
+         [&] {
+             editor.PathList().addLayer(1, "Back", true);
+             editor.PathList()[editor.PathList().Count() - 1]->FLayerID = 1;
+             editor.PathList().setLayerVisible(1, false);
+         }},
+        {"shown again", [&] { editor.PathList().setLayerVisible(1, true); }},
+        {"zoomed in: every hole on its own", [&] { editor.FView.FScale = {8, 8}; }},
+        {"zoomed out again, panned", [&] {
+             editor.FView.FScale = {1.5f, 1.5f};
+             editor.FView.FOffset = {7.3f, -2.6f};
+         }},
+        {"thread simulation on", [&] { editor.FOptions.FShowStitchPattern = true; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        paint();
+        std::vector<const THW_Path*> expected;
+        for (const auto& s : editor.PathList())
+            if (s->FShapeType == TShapeKind::Hole && editor.PathList().layerVisible(s->FLayerID))
+                expected.push_back(s.get());
+        const auto dots = canvas.ofOp(CanvasOp::FillEllipse);
+        const auto outlines = canvas.ofOp(CanvasOp::StrokePath);
+        ASSERT_EQ(dots.size(), expected.size()) << canvas.dump();
+        ASSERT_EQ(outlines.size(), expected.size()) << canvas.dump();
+        const float dotRadius = editor.FOptions.FShowStitchPattern ? (std::log10(editor.FView.FScale.x) - 1) / 10 + 2
+                                                                    : std::log10(editor.FView.FScale.x) + 2;
+        for (const THW_Path* hole : expected) {
+            const TPointF centre = worldToScreen(editor.FView, hole->FCenter);
+            const auto dot = std::find_if(dots.begin(), dots.end(), [&](const CanvasCall* c) {
+                return distanceBetween(c->center(), centre) < 1e-3f;
+            });
+            ASSERT_NE(dot, dots.end()) << "no dot for the hole at " << centre.x << "," << centre.y;
+            EXPECT_NEAR((*dot)->radius(), dotRadius, 1e-4f);
+            // Its outline: the hole's own, to within the quarter pixel that makes holes alike.
+            const TPathData own = worldToScreen(editor.FView, hole->FData);
+            const auto outline = std::find_if(outlines.begin(), outlines.end(), [&](const CanvasCall* c) {
+                if (c->path.Count() != own.Count())
+                    return false;
+                for (int i = 0; i < own.Count(); ++i)
+                    if (c->path.Points(i).Kind != own.Points(i).Kind ||
+                        distanceBetween(c->path.Points(i).Point, own.Points(i).Point) > 0.2f)
+                        return false;
+                return true;
+            });
+            ASSERT_NE(outline, outlines.end()) << "no outline of the hole at " << centre.x << "," << centre.y;
+            // Off the active layer a hole is half transparent; the thread simulation dims them all.
+            EXPECT_FLOAT_EQ((*outline)->opacity, editor.FOptions.FShowStitchPattern
+                                                     ? 0.4f
+                                                     : editor.FDocument.layerOpacity(*hole, false));
+        }
+    }
 }
 
 TEST_F(RendererTest, ArrowheadsAndPathDirection)

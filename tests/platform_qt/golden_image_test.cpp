@@ -8,8 +8,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -265,6 +267,78 @@ TEST_F(GoldenImageTest, ZeroWidthAndTransparentStrokesLeaveNoTrace)
         }
         EXPECT_EQ(qRed(image.pixel(20, 20)) > 128, c.marks) << c.name;
         EXPECT_EQ(qRed(image.pixel(5, 12)) > 128, c.marks) << c.name;
+    }
+}
+
+// Marks copied from one drawing per quarter-pixel offset look as if each had been drawn; where the
+// device is scaled, or there are too few of them to be worth it, they are drawn one by one.
+TEST_F(GoldenImageTest, CopiedMarksMatchMarksDrawnOneByOne)
+{
+    TMark mark;
+    mark.outline.MoveTo({-1.2f, 0});
+    mark.outline.LineTo({0, -0.7f});
+    mark.outline.LineTo({1.2f, 0});
+    mark.outline.LineTo({0, 0.7f});
+    mark.outline.ClosePath();
+    mark.stroke = {0xFFFFFF00, 0.35f, TStrokeDash::Dot, 1};
+    mark.dotRadius = 1.7f;
+    mark.dotColor = 0xFFFFFF00;
+    mark.dotOpacity = 0.6f;
+
+    std::vector<TPointF> quarters;  // on quarter pixels, close enough to overlap
+    std::vector<TPointF> anywhere;
+    for (int i = 0; i < 60; ++i) {
+        const auto f = static_cast<float>(i);
+        const auto column = static_cast<float>(i % 15);
+        const auto row = static_cast<float>(i / 15);
+        quarters.emplace_back(4 + 2.25f * column, 5 + 3.5f * row + 0.25f * static_cast<float>(i % 4));
+        anywhere.emplace_back(4 + std::fmod(f * 7.31f, 32.0f), 4 + std::fmod(f * 3.77f, 14.0f));
+    }
+    struct Case {
+        const char* name;
+        std::vector<TPointF> origins;
+        QTransform device;
+        int tolerance;  // largest difference of a colour channel
+    };
+    const Case cases[] = {
+        {"quarter pixels", quarters, QTransform(), 3},
+        {"quarter pixels, device moved", quarters, QTransform::fromTranslate(3.25, -1.5), 3},
+        // Each mark moves by up to an eighth of a pixel.
+        {"anywhere", anywhere, QTransform(), 48},
+        {"device scaled: drawn one by one", anywhere, QTransform::fromScale(1.5, 1.5), 0},
+        {"too few to copy", {{5.1f, 5.3f}, {7.6f, 6.2f}}, QTransform(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto paint = [&](bool copied) {
+            QImage image(48, 32, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&image);
+            painter.setTransform(c.device);
+            QPainterCanvas canvas(painter, 48, 32);
+            canvas.clear(0xFF000000);
+            if (copied)
+                canvas.drawMarks(mark, c.origins);
+            else
+                canvas.TCanvas2D::drawMarks(mark, c.origins);
+            painter.end();
+            return image;
+        };
+        const QImage copied = paint(true);
+        const QImage drawn = paint(false);
+        int largest = 0;
+        long long inkCopied = 0;
+        long long inkDrawn = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                largest = std::max(largest, channelDifference(copied.pixel(x, y), drawn.pixel(x, y)));
+                inkCopied += qRed(copied.pixel(x, y));
+                inkDrawn += qRed(drawn.pixel(x, y));
+            }
+        }
+        EXPECT_LE(largest, c.tolerance);
+        const auto ink = static_cast<double>(inkDrawn);
+        EXPECT_NEAR(static_cast<double>(inkCopied), ink, 0.01 * ink);
+        EXPECT_GT(inkDrawn, 0);
     }
 }
 
