@@ -204,7 +204,7 @@ Status writeFileAtomically(const fs::path& target, std::string_view bytes)
     });
 }
 
-Result<std::string> readWholeFile(const fs::path& path)
+Result<std::string> readWholeFile(const fs::path& path, std::size_t spareCapacity)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -220,12 +220,18 @@ Result<std::string> readWholeFile(const fs::path& path)
     if (S_ISDIR(info.st_mode))
         return readFailure(path, "it is a folder");
 
+    // Read straight into the string: a project file can be hundreds of megabytes.
     std::string content;
+    std::size_t expected = 64 * 1024;
     if (S_ISREG(info.st_mode) && info.st_size > 0)
-        content.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[64 * 1024];
+        expected = static_cast<std::size_t>(info.st_size) + 1;  // + 1: the read that finds the end
+    content.reserve(expected + spareCapacity);
+    content.resize(expected);
+    std::size_t length = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (length == content.size())
+            content.resize(content.size() * 2);
+        const ssize_t n = ::read(fd, content.data() + length, content.size() - length);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -233,8 +239,11 @@ Result<std::string> readWholeFile(const fs::path& path)
         }
         if (n == 0)
             break;
-        content.append(buffer, static_cast<std::size_t>(n));
+        length += static_cast<std::size_t>(n);
     }
+    content.resize(length);
+    if (content.capacity() < length + spareCapacity)
+        content.reserve(length + spareCapacity);
     return content;
 }
 

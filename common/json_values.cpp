@@ -12,19 +12,6 @@ namespace hw {
 
 namespace {
 
-// Doubles just above the largest single still round to it (older 15-digit files hold
-// "3.40282346638529E38" for it); only beyond the rounding boundary is a value out of range.
-std::optional<float> toSingle(double value)
-{
-    constexpr double kMax = std::numeric_limits<float>::max();
-    constexpr double kRoundingLimit = 0x1.ffffffp127;  // halfway between the largest single and 2^128
-    if (!std::isfinite(value) || std::fabs(value) >= kRoundingLimit)
-        return std::nullopt;
-    if (std::fabs(value) > kMax)
-        return static_cast<float>(std::copysign(kMax, value));
-    return static_cast<float>(value);
-}
-
 std::string_view trimmed(std::string_view text)
 {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -36,6 +23,17 @@ std::string_view trimmed(std::string_view text)
 }
 
 }  // namespace
+
+std::optional<float> toSingle(double value)
+{
+    constexpr double kMax = std::numeric_limits<float>::max();
+    constexpr double kRoundingLimit = 0x1.ffffffp127;  // halfway between the largest single and 2^128
+    if (!std::isfinite(value) || std::fabs(value) >= kRoundingLimit)
+        return std::nullopt;
+    if (std::fabs(value) > kMax)
+        return static_cast<float>(std::copysign(kMax, value));
+    return static_cast<float>(value);
+}
 
 Json floatString(float value)
 {
@@ -88,7 +86,13 @@ std::optional<bool> readBool(const Json& value)
         return value.get<double>() != 0;
     if (!value.is_string())
         return std::nullopt;
-    const std::string& text = value.get_ref<const std::string&>();
+    return boolFromText(value.get_ref<const std::string&>());
+}
+
+std::optional<bool> boolFromText(std::string_view text)
+{
+    if (text == "0" || text == "-1")  // as the files write them
+        return text != "0";
     const std::string_view word = trimmed(text);
     if (equalsIgnoringAsciiCase(word, "true"))
         return true;

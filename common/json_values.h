@@ -25,11 +25,17 @@ Json pointArray(TPointF point);
 // boolean (true = 1, false = 0). Non-numeric text, NaN or infinite values and, for floats,
 // magnitudes beyond the single range give nothing.
 std::optional<float> readFloat(const Json& value);
+// A double as a single. Doubles just above the largest single still round to it (older
+// 15-digit files hold "3.40282346638529E38" for it); non-finite values and those beyond the
+// rounding boundary give nothing.
+std::optional<float> toSingle(double value);
 std::optional<double> readDouble(const Json& value);
 
 // JSON booleans; numbers and numeric strings (0 is false, any other number true, so "-1" is
 // true); "true"/"false" in any case.
 std::optional<bool> readBool(const Json& value);
+// The string part of readBool.
+std::optional<bool> boolFromText(std::string_view text);
 
 // A decimal integer string or an integral JSON number within the int range.
 std::optional<int> readInt(const Json& value);

@@ -112,9 +112,16 @@ std::optional<float> readPitch(const Json& value)
         return pitch;
     if (!value.is_string())
         return std::nullopt;
-    std::string text = value.get<std::string>();
-    std::replace(text.begin(), text.end(), ',', '.');
-    return parseFloat(text);
+    return pitchFromText(value.get_ref<const std::string&>());
+}
+
+std::optional<float> pitchFromText(std::string_view text)
+{
+    if (auto pitch = parseDouble(text))
+        return toSingle(*pitch);
+    std::string withPoints(text);
+    std::replace(withPoints.begin(), withPoints.end(), ',', '.');
+    return parseFloat(withPoints);
 }
 
 TPrickingIronGroup::TPrickingIronGroup(bool AIsSystemGroup)

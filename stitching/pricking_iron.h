@@ -59,6 +59,8 @@ struct TPrickingIron {
 // The pitch of an iron object: a number, a numeric string, or text with a decimal comma
 // ("3,85"), as older files and other locales wrote it. Nothing for anything else.
 std::optional<float> readPitch(const Json& value);
+// The same for a pitch held in a string.
+std::optional<float> pitchFromText(std::string_view text);
 
 struct TPrickingIronGroup {
     explicit TPrickingIronGroup(bool AIsSystemGroup);

@@ -23,6 +23,7 @@
 #include "model/hw_path.h"
 #include "model/shape_list.h"
 #include "stitching/pricking_iron_library.h"
+#include "stitching/project_reader.h"
 #include "stitching/shape_json.h"
 
 namespace hw {
@@ -322,27 +323,57 @@ public:
         std::optional<TStoredIron> stored;
         if (!readStoredIron(members, stored, &problem))
             return fail(problem);
-        std::shared_ptr<TPrickingIron> iron = stored ? irons_.resolve(*stored) : nullptr;
-
-        auto shape = std::make_unique<THW_Path>(-1, options_.color, options_.thickness, options_.dash, -1);
-        if (!loadJson(*shape, members, std::move(iron), &problem))
+        auto shape = newShape();
+        if (!loadJson(*shape, members, nullptr, &problem))
             return fail(problem);
-        for (const auto& [key, value] : {std::pair{"id", shape->FID}, std::pair{"gid", shape->FGroupID},
-                                         std::pair{"manid", shape->FMandalaID}})
-            if (!validStoredId(value))
-                return fail({TShapeKeyError::Kind::Invalid, key});
+        if (const char* key = invalidStoredId(*shape))
+            return fail({TShapeKeyError::Kind::Invalid, key});
+        accept(std::move(shape), stored);
+        return true;
+    }
 
+    // The same for a shape the quick reader filled; false when its ids are out of range.
+    bool addRead(TQuickShape read)
+    {
+        if (invalidStoredId(*read.shape))
+            return false;
+        accept(std::move(read.shape), read.iron);
+        return true;
+    }
+
+    std::unique_ptr<THW_Path> newShape() const
+    {
+        return std::make_unique<THW_Path>(-1, options_.color, options_.thickness, options_.dash, -1);
+    }
+
+    std::string notAnObject(size_t index) const
+    {
+        return messages_.keyProblem(messages_.shapeItem(index, nullptr), {TShapeKeyError::Kind::Invalid, "shapes"});
+    }
+
+private:
+    static const char* invalidStoredId(const THW_Path& shape)
+    {
+        for (const auto& [key, value] : {std::pair{"id", shape.FID}, std::pair{"gid", shape.FGroupID},
+                                         std::pair{"manid", shape.FMandalaID}})
+            if (!validStoredId(value))
+                return key;
+        return nullptr;
+    }
+
+    // What loading does with every shape once it is read.
+    void accept(std::unique_ptr<THW_Path> shape, const std::optional<TStoredIron>& stored)
+    {
+        shape->FPrickingIron = stored ? irons_.resolve(*stored) : nullptr;
         if (shape->FPalletIndex == -1 && options_.palletIndexOf)
             shape->FPalletIndex = options_.palletIndexOf(*shape);
         if (shape->FShapeType == TShapeKind::Hole)
             shape->FPalletIndex = kHolePalletIndex;
 
-        const bool renumber = shape->FID < 0 || ids_.count(shape->FID) != 0;
-        if (!renumber)
-            ids_.insert(shape->FID);
+        const bool renumber = shape->FID < 0 || !ids_.insert(shape->FID).second;
 
         if (zeroLengthLine(*shape))
-            return true;
+            return;
         if (convertibleEllipse(*shape)) {
             // On the ellipse's own layer and in its group: the file put it there.
             for (auto& curve : makeEllipseBeziers(shape->FCenter, shape->FWidth / 2, shape->FHeight / 2,
@@ -354,22 +385,15 @@ public:
                 content_.renumber.push_back(curve.get());
                 content_.shapes.push_back(std::move(curve));
             }
-            return true;
+            return;
         }
         if (shape->FShapeType == TShapeKind::Line)
             normaliseLine(*shape);
         if (renumber)
             content_.renumber.push_back(shape.get());
         content_.shapes.push_back(std::move(shape));
-        return true;
     }
 
-    std::string notAnObject(size_t index) const
-    {
-        return messages_.keyProblem(messages_.shapeItem(index, nullptr), {TShapeKeyError::Kind::Invalid, "shapes"});
-    }
-
-private:
     const TProjectReadOptions& options_;
     const Messages& messages_;
     TProjectContent& content_;
@@ -534,15 +558,17 @@ private:
 
 }  // namespace
 
-Result<TProjectContent> readProject(std::string_view bytes, const TProjectReadOptions& options)
-{
-    const Messages messages(options.translate);
-    auto text = decodeFileText(bytes);
-    if (!text)
-        return Failure{messages.notProjectFile(text.error())};
+namespace {
 
-    TProjectContent content;
-    ShapeCollector collector(options, messages, content);
+// The careful reader: the whole text through the JSON library, every problem named.
+bool readCarefully(std::string_view bytes, const Messages& messages, ShapeCollector& collector, Json& root,
+                   std::string& error)
+{
+    auto text = decodeFileText(bytes);
+    if (!text) {
+        error = messages.notProjectFile(text.error());
+        return false;
+    }
     ProjectParser parser(collector);
     bool parsed = false;
     try {
@@ -551,13 +577,43 @@ Result<TProjectContent> readProject(std::string_view bytes, const TProjectReadOp
         parser.syntaxError = e.what();
     }
     if (!parsed) {
-        if (!parser.shapeError.empty())
-            return Failure{parser.shapeError};
-        return Failure{messages.notProjectFile(parser.syntaxError)};
+        error = !parser.shapeError.empty() ? parser.shapeError : messages.notProjectFile(parser.syntaxError);
+        return false;
     }
-    const Json& root = parser.root;
-    if (!root.is_object() || !parser.sawShapes)
-        return Failure{messages.notProjectFile()};
+    if (!parser.root.is_object() || !parser.sawShapes) {
+        error = messages.notProjectFile();
+        return false;
+    }
+    root = std::move(parser.root);
+    return true;
+}
+
+Result<TProjectContent> readProjectText(std::string_view bytes, std::size_t capacity,
+                                        const TProjectReadOptions& options)
+{
+    const Messages messages(options.translate);
+    TProjectContent content;
+    std::optional<Json> quick;
+    if (options.quickReader && !bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF")) {
+        std::string_view text = bytes;
+        if (text.starts_with(kUtf8ByteOrderMark))
+            text.remove_prefix(kUtf8ByteOrderMark.size());
+        const std::size_t offset = static_cast<std::size_t>(text.data() - bytes.data());
+        ShapeCollector collector(options, messages, content);
+        quick = readProjectQuickly(
+            text, capacity - offset, [&] { return collector.newShape(); },
+            [&](std::size_t, TQuickShape shape) { return collector.addRead(std::move(shape)); });
+    }
+    Json root;
+    if (quick) {
+        root = std::move(*quick);
+    } else {
+        content = {};
+        ShapeCollector collector(options, messages, content);
+        std::string error;
+        if (!readCarefully(bytes, messages, collector, root, error))
+            return Failure{error};
+    }
 
     if (const Json* layers = findMember(root, "layers")) {
         if (!layers->is_array())
@@ -584,6 +640,13 @@ Result<TProjectContent> readProject(std::string_view bytes, const TProjectReadOp
         content.printPages = std::move(list);
     }
     return content;
+}
+
+}  // namespace
+
+Result<TProjectContent> readProject(std::string_view bytes, const TProjectReadOptions& options)
+{
+    return readProjectText(bytes, bytes.size(), options);
 }
 
 void repairHoleLinks(TShapeList& shapes)
@@ -620,10 +683,12 @@ void installProject(TDocumentController& doc, TProjectContent content)
         list.addLayer(-1, "", true);
 
     for (auto& shape : content.shapes) {
-        THW_Path* added = shape.get();
-        list.add(std::move(shape), added->FLayerID);
-        doc.FIntersections.addIntersectionsOf(added, list);
+        const int layer = shape->FLayerID;
+        list.add(std::move(shape), layer);
     }
+    // All at once through the spatial index: shape by shape, every addition would look over
+    // the whole list again.
+    doc.FIntersections.recomputeAll(list);
 
     doc.setIdCounterFromDocument();
     for (THW_Path* s : content.renumber)
@@ -700,10 +765,10 @@ Result<TLoadedProject> loadDocument(TDocumentController& doc, const std::filesys
     if (!readOptions.translate)
         readOptions.translate = translatorOf(doc);
 
-    auto bytes = readWholeFile(file);
+    auto bytes = readWholeFile(file, projectReadPadding());
     if (!bytes)
         return Failure{bytes.error()};
-    auto content = readProject(*bytes, readOptions);
+    auto content = readProjectText(*bytes, bytes->capacity(), readOptions);
     if (!content)
         return Failure{content.error()};
 

@@ -73,6 +73,9 @@ struct TProjectReadOptions {
     TStrokeDash dash = TStrokeDash::Solid;
     // Message texts; English when empty.
     TTranslate translate;
+    // Files are read by the quick reader where it can; off, only the careful one reads them
+    // (it names every problem, and tests hold the quick one to it).
+    bool quickReader = true;
 };
 
 struct TProjectLayer {

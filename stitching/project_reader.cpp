@@ -1,0 +1,511 @@
+#include "stitching/project_reader.h"
+
+// Everything the parser's header uses comes first, so that only the parser and the reader below
+// are built for the newer processors; the rest of the program runs on any.
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cassert>
+#include <cfloat>
+#include <charconv>
+#include <cinttypes>
+#include <climits>
+#include <cmath>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <iomanip>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <ranges>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "common/alpha_color.h"
+#include "common/guid.h"
+#include "common/json_values.h"
+#include "common/number_format.h"
+#include "common/stroke_dash.h"
+#include "model/hw_path_fields.h"
+#include "model/path_data.h"
+#include "stitching/pricking_iron.h"
+
+// The On-Demand parser is built for one processor family only: AVX2 (2013 on). Older processors
+// read every file with the careful reader.
+// Its functions are plain inline ones: the standard library's templates, built for any processor,
+// call some of them (pair's constructors), which forced inlining would refuse.
+#define SIMDJSON_BUILTIN_IMPLEMENTATION haswell
+#define simdjson_inline inline
+#pragma GCC push_options
+#pragma GCC target("avx2,bmi,pclmul,lzcnt")
+#include <simdjson.h>
+
+namespace hw {
+
+namespace od = simdjson::haswell::ondemand;
+
+namespace {
+
+// Deeper values than this go to the careful reader, which knows its own limit.
+constexpr int kMaxQuickDepth = 64;
+
+// Stops the quick reading; caught once, at the top.
+struct GiveUp {};
+
+template <class T>
+T take(simdjson::simdjson_result<T> result)
+{
+    T value{};
+    if (std::move(result).get(value) != simdjson::SUCCESS)
+        throw GiveUp{};
+    return value;
+}
+
+template <class T>
+T converted(std::optional<T> value)
+{
+    if (!value)
+        throw GiveUp{};
+    return std::move(*value);
+}
+
+// --- values as the careful reader's JSON library sees them ---
+
+// One scalar: a number's text, a string's unescaped text, a Boolean.
+struct Scalar {
+    enum class Kind : std::uint8_t { Number, String, Bool };
+    Kind kind = Kind::String;
+    bool flag = false;
+    std::string_view text;  // a number's own text, for what the careful reader does with integers
+    double number = 0;      // the parser's value of a number, always finite
+};
+
+bool integerForm(std::string_view token)
+{
+    return token.find_first_of(".eE") == std::string_view::npos;
+}
+
+template <class T>
+std::optional<T> fromChars(std::string_view text)
+{
+    T value{};
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// Integers are read as integers (unsigned beyond the signed range, floating beyond that) and
+// only then widened, so "-0" is 0 as it is to the careful reader.
+double numberAsDouble(const Scalar& v)
+{
+    if (integerForm(v.text)) {
+        if (auto i = fromChars<long long>(v.text))
+            return static_cast<double>(*i);
+        if (auto u = fromChars<unsigned long long>(v.text))
+            return static_cast<double>(*u);
+    }
+    return v.number;
+}
+
+std::optional<double> readDouble(const Scalar& v)
+{
+    switch (v.kind) {
+    case Scalar::Kind::String:
+        return parseDouble(v.text);
+    case Scalar::Kind::Bool:
+        return v.flag ? 1.0 : 0.0;
+    case Scalar::Kind::Number:
+        return numberAsDouble(v);
+    }
+    return std::nullopt;
+}
+
+std::optional<float> readFloat(const Scalar& v)
+{
+    const auto d = readDouble(v);
+    return d ? toSingle(*d) : std::nullopt;
+}
+
+std::optional<int> intInRange(long long wide)
+{
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(wide);
+}
+
+std::optional<int> readInt(const Scalar& v)
+{
+    if (v.kind == Scalar::Kind::String) {
+        const auto wide = parseInt(v.text);
+        return wide ? intInRange(*wide) : std::nullopt;
+    }
+    if (v.kind != Scalar::Kind::Number)
+        return std::nullopt;
+    if (integerForm(v.text)) {
+        const auto wide = fromChars<long long>(v.text);
+        return wide ? intInRange(*wide) : std::nullopt;
+    }
+    const double d = v.number;
+    if (std::trunc(d) != d || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(d);
+}
+
+std::optional<bool> readBool(const Scalar& v)
+{
+    switch (v.kind) {
+    case Scalar::Kind::Bool:
+        return v.flag;
+    case Scalar::Kind::String:
+        return boolFromText(v.text);
+    case Scalar::Kind::Number:
+        if (integerForm(v.text) && (fromChars<long long>(v.text) || fromChars<unsigned long long>(v.text)))
+            return v.text.find_first_not_of("-0") != std::string_view::npos;
+        return v.number != 0;
+    }
+    return std::nullopt;
+}
+
+// --- the parser's values ---
+
+std::string_view trimmedToken(std::string_view token)
+{
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\r' ||
+                              token.back() == '\n'))
+        token.remove_suffix(1);
+    return token;
+}
+
+// Reads a scalar; null, arrays and objects make the reader give up (no field takes them).
+Scalar scalar(od::value value)
+{
+    switch (take(value.type())) {
+    case od::json_type::string:
+        return {Scalar::Kind::String, false, take(value.get_string())};
+    case od::json_type::number: {
+        const std::string_view token = trimmedToken(value.raw_json_token());
+        const double number = take(value.get_double());
+        if (!std::isfinite(number))
+            throw GiveUp{};
+        return {Scalar::Kind::Number, false, token, number};
+    }
+    case od::json_type::boolean:
+        return {Scalar::Kind::Bool, take(value.get_bool()), {}};
+    default:
+        throw GiveUp{};
+    }
+}
+
+// A value the records do not hold, as the careful reader's JSON library would have it; a value
+// of a shape object the records do not use is made too (and dropped), so that it is checked.
+Json toJsonValue(od::value value, int depth)
+{
+    if (depth > kMaxQuickDepth)
+        throw GiveUp{};
+    switch (take(value.type())) {
+    case od::json_type::object: {
+        Json object = Json::object();
+        for (auto field : take(value.get_object())) {
+            std::string key(take(field.unescaped_key()));
+            object[std::move(key)] = toJsonValue(take(field.value()), depth + 1);
+        }
+        return object;
+    }
+    case od::json_type::array: {
+        Json array = Json::array();
+        for (auto element : take(value.get_array()))
+            array.push_back(toJsonValue(take(std::move(element)), depth + 1));
+        return array;
+    }
+    case od::json_type::null:
+        if (!value.is_null())
+            throw GiveUp{};
+        return nullptr;
+    default:
+        break;
+    }
+    const Scalar s = scalar(value);
+    switch (s.kind) {
+    case Scalar::Kind::String:
+        return std::string(s.text);
+    case Scalar::Kind::Bool:
+        return s.flag;
+    case Scalar::Kind::Number:
+        break;
+    }
+    if (integerForm(s.text)) {
+        if (auto i = fromChars<std::int64_t>(s.text))
+            return *i;
+        if (auto u = fromChars<std::uint64_t>(s.text))
+            return *u;
+    }
+    return s.number;
+}
+
+TPointF point(od::value value)
+{
+    od::array array = take(value.get_array());
+    std::array<float, 2> xy{};
+    std::size_t n = 0;
+    for (auto element : array) {
+        if (n == 2)
+            throw GiveUp{};
+        const auto f = readFloat(scalar(take(std::move(element))));
+        if (!f)
+            throw GiveUp{};
+        xy[n++] = *f;
+    }
+    if (n != 2)
+        throw GiveUp{};
+    return {xy[0], xy[1]};
+}
+
+// The "pr" object: the blade letter and the pitch.
+TStoredIron iron(od::value value)
+{
+    std::optional<std::string_view> blade;
+    std::optional<float> pitch;
+    for (auto field : take(value.get_object())) {
+        const std::string_view key = take(field.unescaped_key());
+        od::value v = take(field.value());
+        if (key == "bt") {
+            if (take(v.type()) != od::json_type::string)
+                throw GiveUp{};
+            blade = take(v.get_string());
+        } else if (key == "p") {
+            const Scalar s = scalar(v);
+            if (s.kind == Scalar::Kind::Bool)
+                throw GiveUp{};
+            pitch = s.kind == Scalar::Kind::String ? pitchFromText(s.text) : readFloat(s);
+            if (!pitch)
+                throw GiveUp{};
+        } else {
+            toJsonValue(v, 2);
+        }
+    }
+    if (!blade || !pitch)
+        throw GiveUp{};
+    return {std::string(*blade), *pitch};
+}
+
+// --- one field of the record ---
+
+template <class Read>
+auto fromText(const Scalar& v, Read read)
+{
+    if (v.kind != Scalar::Kind::String)
+        throw GiveUp{};
+    return converted(read(v.text));
+}
+
+void assign(int& target, od::value v) { target = converted(readInt(scalar(v))); }
+void assign(float& target, od::value v) { target = converted(readFloat(scalar(v))); }
+void assign(bool& target, od::value v) { target = converted(readBool(scalar(v))); }
+void assign(TPointF& target, od::value v) { target = point(v); }
+void assign(TAlphaColor& target, od::value v) { target = fromText(scalar(v), textToColor); }
+void assign(TStrokeDash& target, od::value v) { target = fromText(scalar(v), textToStrokeDash); }
+void assign(TShapeKind& target, od::value v) { target = fromText(scalar(v), shapeKindFromText); }
+void assign(TGUID& target, od::value v) { target = fromText(scalar(v), TGUID::parse); }
+void assign(std::string& target, od::value v)
+{
+    const Scalar s = scalar(v);
+    if (s.kind != Scalar::Kind::String)
+        throw GiveUp{};
+    target.assign(s.text);
+}
+void assign(TPathData& target, od::value v)
+{
+    target = fromText(scalar(v), [](std::string_view text) { return TPathData::Parse(text); });
+}
+
+using FieldReader = void (*)(THW_Path&, od::value, std::optional<TStoredIron>&);
+
+template <std::size_t I>
+void readField(THW_Path& shape, od::value value, std::optional<TStoredIron>& stored)
+{
+    const auto& field = std::get<I>(kSavedFields);
+    auto& target = shape.*field.member;
+    if constexpr (std::is_same_v<std::decay_t<decltype(target)>, std::shared_ptr<TPrickingIron>>)
+        stored = iron(value);
+    else
+        assign(target, value);
+}
+
+template <std::size_t I>
+void resetField(THW_Path& shape)
+{
+    const auto& field = std::get<I>(kSavedFields);
+    if constexpr (!std::is_same_v<std::decay_t<decltype(shape.*field.member)>, std::shared_ptr<TPrickingIron>>) {
+        if (!field.rule.keptWhenAbsent)
+            shape.*field.member = defaultShapeRecord().*field.member;
+    }
+}
+
+constexpr auto kFieldReaders = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<FieldReader, kSavedFieldCount>{&readField<I>...};
+}(std::make_index_sequence<kSavedFieldCount>{});
+
+constexpr auto kFieldResets = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<void (*)(THW_Path&), kSavedFieldCount>{&resetField<I>...};
+}(std::make_index_sequence<kSavedFieldCount>{});
+
+// Files list the keys in the record's order: the next key is tried first.
+class KeyFinder {
+public:
+    int find(std::string_view key)
+    {
+        if (next_ < kSavedFieldCount && kSavedFieldKeys[next_] == key)
+            return static_cast<int>(next_++);
+        const auto it = index().find(key);
+        if (it == index().end())
+            return -1;
+        next_ = static_cast<std::size_t>(it->second) + 1;
+        return it->second;
+    }
+    void restart() { next_ = 0; }
+
+private:
+    static const std::unordered_map<std::string_view, int>& index()
+    {
+        static const auto map = [] {
+            std::unordered_map<std::string_view, int> m;
+            for (std::size_t i = 0; i < kSavedFieldKeys.size(); ++i)
+                m.emplace(kSavedFieldKeys[i], static_cast<int>(i));
+            return m;
+        }();
+        return map;
+    }
+
+    std::size_t next_ = 0;
+};
+
+TQuickShape readShape(od::value value, const std::function<std::unique_ptr<THW_Path>()>& newShape, KeyFinder& keys)
+{
+    TQuickShape result;
+    result.shape = newShape();
+    THW_Path& shape = *result.shape;
+    std::array<bool, kSavedFieldCount> present{};
+    keys.restart();
+    for (auto field : take(value.get_object())) {
+        const std::string_view key = take(field.unescaped_key());
+        od::value v = take(field.value());
+        const int k = keys.find(key);
+        if (k < 0) {
+            toJsonValue(v, 2);
+            continue;
+        }
+        kFieldReaders[static_cast<std::size_t>(k)](shape, v, result.iron);
+        present[static_cast<std::size_t>(k)] = true;
+    }
+    for (std::size_t i = 0; i < kSavedFieldCount; ++i) {
+        if (present[i])
+            continue;
+        if (kSavedFieldRules[i].required)
+            throw GiveUp{};
+        kFieldResets[i](shape);
+    }
+    shape.resetBoundary();
+    return result;
+}
+
+}  // namespace
+
+static std::optional<Json> readQuickly(simdjson::padded_string_view input,
+                         const std::function<std::unique_ptr<THW_Path>()>& newShape, const TQuickShapeSink& sink)
+{
+    try {
+        od::parser parser;
+        od::document doc = take(parser.iterate(input));
+        Json root = Json::object();
+        bool sawShapes = false;
+        KeyFinder keys;
+        for (auto field : take(doc.get_object())) {
+            std::string key(take(field.unescaped_key()));
+            od::value value = take(field.value());
+            if (key != "shapes") {
+                root[std::move(key)] = toJsonValue(value, 1);
+                continue;
+            }
+            if (sawShapes || take(value.type()) != od::json_type::array)
+                throw GiveUp{};
+            sawShapes = true;
+            std::size_t index = 0;
+            for (auto element : take(value.get_array())) {
+                od::value item = take(std::move(element));
+                if (take(item.type()) != od::json_type::object)
+                    throw GiveUp{};
+                if (!sink(index++, readShape(item, newShape, keys)))
+                    throw GiveUp{};
+            }
+        }
+        // Anything after the root object is an error.
+        if (!sawShapes || doc.current_location().error() != simdjson::OUT_OF_BOUNDS)
+            throw GiveUp{};
+        return root;
+    } catch (const GiveUp&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace hw
+
+#pragma GCC pop_options
+
+namespace hw {
+
+namespace {
+
+// Control characters other than the line end: raw ones inside strings are errors the careful
+// reader reports, and whitespace laid out over lines is rare enough to leave to it as well.
+bool plainText(std::string_view text)
+{
+    while (text.ends_with('\n') || text.ends_with('\r'))
+        text.remove_suffix(1);
+    unsigned char below = 0;
+    for (const char c : text)
+        below |= static_cast<unsigned char>(static_cast<unsigned char>(c) < 0x20);
+    return below == 0;
+}
+
+bool quickReaderRuns()
+{
+    static const bool runs = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                             __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("lzcnt");
+    return runs;
+}
+
+}  // namespace
+
+std::size_t projectReadPadding()
+{
+    return simdjson::SIMDJSON_PADDING;
+}
+
+std::optional<Json> readProjectQuickly(std::string_view text, std::size_t capacity,
+                                       const std::function<std::unique_ptr<THW_Path>()>& newShape,
+                                       const TQuickShapeSink& sink)
+{
+    if (!quickReaderRuns() || !plainText(text))
+        return std::nullopt;
+    if (capacity >= text.size() + simdjson::SIMDJSON_PADDING)
+        return readQuickly(simdjson::padded_string_view(text.data(), text.size(), capacity), newShape, sink);
+    const simdjson::padded_string copy(text);
+    return readQuickly(copy, newShape, sink);
+}
+
+}  // namespace hw
