@@ -1,8 +1,12 @@
 #include "common/number_format.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace hw {
@@ -20,27 +24,231 @@ std::string_view trimBlanks(std::string_view s)
 
 }  // namespace
 
-std::string formatGeneral(double value, int significantDigits)
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+// 5^27 is the largest power of five that fits in 64 bits.
+constexpr int kMaxScale = 27;
+
+constexpr auto kPowersOf5 = [] {
+    std::array<std::uint64_t, kMaxScale + 1> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 5;
+    return p;
+}();
+
+constexpr auto kPowersOf10 = [] {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+// 10^-22 .. 10^22: exact above 1, correctly rounded below.
+constexpr int kMinDoublePower = -22;
+constexpr int kMaxDoublePower = 22;
+constexpr auto kDoublePowersOf10 = [] {
+    std::array<double, kMaxDoublePower - kMinDoublePower + 1> p{};
+    double exact = 1;
+    for (int i = 0; i <= kMaxDoublePower; ++i, exact *= 10) {
+        p[static_cast<std::size_t>(i - kMinDoublePower)] = exact;
+        p[static_cast<std::size_t>(-i - kMinDoublePower)] = 1 / exact;
+    }
+    return p;
+}();
+
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// Exactly `count` digits of `value` (leading zeros included) ending at `end`.
+void writeDigits(char* end, int count, std::uint32_t value)
+{
+    for (; count >= 2; count -= 2, value /= 100) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + (value % 100) * 2, 2);
+    }
+    if (count == 1)
+        end[-1] = static_cast<char>('0' + value % 10);
+}
+
+// `count` significant digits of a number and the decimal exponent of the first one.
+struct Decimal {
+    std::uint64_t digits;
+    int exponent;
+};
+
+// A double is mantissa * 2^e2 exactly, so scaling it by 10^scale to `count` integer digits is
+// one 128-bit product and a shift, and the bits shifted out decide the rounding: half to even,
+// as to_chars rounds. Values too large or too small for that give nothing (to_chars does them).
+std::optional<Decimal> roundedDecimal(double magnitude, int count)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 52);
+    if (biased == 0 || biased == 0x7FF)
+        return std::nullopt;
+    const std::uint64_t mantissa = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const int e2 = biased - 1075;
+    // floor(log2 * log10(2)) is the decimal exponent or one less; the powers of ten as doubles
+    // settle it but for values next to a power below 1, which the checks below correct.
+    int exponent = ((biased - 1023) * 78913) >> 18;
+    if (exponent + 1 >= kMinDoublePower && exponent + 1 <= kMaxDoublePower &&
+        magnitude >= kDoublePowersOf10[static_cast<std::size_t>(exponent + 1 - kMinDoublePower)])
+        ++exponent;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int scale = count - 1 - exponent;
+        if (scale < 0 || scale > kMaxScale)
+            return std::nullopt;
+        const Wide scaled = Wide(mantissa) * kPowersOf5[static_cast<std::size_t>(scale)];
+        const int shift = e2 + scale;
+        Wide whole = 0;
+        bool roundUp = false;
+        if (shift >= 0) {
+            if (shift > 11)  // at least 2^64: far more than `count` digits
+                return std::nullopt;
+            whole = scaled << shift;
+        } else {
+            const int down = -shift;
+            if (down > 120)
+                return std::nullopt;
+            whole = scaled >> down;
+            const Wide rest = scaled - (whole << down);
+            const Wide half = Wide(1) << (down - 1);
+            roundUp = rest > half || (rest == half && (whole & 1) != 0);
+        }
+        if (whole < kPowersOf10[static_cast<std::size_t>(count - 1)]) {
+            --exponent;
+            continue;
+        }
+        if (whole >= kPowersOf10[static_cast<std::size_t>(count)]) {
+            ++exponent;
+            continue;
+        }
+        auto digits = static_cast<std::uint64_t>(whole) + (roundUp ? 1 : 0);
+        if (digits == kPowersOf10[static_cast<std::size_t>(count)]) {
+            digits = kPowersOf10[static_cast<std::size_t>(count - 1)];
+            ++exponent;
+        }
+        return Decimal{digits, exponent};
+    }
+    return std::nullopt;
+}
+
+char* writeText(char* out, std::string_view text)
+{
+    return std::copy(text.begin(), text.end(), out);
+}
+
+// printf's %g layout without trailing zeros, with the exponent written "E-5" / "E20".
+char* writeDecimal(char* out, bool negative, Decimal d, int count)
+{
+    // Two halves in 32 bits each, which the processor works on side by side.
+    char digits[20];
+    constexpr std::uint64_t kHalf = 100'000'000;
+    const int low = std::min(count, 8);
+    writeDigits(digits + count, low, static_cast<std::uint32_t>(d.digits % kHalf));
+    writeDigits(digits + count - low, count - low, static_cast<std::uint32_t>(d.digits / kHalf));
+    int used = count;
+    while (used > 1 && digits[used - 1] == '0')
+        --used;
+    if (negative)
+        *out++ = '-';
+    const int x = d.exponent;
+    if (x < -4 || x >= count) {
+        *out++ = digits[0];
+        if (used > 1) {
+            *out++ = '.';
+            out = std::copy(digits + 1, digits + used, out);
+        }
+        *out++ = 'E';
+        if (x < 0)
+            *out++ = '-';
+        return std::to_chars(out, out + 4, x < 0 ? -x : x).ptr;
+    }
+    if (x >= 0) {
+        out = std::copy(digits, digits + x + 1, out);
+        if (used > x + 1) {
+            *out++ = '.';
+            out = std::copy(digits + x + 1, digits + used, out);
+        }
+        return out;
+    }
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, -x - 1, '0');
+    return std::copy(digits, digits + used, out);
+}
+
+}  // namespace
+
+char* writeGeneral(char* out, double value, int significantDigits)
 {
     if (std::isnan(value))
-        return "NAN";
+        return writeText(out, "NAN");
     if (std::isinf(value))
-        return value > 0 ? "INF" : "-INF";
-    if (value == 0)
-        return "0";  // also for -0
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general,
-                                   std::clamp(significantDigits, 1, 17));
-    std::string out(buf, res.ptr);
+        return writeText(out, value > 0 ? "INF" : "-INF");
+    if (value == 0) {
+        *out = '0';  // also for -0
+        return out + 1;
+    }
+    const int count = std::clamp(significantDigits, 1, 17);
+    if (const auto decimal = roundedDecimal(std::fabs(value), count))
+        return writeDecimal(out, value < 0, *decimal, count);
+    char buf[kMaxNumberText];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, count);
     // to_chars writes "1.5e-05" and "1e+20"; files want "1.5E-5" and "1E20".
-    const auto e = out.find('e');
-    if (e == std::string::npos)
+    const char* end = res.ptr;
+    const char* e = std::find(static_cast<const char*>(buf), end, 'e');
+    out = std::copy(static_cast<const char*>(buf), e, out);
+    if (e == end)
         return out;
-    std::string exponent = out.substr(e + 1);
-    const bool negative = exponent[0] == '-';
-    exponent.erase(0, 1);
-    exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
-    return out.substr(0, e) + (negative ? "E-" : "E") + exponent;
+    *out++ = 'E';
+    if (e[1] == '-')
+        *out++ = '-';
+    const char* exponent = e + 2;
+    while (exponent + 1 < end && *exponent == '0')
+        ++exponent;
+    return std::copy(exponent, end, out);
+}
+
+char* writeNumber17(char* out, double value)
+{
+    char* end = writeGeneral(out, value, 17);
+    if (std::isfinite(value) && std::find_if(out, end, [](char c) { return c == '.' || c == 'E'; }) == end)
+        end = writeText(end, ".0");
+    return end;
+}
+
+char* writeFloat17(char* out, float value)
+{
+    return writeNumber17(out, static_cast<double>(value));
+}
+
+void appendGeneral(std::string& out, double value, int significantDigits)
+{
+    char buf[kMaxNumberText];
+    out.append(buf, writeGeneral(buf, value, significantDigits));
+}
+
+void appendFloat17(std::string& out, float value)
+{
+    char buf[kMaxNumberText];
+    out.append(buf, writeFloat17(buf, value));
+}
+
+void appendInt(std::string& out, long long value)
+{
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
+std::string formatGeneral(double value, int significantDigits)
+{
+    char buf[kMaxNumberText];
+    return std::string(buf, writeGeneral(buf, value, significantDigits));
 }
 
 std::string formatGeneral15(double value)
@@ -50,10 +258,8 @@ std::string formatGeneral15(double value)
 
 std::string formatFloat17(float value)
 {
-    std::string s = formatGeneral(static_cast<double>(value), 17);
-    if (s.find('.') == std::string::npos && s.find('E') == std::string::npos && std::isfinite(value))
-        s += ".0";
-    return s;
+    char buf[kMaxNumberText];
+    return std::string(buf, writeFloat17(buf, value));
 }
 
 std::string formatFixed(double value, int decimals)
@@ -67,9 +273,9 @@ std::string formatFixed(double value, int decimals)
 
 std::string formatInt(long long value)
 {
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
+    std::string out;
+    appendInt(out, value);
+    return out;
 }
 
 std::string formatBool(bool value)

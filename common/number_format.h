@@ -21,6 +21,18 @@ std::string formatGeneral(double value, int significantDigits);
 // integral results: 0 -> "0.0", 10 -> "10.0", 1.8f -> "1.7999999523162842".
 std::string formatFloat17(float value);
 
+// The same texts written at `out`, which has room for kMaxNumberText characters, for writers
+// that build large texts without a string per number; each returns the end of the text.
+inline constexpr int kMaxNumberText = 32;
+char* writeGeneral(char* out, double value, int significantDigits);
+char* writeFloat17(char* out, float value);
+// formatFloat17's rule for any double: 17 significant digits, ".0" on integral values.
+char* writeNumber17(char* out, double value);
+// The same appended to `out`.
+void appendGeneral(std::string& out, double value, int significantDigits);
+void appendFloat17(std::string& out, float value);
+void appendInt(std::string& out, long long value);
+
 // Fixed notation with `decimals` digits after the point ("0.50", "10.000").
 std::string formatFixed(double value, int decimals);
 

@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace hw {
 namespace {
 
@@ -80,6 +89,62 @@ TEST(NumberFormat, ParsingRejectsJunkAndNonFinite)
     EXPECT_EQ(parseInt("-17"), -17);
     EXPECT_EQ(parseInt("1.0"), std::nullopt);
     EXPECT_EQ(parseInt("99999999999999999999"), std::nullopt);
+}
+
+// printf's %g through to_chars, with the files' exponent form: the text the exact decimal
+// expansion, rounded half to even, must give.
+std::string referenceGeneral(double value, int digits)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+    std::string text(buf, res.ptr);
+    const auto e = text.find('e');
+    if (e == std::string::npos)
+        return text;
+    const int exponent = std::stoi(text.substr(e + 1));
+    return text.substr(0, e) + "E" + std::to_string(exponent);
+}
+
+TEST(NumberFormat, GeneralTextIsTheCorrectlyRoundedDecimal)
+{
+    std::vector<double> values = {
+        1.0f + 0x1p-17f,      // 1.00000762939453125: a tie at 17 digits, kept even
+        1.0f + 3 * 0x1p-17f,  // a tie rounded up to even
+        0.5, 0.25, 1e-4, 9.99999e-5, 0.000099999999999999991, 1e15, 1e16, 1e17, 9.9999999999999999e16,
+        123456789012345678.0, 0.1f, 1e-10, 1e-11, 1e22, 1e23, 3.4028234663852886e38, 1.17549435e-38f,
+        5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 999999999999999.9, 99999.999999999999,
+    };
+    std::mt19937_64 random(20261213);
+    for (int i = 0; i < 3000; ++i) {
+        values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
+        const double d = std::bit_cast<double>(random());
+        if (std::isfinite(d))
+            values.push_back(d);
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 100)));
+    }
+    for (const double v : values) {
+        if (!std::isfinite(v) || v == 0)
+            continue;
+        for (const double x : {v, -v}) {
+            for (int digits = 1; digits <= 17; ++digits) {
+                char buf[kMaxNumberText];
+                const std::string text(buf, writeGeneral(buf, x, digits));
+                ASSERT_EQ(text, referenceGeneral(x, digits)) << digits << " digits of " << x;
+            }
+        }
+    }
+}
+
+TEST(NumberFormat, SpecialValues)
+{
+    EXPECT_EQ(formatGeneral15(-0.0), "0");
+    EXPECT_EQ(formatFloat17(-0.0f), "0.0");
+    EXPECT_EQ(formatGeneral15(std::numeric_limits<double>::quiet_NaN()), "NAN");
+    EXPECT_EQ(formatFloat17(std::numeric_limits<float>::infinity()), "INF");
+    EXPECT_EQ(formatFloat17(-std::numeric_limits<float>::infinity()), "-INF");
+    EXPECT_EQ(formatFloat17(16777216.0f), "16777216.0");
+    EXPECT_EQ(formatFloat17(3.4028235e38f), "3.4028234663852886E38");
+    EXPECT_EQ(formatFloat17(1e-45f), "1.4012984643248171E-45");
 }
 
 }  // namespace
