@@ -1,7 +1,7 @@
 #include "common/json_file.h"
 
-#include "common/ascii_text.h"
 #include "common/atomic_file.h"
+#include "common/json_text_writer.h"
 #include "common/number_format.h"
 
 #include <charconv>
@@ -16,47 +16,8 @@ namespace {
 
 // nlohmann's own dump cannot be used: its ASCII escapes are lower-case, it writes \n instead of
 // \u000A, and its float text is the shortest round-trip form, while the files want the
-// 17-digit text of the single value unquoted in point arrays. So the output is built here.
-
-void appendUtf16Unit(std::string& out, char32_t unit)
-{
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out += kUpperHexDigits[(unit >> shift) & 0xF];
-}
-
-void appendString(std::string& out, std::string_view text)
-{
-    out += '"';
-    while (!text.empty()) {
-        const char32_t cp = takeUtf8(text);
-        if (cp == '"') {
-            out += "\\\"";
-        } else if (cp == '\\') {
-            out += "\\\\";
-        } else if (cp < 0x20 || cp > 0x7F) {
-            if (cp > 0xFFFF) {
-                appendUtf16Unit(out, 0xD800 + ((cp - 0x10000) >> 10));
-                appendUtf16Unit(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
-            } else {
-                appendUtf16Unit(out, cp);
-            }
-        } else {
-            out += static_cast<char>(cp);
-        }
-    }
-    out += '"';
-}
-
-std::string numberText(double value)
-{
-    if (!std::isfinite(value))
-        return "null";  // JSON has no text for them; a reader then rejects the value
-    std::string s = formatGeneral(value, 17);
-    if (s.find_first_of(".E") == std::string::npos)
-        s += ".0";
-    return s;
-}
+// 17-digit text of the single value unquoted in point arrays. So the output is built here,
+// with the string and number texts of the text writer.
 
 void appendValue(std::string& out, const Json& value, int depth)
 {
@@ -69,7 +30,7 @@ void appendValue(std::string& out, const Json& value, int depth)
         out += value.get<bool>() ? "true" : "false";
         return;
     case Type::number_integer:
-        out += formatInt(value.get<std::int64_t>());
+        appendInt(out, value.get<std::int64_t>());
         return;
     case Type::number_unsigned: {
         char buf[24];
@@ -78,10 +39,10 @@ void appendValue(std::string& out, const Json& value, int depth)
         return;
     }
     case Type::number_float:
-        out += numberText(value.get<double>());
+        appendJsonNumber(out, value.get<double>());
         return;
     case Type::string:
-        appendString(out, value.get_ref<const std::string&>());
+        appendJsonString(out, value.get_ref<const std::string&>());
         return;
     case Type::array:
     case Type::object:
@@ -101,7 +62,7 @@ void appendValue(std::string& out, const Json& value, int depth)
             out += ',';
         first = false;
         if (isObject) {
-            appendString(out, it.key());
+            appendJsonString(out, it.key());
             out += ':';
         }
         appendValue(out, it.value(), depth + 1);
