@@ -3,6 +3,7 @@
 // for export, or a recording canvas in tests. Coordinates are device pixels unless a transform
 // is set.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ public:
     // The mark with its origin at each of the points, one after the other. A canvas may draw the
     // figure once and copy its pixels.
     virtual void drawMarks(const TMark& mark, const std::vector<TPointF>& origins);
+
+    // Draws what `paint` draws. A canvas may keep the pixels under `key` and copy them for as long
+    // as the key stays the same, so the key names everything the drawing depends on.
+    virtual void drawLayer(const std::string& /*key*/, const std::function<void(TCanvas2D&)>& paint) { paint(*this); }
 
     // Text in the interface font; `rect` places it: aligned horizontally within the rect, at its
     // top. `turnedMinus90` turns it to read upwards, centred vertically in the rect.

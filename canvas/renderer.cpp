@@ -304,8 +304,17 @@ void TRenderer::drawTracingImages()
 
 void TRenderer::drawGrid()
 {
-    if (scene_.view.FShowGrid && !printing())
-        hw::drawGrid(canvas_, scene_.view);
+    if (!scene_.view.FShowGrid || printing())
+        return;
+    // Hundreds of long thin lines cost more than any other step of a close view; while the view
+    // stays put the canvas may copy them instead.
+    const TViewState& view = scene_.view;
+    std::string key = "grid";
+    for (const float v : {view.FScale.x, view.FScale.y, view.FOffset.x, view.FOffset.y, canvas_.width(),
+                          canvas_.height()})
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    key.append(reinterpret_cast<const char*>(&view.gridColor), sizeof view.gridColor);
+    canvas_.drawLayer(key, [&view](TCanvas2D& canvas) { hw::drawGrid(canvas, view); });
 }
 
 void TRenderer::drawPrintAreas()

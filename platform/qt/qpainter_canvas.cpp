@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 namespace hw {
 
@@ -257,6 +258,45 @@ void QPainterCanvas::drawMarks(const TMark& mark, const std::vector<TPointF>& or
     }
     painter_.restore();
     TCanvas2D::drawMarks(mark, oneByOne);
+}
+
+void QPainterCanvas::drawLayer(const std::string& key, const std::function<void(TCanvas2D&)>& paint)
+{
+    // Above this many pixels (an export of a whole sheet) a second full-size image costs more
+    // memory than it saves time.
+    constexpr double kLargestLayer = 16e6;
+    const QTransform device = painter_.deviceTransform();
+    const bool wholePixels = device.dx() == std::floor(device.dx()) && device.dy() == std::floor(device.dy());
+    const int w = static_cast<int>(std::ceil(width_));
+    const int h = static_cast<int>(std::ceil(height_));
+    if (device.type() > QTransform::TxTranslate || !wholePixels || w <= 0 || h <= 0 ||
+        static_cast<double>(w) * h > kLargestLayer)
+        return paint(*this);
+
+    struct Layer {
+        std::string key;
+        QImage image;
+    };
+    thread_local Layer kept;
+    const std::string fullKey = key + '|' + std::to_string(w) + 'x' + std::to_string(h);
+    if (kept.key != fullKey || kept.image.isNull()) {
+        kept.key.clear();
+        kept.image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+        if (kept.image.isNull())
+            return paint(*this);
+        kept.image.fill(Qt::transparent);
+        {
+            QPainter layerPainter(&kept.image);
+            QPainterCanvas layer(layerPainter, width_, height_, fontFamily_);
+            paint(layer);
+        }
+        kept.key = fullKey;
+    }
+    painter_.save();
+    painter_.setOpacity(1);
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.drawImage(QPointF(0, 0), kept.image);
+    painter_.restore();
 }
 
 void QPainterCanvas::drawText(const TRectF& rect, const std::string& text, float size, TAlphaColor color,

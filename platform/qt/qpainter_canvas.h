@@ -35,6 +35,9 @@ public:
     // Draws the mark once at each quarter-pixel offset that enough origins share and copies the
     // pixels; the rest, and any mark on a scaled or turned device, are drawn one by one.
     void drawMarks(const TMark& mark, const std::vector<TPointF>& origins) override;
+    // The last layer drawn on this thread is kept, with its key, the canvas size and where it
+    // went on the device; layers of a turned or scaled device are drawn directly.
+    void drawLayer(const std::string& key, const std::function<void(TCanvas2D&)>& paint) override;
     void drawText(const TRectF& rect, const std::string& text, float size, TAlphaColor color, TTextAlign align,
                   bool turnedMinus90 = false) override;
     TPointF textSize(const std::string& text, float size) const override;

@@ -342,6 +342,61 @@ TEST_F(GoldenImageTest, CopiedMarksMatchMarksDrawnOneByOne)
     }
 }
 
+// A layer is drawn again whenever its key or the canvas changes, and otherwise copied: the copy
+// looks like the drawing, and a frame after a change never shows the old one.
+TEST_F(GoldenImageTest, LayersAreKeptOnlyWhileTheirKeyHolds)
+{
+    struct Frame {
+        const char* name;
+        std::string key;
+        float lineY;  // where the layer's line goes, read only when it is drawn
+        int width;
+        QTransform device;
+        bool drawn;
+    };
+    const Frame frames[] = {
+        {"first", "a", 10, 40, QTransform(), true},
+        {"same key: copied", "a", 20, 40, QTransform(), false},
+        {"device moved by whole pixels: still copied", "a", 20, 40, QTransform::fromTranslate(2, 3), false},
+        {"key changed", "b", 20, 40, QTransform(), true},
+        {"canvas resized", "b", 25, 44, QTransform(), true},
+        {"device scaled: drawn directly", "b", 15, 44, QTransform::fromScale(2, 2), true},
+        {"device moved by part of a pixel: drawn directly", "b", 12, 44, QTransform::fromTranslate(0.5, 0), true},
+    };
+    float shownY = 0;  // the line of the layer drawn last
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        int calls = 0;
+        const auto paint = [&](bool layered, float lineY) {
+            QImage image(f.width, 40, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&image);
+            painter.setTransform(f.device);
+            QPainterCanvas canvas(painter, static_cast<float>(f.width), 40);
+            canvas.clear(0xFF000000);
+            const auto line = [&calls, lineY](TCanvas2D& c) {
+                ++calls;
+                c.strokeLine({0, lineY}, {30, lineY}, {0xFFFFFFFF, 1, TStrokeDash::Dash, 0.4f});
+            };
+            if (layered)
+                canvas.drawLayer(f.key, line);
+            else
+                line(canvas);
+            painter.end();
+            return image;
+        };
+        const QImage layered = paint(true, f.lineY);
+        EXPECT_EQ(calls, f.drawn ? 1 : 0);
+        if (f.drawn)
+            shownY = f.lineY;
+        const QImage direct = paint(false, shownY);
+        int largest = 0;
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x)
+                largest = std::max(largest, channelDifference(layered.pixel(x, y), direct.pixel(x, y)));
+        EXPECT_LE(largest, kChannelTolerance);
+    }
+}
+
 TEST_F(GoldenImageTest, StitchingSimulator)
 {
     struct Case {
