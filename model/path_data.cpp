@@ -663,10 +663,16 @@ std::string TPathData::Data() const
 {
     std::string out;
     out.reserve(points_.size() * 36);
+    appendData(out);
+    return out;
+}
+
+void TPathData::appendData(std::string& out) const
+{
     const auto appendPoint = [&out](TPointF p) {
-        out += formatGeneral15(static_cast<double>(p.x));
+        appendGeneral(out, static_cast<double>(p.x), 15);
         out += ',';
-        out += formatGeneral15(static_cast<double>(p.y));
+        appendGeneral(out, static_cast<double>(p.y), 15);
         out += ' ';
     };
     const size_t n = points_.size();
@@ -692,7 +698,6 @@ std::string TPathData::Data() const
             break;
         }
     }
-    return out;
 }
 
 bool TPathData::SetData(std::string_view text, std::string* error)

@@ -50,6 +50,8 @@ public:
 
     // The string form ("M0,0 L3,0 "), as stored in project files.
     std::string Data() const;
+    // The same appended to `out`, for writers of whole files.
+    void appendData(std::string& out) const;
     // Replaces the points by the parsed string (full SVG path grammar). On a malformed string
     // the path is left as it was, false is returned and `error` says what was wrong.
     bool SetData(std::string_view text, std::string* error = nullptr);

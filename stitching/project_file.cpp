@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "common/atomic_file.h"
+#include "common/json_text_writer.h"
 #include "common/json_values.h"
 #include "common/multi_lang.h"
 #include "common/number_format.h"
@@ -269,9 +270,85 @@ Json projectToJson(const TShapeList& doc, const std::vector<Json>& backdrops)
     return root;
 }
 
+namespace {
+
+// Room for the whole text, so that it is never copied while it grows: a shape object is under
+// a kilobyte besides its outline and texts.
+std::size_t expectedTextSize(const TShapeList& doc)
+{
+    std::size_t size = 4096;
+    for (const auto& shape : doc)
+        size += 1024 + 40 * static_cast<std::size_t>(shape->FData.Count()) + 6 * shape->FText.size() +
+                6 * shape->FName.size() + 6 * shape->FFontFamily.size();
+    return size;
+}
+
+}  // namespace
+
+// The text of projectToJson, written as it goes instead of built as a document first.
 std::string projectFileBytes(const TShapeList& doc, const std::vector<Json>& backdrops)
 {
-    return toJsonFileBytes(projectToJson(doc, backdrops));
+    TJsonTextWriter out(expectedTextSize(doc));
+    out.raw(kUtf8ByteOrderMark);
+    out.beginObject();
+    out.key("meta");
+    out.beginObject();
+    out.key("file_type");
+    out.string(kProgramName);
+    out.key("version");
+    out.string(kProgramVersion);
+    out.endObject();
+
+    out.key("layers");
+    out.beginArray();
+    for (int id : doc.FLayers) {
+        out.beginObject();
+        out.key("id");
+        out.integer(id);
+        out.key("chk");
+        out.string(formatBool(doc.layerVisible(id)));
+        out.key("nam");
+        out.string(doc.LayerName(id));
+        out.key("indp");
+        out.string(formatBool(doc.IsIndependentLayer(id)));
+        out.endObject();
+    }
+    out.endArray();
+
+    out.key("shapes");
+    out.beginArray();
+    TShapeTextWriter shapes(out);
+    for (const auto& shape : doc)
+        shapes.write(*shape);
+    out.endArray();
+
+    out.key("backdrops");
+    out.beginArray();
+    for (const Json& backdrop : backdrops)
+        out.value(backdrop);
+    out.endArray();
+
+    out.key("printareas");
+    out.beginArray();
+    const size_t pageCount = std::min({doc.FPrintOffset.size(), doc.FPrintTarget.size(), doc.FPrintScalePos.size()});
+    for (size_t i = 0; i < pageCount; ++i) {
+        const TPointF offset = doc.FPrintOffset[i] * kPrintOffsetPixelsPerMm;
+        out.beginObject();
+        out.key("offset");
+        out.beginArray();
+        out.number(static_cast<double>(offset.x));
+        out.number(static_cast<double>(offset.y));
+        out.endArray();
+        out.key("target");
+        out.boolean(static_cast<bool>(doc.FPrintTarget[i]));
+        out.key("scalepos");
+        out.integer(doc.FPrintScalePos[i]);
+        out.endObject();
+    }
+    out.endArray();
+    out.endObject();
+    out.raw("\r\n");
+    return out.take();
 }
 
 Status writeProjectFile(const TShapeList& doc, const std::vector<Json>& backdrops, const std::filesystem::path& file)

@@ -1,6 +1,7 @@
 #include "stitching/shape_json.h"
 
 #include <array>
+#include <bit>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -186,6 +187,103 @@ Json toJson(const THW_Path& s)
             put(jo, field.key, toValue(s.*field.member, field.rule));
     });
     return jo;
+}
+
+void TShapeTextWriter::write(const THW_Path& s)
+{
+    out_.beginObject();
+    forEachSavedField([&](const auto& field) {
+        if (isFieldWritten(field, s)) {
+            out_.key(field.key);
+            writeValue(s.*field.member, field.rule);
+        }
+    });
+    out_.endObject();
+}
+
+// Each as toValue above makes it.
+void TShapeTextWriter::writeValue(int v, const TFieldRule&)
+{
+    out_.stringFrom([v](std::string& text) { appendInt(text, v); });
+}
+
+void TShapeTextWriter::writeValue(float v, const TFieldRule& rule)
+{
+    if (rule.fifteenDigits)
+        out_.stringFrom([v](std::string& text) { appendGeneral(text, v, 15); });
+    else
+        out_.stringFrom([v](std::string& text) { appendFloat17(text, v); });
+}
+
+void TShapeTextWriter::writeValue(bool v, const TFieldRule&)
+{
+    out_.string(formatBool(v));
+}
+
+void TShapeTextWriter::writeValue(TPointF v, const TFieldRule&)
+{
+    out_.beginArray();
+    out_.number(static_cast<double>(v.x));
+    out_.number(static_cast<double>(v.y));
+    out_.endArray();
+}
+
+void TShapeTextWriter::writeValue(TAlphaColor v, const TFieldRule&)
+{
+    // Looking a colour's name up walks the whole colour table; a drawing uses a handful.
+    constexpr std::size_t kKeptColors = 64;
+    for (const auto& [color, text] : colors_) {
+        if (color == v) {
+            out_.string(text);
+            return;
+        }
+    }
+    std::string text = colorToText(v);
+    out_.string(text);
+    if (colors_.size() < kKeptColors)
+        colors_.emplace_back(v, std::move(text));
+}
+
+void TShapeTextWriter::writeValue(TStrokeDash v, const TFieldRule&)
+{
+    out_.string(strokeDashToText(v));
+}
+
+void TShapeTextWriter::writeValue(TShapeKind v, const TFieldRule&)
+{
+    out_.string(shapeKindText(v));
+}
+
+void TShapeTextWriter::writeValue(const TPathData& v, const TFieldRule&)
+{
+    out_.stringFrom([&v](std::string& text) { v.appendData(text); });
+}
+
+void TShapeTextWriter::writeValue(const std::string& v, const TFieldRule&)
+{
+    out_.string(v);
+}
+
+void TShapeTextWriter::writeValue(const TGUID& v, const TFieldRule&)
+{
+    out_.string(v.toString());
+}
+
+void TShapeTextWriter::writeValue(const std::shared_ptr<TPrickingIron>& v, const TFieldRule&)
+{
+    // The iron's object is its blade and pitch: holes of one iron share one text.
+    constexpr std::size_t kKeptIrons = 64;
+    const auto pitchBits = std::bit_cast<std::uint32_t>(v->FPitch);
+    for (const IronText& iron : irons_) {
+        if (iron.pitchBits == pitchBits && iron.bladeType == v->FBladeType) {
+            out_.valueText(iron.text);
+            return;
+        }
+    }
+    std::string text = toJsonText(v->toJsonObjectMinimal());
+    out_.valueText(text);
+    if (irons_.size() < kKeptIrons)
+        irons_.push_back({v->FBladeType, pitchBits, std::move(text)});
 }
 
 namespace {

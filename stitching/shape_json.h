@@ -2,12 +2,16 @@
 // The shape object: one THW_Path as project files and repository part files store it.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/json_file.h"
+#include "common/json_text_writer.h"
 #include "model/hw_path_fields.h"
 
 namespace hw {
@@ -56,6 +60,37 @@ std::optional<TShapeKind> shapeKindFromText(std::string_view text);
 // The object with every key in file order; keys that only some shapes need are left out when
 // the shape does not need them.
 Json toJson(const THW_Path& shape);
+
+// Writes shape objects straight into a text writer, each exactly as toJsonText(toJson(shape))
+// would; for whole projects, whose shapes are too many to build as objects first. Rows of
+// holes share their iron and colours, whose texts it keeps.
+class TShapeTextWriter {
+public:
+    explicit TShapeTextWriter(TJsonTextWriter& out) : out_(out) {}
+    void write(const THW_Path& shape);
+
+private:
+    void writeValue(int v, const TFieldRule& rule);
+    void writeValue(float v, const TFieldRule& rule);
+    void writeValue(bool v, const TFieldRule& rule);
+    void writeValue(TPointF v, const TFieldRule& rule);
+    void writeValue(TAlphaColor v, const TFieldRule& rule);
+    void writeValue(TStrokeDash v, const TFieldRule& rule);
+    void writeValue(TShapeKind v, const TFieldRule& rule);
+    void writeValue(const TPathData& v, const TFieldRule& rule);
+    void writeValue(const std::string& v, const TFieldRule& rule);
+    void writeValue(const TGUID& v, const TFieldRule& rule);
+    void writeValue(const std::shared_ptr<TPrickingIron>& v, const TFieldRule& rule);
+
+    TJsonTextWriter& out_;
+    std::vector<std::pair<TAlphaColor, std::string>> colors_;
+    struct IronText {
+        std::string bladeType;
+        std::uint32_t pitchBits = 0;
+        std::string text;
+    };
+    std::vector<IronText> irons_;
+};
 
 // Fills `shape` from a shape object; `pr` is the iron already found for its "pr" (null for
 // none). Required keys must be present and every value present must convert; otherwise false,
