@@ -130,12 +130,14 @@ void BM_UndoRedo(benchmark::State& state)
 }
 BENCHMARK(BM_UndoRedo)->Apply(undoSizes)->Arg(hw::bench::kBigPattern);
 
-// The same pair with only the undo (or only the redo) timed.
-void timeUndoOrRedo(benchmark::State& state, bool undo)
+// The same pair with only the undo (or only the redo) timed; the shape edited is the first one,
+// or with `crossing` one that meets others, whose intersection records point at it.
+void timeUndoOrRedo(benchmark::State& state, bool undo, bool crossing = false)
 {
     using Clock = std::chrono::steady_clock;
     Drawing d(static_cast<int>(state.range(0)));
-    (*d.doc.PathList)[0]->FThickness = 1;
+    THW_Path* edited = crossing ? d.doc.FIntersections[0]->FPath1 : (*d.doc.PathList)[0];
+    edited->FThickness = 1;
     d.history.commit();
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -158,5 +160,17 @@ void BM_Redo(benchmark::State& state)
     timeUndoOrRedo(state, false);
 }
 BENCHMARK(BM_Redo)->Apply(undoSizes)->UseManualTime();
+
+void BM_UndoCrossingShape(benchmark::State& state)
+{
+    timeUndoOrRedo(state, true, true);
+}
+BENCHMARK(BM_UndoCrossingShape)->Apply(undoSizes)->UseManualTime();
+
+void BM_RedoCrossingShape(benchmark::State& state)
+{
+    timeUndoOrRedo(state, false, true);
+}
+BENCHMARK(BM_RedoCrossingShape)->Apply(undoSizes)->UseManualTime();
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "model/document_controller.h"
 #include "model/geometry.h"
@@ -407,16 +408,27 @@ private:
     std::ptrdiff_t shift_ = 0;
 };
 
-// True when the live records are the ones a restore would make from `records`: same order,
-// points, flags and ids, and every shape they join stays in the document. `leaving` is sorted.
-bool recordsMatch(const TIntersections& live, const std::vector<TIntersection>& records,
-                  const std::vector<const THW_Path*>& leaving)
+// A live shape replaced by a fresh copy of its recorded state, by address.
+using TReplacement = std::pair<const THW_Path*, THW_Path*>;
+
+// The live records as a restore would make them from `records`: same order, points, flags and
+// ids, each joining shapes that stay or were replaced by copies of their own (`leaving` and
+// `replaced` sorted). False, with the records untouched, when they differ.
+bool relinkRecords(TIntersections& live, const std::vector<TIntersection>& records,
+                   const std::vector<const THW_Path*>& leaving, const std::vector<TReplacement>& replaced)
 {
     if (static_cast<size_t>(live.Count()) != records.size())
         return false;
-    const auto stays = [&](const THW_Path* shape) {
-        return !std::binary_search(leaving.begin(), leaving.end(), shape, std::less<const THW_Path*>());
+    const std::less<const THW_Path*> before;
+    // The shape a record of `shape` joins after the restore; null when it leaves for good.
+    const auto relinked = [&](THW_Path* shape) -> THW_Path* {
+        if (leaving.empty() || !std::binary_search(leaving.begin(), leaving.end(), shape, before))
+            return shape;
+        const auto it = std::lower_bound(replaced.begin(), replaced.end(), shape,
+                                         [&](const TReplacement& r, const THW_Path* s) { return before(r.first, s); });
+        return it != replaced.end() && it->first == shape ? it->second : nullptr;
     };
+    bool moved = false;
     for (size_t i = 0; i < records.size(); ++i) {
         const TIntersection& l = *live[static_cast<int>(i)];
         const TIntersection& r = records[i];
@@ -424,10 +436,63 @@ bool recordsMatch(const TIntersections& live, const std::vector<TIntersection>& 
             l.FPathID1 != r.FPathID1 || l.FPathID2 != r.FPathID2 || l.FIsCrossing != r.FIsCrossing ||
             !sameBits(l.FPoint, r.FPoint))
             return false;
-        if (!leaving.empty() && (!stays(l.FPath1) || !stays(l.FPath2)))
+        const THW_Path* a = relinked(l.FPath1);
+        const THW_Path* b = relinked(l.FPath2);
+        if (!a || !b)
             return false;
+        moved = moved || a != l.FPath1 || b != l.FPath2;
     }
+    if (!moved)
+        return true;
+    // The records are keyed by their shapes' addresses: they go in again, in their order.
+    TIntersectionList relinkedRecords;
+    relinkedRecords.reserve(records.size());
+    for (const auto& l : live) {
+        auto copy = std::make_unique<TIntersection>(l->FPoint, relinked(l->FPath1), relinked(l->FPath2));
+        copy->FIsCrossing = l->FIsCrossing;
+        copy->FPathID1 = l->FPathID1;
+        copy->FPathID2 = l->FPathID2;
+        relinkedRecords.push_back(std::move(copy));
+    }
+    live.clearRecords();
+    for (auto& record : relinkedRecords)
+        live.Add(std::move(record));
     return true;
+}
+
+// The document's records become `records`, the shapes are those after a restore. The live
+// records stay, or are relinked to the copies that replaced their shapes, when they are the
+// recorded ones; otherwise each is made again from the ids.
+void restoreRecords(TDocumentController& document, const std::vector<TIntersection>& records,
+                    const std::vector<const THW_Path*>& leaving, const std::vector<TReplacement>& replaced)
+{
+    TIntersections& intersections = document.FIntersections;
+    const TShapeList& doc = *document.PathList;
+    // When most shapes are new, measuring them all anew costs less than following each.
+    if (leaving.size() > static_cast<size_t>(doc.Count()) / 4) {
+        intersections.Clear();
+    } else {
+        intersections.forgetShapes(leaving);
+        if (relinkRecords(intersections, records, leaving, replaced))
+            return;
+        intersections.clearRecords();
+    }
+
+    std::unordered_map<int, THW_Path*> byId;
+    byId.reserve(static_cast<size_t>(doc.Count()));
+    for (const auto& shape : doc)
+        byId.emplace(shape->FID, shape.get());
+    for (const TIntersection& r : records) {
+        const auto a = byId.find(r.FPathID1);
+        const auto b = byId.find(r.FPathID2);
+        if (a == byId.end() || b == byId.end())
+            continue;
+        auto ict = std::make_unique<TIntersection>(r.FPoint, a->second, b->second);
+        ict->FIsCrossing = r.FIsCrossing;
+        ict->FPathID1 = r.FPathID1;
+        ict->FPathID2 = r.FPathID2;
+        intersections.Add(std::move(ict));
+    }
 }
 
 }  // namespace
@@ -456,6 +521,7 @@ void TUndoHistory::restore(const TUndoSnapshot& snapshot, bool keepSelection)
     std::vector<std::unique_ptr<THW_Path>> restored;
     restored.reserve(snapshot.shapes.size());
     TLiveShapes liveShapes(live);
+    std::vector<TReplacement> replaced;
     for (size_t i = 0; i < snapshot.shapes.size(); ++i) {
         const THW_Path& frozen = *snapshot.shapes[i];
         std::unique_ptr<THW_Path>* kept = liveShapes.find(i, frozen.FID);
@@ -465,6 +531,8 @@ void TUndoHistory::restore(const TUndoSnapshot& snapshot, bool keepSelection)
             startAfresh(*shape);
         } else {
             shape = frozen.createCopy();
+            if (kept)
+                replaced.emplace_back(kept->get(), shape.get());
         }
         shape->FSelected = keepSelection && frozen.FSelected;
         shape->FClickedPoint = frozen.FClickedPoint;
@@ -476,38 +544,15 @@ void TUndoHistory::restore(const TUndoSnapshot& snapshot, bool keepSelection)
         if (shape)
             leaving.push_back(shape.get());
     std::sort(leaving.begin(), leaving.end(), std::less<const THW_Path*>());
+    std::sort(replaced.begin(), replaced.end(),
+              [](const TReplacement& a, const TReplacement& b) { return std::less<const THW_Path*>()(a.first, b.first); });
 
     // Cheaper and safer to rebuild every group boundary than to work out which survived.
     document_.FGroupBoundary.clear();
 
-    TIntersections& intersections = document_.FIntersections;
     static const std::vector<TIntersection> kNoRecords;
-    const std::vector<TIntersection>& records = snapshot.intersections ? *snapshot.intersections : kNoRecords;
-    // When most shapes are new, measuring them all anew costs less than following each.
-    if (leaving.size() > static_cast<size_t>(doc.Count()) / 4) {
-        intersections.Clear();
-    } else {
-        intersections.forgetShapes(leaving);
-        if (recordsMatch(intersections, records, leaving))
-            return;
-        intersections.clearRecords();
-    }
-
-    std::unordered_map<int, THW_Path*> byId;
-    byId.reserve(static_cast<size_t>(doc.Count()));
-    for (const auto& shape : doc)
-        byId.emplace(shape->FID, shape.get());
-    for (const TIntersection& r : records) {
-        const auto a = byId.find(r.FPathID1);
-        const auto b = byId.find(r.FPathID2);
-        if (a == byId.end() || b == byId.end())
-            continue;
-        auto ict = std::make_unique<TIntersection>(r.FPoint, a->second, b->second);
-        ict->FIsCrossing = r.FIsCrossing;
-        ict->FPathID1 = r.FPathID1;
-        ict->FPathID2 = r.FPathID2;
-        intersections.Add(std::move(ict));
-    }
+    restoreRecords(document_, snapshot.intersections ? *snapshot.intersections : kNoRecords, leaving, replaced);
+    // `live` frees the shapes that left only now, with no record pointing at them.
 }
 
 void TUndoHistory::finishRestore()
