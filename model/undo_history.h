@@ -4,8 +4,8 @@
 // Every commit records the complete document, but a snapshot shares the frozen copy of every
 // shape that is unchanged since the previous snapshot, so a small edit costs one pointer per
 // shape plus copies of the shapes it touched. Undo and redo keep each live shape that equals
-// its frozen copy and replace the others by fresh copies, so the live shapes stay private to
-// the document and a step costs about what it changed.
+// its frozen copy and replace the others by fresh copies: the live shapes stay private to the
+// document, and a step costs a comparison per shape plus copies of the shapes it changed.
 
 #include <chrono>
 #include <cstddef>
@@ -48,8 +48,8 @@ struct TUndoSnapshot {
 // Bytes a frozen shape copy occupies, strings and outline included.
 std::size_t shapeFootprint(const THW_Path& shape);
 
-// True when `a` and `b` agree in every field a project file holds (the selection aside),
-// coordinates bit for bit.
+// True when `a` and `b` agree in every field a project file holds, coordinates bit for bit;
+// the selection and the clicked point are not compared.
 bool sameSavedFields(const THW_Path& a, const THW_Path& b);
 
 // True when a copy of `a` would be indistinguishable from a copy of `b`. Coordinates compare
