@@ -165,12 +165,22 @@ const TShapeList& TRenderScene::shapes() const
     return *document.PathList;
 }
 
-float screenLineThickness(float scale, float thickness)
+namespace {
+
+float lineThicknessAtLog(float logScale, float thickness)
 {
-    return std::max(kMinLinePixels, safeLog10(scale) / 2 + (thickness - 0.5f));
+    return std::max(kMinLinePixels, logScale / 2 + (thickness - 0.5f));
 }
 
-TRenderer::TRenderer(const TRenderScene& scene, TCanvas2D& canvas) : scene_(scene), canvas_(canvas)
+}  // namespace
+
+float screenLineThickness(float scale, float thickness)
+{
+    return lineThicknessAtLog(safeLog10(scale), thickness);
+}
+
+TRenderer::TRenderer(const TRenderScene& scene, TCanvas2D& canvas)
+    : scene_(scene), canvas_(canvas), logScale_(safeLog10(scene.view.FScale.x))
 {
     const float margin = kCullMarginPixels / scale();
     cullRect_ = visibleWorldRect(scene_.view).normalized().inflated(margin, margin);
@@ -279,7 +289,7 @@ TShapePen TRenderer::shapePen(const THW_Path& shape) const
     }
 
     pen.fill = color;
-    pen.stroke = {color, screenLineThickness(scale(), shape.FThickness), dash,
+    pen.stroke = {color, lineThicknessAtLog(logScale_, shape.FThickness), dash,
                   scene_.document.layerOpacity(shape, printingOrPreviewing())};
     if (shape.FIsSymmetryTarget) {
         pen.stroke.color = scene_.view.FColor_Centerline;
@@ -330,22 +340,6 @@ void TRenderer::drawPrintAreas()
     const TStroke mark{0xFFFF0000, 1, TStrokeDash::Solid, 1};
     for (const auto& [a, b] : flags.FPrintTileMarks)
         canvas_.strokeLine(worldToScreen(view, a), worldToScreen(view, b), mark);
-}
-
-void TRenderer::drawShapes()
-{
-    // Holes first, so that lines drawn across them stay on top.
-    if (printing())
-        printHoles();
-    else
-        drawHoles();
-    for (const auto& owned : *scene_.document.PathList) {
-        const THW_Path& shape = *owned;
-        if (shape.FShapeType == TShapeKind::Hole || !isShapeShown(shape))
-            continue;
-        const THW_Path* preview = scene_.tool ? scene_.tool->previewOf(shape) : nullptr;
-        drawShape(preview ? *preview : shape);
-    }
 }
 
 namespace {
@@ -408,14 +402,28 @@ private:
 
 }  // namespace
 
-void TRenderer::drawHoles()
+void TRenderer::drawShapes()
 {
+    if (printing())
+        printHoles();
+    // One walk over the document, which may hold a hundred thousand shapes: holes are drawn as
+    // they come (or gathered into marks), the other shapes in view wait so that lines drawn
+    // across holes stay on top, and the selected groups are noted for their boxes.
     THoleMarks marks;
+    std::vector<const THW_Path*> rest;
+    const bool notesGroups = !printingOrPreviewing();
     for (const auto& owned : *scene_.document.PathList) {
         const THW_Path& shape = *owned;
-        if (shape.FShapeType != TShapeKind::Hole || !isShapeShown(shape))
+        if (notesGroups && shape.FSelected && shape.FGroupID > 0 &&
+            std::find(selectedGroups_.begin(), selectedGroups_.end(), shape.FGroupID) == selectedGroups_.end())
+            selectedGroups_.push_back(shape.FGroupID);
+        if (!isShapeShown(shape))
             continue;
-        if (const THW_Path* preview = scene_.tool ? scene_.tool->previewOf(shape) : nullptr) {
+        if (shape.FShapeType != TShapeKind::Hole) {
+            rest.push_back(&shape);
+        } else if (printing()) {
+            continue;
+        } else if (const THW_Path* preview = scene_.tool ? scene_.tool->previewOf(shape) : nullptr) {
             drawShape(*preview);
         } else if (drawsAsMark(shape)) {
             const TMark mark = holeMark(shape, shapePen(shape));
@@ -425,6 +433,10 @@ void TRenderer::drawHoles()
         }
     }
     marks.draw(canvas_);
+    for (const THW_Path* shape : rest) {
+        const THW_Path* preview = scene_.tool ? scene_.tool->previewOf(*shape) : nullptr;
+        drawShape(preview ? *preview : *shape);
+    }
 }
 
 bool TRenderer::drawsAsMark(const THW_Path& hole) const
@@ -450,7 +462,7 @@ void TRenderer::printHoles()
     };
     std::vector<Batch> batches;
     const bool asDots = scene_.flags.print.chkPrintStitchingHoleAsDot;
-    const float markRadius = safeLog10(scale()) + 2;
+    const float markRadius = logScale_ + 2;
     for (const auto& owned : *scene_.document.PathList) {
         const THW_Path& shape = *owned;
         if (shape.FShapeType != TShapeKind::Hole || !isShapeShown(shape))
@@ -553,10 +565,12 @@ void TRenderer::drawLine(const THW_Path& shape, const TShapePen& pen, bool marks
     const TPointF ep = toScreen(shape.FEndPt);
     canvas_.strokeLine(st, ep, pen.stroke);
     drawArrowheads(canvas_, scene_.view, shape, pen.stroke);
-    TPathData path;
-    path.MoveTo(st);
-    path.LineTo(ep);
-    drawPathDirection(path, pen.stroke);
+    if (scene_.flags.FShowPathDirec) {
+        TPathData path;
+        path.MoveTo(st);
+        path.LineTo(ep);
+        drawPathDirection(path, pen.stroke);
+    }
     if (marks) {
         drawHandleMark(st);
         drawHandleMark(ep);
@@ -706,7 +720,7 @@ TMark TRenderer::holeMark(const THW_Path& shape, const TShapePen& pen) const
 {
     TMark mark;
     mark.stroke = pen.stroke;
-    mark.dotRadius = safeLog10(scale()) + 2;
+    mark.dotRadius = logScale_ + 2;
     mark.dotColor = pen.fill;
     mark.dotOpacity = printing() ? 1.0f : 0.6f;
     // With the thread simulation on, holes step back so the threads can be seen; on paper they
@@ -714,7 +728,7 @@ TMark TRenderer::holeMark(const THW_Path& shape, const TShapePen& pen) const
     // see-through mark would make the PDF writer draw every following outline as a filled shape.)
     if (shape.FShapeType == TShapeKind::Hole && !printing() && scene_.options.FShowStitchPattern &&
         !scene_.flags.FSelectNextStitchingHoleMode) {
-        mark.dotRadius = (safeLog10(scale()) - 1) / 10 + 2;
+        mark.dotRadius = (logScale_ - 1) / 10 + 2;
         mark.dotOpacity = 0.3f;
         if (!shape.FSelected)
             mark.stroke.opacity = 0.4f;
@@ -785,12 +799,7 @@ void TRenderer::drawGroupBoxes()
 {
     if (printingOrPreviewing())
         return;
-    std::vector<int> groups;
-    for (const auto& shape : scene_.shapes())
-        if (shape->FSelected && shape->FGroupID > 0 &&
-            std::find(groups.begin(), groups.end(), shape->FGroupID) == groups.end())
-            groups.push_back(shape->FGroupID);
-    for (const int group : groups) {
+    for (const int group : selectedGroups_) {
         const TRectF b = scene_.document.groupBoundary(group).normalized();
         const TRectF r = TRectF(toScreen(b.topLeft()), toScreen(b.bottomRight())).inflated(2, 2);
         // White would vanish on the white background; the handle colour is white on black.
@@ -829,7 +838,7 @@ void TRenderer::drawIntersections()
         return s && shapes.layerVisible(s->FLayerID) && isShapeLineTypeVisible(*s);
     };
     for (const auto& ict : scene_.document.FIntersections) {
-        if (!shown(ict->FPath1) || !shown(ict->FPath2))
+        if (!cullRect_.contains(ict->FPoint) || !shown(ict->FPath1) || !shown(ict->FPath2))
             continue;
         canvas_.fillEllipse(circleBounds(toScreen(ict->FPoint), 3), ict->FIsCrossing ? kRed : kBlue, 1);
     }

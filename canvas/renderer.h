@@ -63,7 +63,6 @@ private:
     void drawGrid();
     void drawPrintAreas();  // page outlines, once print layout exists
     void printHoles();
-    void drawHoles();
     void drawShapes();
     void drawGroupBoxes();
     void drawMandalaGuides();  // section guides of the mandala tool
@@ -120,7 +119,11 @@ private:
 
     const TRenderScene& scene_;
     TCanvas2D& canvas_;
+    // log10 of the scale, which line widths and hole dots grow with; a logarithm for every shape
+    // of a large pattern was a quarter of a frame.
+    float logScale_;
     TRectF cullRect_;  // world mm; shapes whose boundary misses it are not painted
+    std::vector<int> selectedGroups_;  // in the order their first selected shape comes
 };
 
 }  // namespace hw
