@@ -23,13 +23,20 @@ constexpr float kReferenceScale = 10;
 // a line on the drawing's bounds would lose part of its width at the image's edge without them.
 constexpr double kEdgePixels = 1;
 
-// The page colour of a printed picture becomes the export's background.
-class BackgroundCanvas final : public TCanvas2D {
+// What the drawing is painted on: the page colour of a printed picture becomes the export's
+// background, and everything is moved up by `shift` pixels, so that a view starting above the
+// canvas's first row can be painted onto it.
+class ExportCanvas final : public TCanvas2D {
 public:
-    BackgroundCanvas(TCanvas2D& inner, TAlphaColor background) : inner_(inner), background_(background) {}
+    ExportCanvas(TCanvas2D& inner, TAlphaColor background, float height, int shift)
+        : inner_(inner), background_(background), height_(height), shift_(shift)
+    {
+        if (shift_ != 0)
+            resetTransform();
+    }
 
     float width() const override { return inner_.width(); }
-    float height() const override { return inner_.height(); }
+    float height() const override { return height_; }
     void clear(TAlphaColor) override { inner_.clear(background_); }
     void strokePath(const TPathData& path, const TStroke& stroke) override { inner_.strokePath(path, stroke); }
     void fillPath(const TPathData& path, TAlphaColor color, float opacity) override
@@ -50,12 +57,24 @@ public:
         inner_.drawText(rect, text, size, color, align, turnedMinus90);
     }
     TPointF textSize(const std::string& text, float size) const override { return inner_.textSize(text, size); }
-    void setTransform(const TMatrix& m) override { inner_.setTransform(m); }
-    void resetTransform() override { inner_.resetTransform(); }
+    // By whole pixels: the band shows the same rows as the whole image would.
+    void setTransform(const TMatrix& m) override
+    {
+        inner_.setTransform(shift_ == 0 ? m : m * TMatrix::translation(0, -shift_));
+    }
+    void resetTransform() override
+    {
+        if (shift_ == 0)
+            inner_.resetTransform();
+        else
+            inner_.setTransform(TMatrix::translation(0, -shift_));
+    }
 
 private:
     TCanvas2D& inner_;
     TAlphaColor background_;
+    float height_;
+    int shift_;
 };
 
 bool isPainted(const TEditor& editor, const THW_Path& shape)
@@ -98,6 +117,18 @@ Result<TExportSettings> parseExportSettings(const std::vector<std::pair<std::str
     return s;
 }
 
+std::string imageSizeProblem(double width, double height)
+{
+    const std::string size = formatGeneral(width, 12) + " x " + formatGeneral(height, 12) + " pixels";
+    if (width > kMaxExportSide || height > kMaxExportSide)
+        return "the image would be " + size + ", more than " + formatGeneral(kMaxExportSide, 12) +
+               " on a side, which PNG readers refuse";
+    if (width * height > static_cast<double>(kMaxExportPixels))
+        return "the image would be " + size + ", more than " +
+               formatGeneral(static_cast<double>(kMaxExportPixels), 12) + " pixels in all";
+    return {};
+}
+
 Result<TImageLayout> imageLayout(TEditor& editor, double dpi)
 {
     std::optional<TRectF> extent;
@@ -121,27 +152,38 @@ Result<TImageLayout> imageLayout(TEditor& editor, double dpi)
     const double top = extent->Top - margin;
     const double w = std::ceil((extent->width() + 2 * margin) * scale) + 2 * kEdgePixels;
     const double h = std::ceil((extent->height() + 2 * margin) * scale) + 2 * kEdgePixels;
-    if (w > kMaxExportSide || h > kMaxExportSide || w * h > static_cast<double>(kMaxExportPixels))
-        return Failure{"the image would be " + formatGeneral(w, 12) + " x " + formatGeneral(h, 12) +
-                       " pixels, too large; choose a lower --dpi"};
+    if (const std::string problem = imageSizeProblem(w, h); !problem.empty())
+        return Failure{problem + "; choose a lower --dpi"};
 
     TImageLayout layout;
     layout.width = std::max(1, static_cast<int>(w));
     layout.height = std::max(1, static_cast<int>(h));
     layout.scale = static_cast<float>(scale);
-    layout.offset = TPointF(static_cast<float>(-left * scale + kEdgePixels), static_cast<float>(-top * scale + kEdgePixels));
+    layout.offset =
+        TPointF(static_cast<float>(-left * scale + kEdgePixels), static_cast<float>(-top * scale + kEdgePixels));
+    layout.lineReach = static_cast<float>(margin * scale);
     return layout;
 }
 
-void paintDrawing(TEditor& editor, TCanvas2D& canvas, const TImageLayout& layout, const TExportSettings& settings)
+void paintDrawing(TEditor& editor, TCanvas2D& canvas, const TImageLayout& layout, const TExportSettings& settings,
+                  int top)
 {
+    // The view covers the canvas's rows and, beyond them, as far as a line can reach: a shape
+    // just outside the band may still paint into it. Above the band the view starts higher and
+    // the canvas shifts back by as much; the first band (the whole image when it is painted in
+    // one) keeps the image's own view.
+    const int reach = static_cast<int>(std::ceil(layout.lineReach)) + static_cast<int>(kEdgePixels) + 1;
+    const int above = std::clamp(top, 0, reach);
+    const float rows = canvas.height();
+
     const EditorStateGuard guard(editor);
     TViewState& view = editor.FView;
     applyBackgroundMode(view, editor.FPallet, settings.blackBackground, 0xFFFFFFFF);
     view.FScale = {layout.scale, layout.scale};
     view.FOffset = layout.offset;
+    view.FOffset.y -= static_cast<float>(top - above);
     view.canvasWidth = static_cast<float>(layout.width);
-    view.canvasHeight = static_cast<float>(layout.height);
+    view.canvasHeight = static_cast<float>(above) + rows + static_cast<float>(reach);
 
     // The print path paints the drawing alone; the preview's choices keep everything in its
     // own colours, lines excluded from printing included.
@@ -154,8 +196,8 @@ void paintDrawing(TEditor& editor, TCanvas2D& canvas, const TImageLayout& layout
     flags.print.chkShowNotForPrintLines = true;
     flags.print.FPrintLineFactor = layout.scale / kReferenceScale;
 
-    BackgroundCanvas background(canvas, settings.blackBackground ? 0xFF000000 : 0xFFFFFFFF);
-    editor.pboxPaint(background);
+    ExportCanvas exportCanvas(canvas, settings.blackBackground ? 0xFF000000 : 0xFFFFFFFF, view.canvasHeight, above);
+    editor.pboxPaint(exportCanvas);
 }
 
 void TExportFormats::add(const std::string& extension, TExportFormat format)
@@ -199,8 +241,8 @@ Status checkExport(const TExportFormats& formats, const std::filesystem::path& f
     }
     for (const std::string& option : givenOptions)
         if (std::find(format->options.begin(), format->options.end(), option) == format->options.end())
-            return Failure{option + " does not apply to " + ext + " (" + ext + " takes: " +
-                           optionList(format->options) + ")"};
+            return Failure{option + " does not apply to " + ext + " (" + ext +
+                           " takes: " + optionList(format->options) + ")"};
     return {};
 }
 

@@ -34,14 +34,18 @@ inline constexpr double kMaxExportDpi = 10000;
 // Reads the options of --export; the error names the option.
 Result<TExportSettings> parseExportSettings(const std::vector<std::pair<std::string, std::string>>& options);
 
+// Paints part of an image: the rows from `top` down to `top + canvas.height()`, on a canvas as
+// wide as the image whose row 0 is the image's row `top`.
+using TImagePainter = std::function<void(TCanvas2D& canvas, int top)>;
+
 // Paints an image and writes it as a PNG file, replacing the file only when complete. The
-// platform supplies it; `paint` draws on a canvas of width × height pixels.
+// platform supplies it; the image may be painted in bands of rows, each by a call of `paint`.
 class TImageWriter {
 public:
     virtual ~TImageWriter() = default;
     // `dpi` goes into the file, so that the image prints at its true size.
     virtual Status writePng(const std::filesystem::path& file, int width, int height, double dpi,
-                            const std::function<void(TCanvas2D&)>& paint) = 0;
+                            const TImagePainter& paint) = 0;
 };
 
 // Where the whole drawing lies in the image: the image size and the view that puts the drawing
@@ -49,23 +53,31 @@ public:
 struct TImageLayout {
     int width = 0;
     int height = 0;
-    float scale = 0;  // pixels per millimetre
-    TPointF offset;   // pixel position of the world origin
+    float scale = 0;     // pixels per millimetre
+    TPointF offset;      // pixel position of the world origin
+    float lineReach = 0;  // pixels the widest line reaches beyond its shape's outline
 };
 
-// Images beyond this would not fit in memory on an ordinary machine (4 bytes a pixel).
-inline constexpr long long kMaxExportPixels = 1LL << 28;
-inline constexpr int kMaxExportSide = 32767;
+// Wider or taller than this, PNG readers refuse the file (libpng's default limit).
+inline constexpr int kMaxExportSide = 1'000'000;
+// An image is painted band by band, so memory does not bound it; 2^35 pixels (128 GiB painted,
+// hours of work) is far beyond any sensible print and surely a mistaken --dpi.
+inline constexpr long long kMaxExportPixels = 1LL << 35;
+
+// Why an image of width x height pixels cannot be exported, or empty when it can.
+std::string imageSizeProblem(double width, double height);
 
 // The drawing's extent (shapes that are painted: visible layers and line types) plus half the
 // widest line and one blank pixel on each side, at `dpi`. Fails for an empty drawing or an image too large.
 Result<TImageLayout> imageLayout(TEditor& editor, double dpi);
 
-// Paints the whole drawing as a printed page looks, in the drawing's colours, onto `canvas`
-// sized by `layout`: no grid, marks or overlays. A line of thickness t is t/10 mm wide, as on
-// screen at 10 pixels per millimetre. The editor's view, flags and palette mode are put back
-// afterwards.
-void paintDrawing(TEditor& editor, TCanvas2D& canvas, const TImageLayout& layout, const TExportSettings& settings);
+// Paints the drawing as a printed page looks, in the drawing's colours: no grid, marks or
+// overlays. A line of thickness t is t/10 mm wide, as on screen at 10 pixels per millimetre.
+// `canvas` holds the rows of the image sized by `layout` from `top` on (see TImagePainter);
+// only shapes that reach into them are painted. The editor's view, flags and palette mode are
+// put back afterwards.
+void paintDrawing(TEditor& editor, TCanvas2D& canvas, const TImageLayout& layout, const TExportSettings& settings,
+                  int top = 0);
 
 // A format: the options it takes beyond none, and how it writes.
 struct TExportFormat {

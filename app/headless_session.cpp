@@ -124,8 +124,9 @@ void THeadlessSession::registerFormats()
                                                    progress_("painting " + std::to_string(layout->width) + " x " +
                                                              std::to_string(layout->height) + " pixels");
                                                return platform_.imageWriter->writePng(
-                                                   file, layout->width, layout->height, settings.dpi, [&](TCanvas2D& canvas) {
-                                                       paintDrawing(editor, canvas, *layout, settings);
+                                                   file, layout->width, layout->height, settings.dpi,
+                                                   [&](TCanvas2D& canvas, int top) {
+                                                       paintDrawing(editor, canvas, *layout, settings, top);
                                                    });
                                            }});
     }

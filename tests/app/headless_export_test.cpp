@@ -157,11 +157,36 @@ TEST(ImageLayout, RefusesEmptyAndOversizedImages)
     ASSERT_FALSE(none);
     EXPECT_NE(none.error().find("empty"), std::string::npos);
 
-    TwoLines d;
-    d.add({0, 0}, {1000, 0}, 2);
-    const auto huge = imageLayout(d.editor, 1000);
-    ASSERT_FALSE(huge);
-    EXPECT_NE(huge.error().find("too large"), std::string::npos) << huge.error();
+    // Images are painted in bands, so size alone is no reason to refuse: the big pattern at 300
+    // dpi is some 80,000 pixels wide. Past a million on a side PNG readers refuse the file.
+    struct Case {
+        TPointF far;  // the other corner of the drawing, from (0, 0)
+        double dpi;
+        const char* error;  // empty: fine
+    };
+    const Case cases[] = {
+        {{7000, 4500}, 300, ""},
+        {{2500, 0}, 10000, ""},
+        {{2600, 0}, 10000, "the image would be 1023628 x 6 pixels, more than 1000000 on a side"},
+        {{0, 2600}, 10000, "the image would be 6 x 1023628 pixels, more than 1000000 on a side"},
+        {{900, 900}, 10000, "the image would be 354337 x 354337 pixels, more than 34359738368 pixels in all"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.far.x << " x " << c.far.y << " mm at " << c.dpi);
+        TScriptDialogs sizedDialogs(nullptr);
+        TEditor sized(sizedDialogs, nullptr);
+        const test::ShapeStyle thin{.id = sized.FDocument.newId(), .pallet = -1, .color = 0xFF000000,
+                                    .thickness = 0.1f, .dash = TStrokeDash::Solid};
+        sized.FDocument.addShape(test::line({0, 0}, c.far, thin));
+        const auto layout = imageLayout(sized, c.dpi);
+        if (*c.error == 0) {
+            EXPECT_TRUE(layout) << layout.error();
+            continue;
+        }
+        ASSERT_FALSE(layout);
+        EXPECT_NE(layout.error().find(c.error), std::string::npos) << layout.error();
+        EXPECT_NE(layout.error().find("choose a lower --dpi"), std::string::npos) << layout.error();
+    }
 }
 
 TEST(PaintDrawing, PaintsTheDrawingAloneInItsColours)
@@ -199,6 +224,50 @@ TEST(PaintDrawing, PaintsTheDrawingAloneInItsColours)
         }
         // Nothing but the background and the two lines.
         EXPECT_EQ(canvas.calls.size(), 3u) << canvas.dump();
+    }
+}
+
+TEST(PaintDrawing, PaintsABandAtItsOwnRows)
+{
+    TwoLines d;
+    const auto layout = imageLayout(d.editor, 100);
+    ASSERT_TRUE(layout);
+    RecordingCanvas whole(static_cast<float>(layout->width), static_cast<float>(layout->height));
+    paintDrawing(d.editor, whole, *layout, {});
+    const auto wholeLines = whole.ofOp(CanvasOp::StrokeLine);
+    ASSERT_EQ(wholeLines.size(), 2u);
+
+    const TPointF viewOffset = d.editor.FView.FOffset;
+    // The horizontal line lies on row 3, the vertical one runs from row 3 to row 121. A band
+    // below the first is painted in a view that starts a line's reach higher, moved back up
+    // by a transform.
+    struct Case {
+        int top, rows;
+        std::vector<int> lines;  // of the whole image's
+        float viewTop;           // the image's row at the band view's row 0
+    };
+    const Case cases[] = {
+        {0, 7, {0, 1}, 0},
+        {60, 7, {1}, 56},
+        {118, 7, {1}, 114},
+        {124, 1, {1}, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top);
+        RecordingCanvas band(static_cast<float>(layout->width), static_cast<float>(c.rows));
+        paintDrawing(d.editor, band, *layout, {}, c.top);
+        ASSERT_FALSE(band.calls.empty());
+        EXPECT_EQ(band.calls.front().op, c.viewTop > 0 ? CanvasOp::SetTransform : CanvasOp::Clear) << band.dump();
+        const auto lines = band.ofOp(CanvasOp::StrokeLine);
+        ASSERT_EQ(lines.size(), c.lines.size()) << band.dump();
+        for (size_t i = 0; i < lines.size(); ++i)
+            for (size_t end = 0; end < 2; ++end) {
+                const TPointF expected = wholeLines[c.lines[i]]->points[end] - TPointF(0, c.viewTop);
+                EXPECT_NEAR(lines[i]->points[end].x, expected.x, 1e-3);
+                EXPECT_NEAR(lines[i]->points[end].y, expected.y, 1e-3);
+            }
+        // The view is put back for the next band.
+        EXPECT_EQ(d.editor.FView.FOffset, viewOffset);
     }
 }
 

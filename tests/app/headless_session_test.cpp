@@ -18,13 +18,13 @@ const std::filesystem::path kCliData = std::filesystem::path(HW_TEST_DATA_DIR) /
 class RecordingImageWriter : public TImageWriter {
 public:
     Status writePng(const std::filesystem::path& file, int width, int height, double dpi,
-                    const std::function<void(TCanvas2D&)>& paint) override
+                    const TImagePainter& paint) override
     {
         this->file = file;
         size = {width, height};
         this->dpi = dpi;
         canvas = std::make_unique<test::RecordingCanvas>(static_cast<float>(width), static_cast<float>(height));
-        paint(*canvas);
+        paint(*canvas, 0);
         return {};
     }
     std::filesystem::path file;
@@ -94,6 +94,23 @@ TEST(HeadlessSession, PngExportPaintsTheWholeDrawing)
     EXPECT_EQ(s.images.size, (std::pair<int, int>{203, 125}));
     EXPECT_EQ(s.images.dpi, 100);
     EXPECT_EQ(s.images.canvas->ofOp(test::CanvasOp::StrokeLine).size(), 2u) << s.images.canvas->dump();
+}
+
+TEST(HeadlessSession, PngBeyondWhatReadersTakeIsRefusedBeforePainting)
+{
+    Session s;
+    ASSERT_TRUE(s.session.openProject(s.fixture("two_lines.hwc")));
+    TDocumentController& doc = s.session.editor().FDocument;
+    doc.addShape(test::line({0, 0}, {3000, 0}, {.id = doc.newId()}));
+    TExportSettings settings;
+    settings.dpi = 10000;
+    const auto file = s.temp / "big.png";
+    const Status st = s.session.exportTo(file, settings, {"--dpi"});
+    ASSERT_FALSE(st);
+    EXPECT_EQ(st.error().rfind(file.string() + ": the image would be ", 0), 0u) << st.error();
+    EXPECT_NE(st.error().find("choose a lower --dpi"), std::string::npos) << st.error();
+    EXPECT_TRUE(s.images.file.empty());
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST(HeadlessSession, SaveNamesTheProject)
