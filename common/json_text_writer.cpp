@@ -4,6 +4,7 @@
 #include "common/number_format.h"
 #include "common/text_encoding.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hw {
@@ -28,6 +29,18 @@ bool plainByte(char c)
 
 void appendJsonString(std::string& out, std::string_view text)
 {
+    std::size_t plain = 0;
+    while (plain < text.size() && plainByte(text[plain]))
+        ++plain;
+    if (plain == text.size()) {
+        // Most texts of a file: one copy.
+        const std::size_t at = out.size();
+        out.resize(at + text.size() + 2);
+        out[at] = '"';
+        text.copy(out.data() + at + 1, text.size());
+        out.back() = '"';
+        return;
+    }
     out += '"';
     while (!text.empty()) {
         // Runs of plain bytes are copied whole; a file's texts are mostly such runs.
@@ -57,14 +70,17 @@ void appendJsonString(std::string& out, std::string_view text)
     out += '"';
 }
 
+char* writeJsonNumber(char* out, double value)
+{
+    if (!std::isfinite(value))
+        return std::copy_n("null", 4, out);  // JSON has no text for them; a reader then rejects the value
+    return writeNumber17(out, value);
+}
+
 void appendJsonNumber(std::string& out, double value)
 {
-    if (!std::isfinite(value)) {
-        out += "null";  // JSON has no text for them; a reader then rejects the value
-        return;
-    }
     char buf[kMaxNumberText];
-    out.append(buf, writeNumber17(buf, value));
+    out.append(buf, writeJsonNumber(buf, value));
 }
 
 void TJsonTextWriter::integer(long long value)

@@ -14,8 +14,10 @@ namespace hw {
 // control characters and everything beyond U+007F.
 void appendJsonString(std::string& out, std::string_view text);
 // A JSON number for a float value: 17 significant digits, ".0" on integral values, null when
-// it is not finite.
+// it is not finite. The second form writes at `out` (room for kMaxNumberText characters) and
+// returns the end.
 void appendJsonNumber(std::string& out, double value);
+char* writeJsonNumber(char* out, double value);
 
 class TJsonTextWriter {
 public:
@@ -72,6 +74,27 @@ public:
         fill(out_);
         escapeFrom(start);
         out_ += '"';
+    }
+
+    // The same for texts that are known to need no escapes: `fill` appends only printable
+    // ASCII other than the quote and the backslash (number texts, path data).
+    template <class Fill>
+    void plainStringFrom(Fill&& fill)
+    {
+        separate();
+        out_ += '"';
+        fill(out_);
+        out_ += '"';
+    }
+
+    // A key already in JSON form with its colon ("\"id\":"), for writers that repeat the
+    // same keys many times.
+    void keyText(std::string_view quotedKeyAndColon)
+    {
+        if (needComma_)
+            out_ += ',';
+        out_ += quotedKeyAndColon;
+        needComma_ = false;
     }
 
     // Bytes outside the JSON text: a byte-order mark, the line end.

@@ -64,15 +64,16 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                "8081828384858687888990919293949596979899";
 
-// Exactly `count` digits of `value` (leading zeros included) ending at `end`.
-void writeDigits(char* end, int count, std::uint32_t value)
+// The eight digits of `value` < 10^8, leading zeros included: split in halves and quarters,
+// which the processor works on side by side, rather than one digit pair after another.
+void writeEightDigits(char* out, std::uint32_t value)
 {
-    for (; count >= 2; count -= 2, value /= 100) {
-        end -= 2;
-        std::memcpy(end, kDigitPairs + (value % 100) * 2, 2);
-    }
-    if (count == 1)
-        end[-1] = static_cast<char>('0' + value % 10);
+    const std::uint32_t high = value / 10000;
+    const std::uint32_t low = value % 10000;
+    std::memcpy(out, kDigitPairs + (high / 100) * 2, 2);
+    std::memcpy(out + 2, kDigitPairs + (high % 100) * 2, 2);
+    std::memcpy(out + 4, kDigitPairs + (low / 100) * 2, 2);
+    std::memcpy(out + 6, kDigitPairs + (low % 100) * 2, 2);
 }
 
 // `count` significant digits of a number and the decimal exponent of the first one.
@@ -145,12 +146,13 @@ char* writeText(char* out, std::string_view text)
 // printf's %g layout without trailing zeros, with the exponent written "E-5" / "E20".
 char* writeDecimal(char* out, bool negative, Decimal d, int count)
 {
-    // Two halves in 32 bits each, which the processor works on side by side.
-    char digits[20];
-    constexpr std::uint64_t kHalf = 100'000'000;
-    const int low = std::min(count, 8);
-    writeDigits(digits + count, low, static_cast<std::uint32_t>(d.digits % kHalf));
-    writeDigits(digits + count - low, count - low, static_cast<std::uint32_t>(d.digits / kHalf));
+    // All 17 places (count <= 17), of which the last `count` are the number's.
+    constexpr std::uint64_t kEight = 100'000'000;
+    char places[17];
+    places[0] = static_cast<char>('0' + d.digits / (kEight * kEight));
+    writeEightDigits(places + 1, static_cast<std::uint32_t>(d.digits / kEight % kEight));
+    writeEightDigits(places + 9, static_cast<std::uint32_t>(d.digits % kEight));
+    const char* digits = places + 17 - count;
     int used = count;
     while (used > 1 && digits[used - 1] == '0')
         --used;

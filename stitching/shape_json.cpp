@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -189,14 +190,46 @@ Json toJson(const THW_Path& s)
     return jo;
 }
 
+namespace {
+
+// The keys as the text holds them, with their colons: written a few million times a save.
+const std::array<std::string, kSavedFieldCount>& quotedKeys()
+{
+    static const auto keys = [] {
+        std::array<std::string, kSavedFieldCount> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            appendJsonString(texts[i], kSavedFieldKeys[i]);
+            texts[i] += ':';
+        }
+        return texts;
+    }();
+    return keys;
+}
+
+// A value that is a number text in quotes, made in place: `write(char*)` returns its end.
+template <class Write>
+void writeQuoted(TJsonTextWriter& out, Write write)
+{
+    char text[kMaxNumberText + 2];
+    text[0] = '"';
+    char* end = write(text + 1);
+    *end++ = '"';
+    out.valueText(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+}  // namespace
+
 void TShapeTextWriter::write(const THW_Path& s)
 {
+    const auto& keys = quotedKeys();
+    std::size_t i = 0;
     out_.beginObject();
     forEachSavedField([&](const auto& field) {
         if (isFieldWritten(field, s)) {
-            out_.key(field.key);
+            out_.keyText(keys[i]);
             writeValue(s.*field.member, field.rule);
         }
+        ++i;
     });
     out_.endObject();
 }
@@ -204,15 +237,15 @@ void TShapeTextWriter::write(const THW_Path& s)
 // Each as toValue above makes it.
 void TShapeTextWriter::writeValue(int v, const TFieldRule&)
 {
-    out_.stringFrom([v](std::string& text) { appendInt(text, v); });
+    writeQuoted(out_, [v](char* text) { return std::to_chars(text, text + kMaxNumberText, v).ptr; });
 }
 
 void TShapeTextWriter::writeValue(float v, const TFieldRule& rule)
 {
     if (rule.fifteenDigits)
-        out_.stringFrom([v](std::string& text) { appendGeneral(text, v, 15); });
+        writeQuoted(out_, [v](char* text) { return writeGeneral(text, v, 15); });
     else
-        out_.stringFrom([v](std::string& text) { appendFloat17(text, v); });
+        writeQuoted(out_, [v](char* text) { return writeFloat17(text, v); });
 }
 
 void TShapeTextWriter::writeValue(bool v, const TFieldRule&)
@@ -222,10 +255,14 @@ void TShapeTextWriter::writeValue(bool v, const TFieldRule&)
 
 void TShapeTextWriter::writeValue(TPointF v, const TFieldRule&)
 {
-    out_.beginArray();
-    out_.number(static_cast<double>(v.x));
-    out_.number(static_cast<double>(v.y));
-    out_.endArray();
+    char text[2 * kMaxNumberText + 3];
+    char* end = text;
+    *end++ = '[';
+    end = writeJsonNumber(end, static_cast<double>(v.x));
+    *end++ = ',';
+    end = writeJsonNumber(end, static_cast<double>(v.y));
+    *end++ = ']';
+    out_.valueText(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 void TShapeTextWriter::writeValue(TAlphaColor v, const TFieldRule&)
@@ -256,7 +293,7 @@ void TShapeTextWriter::writeValue(TShapeKind v, const TFieldRule&)
 
 void TShapeTextWriter::writeValue(const TPathData& v, const TFieldRule&)
 {
-    out_.stringFrom([&v](std::string& text) { v.appendData(text); });
+    out_.plainStringFrom([&v](std::string& text) { v.appendData(text); });
 }
 
 void TShapeTextWriter::writeValue(const std::string& v, const TFieldRule&)
