@@ -5,21 +5,30 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
+#include <simdjson.h>
+
 #include "app/project_loading.h"
+#include "bench/support/child_launcher.h"
 #include "bench/support/pattern_sizes.h"
 #include "common/atomic_file.h"
 #include "common/dialogs.h"
 #include "common/json_file.h"
+#include "common/text_encoding.h"
 #include "model/document_controller.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
@@ -132,19 +141,116 @@ void BM_ProjectText(benchmark::State& state)
 }
 BENCHMARK(BM_ProjectText)->Apply(saveSizes);
 
-// The whole load: read, parse, build the shapes, intersections, duplicate check.
+// simdjson's own parse of the same bytes (the whole document, as a tree), the floor a reader
+// built on it stands on; ms, the best of a few.
+// The text without its byte-order mark, which simdjson does not take.
+simdjson::padded_string jsonText(const BenchProject& p)
+{
+    return simdjson::padded_string(std::string_view(p.bytes).substr(kUtf8ByteOrderMark.size()));
+}
+
+double simdjsonParseMs(const BenchProject& p)
+{
+    const simdjson::padded_string padded = jsonText(p);
+    simdjson::dom::parser parser;
+    double best = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto doc = parser.parse(padded);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (doc.error())
+            throw std::runtime_error("simdjson cannot parse the project");
+        best = std::min(best, ms);
+    }
+    return best;
+}
+
+// The whole load: read, parse, build the shapes, intersections, duplicate check; and how many
+// times simdjson's bare parse of the same bytes that is, measured in the same run.
 void BM_LoadProject(benchmark::State& state)
 {
     BenchProject& p = project(state);
+    const double simdjsonMs = simdjsonParseMs(p);
+    double totalMs = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         TDocumentController doc;
         if (!openProjectFile(doc, p.file, loadOptions(), p.dialogs))
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(doc.PathList->Count());
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    setThroughput(state, p);
+    state.counters["simdjson_ms"] = simdjsonMs;
+    state.counters["x_simdjson"] = totalMs / static_cast<double>(state.iterations()) / simdjsonMs;
+}
+BENCHMARK(BM_LoadProject)->Apply(saveSizes);
+
+void BM_SimdjsonParseOnly(benchmark::State& state)
+{
+    BenchProject& p = project(state);
+    const simdjson::padded_string padded = jsonText(p);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        const auto doc = parser.parse(padded);
+        benchmark::DoNotOptimize(doc.error());
     }
     setThroughput(state, p);
 }
-BENCHMARK(BM_LoadProject)->Apply(bench::patternSizes);
+BENCHMARK(BM_SimdjsonParseOnly)->Apply(saveSizes);
+
+// ---- peak memory of opening, in a fresh process ----
+
+constexpr std::string_view kOpenChild = "--open-child";
+
+bench::ChildLauncher& launcher()
+{
+    static bench::ChildLauncher l;
+    return l;
+}
+
+// The program run again to open the file once; peak_MiB is its whole peak, above_MiB what
+// opening added to what it held before.
+void BM_OpenPeakMemory(benchmark::State& state)
+{
+    BenchProject& p = project(state);
+    const auto baselineFile = p.file.parent_path() / (p.file.stem().string() + "-baseline.txt");
+    double peak = 0;
+    double baseline = 0;
+    for (auto _ : state) {
+        const bench::ChildRun r =
+            launcher().run({bench::ownExecutable(), std::string(kOpenChild), p.file.string(), baselineFile.string()});
+        if (!r.ok) {
+            state.SkipWithError("the opening child failed");
+            break;
+        }
+        state.SetIterationTime(r.wallMs / 1e3);
+        peak = std::max(peak, r.peakMiB);
+        std::ifstream(baselineFile) >> baseline;
+    }
+    std::filesystem::remove(baselineFile);
+    const double fileMiB = static_cast<double>(p.bytes.size()) / (1024 * 1024);
+    state.counters["file_MiB"] = fileMiB;
+    state.counters["peak_MiB"] = peak;
+    state.counters["above_MiB"] = peak - baseline;
+    state.counters["peak_x_file"] = peak / fileMiB;
+    state.counters["above_x_file"] = (peak - baseline) / fileMiB;
+}
+BENCHMARK(BM_OpenPeakMemory)->Arg(bench::kLargePattern)->Arg(bench::kBigPattern)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+int openChild(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: project_file_bench %s PROJECT BASELINE_OUT\n", kOpenChild.data());
+        return 2;
+    }
+    const double before = bench::residentMiB();
+    TSilentDialogs dialogs;
+    TDocumentController doc;
+    const bool ok = openProjectFile(doc, argv[2], loadOptions(), dialogs).ok();
+    std::ofstream(argv[3]) << before << "\n";
+    return ok ? 0 : 1;
+}
 
 // The share of loading that is reading the file: JSON text to checked shape records.
 void BM_ReadProject(benchmark::State& state)
@@ -162,7 +268,7 @@ void BM_ReadProject(benchmark::State& state)
     }
     setThroughput(state, p);
 }
-BENCHMARK(BM_ReadProject)->Apply(bench::patternSizes);
+BENCHMARK(BM_ReadProject)->Apply(saveSizes);
 
 // The floor under all of it: the JSON library alone on the same bytes.
 void BM_ParseJsonOnly(benchmark::State& state)
@@ -177,3 +283,17 @@ void BM_ParseJsonOnly(benchmark::State& state)
 BENCHMARK(BM_ParseJsonOnly)->Apply(bench::patternSizes);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && argv[1] == kOpenChild)
+        return openChild(argc, argv);
+    launcher().start();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    launcher().stop();
+    return 0;
+}

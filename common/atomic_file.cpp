@@ -204,7 +204,7 @@ Status writeFileAtomically(const fs::path& target, std::string_view bytes)
     });
 }
 
-Result<std::string> readWholeFile(const fs::path& path, std::size_t spareCapacity)
+Result<std::string> readWholeFile(const fs::path& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -225,7 +225,6 @@ Result<std::string> readWholeFile(const fs::path& path, std::size_t spareCapacit
     std::size_t expected = 64 * 1024;
     if (S_ISREG(info.st_mode) && info.st_size > 0)
         expected = static_cast<std::size_t>(info.st_size) + 1;  // + 1: the read that finds the end
-    content.reserve(expected + spareCapacity);
     content.resize(expected);
     std::size_t length = 0;
     for (;;) {
@@ -242,8 +241,6 @@ Result<std::string> readWholeFile(const fs::path& path, std::size_t spareCapacit
         length += static_cast<std::size_t>(n);
     }
     content.resize(length);
-    if (content.capacity() < length + spareCapacity)
-        content.reserve(length + spareCapacity);
     return content;
 }
 

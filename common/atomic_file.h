@@ -29,8 +29,7 @@ using ContentWriter = std::function<Status(ByteSink&)>;
 Status writeFileAtomically(const std::filesystem::path& target, const ContentWriter& writer);
 Status writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
-// The whole content of a file, or an error naming it. The string's capacity reaches at least
-// `spareCapacity` bytes beyond the content, for parsers that read ahead of the end.
-Result<std::string> readWholeFile(const std::filesystem::path& path, std::size_t spareCapacity = 0);
+// The whole content of a file, or an error naming it.
+Result<std::string> readWholeFile(const std::filesystem::path& path);
 
 }  // namespace hw

@@ -1,6 +1,7 @@
 #include "stitching/project_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -9,6 +10,9 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "common/atomic_file.h"
 #include "common/json_text_writer.h"
@@ -665,20 +669,19 @@ bool readCarefully(std::string_view bytes, const Messages& messages, ShapeCollec
     return true;
 }
 
-Result<TProjectContent> readProjectText(std::string_view bytes, std::size_t capacity,
+// The bytes of a project, for the careful reader.
+using TWholeProject = std::function<Result<std::string_view>()>;
+
+Result<TProjectContent> readProjectFrom(const TProjectBytes& source, const TWholeProject& whole,
                                         const TProjectReadOptions& options)
 {
     const Messages messages(options.translate);
     TProjectContent content;
     std::optional<Json> quick;
-    if (options.quickReader && !bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF")) {
-        std::string_view text = bytes;
-        if (text.starts_with(kUtf8ByteOrderMark))
-            text.remove_prefix(kUtf8ByteOrderMark.size());
-        const std::size_t offset = static_cast<std::size_t>(text.data() - bytes.data());
+    if (options.quickReader) {
         ShapeCollector collector(options, messages, content);
         quick = readProjectQuickly(
-            text, capacity - offset, [&] { return collector.newShape(); },
+            source, [&] { return collector.newShape(); },
             [&](std::size_t, TQuickShape shape) { return collector.addRead(std::move(shape)); });
     }
     Json root;
@@ -686,9 +689,12 @@ Result<TProjectContent> readProjectText(std::string_view bytes, std::size_t capa
         root = std::move(*quick);
     } else {
         content = {};
+        const auto bytes = whole();
+        if (!bytes)
+            return Failure{bytes.error()};
         ShapeCollector collector(options, messages, content);
         std::string error;
-        if (!readCarefully(bytes, messages, collector, root, error))
+        if (!readCarefully(*bytes, messages, collector, root, error))
             return Failure{error};
     }
 
@@ -723,7 +729,7 @@ Result<TProjectContent> readProjectText(std::string_view bytes, std::size_t capa
 
 Result<TProjectContent> readProject(std::string_view bytes, const TProjectReadOptions& options)
 {
-    return readProjectText(bytes, bytes.size(), options);
+    return readProjectFrom(bytesOf(bytes), [bytes]() -> Result<std::string_view> { return bytes; }, options);
 }
 
 void repairHoleLinks(TShapeList& shapes)
@@ -842,10 +848,35 @@ Result<TLoadedProject> loadDocument(TDocumentController& doc, const std::filesys
     if (!readOptions.translate)
         readOptions.translate = translatorOf(doc);
 
-    auto bytes = readWholeFile(file, projectReadPadding());
-    if (!bytes)
-        return Failure{bytes.error()};
-    auto content = readProjectText(*bytes, bytes->capacity(), readOptions);
+    // Read a chunk at a time; only the careful reader, for a file out of the ordinary, holds
+    // all of it.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct Closer {
+        int fd;
+        ~Closer()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } closer{fd};
+    const TProjectBytes chunks = [fd](char* buffer, std::size_t size) -> std::optional<std::size_t> {
+        for (;;) {
+            const ssize_t n = fd < 0 ? -1 : ::read(fd, buffer, size);
+            if (n >= 0)
+                return static_cast<std::size_t>(n);
+            if (errno != EINTR)
+                return std::nullopt;
+        }
+    };
+    std::string bytes;
+    const TWholeProject whole = [&]() -> Result<std::string_view> {
+        auto read = readWholeFile(file);
+        if (!read)
+            return Failure{read.error()};
+        bytes = std::move(*read);
+        return std::string_view(bytes);
+    };
+    auto content = readProjectFrom(chunks, whole, readOptions);
     if (!content)
         return Failure{content.error()};
 

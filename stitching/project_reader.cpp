@@ -40,6 +40,7 @@
 #include "common/json_values.h"
 #include "common/number_format.h"
 #include "common/stroke_dash.h"
+#include "common/text_encoding.h"
 #include "model/hw_path_fields.h"
 #include "model/path_data.h"
 #include "stitching/pricking_iron.h"
@@ -425,15 +426,55 @@ TQuickShape readShape(od::value value, const std::function<std::unique_ptr<THW_P
 
 }  // namespace
 
-static std::optional<Json> readQuickly(simdjson::padded_string_view input,
-                         const std::function<std::unique_ptr<THW_Path>()>& newShape, const TQuickShapeSink& sink)
-{
-    try {
-        od::parser parser;
+namespace {
+
+// What the reading of one file carries from window to window.
+struct QuickContext {
+    QuickContext(const std::function<std::unique_ptr<THW_Path>()>& makeShape, const TQuickShapeSink& shapeSink)
+        : newShape(makeShape), sink(shapeSink)
+    {
+    }
+
+    const std::function<std::unique_ptr<THW_Path>()>& newShape;
+    const TQuickShapeSink& sink;
+    od::parser parser;
+    KeyFinder keys;
+    std::size_t index = 0;
+    // The shapes of a window, handed on once all of it has been read.
+    std::vector<TQuickShape> pending;
+
+    void readShapes(od::value array)
+    {
+        for (auto element : take(array.get_array())) {
+            od::value item = take(std::move(element));
+            if (take(item.type()) != od::json_type::object)
+                throw GiveUp{};
+            pending.push_back(readShape(item, newShape, keys));
+        }
+    }
+
+    void handOn()
+    {
+        for (TQuickShape& shape : pending)
+            if (!sink(index++, std::move(shape)))
+                throw GiveUp{};
+        pending.clear();
+    }
+
+    void forget() { pending.clear(); }
+
+    static void endsThere(od::document& doc)
+    {
+        if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS)
+            throw GiveUp{};
+    }
+
+    // The root object: its members as values, its "shapes" read.
+    Json readRoot(simdjson::padded_string_view input)
+    {
         od::document doc = take(parser.iterate(input));
         Json root = Json::object();
         bool sawShapes = false;
-        KeyFinder keys;
         for (auto field : take(doc.get_object())) {
             std::string key(take(field.unescaped_key()));
             od::value value = take(field.value());
@@ -444,23 +485,322 @@ static std::optional<Json> readQuickly(simdjson::padded_string_view input,
             if (sawShapes || take(value.type()) != od::json_type::array)
                 throw GiveUp{};
             sawShapes = true;
-            std::size_t index = 0;
-            for (auto element : take(value.get_array())) {
-                od::value item = take(std::move(element));
-                if (take(item.type()) != od::json_type::object)
-                    throw GiveUp{};
-                if (!sink(index++, readShape(item, newShape, keys)))
-                    throw GiveUp{};
+            readShapes(value);
+        }
+        if (!sawShapes)
+            throw GiveUp{};
+        endsThere(doc);
+        handOn();
+        return root;
+    }
+
+    // A run of shape objects in brackets, and nothing after them. On failure nothing of it has
+    // been handed on.
+    void readWindow(simdjson::padded_string_view input)
+    {
+        try {
+            od::document doc = take(parser.iterate(input));
+            od::value array = take(doc.get_value());
+            readShapes(array);
+            endsThere(doc);
+        } catch (const GiveUp&) {
+            forget();
+            throw;
+        }
+        handOn();
+    }
+};
+
+// --- finding one's way through the text without parsing it ---
+
+// Steps over JSON text, knowing whether it is inside a string and how deep in brackets.
+class Skimmer {
+public:
+    // Calls `at(position, c)` for every bracket, colon and quote outside strings (a quote that
+    // opens a string too); stops when it returns false. True when it was stopped.
+    template <class At>
+    bool walk(std::string_view text, std::size_t from, At at)
+    {
+        for (std::size_t i = from; i < text.size(); ++i) {
+            const char c = text[i];
+            if (inString_) {
+                if (escaped_)
+                    escaped_ = false;
+                else if (c == '\\')
+                    escaped_ = true;
+                else if (c == '"')
+                    inString_ = false;
+                continue;
+            }
+            switch (c) {
+            case '"':
+                if (!at(i, c))
+                    return true;
+                inString_ = true;
+                break;
+            case '{':
+            case '[':
+                ++depth_;
+                if (!at(i, c))
+                    return true;
+                break;
+            case '}':
+            case ']':
+                --depth_;
+                if (!at(i, c))
+                    return true;
+                break;
+            case ':':
+                if (!at(i, c))
+                    return true;
+                break;
+            default:
+                break;
             }
         }
-        // Anything after the root object is an error.
-        if (!sawShapes || doc.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        return false;
+    }
+
+    int depth() const { return depth_; }
+
+private:
+    bool inString_ = false;
+    bool escaped_ = false;
+    int depth_ = 0;
+};
+
+// The position of the '[' that opens the root object's "shapes" array, when it is there and
+// the key is spelt plainly; npos otherwise.
+std::size_t shapesArrayStart(std::string_view text)
+{
+    constexpr std::string_view kKey = "\"shapes\"";
+    Skimmer skimmer;
+    std::size_t found = std::string_view::npos;
+    std::size_t keyAt = std::string_view::npos;  // a plain "shapes" in the root object
+    skimmer.walk(text, 0, [&](std::size_t i, char c) {
+        if (c == '"') {
+            keyAt = skimmer.depth() == 1 && text.substr(i, kKey.size()) == kKey ? i : std::string_view::npos;
+            return true;
+        }
+        if (c == ':' || keyAt == std::string_view::npos)
+            return true;
+        if (c == '[' && skimmer.depth() == 2) {
+            const std::size_t colon = text.find(':', keyAt + kKey.size());
+            if (text.find_first_not_of(" \t", colon + 1) == i)
+                found = i;
+        }
+        keyAt = std::string_view::npos;
+        return found == std::string_view::npos;
+    });
+    return found;
+}
+
+// Where the array whose first element starts at `from` closes; npos when not in `text`.
+std::size_t arrayEnd(std::string_view text, std::size_t from)
+{
+    Skimmer skimmer;
+    std::size_t end = std::string_view::npos;
+    skimmer.walk(text, from, [&](std::size_t i, char c) {
+        if (c == ']' && skimmer.depth() == -1)
+            end = i;
+        return end == std::string_view::npos;
+    });
+    return end;
+}
+
+// The last "},{" between shape objects in `text` at or after `from`: the position of its ','.
+std::size_t lastSeparator(std::string_view text, std::size_t from)
+{
+    for (std::size_t i = text.size(); i-- > from + 1;) {
+        i = text.rfind(",{", i);
+        if (i == std::string_view::npos || i <= from)
+            return std::string_view::npos;
+        if (text[i - 1] == '}')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// The file's bytes in a buffer that keeps only what is not read yet, with the parser's padding
+// after them.
+class ByteWindow {
+public:
+    explicit ByteWindow(const TProjectBytes& source) : source_(source) {}
+
+    std::string_view text() const { return {data_.get(), length_}; }
+    char* data() { return data_.get(); }
+    std::size_t capacity() const { return capacity_; }
+    bool atEnd() const { return atEnd_; }
+    // Control characters so far, the line end of the file excepted.
+    bool plain() const { return controls_ == trailingLineEnd_; }
+
+    // Reads the next chunk; false when the source failed.
+    bool fill()
+    {
+        if (capacity_ < length_ + chunk_ + simdjson::SIMDJSON_PADDING) {
+            const std::size_t capacity = std::max(2 * capacity_, length_ + chunk_ + simdjson::SIMDJSON_PADDING);
+            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            std::copy_n(data_.get(), length_, grown.get());
+            // Read ahead of the text, never part of it.
+            std::fill_n(grown.get() + length_, capacity - length_, ' ');
+            data_ = std::move(grown);
+            capacity_ = capacity;
+        }
+        const auto n = source_(data_.get() + length_, chunk_);
+        if (!n)
+            return false;
+        const std::string_view added(data_.get() + length_, *n);
+        std::size_t controls = 0;
+        for (const char c : added)
+            controls += static_cast<unsigned char>(c) < 0x20;
+        controls_ += controls;
+        const std::size_t lastOther = added.find_last_not_of("\r\n");
+        trailingLineEnd_ = lastOther == std::string_view::npos ? trailingLineEnd_ + added.size()
+                                                                : added.size() - lastOther - 1;
+        length_ += *n;
+        atEnd_ = *n == 0;
+        chunk_ = std::min(2 * chunk_, kMaxChunk);
+        return true;
+    }
+
+    // Forgets the bytes before `position`.
+    void drop(std::size_t position)
+    {
+        std::copy(data_.get() + position, data_.get() + length_, data_.get());
+        length_ -= position;
+    }
+
+private:
+    // Small files in one small read, big ones in chunks of a few megabytes.
+    static constexpr std::size_t kMaxChunk = std::size_t{8} << 20;
+
+    std::size_t chunk_ = std::size_t{64} << 10;
+
+    const TProjectBytes& source_;
+    std::unique_ptr<char[]> data_;
+    std::size_t capacity_ = 0;
+    std::size_t length_ = 0;
+    bool atEnd_ = false;
+    std::size_t controls_ = 0;
+    std::size_t trailingLineEnd_ = 0;
+};
+
+// Parses text[from - 1, to] with text[from - 1] and text[to] read as '[' and ']': the shape
+// objects between them, in place.
+void readShapesBetween(QuickContext& context, ByteWindow& bytes, std::size_t from, std::size_t to)
+{
+    char* data = bytes.data();
+    const char before = std::exchange(data[from - 1], '[');
+    const char after = std::exchange(data[to], ']');
+    struct Restore {
+        char* data;
+        std::size_t from, to;
+        char before, after;
+        ~Restore()
+        {
+            data[from - 1] = before;
+            data[to] = after;
+        }
+    } restore{data, from, to, before, after};
+    context.readWindow(
+        simdjson::padded_string_view(data + from - 1, to - from + 2, bytes.capacity() - (from - 1)));
+}
+
+// Separators tried for one window before the careful reader is left to find what is wrong.
+constexpr int kWindowAttempts = 8;
+
+std::optional<Json> readStreamed(const TProjectBytes& source,
+                                 const std::function<std::unique_ptr<THW_Path>()>& newShape,
+                                 const TQuickShapeSink& sink)
+{
+    ByteWindow bytes(source);
+    QuickContext context(newShape, sink);
+    try {
+        // The root object up to its shapes.
+        std::size_t skip = 0;
+        std::size_t start = std::string_view::npos;
+        while (start == std::string_view::npos) {
+            if (bytes.atEnd() || !bytes.fill())
+                throw GiveUp{};
+            const std::string_view text = bytes.text();
+            if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+                throw GiveUp{};
+            skip = text.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+            start = shapesArrayStart(text.substr(skip));
+            if (start != std::string_view::npos)
+                start += skip;
+        }
+        std::string root(bytes.text().substr(skip, start - skip));
+        root += "[]";
+
+        // The shape objects, a window of whole ones at a time.
+        std::size_t from = start + 1;  // the first byte of the next shape object
+        std::size_t end = std::string_view::npos;
+        while (end == std::string_view::npos) {
+            const std::string_view text = bytes.text();
+            if (bytes.atEnd()) {
+                end = arrayEnd(text, from);
+                if (end == std::string_view::npos)
+                    throw GiveUp{};
+                break;
+            }
+            std::size_t cut = lastSeparator(text, from);
+            if (cut == std::string_view::npos) {
+                if (!bytes.fill())
+                    throw GiveUp{};
+                continue;
+            }
+            // A separator can also be text in a string, or lie after the shapes when the rest
+            // of the file is here already: then the window does not parse, and an earlier
+            // separator or the end of the shapes is taken.
+            bool read = false;
+            bool endLooked = false;
+            int attempt = 0;
+            for (; !read && cut != std::string_view::npos && attempt < kWindowAttempts; ++attempt) {
+                try {
+                    readShapesBetween(context, bytes, from, cut);
+                    read = true;
+                } catch (const GiveUp&) {
+                    if (!endLooked)
+                        end = arrayEnd(text, from);
+                    endLooked = true;
+                    if (end != std::string_view::npos && end < cut)
+                        break;
+                    cut = lastSeparator(text.substr(0, cut), from);
+                }
+            }
+            if (read) {
+                end = std::string_view::npos;
+            } else if (end == std::string_view::npos) {
+                // No separator here parts whole shapes: a longer text may have one.
+                if (attempt == kWindowAttempts || !bytes.fill())
+                    throw GiveUp{};
+                continue;
+            }
+            if (end != std::string_view::npos)
+                break;
+            bytes.drop(cut);  // keeps the ',' the next window opens with
+            from = 1;
+        }
+        if (bytes.text().find_first_not_of(' ', from) != end)
+            readShapesBetween(context, bytes, from, end);
+        while (!bytes.atEnd())
+            if (!bytes.fill())
+                throw GiveUp{};
+        root += bytes.text().substr(end + 1);
+        if (!bytes.plain())
             throw GiveUp{};
-        return root;
+
+        // Everything but the shapes, which are all read by now.
+        root.resize(root.size() + simdjson::SIMDJSON_PADDING);
+        const std::size_t rootLength = root.size() - simdjson::SIMDJSON_PADDING;
+        return context.readRoot(simdjson::padded_string_view(root.data(), rootLength, root.size()));
     } catch (const GiveUp&) {
         return std::nullopt;
     }
 }
+
+}  // namespace
 
 }  // namespace hw
 
@@ -469,18 +809,6 @@ static std::optional<Json> readQuickly(simdjson::padded_string_view input,
 namespace hw {
 
 namespace {
-
-// Control characters other than the line end: raw ones inside strings are errors the careful
-// reader reports, and whitespace laid out over lines is rare enough to leave to it as well.
-bool plainText(std::string_view text)
-{
-    while (text.ends_with('\n') || text.ends_with('\r'))
-        text.remove_suffix(1);
-    unsigned char below = 0;
-    for (const char c : text)
-        below |= static_cast<unsigned char>(static_cast<unsigned char>(c) < 0x20);
-    return below == 0;
-}
 
 bool quickReaderRuns()
 {
@@ -491,21 +819,23 @@ bool quickReaderRuns()
 
 }  // namespace
 
-std::size_t projectReadPadding()
-{
-    return simdjson::SIMDJSON_PADDING;
-}
-
-std::optional<Json> readProjectQuickly(std::string_view text, std::size_t capacity,
+std::optional<Json> readProjectQuickly(const TProjectBytes& bytes,
                                        const std::function<std::unique_ptr<THW_Path>()>& newShape,
                                        const TQuickShapeSink& sink)
 {
-    if (!quickReaderRuns() || !plainText(text))
+    if (!quickReaderRuns())
         return std::nullopt;
-    if (capacity >= text.size() + simdjson::SIMDJSON_PADDING)
-        return readQuickly(simdjson::padded_string_view(text.data(), text.size(), capacity), newShape, sink);
-    const simdjson::padded_string copy(text);
-    return readQuickly(copy, newShape, sink);
+    return readStreamed(bytes, newShape, sink);
+}
+
+TProjectBytes bytesOf(std::string_view text)
+{
+    return [text](char* buffer, std::size_t size) mutable -> std::optional<std::size_t> {
+        const std::size_t n = std::min(size, text.size());
+        std::copy_n(text.data(), n, buffer);
+        text.remove_prefix(n);
+        return n;
+    };
 }
 
 }  // namespace hw

@@ -20,23 +20,25 @@
 
 namespace hw {
 
-// Bytes a padded buffer must hold beyond the text for the quick reader to use it in place.
-std::size_t projectReadPadding();
-
 struct TQuickShape {
     std::unique_ptr<THW_Path> shape;
     std::optional<TStoredIron> iron;  // the "pr" object, when the shape has one
 };
 
-// Called for every shape object in file order; `newShape` makes the record to fill (the
-// reader's pen). False stops the reading: the quick reader then gives up.
+// Called for every shape object in file order. False stops the reading: the quick reader then
+// gives up.
 using TQuickShapeSink = std::function<bool(std::size_t index, TQuickShape shape)>;
 
-// Reads `text` (without byte-order mark). `capacity` is the size of the buffer behind it:
-// with at least projectReadPadding() bytes beyond the text it is read in place, otherwise
-// copied. Returns the root object without its "shapes" (those went to `sink`), or nothing
-// when the careful reader must take over.
-std::optional<Json> readProjectQuickly(std::string_view text, std::size_t capacity,
+// The bytes of a project file, front to back: fills `buffer` with up to `size` bytes and says
+// how many, 0 at the end; nothing when they cannot be read.
+using TProjectBytes = std::function<std::optional<std::size_t>(char* buffer, std::size_t size)>;
+TProjectBytes bytesOf(std::string_view text);
+
+// Reads a project file a few megabytes at a time, so that a big file is never held whole;
+// `newShape` makes the record each shape object fills (the reader's pen). Returns the root
+// object without its "shapes" (those went to `sink`), or nothing when the careful reader must
+// take over.
+std::optional<Json> readProjectQuickly(const TProjectBytes& bytes,
                                        const std::function<std::unique_ptr<THW_Path>()>& newShape,
                                        const TQuickShapeSink& sink);
 

@@ -34,7 +34,7 @@ bool quickAccepts(std::string_view text)
     if (text.starts_with(kUtf8ByteOrderMark))
         text.remove_prefix(kUtf8ByteOrderMark.size());
     const auto newShape = [] { return test::newShape(test::projectStyle(-1)); };
-    return readProjectQuickly(text, text.size(), newShape, [](std::size_t, TQuickShape) { return true; })
+    return readProjectQuickly(bytesOf(text), newShape, [](std::size_t, TQuickShape) { return true; })
         .has_value();
 }
 
@@ -128,6 +128,12 @@ TEST(ProjectReader, GivesWhatTheCarefulReaderGivesOrLeavesTheFileToIt)
          R"("shapes":[)" + holeObject() + R"(],"layers":[{"id":2,"chk":"0","indp":"-1"}],"meta":{}})",
          true},
         {"no layers", R"({"shapes":[)" + lineObject(R"(,"layer":"3")") + "]}", true},
+        {"lists of objects after the shapes",
+         project(lineObject() + "," + holeObject(),
+                 R"(,"backdrops":[{"a":1},{"b":[2]}],"printareas":[{"offset":[1,2]},{"offset":[3,4],"target":"0"}])"),
+         true},
+        {"what looks like the end of a shape inside a text",
+         project(lineObject() + "," + lineObject(R"(,"tx":"},{\"id\":\"5\"},{","nm":"]}")")), true},
         {"an empty drawing", project(""), true},
 
         {"whitespace over lines", "\n" + project(lineObject()), false},
@@ -173,6 +179,31 @@ TEST(ProjectReader, GivesWhatTheCarefulReaderGivesOrLeavesTheFileToIt)
             EXPECT_TRUE(careful || std::string(c.what).find("checked after reading") != std::string::npos);
         }
     }
+}
+
+// Big files are read a window at a time: every shape must arrive once, in order, whichever
+// window it falls in, also where texts hold what looks like the end of a shape.
+TEST(ProjectReader, ABigFileReadsTheSameWindowByWindow)
+{
+    std::string shapes;
+    for (int i = 0; i < 3000; ++i) {
+        if (i > 0)
+            shapes += ",";
+        const std::string id = std::to_string(i + 1);
+        shapes += i % 7 == 3 ? holeObject(R"(,"id":")" + id + R"(","tx":"},{]}")") : lineObject(R"(,"id":")" + id + "\"");
+    }
+    const std::string text =
+        project(shapes, R"(,"backdrops":[],"printareas":[{"offset":[1,2]},{"offset":[3,4]},{"offset":[5,6]}])");
+    ASSERT_GT(text.size(), std::size_t{1} << 20);  // many windows
+    EXPECT_TRUE(quickAccepts(text));
+
+    TPrickingIronGroups irons;
+    createDefaultPrickingIrons(irons, "en");
+    const TProjectReadOptions options = readOptions(irons);
+    const auto quick = readProject(text, options);
+    ASSERT_TRUE(quick) << quick.error();
+    EXPECT_EQ(quick->shapes.size(), 3000u);
+    EXPECT_EQ(described(quick), described(readProject(text, carefulOnly(options))));
 }
 
 TEST(ProjectReader, TheStoredProjectsReadTheSameBothWays)
