@@ -276,13 +276,14 @@ Json projectToJson(const TShapeList& doc, const std::vector<Json>& backdrops)
 
 namespace {
 
-// Room for the whole text, so that it is never copied while it grows: a shape object is under
-// a kilobyte besides its outline and texts.
+// Room for the whole text, so that it is never copied while it grows: a shape object is about
+// a kilobyte besides its outline and texts. Pages reserved but never written cost nothing, so
+// the guess is generous.
 std::size_t expectedTextSize(const TShapeList& doc)
 {
     std::size_t size = 4096;
     for (const auto& shape : doc)
-        size += 1024 + 40 * static_cast<std::size_t>(shape->FData.Count()) + 6 * shape->FText.size() +
+        size += 2048 + 40 * static_cast<std::size_t>(shape->FData.Count()) + 6 * shape->FText.size() +
                 6 * shape->FName.size() + 6 * shape->FFontFamily.size();
     return size;
 }
