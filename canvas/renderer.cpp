@@ -389,10 +389,13 @@ private:
         key_.append(reinterpret_cast<const char*>(&value), sizeof value);
     }
 
+    // Offsets beyond any mark's size, and those that are no number, all count as one.
     static std::int32_t quarterPixels(float v)
     {
         constexpr float kLimit = 1e6f;
-        return static_cast<std::int32_t>(std::lround(std::clamp(v * 4, -kLimit, kLimit)));
+        if (!(std::fabs(v * 4) < kLimit))
+            return std::numeric_limits<std::int32_t>::max();
+        return static_cast<std::int32_t>(std::lround(v * 4));
     }
 
     std::string key_;

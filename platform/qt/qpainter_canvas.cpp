@@ -46,6 +46,34 @@ float clampedOpacity(float opacity)
     return std::isfinite(opacity) ? std::clamp(opacity, 0.0f, 1.0f) : 1.0f;
 }
 
+// The factor of a transform that only scales, evenly, and moves; 0 for any other.
+double evenScaleOf(const QTransform& t)
+{
+    if (t.type() > QTransform::TxScale || !(t.m11() > 0) || t.m11() != t.m22())
+        return 0;
+    return t.m11();
+}
+
+// While it lives, the painter draws in device pixels, plainly over what is there: its own
+// transform and whatever the device adds (a pixel ratio, a redirection) are undone.
+class DevicePixels {
+public:
+    explicit DevicePixels(QPainter& painter) : painter_(painter)
+    {
+        painter_.save();
+        painter_.resetTransform();
+        painter_.setWorldTransform(painter_.deviceTransform().inverted());
+        painter_.setOpacity(1);
+        painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    ~DevicePixels() { painter_.restore(); }
+    DevicePixels(const DevicePixels&) = delete;
+    DevicePixels& operator=(const DevicePixels&) = delete;
+
+private:
+    QPainter& painter_;
+};
+
 }  // namespace
 
 QPainterPath toQPainterPath(const TPathData& path)
@@ -184,14 +212,23 @@ void QPainterCanvas::drawMarks(const TMark& mark, const std::vector<TPointF>& or
     constexpr int kSteps = 4;  // offsets a quarter pixel apart
     constexpr float kLargestMark = 48;
     const QTransform device = painter_.deviceTransform();
-    if (origins.size() < kMinCopies || device.type() > QTransform::TxTranslate)
+    const double scale = evenScaleOf(device);
+    if (origins.size() < kMinCopies || !(scale > 0))
         return TCanvas2D::drawMarks(mark, origins);
+    // The mark's size on the device (a screen with two pixels a point doubles it).
+    TMark onDevice = mark;
+    if (scale != 1) {
+        const auto s = static_cast<float>(scale);
+        onDevice.outline.Scale(s, s);
+        onDevice.stroke.thickness *= s;
+        onDevice.dotRadius *= s;
+    }
 
     // The pixels the mark reaches from its origin, with a pixel to spare for antialiasing.
-    TRectF reach = mark.outline.isEmpty() ? TRectF() : mark.outline.GetBounds().normalized();
-    const float pen = std::isfinite(mark.stroke.thickness) ? std::max(mark.stroke.thickness, 0.0f) : 0.0f;
+    TRectF reach = onDevice.outline.isEmpty() ? TRectF() : onDevice.outline.GetBounds().normalized();
+    const float pen = std::isfinite(onDevice.stroke.thickness) ? std::max(onDevice.stroke.thickness, 0.0f) : 0.0f;
     reach = reach.inflated(pen + 1, pen + 1);
-    const float r = std::isfinite(mark.dotRadius) ? std::max(mark.dotRadius, 0.0f) : 0.0f;
+    const float r = std::isfinite(onDevice.dotRadius) ? std::max(onDevice.dotRadius, 0.0f) : 0.0f;
     reach = reach.united(TRectF(-r - 1, -r - 1, r + 1, r + 1));
     if (!(reach.width() < kLargestMark && reach.height() < kLargestMark))
         return TCanvas2D::drawMarks(mark, origins);
@@ -225,38 +262,37 @@ void QPainterCanvas::drawMarks(const TMark& mark, const std::vector<TPointF>& or
     QImage sheet(cellWidth * kSteps, cellHeight * kSteps, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(Qt::transparent);
     {
+        // Drawn through the same scale as on the device: Qt sizes thin lines and their dashes by
+        // the pen before the scale, so a mark enlarged beforehand would come out otherwise.
         QPainter sheetPainter(&sheet);
-        QPainterCanvas cells(sheetPainter, static_cast<float>(sheet.width()), static_cast<float>(sheet.height()),
-                             fontFamily_);
+        sheetPainter.setTransform(QTransform::fromScale(scale, scale));
+        QPainterCanvas cells(sheetPainter, static_cast<float>(sheet.width() / scale),
+                             static_cast<float>(sheet.height() / scale), fontFamily_);
         for (int offset = 0; offset < kSteps * kSteps; ++offset) {
             if (byOffset[static_cast<size_t>(offset)].size() < kMinCopies)
                 continue;
             const int col = offset % kSteps;
             const int row = offset / kSteps;
-            const TPointF origin(static_cast<float>(col * cellWidth - left) + static_cast<float>(col) / kSteps,
-                                 static_cast<float>(row * cellHeight - top) + static_cast<float>(row) / kSteps);
-            cells.TCanvas2D::drawMarks(mark, {origin});
+            const double x = col * cellWidth - left + static_cast<double>(col) / kSteps;
+            const double y = row * cellHeight - top + static_cast<double>(row) / kSteps;
+            cells.TCanvas2D::drawMarks(mark, {TPointF(static_cast<float>(x / scale), static_cast<float>(y / scale))});
         }
     }
 
-    painter_.save();
-    painter_.resetTransform();
-    // Whatever the device adds below the painter's own transform (a redirection offset).
-    const QPointF below = painter_.deviceTransform().map(QPointF(0, 0));
-    painter_.setOpacity(1);
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    for (int offset = 0; offset < kSteps * kSteps; ++offset) {
-        const std::vector<Copy>& copies = byOffset[static_cast<size_t>(offset)];
-        if (copies.size() < kMinCopies) {
+    {
+        const DevicePixels plain(painter_);
+        for (int offset = 0; offset < kSteps * kSteps; ++offset) {
+            const std::vector<Copy>& copies = byOffset[static_cast<size_t>(offset)];
+            if (copies.size() < kMinCopies) {
+                for (const Copy& c : copies)
+                    oneByOne.push_back(c.origin);
+                continue;
+            }
+            const QRectF source((offset % kSteps) * cellWidth, (offset / kSteps) * cellHeight, cellWidth, cellHeight);
             for (const Copy& c : copies)
-                oneByOne.push_back(c.origin);
-            continue;
+                painter_.drawImage(QPointF(c.pixel.x() + left, c.pixel.y() + top), sheet, source);
         }
-        const QRectF source((offset % kSteps) * cellWidth, (offset / kSteps) * cellHeight, cellWidth, cellHeight);
-        for (const Copy& c : copies)
-            painter_.drawImage(QPointF(c.pixel.x() + left, c.pixel.y() + top) - below, sheet, source);
     }
-    painter_.restore();
     TCanvas2D::drawMarks(mark, oneByOne);
 }
 
@@ -266,11 +302,13 @@ void QPainterCanvas::drawLayer(const std::string& key, const std::function<void(
     // memory than it saves time.
     constexpr double kLargestLayer = 16e6;
     const QTransform device = painter_.deviceTransform();
-    const bool wholePixels = device.dx() == std::floor(device.dx()) && device.dy() == std::floor(device.dy());
-    const int w = static_cast<int>(std::ceil(width_));
-    const int h = static_cast<int>(std::ceil(height_));
-    if (device.type() > QTransform::TxTranslate || !wholePixels || w <= 0 || h <= 0 ||
-        static_cast<double>(w) * h > kLargestLayer)
+    const double scale = evenScaleOf(device);
+    // The layer is copied pixel for pixel, so the canvas must start on a whole device pixel.
+    const QPointF at = device.map(QPointF(0, 0));
+    const double w = std::ceil(width_ * scale);
+    const double h = std::ceil(height_ * scale);
+    if (!(scale > 0) || at.x() != std::floor(at.x()) || at.y() != std::floor(at.y()) || !(w >= 1 && h >= 1) ||
+        w * h > kLargestLayer)
         return paint(*this);
 
     struct Layer {
@@ -278,25 +316,23 @@ void QPainterCanvas::drawLayer(const std::string& key, const std::function<void(
         QImage image;
     };
     thread_local Layer kept;
-    const std::string fullKey = key + '|' + std::to_string(w) + 'x' + std::to_string(h);
+    const std::string fullKey = key + '|' + std::to_string(w) + 'x' + std::to_string(h) + '@' + std::to_string(scale);
     if (kept.key != fullKey || kept.image.isNull()) {
         kept.key.clear();
-        kept.image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+        kept.image = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32_Premultiplied);
         if (kept.image.isNull())
             return paint(*this);
         kept.image.fill(Qt::transparent);
         {
             QPainter layerPainter(&kept.image);
+            layerPainter.setTransform(QTransform::fromScale(scale, scale));
             QPainterCanvas layer(layerPainter, width_, height_, fontFamily_);
             paint(layer);
         }
         kept.key = fullKey;
     }
-    painter_.save();
-    painter_.setOpacity(1);
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter_.drawImage(QPointF(0, 0), kept.image);
-    painter_.restore();
+    const DevicePixels plain(painter_);
+    painter_.drawImage(at, kept.image);
 }
 
 void QPainterCanvas::drawText(const TRectF& rect, const std::string& text, float size, TAlphaColor color,

@@ -271,7 +271,8 @@ TEST_F(GoldenImageTest, ZeroWidthAndTransparentStrokesLeaveNoTrace)
 }
 
 // Marks copied from one drawing per quarter-pixel offset look as if each had been drawn; where the
-// device is scaled, or there are too few of them to be worth it, they are drawn one by one.
+// device is turned or stretched, or there are too few of them to be worth it, they are drawn one
+// by one.
 TEST_F(GoldenImageTest, CopiedMarksMatchMarksDrawnOneByOne)
 {
     TMark mark;
@@ -299,19 +300,24 @@ TEST_F(GoldenImageTest, CopiedMarksMatchMarksDrawnOneByOne)
         std::vector<TPointF> origins;
         QTransform device;
         int tolerance;  // largest difference of a colour channel
+        qreal pixelRatio = 1;
     };
     const Case cases[] = {
         {"quarter pixels", quarters, QTransform(), 3},
         {"quarter pixels, device moved", quarters, QTransform::fromTranslate(3.25, -1.5), 3},
         // Each mark moves by up to an eighth of a pixel.
+        {"quarter pixels, two device pixels a point", quarters, QTransform::fromScale(2, 2), 3},
+        {"quarter pixels, a screen of two pixels a point", quarters, QTransform(), 3, 2},
         {"anywhere", anywhere, QTransform(), 48},
-        {"device scaled: drawn one by one", anywhere, QTransform::fromScale(1.5, 1.5), 0},
+        {"device turned: drawn one by one", anywhere, QTransform().rotate(10), 0},
+        {"device stretched: drawn one by one", anywhere, QTransform::fromScale(1.5, 1), 0},
         {"too few to copy", {{5.1f, 5.3f}, {7.6f, 6.2f}}, QTransform(), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto paint = [&](bool copied) {
             QImage image(48, 32, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.pixelRatio);
             QPainter painter(&image);
             painter.setTransform(c.device);
             QPainterCanvas canvas(painter, 48, 32);
@@ -360,8 +366,10 @@ TEST_F(GoldenImageTest, LayersAreKeptOnlyWhileTheirKeyHolds)
         {"device moved by whole pixels: still copied", "a", 20, 40, QTransform::fromTranslate(2, 3), false},
         {"key changed", "b", 20, 40, QTransform(), true},
         {"canvas resized", "b", 25, 44, QTransform(), true},
-        {"device scaled: drawn directly", "b", 15, 44, QTransform::fromScale(2, 2), true},
+        {"device scaled", "b", 15, 44, QTransform::fromScale(2, 2), true},
+        {"device scaled, same key: copied", "b", 12, 44, QTransform::fromScale(2, 2), false},
         {"device moved by part of a pixel: drawn directly", "b", 12, 44, QTransform::fromTranslate(0.5, 0), true},
+        {"device turned: drawn directly", "b", 18, 44, QTransform().rotate(10), true},
     };
     float shownY = 0;  // the line of the layer drawn last
     for (const Frame& f : frames) {
