@@ -285,6 +285,39 @@ std::string formatBool(bool value)
     return value ? "-1" : "0";
 }
 
+std::optional<double> parsePlainDecimal(std::string_view text)
+{
+    // Up to 15 digits the digits are an exact integer below 2^53 and the power of ten is exact
+    // too, so their quotient is the correctly rounded value, as from_chars gives it.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        ++i;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return std::nullopt;
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            decimals += point;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+    return negative ? -value : value;
+}
+
 std::optional<double> parseDouble(std::string_view text)
 {
     std::string_view s = trimBlanks(text);
@@ -292,6 +325,8 @@ std::optional<double> parseDouble(std::string_view text)
         s.remove_prefix(1);
     if (s.empty())
         return std::nullopt;
+    if (const auto plain = parsePlainDecimal(s))
+        return plain;
     double v = 0;
     const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
     if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v))

@@ -43,6 +43,10 @@ std::string formatBool(bool value);
 // Reads a decimal number with "." (leading/trailing blanks allowed, exponents accepted).
 // Returns nothing for empty text, junk after the number, or a non-finite result.
 std::optional<double> parseDouble(std::string_view text);
+// The value of a plain decimal ("-12.375": a sign, digits, a point, digits; no exponent, no
+// blanks) of at most 15 digits, exactly as parseDouble reads it but much faster; nothing for
+// any other text.
+std::optional<double> parsePlainDecimal(std::string_view text);
 std::optional<float> parseFloat(std::string_view text);
 std::optional<long long> parseInt(std::string_view text);
 

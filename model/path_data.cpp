@@ -229,7 +229,11 @@ private:
         const char* first = s_.data() + pos_ + (s_[pos_] == '+' ? 1 : 0);
         const char* last = s_.data() + p;
         double v = 0;
-        const auto res = std::from_chars(first, last, v);
+        std::from_chars_result res{last, std::errc()};
+        if (const auto plain = parsePlainDecimal(std::string_view(first, static_cast<std::size_t>(last - first))))
+            v = *plain;
+        else
+            res = std::from_chars(first, last, v);
         if (res.ec == std::errc::result_out_of_range && negativeExponent)
             v = 0;  // underflow
         else if (res.ec != std::errc() || res.ptr != last || !(std::fabs(v) < kSingleOverflow))

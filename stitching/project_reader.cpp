@@ -650,9 +650,10 @@ public:
         if (!n)
             return false;
         const std::string_view added(data_.get() + length_, *n);
-        std::size_t controls = 0;
-        for (const char c : added)
-            controls += static_cast<unsigned char>(c) < 0x20;
+        std::uint32_t controls = 0;  // a chunk is far below 4 GB
+        const auto* bytes = reinterpret_cast<const unsigned char*>(added.data());
+        for (std::size_t i = 0; i < added.size(); ++i)
+            controls += bytes[i] < 0x20;
         controls_ += controls;
         const std::size_t lastOther = added.find_last_not_of("\r\n");
         trailingLineEnd_ = lastOther == std::string_view::npos ? trailingLineEnd_ + added.size()

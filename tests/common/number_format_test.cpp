@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -89,6 +90,38 @@ TEST(NumberFormat, ParsingRejectsJunkAndNonFinite)
     EXPECT_EQ(parseInt("-17"), -17);
     EXPECT_EQ(parseInt("1.0"), std::nullopt);
     EXPECT_EQ(parseInt("99999999999999999999"), std::nullopt);
+}
+
+// The quick way through plain decimals must give from_chars's value bit for bit, and take
+// nothing else.
+TEST(NumberFormat, PlainDecimalsReadAsFromCharsReadsThem)
+{
+    std::mt19937_64 random(20261213);
+    std::vector<std::string> texts = {"0", "-0", "0.0", "-0.0", "5.", ".5", "999999999999999", "0.000000000000001",
+                                      "123456789.012345", "-3.41708874702454", "10.0", "0.1", "0.3"};
+    for (int i = 0; i < 20000; ++i) {
+        char buf[64];
+        const double v = std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 80));
+        const auto res = std::to_chars(buf, buf + sizeof buf, i % 2 ? v : -v, std::chars_format::fixed,
+                                       static_cast<int>(random() % 16));
+        texts.emplace_back(buf, res.ptr);
+    }
+    int taken = 0;
+    for (const std::string& text : texts) {
+        const auto plain = parsePlainDecimal(text);
+        double expected = 0;
+        const auto res = std::from_chars(text.data(), text.data() + text.size(), expected);
+        const auto digitCount = std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        ASSERT_EQ(plain.has_value(), digitCount <= 15) << text;
+        if (!plain)
+            continue;
+        ++taken;
+        ASSERT_EQ(res.ec, std::errc()) << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*plain), std::bit_cast<std::uint64_t>(expected)) << text;
+    }
+    EXPECT_GT(taken, 5000);
+    for (const char* other : {"", "-", ".", "+1", " 1", "1 ", "1e5", "1E-3", "1.2.3", "0x10", "1,5", "--1", "nan"})
+        EXPECT_EQ(parsePlainDecimal(other), std::nullopt) << other;
 }
 
 // printf's %g through to_chars, with the files' exponent form: the text the exact decimal
