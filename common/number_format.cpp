@@ -291,6 +291,8 @@ std::optional<double> parsePlainDecimal(std::string_view text)
     // too, so their quotient is the correctly rounded value, as from_chars gives it.
     static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (text.size() > 17)  // a sign, 15 digits and a point at most
+        return std::nullopt;
     std::size_t i = 0;
     const bool negative = !text.empty() && text.front() == '-';
     if (negative)

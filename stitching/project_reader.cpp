@@ -195,21 +195,22 @@ std::string_view trimmedToken(std::string_view token)
 // Reads a scalar; null, arrays and objects make the reader give up (no field takes them).
 Scalar scalar(od::value value)
 {
-    switch (take(value.type())) {
-    case od::json_type::string:
-        return {Scalar::Kind::String, false, take(value.get_string())};
-    case od::json_type::number: {
-        const std::string_view token = trimmedToken(value.raw_json_token());
-        const double number = take(value.get_double());
+    // The files write most values as text and the rest mostly as numbers: those are tried
+    // first, without asking for the type (a getter of the wrong type reads nothing).
+    std::string_view text;
+    if (value.get_string().get(text) == simdjson::SUCCESS)
+        return {Scalar::Kind::String, false, text};
+    const std::string_view token = trimmedToken(value.raw_json_token());
+    double number = 0;
+    if (value.get_double().get(number) == simdjson::SUCCESS) {
         if (!std::isfinite(number))
             throw GiveUp{};
         return {Scalar::Kind::Number, false, token, number};
     }
-    case od::json_type::boolean:
-        return {Scalar::Kind::Bool, take(value.get_bool()), {}};
-    default:
-        throw GiveUp{};
-    }
+    bool flag = false;
+    if (value.get_bool().get(flag) == simdjson::SUCCESS)
+        return {Scalar::Kind::Bool, flag, {}};
+    throw GiveUp{};
 }
 
 // A value the records do not hold, as the careful reader's JSON library would have it; a value
