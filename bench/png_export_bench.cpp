@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 #include "app/headless_export.h"
-#include "bench/support/child_launcher.h"
+#include "bench/support/child_benchmark.h"
 #include "bench/support/pattern_generator.h"
 #include "canvas/editor.h"
 #include "common/dialogs.h"
@@ -51,14 +51,16 @@ hw::bench::ChildLauncher& launcher()
     return l;
 }
 
-fs::path workFolder()
+// Made on first use, removed at exit: only the parent uses it.
+const fs::path& workFolder()
 {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("hw-png-bench-" + std::to_string(getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
-    return dir;
+    struct Folder {
+        fs::path path = fs::temp_directory_path() / ("hw-png-bench-" + std::to_string(getpid()));
+        Folder() { fs::create_directories(path); }
+        ~Folder() { fs::remove_all(path); }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 // The child leaves the export's own time, and its error if it failed, beside the output.
@@ -91,33 +93,21 @@ void runChild(benchmark::State& state, int shapes, double dpi)
     fs::remove(reportFile(out));
     const std::vector<std::string> argv = {hw::bench::ownExecutable(), std::string(kChildFlag), std::to_string(shapes),
                                            std::to_string(dpi), exporting ? out.string() : "-"};
-    double wall = 0;
-    double exportMs = 0;
-    double peak = 0;
-    std::string error;
-    for (auto _ : state) {
-        const hw::bench::ChildRun r = launcher().run(argv);
-        std::ifstream report(reportFile(out));
-        if (!r.ok) {
-            std::getline(report, error);
-            error = "the child failed (exit code " + std::to_string(r.exitCode) + "): " + error;
-            break;
-        }
-        double ms = 0;
-        report >> ms;
-        exportMs += ms;
-        state.SetIterationTime(r.wallMs / 1e3);
-        wall += r.wallMs;
-        peak = std::max(peak, r.peakMiB);
-    }
-    if (!error.empty()) {
+    const hw::bench::ChildRuns runs = hw::bench::runChildIterations(state, launcher(), argv);
+    std::ifstream report(reportFile(out));
+    if (!runs.ok) {
+        std::string error;
+        std::getline(report, error);
+        error = "the child failed (exit code " + std::to_string(runs.exitCode) + "): " + error;
         state.SkipWithError(error.c_str());
         return;
     }
-    state.counters["ms"] = benchmark::Counter(wall, benchmark::Counter::kAvgIterations);
-    state.counters["peak_MiB"] = peak;
+    state.counters["ms"] = benchmark::Counter(runs.wallMs, benchmark::Counter::kAvgIterations);
+    state.counters["peak_MiB"] = runs.peakMiB;
     if (exporting) {
-        state.counters["export_ms"] = benchmark::Counter(exportMs, benchmark::Counter::kAvgIterations);
+        double exportMs = 0;  // of the last run
+        report >> exportMs;
+        state.counters["export_ms"] = exportMs;
         double width = 0;
         double height = 0;
         if (pngSize(out, width, height)) {
@@ -196,15 +186,5 @@ int exportChild(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && argv[1] == kChildFlag)
-        return exportChild(argc, argv);
-    launcher().start();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    launcher().stop();
-    fs::remove_all(workFolder());
-    return 0;
+    return hw::bench::childBenchmarkMain(argc, argv, kChildFlag, exportChild, launcher());
 }
