@@ -3,6 +3,8 @@
 
 Names like BM_LoadProject/10000 are split into the benchmark and its size argument. Times are per
 iteration in milliseconds, CPU and wall clock: on a shared machine the CPU time is the steadier.
+The last column gives the throughput in bytes and the counters the goals are stated in (how many
+times simdjson's parse opening takes, peak memory and its ratio to the file).
 Exits 1 when a file cannot be read or a benchmark reported an error.
 """
 import json
@@ -19,6 +21,19 @@ def si(value):
     return f"{value:.0f}"
 
 
+# Counters worth a place in the table, in this order: name, how it is shown.
+FIGURES = (
+    ("bytes_per_second", lambda v: f"{v / 1e6:.0f} MB/s"),
+    ("x_simdjson", lambda v: f"{v:.1f}x simdjson"),
+    ("peak_MiB", lambda v: f"peak {v:.0f} MiB"),
+    ("peak_x_file", lambda v: f"{v:.2f}x file"),
+)
+
+
+def figures_of(b):
+    return ", ".join(show(b[name]) for name, show in FIGURES if name in b)
+
+
 def rows_of(path):
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
@@ -29,11 +44,11 @@ def rows_of(path):
         name, _, size = b["name"].partition("/")
         size = size.split("/")[0] if size else ""
         if b.get("error_occurred"):
-            yield program, name, size, None, None, None, b.get("error_message", "error")
+            yield program, name, size, None, None, None, "", b.get("error_message", "error")
             continue
         scale = TO_MS[b.get("time_unit", "ns")]
         items = b.get("items_per_second")
-        yield program, name, size, b["cpu_time"] * scale, b["real_time"] * scale, items, None
+        yield program, name, size, b["cpu_time"] * scale, b["real_time"] * scale, items, figures_of(b), None
 
 
 def main(paths):
@@ -44,14 +59,14 @@ def main(paths):
         except (OSError, ValueError, KeyError) as e:
             print(f"{path}: unreadable results ({e})", file=sys.stderr)
             bad = True
-    header = ("program", "benchmark", "size", "cpu ms", "wall ms", "items/s")
+    header = ("program", "benchmark", "size", "cpu ms", "wall ms", "items/s", "figures")
     table = [header]
-    for program, name, size, cpu, wall, items, error in rows:
+    for program, name, size, cpu, wall, items, figures, error in rows:
         if error is not None:
-            table.append((program, name, size, "error: " + error, "", ""))
+            table.append((program, name, size, "error: " + error, "", "", ""))
             bad = True
             continue
-        table.append((program, name, size, f"{cpu:.3f}", f"{wall:.3f}", si(items) if items else ""))
+        table.append((program, name, size, f"{cpu:.3f}", f"{wall:.3f}", si(items) if items else "", figures))
     widths = [max(len(r[i]) for r in table) for i in range(len(header))]
     numeric = {2, 3, 4, 5}
     for n, r in enumerate(table):
