@@ -104,10 +104,17 @@ Scene& sheetScene(const benchmark::State& state)
     return *s;
 }
 
-void paintFrames(benchmark::State& state, hw::TEditor& editor)
+// `panning`: every frame moves the view by a pixel, as dragging it does, so nothing that depends
+// on the view can be kept from the frame before.
+void paintFrames(benchmark::State& state, hw::TEditor& editor, bool panning = false)
 {
     QImage image(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
+    float step = 1;
     for (auto _ : state) {
+        if (panning) {
+            editor.FView.FOffset.x += step;
+            step = -step;
+        }
         QPainter painter(&image);
         hw::QPainterCanvas canvas(painter, kCanvasWidth, kCanvasHeight);
         editor.pboxPaint(canvas);
@@ -115,21 +122,21 @@ void paintFrames(benchmark::State& state, hw::TEditor& editor)
     state.counters["shapes"] = static_cast<double>(editor.PathList().Count());
 }
 
-void paintWhole(benchmark::State& state, Scene& s)
+void paintWhole(benchmark::State& state, Scene& s, bool panning = false)
 {
     s.editor.actResetViewExecute();
-    paintFrames(state, s.editor);
+    paintFrames(state, s.editor, panning);
 }
 
 // 20 pixels a millimetre over the middle of the pattern: part of one piece in view.
-void paintCloseZoom(benchmark::State& state, Scene& s)
+void paintCloseZoom(benchmark::State& state, Scene& s, bool panning = false)
 {
     hw::TEditor& editor = s.editor;
     const float scale = 20;
     const TPointF middle((s.extent.Left + s.extent.Right) / 2, (s.extent.Top + s.extent.Bottom) / 2);
     editor.FView.FScale = {scale, scale};
     editor.FView.FOffset = TPointF(kCanvasWidth / 2.0f, kCanvasHeight / 2.0f) - middle * scale;
-    paintFrames(state, editor);
+    paintFrames(state, editor, panning);
 }
 
 void BM_PaintWholePattern(benchmark::State& state)
@@ -161,6 +168,19 @@ void BM_PaintOutlinesAndHolesCloseZoom(benchmark::State& state)
     paintCloseZoom(state, sheetScene(state));
 }
 BENCHMARK(BM_PaintOutlinesAndHolesCloseZoom)->Args({2'000, 20'000})->Unit(benchmark::kMillisecond);
+
+// The same while the view is dragged a pixel every frame.
+void BM_PaintOutlinesAndHolesPanning(benchmark::State& state)
+{
+    paintWhole(state, sheetScene(state), true);
+}
+BENCHMARK(BM_PaintOutlinesAndHolesPanning)->Args({2'000, 20'000})->Unit(benchmark::kMillisecond);
+
+void BM_PaintOutlinesAndHolesCloseZoomPanning(benchmark::State& state)
+{
+    paintCloseZoom(state, sheetScene(state), true);
+}
+BENCHMARK(BM_PaintOutlinesAndHolesCloseZoomPanning)->Args({2'000, 20'000})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

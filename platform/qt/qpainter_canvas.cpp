@@ -314,10 +314,17 @@ void QPainterCanvas::drawLayer(const std::string& key, const std::function<void(
     struct Layer {
         std::string key;
         QImage image;
+        std::string lastMissed;
     };
     thread_local Layer kept;
     const std::string fullKey = key + '|' + std::to_string(w) + 'x' + std::to_string(h) + '@' + std::to_string(scale);
     if (kept.key != fullKey || kept.image.isNull()) {
+        // Drawing into a layer and copying it costs more than drawing, so a key seen once (the
+        // frames of a view being dragged) is drawn directly; one seen twice running is kept.
+        if (kept.lastMissed != fullKey) {
+            kept.lastMissed = fullKey;
+            return paint(*this);
+        }
         kept.key.clear();
         kept.image = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32_Premultiplied);
         if (kept.image.isNull())

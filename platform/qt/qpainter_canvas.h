@@ -35,9 +35,9 @@ public:
     // Draws the mark once at each quarter-pixel offset that enough origins share and copies the
     // pixels; the rest, and any mark on a turned or unevenly scaled device, are drawn one by one.
     void drawMarks(const TMark& mark, const std::vector<TPointF>& origins) override;
-    // The last layer drawn on this thread is kept, with its key, its size in device pixels and
-    // the device's scale; layers of a turned or unevenly scaled device, or of a canvas that starts
-    // within a device pixel, are drawn directly.
+    // The last layer drawn on this thread twice running is kept, with its key, its size in device
+    // pixels and the device's scale; layers of a turned or unevenly scaled device, or of a canvas
+    // that starts within a device pixel, are drawn directly.
     void drawLayer(const std::string& key, const std::function<void(TCanvas2D&)>& paint) override;
     void drawText(const TRectF& rect, const std::string& text, float size, TAlphaColor color, TTextAlign align,
                   bool turnedMinus90 = false) override;

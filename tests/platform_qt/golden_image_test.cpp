@@ -348,8 +348,9 @@ TEST_F(GoldenImageTest, CopiedMarksMatchMarksDrawnOneByOne)
     }
 }
 
-// A layer is drawn again whenever its key or the canvas changes, and otherwise copied: the copy
-// looks like the drawing, and a frame after a change never shows the old one.
+// A layer is drawn again whenever its key or the canvas changes, and copied once the same key
+// comes twice running: the copy looks like the drawing, and a frame after a change never shows
+// the old one.
 TEST_F(GoldenImageTest, LayersAreKeptOnlyWhileTheirKeyHolds)
 {
     struct Frame {
@@ -359,19 +360,28 @@ TEST_F(GoldenImageTest, LayersAreKeptOnlyWhileTheirKeyHolds)
         int width;
         QTransform device;
         bool drawn;
+        float shownY;  // the line the frame shows
     };
+    const QTransform plain;
+    const QTransform doubled = QTransform::fromScale(2, 2);
     const Frame frames[] = {
-        {"first", "a", 10, 40, QTransform(), true},
-        {"same key: copied", "a", 20, 40, QTransform(), false},
-        {"device moved by whole pixels: still copied", "a", 20, 40, QTransform::fromTranslate(2, 3), false},
-        {"key changed", "b", 20, 40, QTransform(), true},
-        {"canvas resized", "b", 25, 44, QTransform(), true},
-        {"device scaled", "b", 15, 44, QTransform::fromScale(2, 2), true},
-        {"device scaled, same key: copied", "b", 12, 44, QTransform::fromScale(2, 2), false},
-        {"device moved by part of a pixel: drawn directly", "b", 12, 44, QTransform::fromTranslate(0.5, 0), true},
-        {"device turned: drawn directly", "b", 18, 44, QTransform().rotate(10), true},
+        {"first", "a", 10, 40, plain, true, 10},
+        {"same key again: drawn and kept", "a", 10, 40, plain, true, 10},
+        {"same key: copied", "a", 20, 40, plain, false, 10},
+        {"device moved by whole pixels: still copied", "a", 20, 40, QTransform::fromTranslate(2, 3), false, 10},
+        {"key changed", "b", 20, 40, plain, true, 20},
+        {"back to the kept key: copied", "a", 30, 40, plain, false, 10},
+        {"canvas resized", "a", 25, 44, plain, true, 25},
+        {"canvas resized, again", "a", 26, 44, plain, true, 26},
+        {"device scaled", "a", 15, 44, doubled, true, 15},
+        {"device scaled, again", "a", 16, 44, doubled, true, 16},
+        {"device scaled, same key: copied", "a", 12, 44, doubled, false, 16},
+        {"device moved by part of a pixel: drawn directly", "a", 12, 44, QTransform::fromTranslate(0.5, 0), true, 12},
+        {"device turned: drawn directly", "a", 18, 44, QTransform().rotate(10), true, 18},
     };
-    float shownY = 0;  // the line of the layer drawn last
+    // The kept layer outlives the test; keys of its own keep a repeated run from finding it.
+    static int run = 0;
+    const std::string prefix = "layer test " + std::to_string(++run) + ": ";
     for (const Frame& f : frames) {
         SCOPED_TRACE(f.name);
         int calls = 0;
@@ -386,7 +396,7 @@ TEST_F(GoldenImageTest, LayersAreKeptOnlyWhileTheirKeyHolds)
                 c.strokeLine({0, lineY}, {30, lineY}, {0xFFFFFFFF, 1, TStrokeDash::Dash, 0.4f});
             };
             if (layered)
-                canvas.drawLayer(f.key, line);
+                canvas.drawLayer(prefix + f.key, line);
             else
                 line(canvas);
             painter.end();
@@ -394,9 +404,7 @@ TEST_F(GoldenImageTest, LayersAreKeptOnlyWhileTheirKeyHolds)
         };
         const QImage layered = paint(true, f.lineY);
         EXPECT_EQ(calls, f.drawn ? 1 : 0);
-        if (f.drawn)
-            shownY = f.lineY;
-        const QImage direct = paint(false, shownY);
+        const QImage direct = paint(false, f.shownY);
         int largest = 0;
         for (int y = 0; y < direct.height(); ++y)
             for (int x = 0; x < direct.width(); ++x)
