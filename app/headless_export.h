@@ -60,8 +60,8 @@ struct TImageLayout {
 
 // Wider or taller than this, PNG readers refuse the file (libpng's default limit).
 inline constexpr int kMaxExportSide = 1'000'000;
-// An image is painted band by band, so memory does not bound it; 2^35 pixels (128 GiB painted,
-// hours of work) is far beyond any sensible print and surely a mistaken --dpi.
+// An image is painted band by band, so memory does not bound it; 2^35 pixels (128 GiB of pixels,
+// about an hour's work) is far beyond any sensible print and surely a mistaken --dpi.
 inline constexpr long long kMaxExportPixels = 1LL << 35;
 
 // Why an image of width x height pixels cannot be exported, or empty when it can.
