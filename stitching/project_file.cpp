@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
@@ -673,7 +674,7 @@ bool readCarefully(std::string_view bytes, const Messages& messages, ShapeCollec
 // The bytes of a project, for the careful reader.
 using TWholeProject = std::function<Result<std::string_view>()>;
 
-Result<TProjectContent> readProjectFrom(const TProjectBytes& source, const TWholeProject& whole,
+Result<TProjectContent> readProjectFrom(const TProjectOpener& source, const TWholeProject& whole,
                                         const TProjectReadOptions& options)
 {
     const Messages messages(options.translate);
@@ -851,23 +852,22 @@ Result<TLoadedProject> loadDocument(TDocumentController& doc, const std::filesys
 
     // Read a chunk at a time; only the careful reader, for a file out of the ordinary, holds
     // all of it.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    struct Closer {
-        int fd;
-        ~Closer()
-        {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    } closer{fd};
-    const TProjectBytes chunks = [fd](char* buffer, std::size_t size) -> std::optional<std::size_t> {
-        for (;;) {
-            const ssize_t n = fd < 0 ? -1 : ::read(fd, buffer, size);
-            if (n >= 0)
-                return static_cast<std::size_t>(n);
-            if (errno != EINTR)
-                return std::nullopt;
-        }
+    const TProjectOpener chunks = [&file]() -> TProjectBytes {
+        const int opened = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        const std::shared_ptr<int> fd(new int(opened), [](int* f) {
+            if (*f >= 0)
+                ::close(*f);
+            delete f;
+        });
+        return [fd](char* buffer, std::size_t size) -> std::optional<std::size_t> {
+            for (;;) {
+                const ssize_t n = *fd < 0 ? -1 : ::read(*fd, buffer, size);
+                if (n >= 0)
+                    return static_cast<std::size_t>(n);
+                if (errno != EINTR)
+                    return std::nullopt;
+            }
+        };
     };
     std::string bytes;
     const TWholeProject whole = [&]() -> Result<std::string_view> {

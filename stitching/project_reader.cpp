@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <iomanip>
 #include <iterator>
 #include <limits>
@@ -495,8 +496,8 @@ struct QuickContext {
         return root;
     }
 
-    // A run of shape objects in brackets, and nothing after them. On failure nothing of it has
-    // been handed on.
+    // A run of shape objects in brackets, and nothing after them, into `pending`; on failure
+    // nothing of it is kept.
     void readWindow(simdjson::padded_string_view input)
     {
         try {
@@ -508,8 +509,61 @@ struct QuickContext {
             forget();
             throw;
         }
-        handOn();
     }
+};
+
+// Windows read two at a time, one on a second thread, for as long as every one of them reads:
+// their shapes are kept in file order until the end of the run. A window that does not read
+// (a separator that was text in a string, or lay after the shapes) sends the whole file back to
+// the one-window-at-a-time reading, which knows what to do.
+class WindowPairs {
+public:
+    WindowPairs(QuickContext& here, const std::function<std::unique_ptr<THW_Path>()>& newShape,
+                const TQuickShapeSink& sink)
+        : here_(here), there_(newShape, sink)
+    {
+    }
+
+    // `text` is '[', shape objects, ']' and the parser's padding after them.
+    void add(std::string text)
+    {
+        if (!inFlight_.valid()) {
+            away_ = std::move(text);
+            inFlight_ = std::async(std::launch::async, [this] { return read(there_, away_); });
+            return;
+        }
+        std::vector<TQuickShape> mine = read(here_, text);
+        collect(inFlight_.get());
+        collect(std::move(mine));
+    }
+
+    // All shapes so far, in file order.
+    std::vector<TQuickShape> finish()
+    {
+        if (inFlight_.valid())
+            collect(inFlight_.get());
+        return std::move(done_);
+    }
+
+private:
+    static std::vector<TQuickShape> read(QuickContext& context, const std::string& text)
+    {
+        context.readWindow(
+            simdjson::padded_string_view(text.data(), text.size() - simdjson::SIMDJSON_PADDING, text.size()));
+        return std::exchange(context.pending, {});
+    }
+
+    void collect(std::vector<TQuickShape> shapes)
+    {
+        done_.insert(done_.end(), std::make_move_iterator(shapes.begin()), std::make_move_iterator(shapes.end()));
+    }
+
+    QuickContext& here_;
+    QuickContext there_;
+    std::string away_;
+    std::vector<TQuickShape> done_;
+    // Last, so that it is waited for before what the other thread uses goes.
+    std::future<std::vector<TQuickShape>> inFlight_;
 };
 
 // --- finding one's way through the text without parsing it ---
@@ -706,17 +760,51 @@ void readShapesBetween(QuickContext& context, ByteWindow& bytes, std::size_t fro
     } restore{data, from, to, before, after};
     context.readWindow(
         simdjson::padded_string_view(data + from - 1, to - from + 2, bytes.capacity() - (from - 1)));
+    context.handOn();
 }
+
+// text[from, to) in brackets, with the parser's padding after it.
+std::string bracketed(std::string_view text, std::size_t from, std::size_t to)
+{
+    std::string window;
+    window.reserve(to - from + 2 + simdjson::SIMDJSON_PADDING);
+    window += '[';
+    window += text.substr(from, to - from);
+    window += ']';
+    window.append(simdjson::SIMDJSON_PADDING, ' ');
+    return window;
+}
+
+// The two-thread reading found a window it could not read: start again, one window at a time.
+struct StartAgain {};
 
 // Separators tried for one window before the careful reader is left to find what is wrong.
 constexpr int kWindowAttempts = 8;
 
+// Ends the two-thread reading: its shapes go on, in file order, and reading goes on a window at a
+// time. A window it could not read starts everything again.
+void handOnPairs(QuickContext& context, std::optional<WindowPairs>& pairs)
+{
+    if (!pairs)
+        return;
+    try {
+        context.pending = pairs->finish();
+    } catch (const GiveUp&) {
+        throw StartAgain{};
+    }
+    pairs.reset();
+    context.handOn();
+}
+
 std::optional<Json> readStreamed(const TProjectBytes& source,
                                  const std::function<std::unique_ptr<THW_Path>()>& newShape,
-                                 const TQuickShapeSink& sink)
+                                 const TQuickShapeSink& sink, bool twoThreads)
 {
     ByteWindow bytes(source);
     QuickContext context(newShape, sink);
+    std::optional<WindowPairs> pairs;
+    if (twoThreads)
+        pairs.emplace(context, newShape, sink);
     try {
         // The root object up to its shapes.
         std::size_t skip = 0;
@@ -741,6 +829,7 @@ std::optional<Json> readStreamed(const TProjectBytes& source,
         while (end == std::string_view::npos) {
             const std::string_view text = bytes.text();
             if (bytes.atEnd()) {
+                handOnPairs(context, pairs);
                 end = arrayEnd(text, from);
                 if (end == std::string_view::npos)
                     throw GiveUp{};
@@ -748,6 +837,19 @@ std::optional<Json> readStreamed(const TProjectBytes& source,
             }
             std::size_t cut = lastSeparator(text, from);
             if (cut == std::string_view::npos) {
+                if (!bytes.fill())
+                    throw GiveUp{};
+                continue;
+            }
+            if (pairs) {
+                // Up to the last chunk, where the shapes end and other lists may follow.
+                try {
+                    pairs->add(bracketed(text, from, cut));
+                } catch (const GiveUp&) {
+                    throw StartAgain{};
+                }
+                bytes.drop(cut);
+                from = 1;
                 if (!bytes.fill())
                     throw GiveUp{};
                 continue;
@@ -821,22 +923,30 @@ bool quickReaderRuns()
 
 }  // namespace
 
-std::optional<Json> readProjectQuickly(const TProjectBytes& bytes,
+std::optional<Json> readProjectQuickly(const TProjectOpener& open,
                                        const std::function<std::unique_ptr<THW_Path>()>& newShape,
                                        const TQuickShapeSink& sink)
 {
     if (!quickReaderRuns())
         return std::nullopt;
-    return readStreamed(bytes, newShape, sink);
+    if (std::thread::hardware_concurrency() > 1) {
+        try {
+            return readStreamed(open(), newShape, sink, true);
+        } catch (const StartAgain&) {
+        }
+    }
+    return readStreamed(open(), newShape, sink, false);
 }
 
-TProjectBytes bytesOf(std::string_view text)
+TProjectOpener bytesOf(std::string_view text)
 {
-    return [text](char* buffer, std::size_t size) mutable -> std::optional<std::size_t> {
-        const std::size_t n = std::min(size, text.size());
-        std::copy_n(text.data(), n, buffer);
-        text.remove_prefix(n);
-        return n;
+    return [text] {
+        return [rest = text](char* buffer, std::size_t size) mutable -> std::optional<std::size_t> {
+            const std::size_t n = std::min(size, rest.size());
+            std::copy_n(rest.data(), n, buffer);
+            rest.remove_prefix(n);
+            return n;
+        };
     };
 }
 

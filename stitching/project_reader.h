@@ -32,13 +32,16 @@ using TQuickShapeSink = std::function<bool(std::size_t index, TQuickShape shape)
 // The bytes of a project file, front to back: fills `buffer` with up to `size` bytes and says
 // how many, 0 at the end; nothing when they cannot be read.
 using TProjectBytes = std::function<std::optional<std::size_t>(char* buffer, std::size_t size)>;
-TProjectBytes bytesOf(std::string_view text);
+// Starts the bytes from the beginning; the reader may start twice.
+using TProjectOpener = std::function<TProjectBytes()>;
+TProjectOpener bytesOf(std::string_view text);
 
-// Reads a project file a few megabytes at a time, so that a big file is never held whole;
-// `newShape` makes the record each shape object fills (the reader's pen). Returns the root
-// object without its "shapes" (those went to `sink`), or nothing when the careful reader must
-// take over.
-std::optional<Json> readProjectQuickly(const TProjectBytes& bytes,
+// Reads a project file a few megabytes at a time, so that a big file is never held whole, on two
+// threads where the machine has them; `newShape` makes the record each shape object fills (the
+// reader's pen; it is called on both threads). Returns the root object without its "shapes"
+// (those went to `sink`, in file order, on the calling thread), or nothing when the careful
+// reader must take over.
+std::optional<Json> readProjectQuickly(const TProjectOpener& open,
                                        const std::function<std::unique_ptr<THW_Path>()>& newShape,
                                        const TQuickShapeSink& sink);
 

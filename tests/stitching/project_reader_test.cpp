@@ -197,13 +197,29 @@ TEST(ProjectReader, ABigFileReadsTheSameWindowByWindow)
     ASSERT_GT(text.size(), std::size_t{1} << 20);  // many windows
     EXPECT_TRUE(quickAccepts(text));
 
+    // The first read is 64 KB: a text full of separators across its end makes the first window
+    // end inside a string, which the reading must notice and mend.
+    std::string straddling;
+    for (int id = 1; straddling.size() < 63'500; ++id)
+        straddling += (id > 1 ? "," : "") + lineObject(R"(,"id":")" + std::to_string(id) + "\"");
+    straddling += "," + lineObject(R"(,"id":"99999","tx":")" + [] {
+        std::string separators;
+        for (int i = 0; i < 1000; ++i)
+            separators += "},{";
+        return separators;
+    }() + "\"");
+    for (int i = 0; i < 400; ++i)
+        straddling += "," + holeObject(R"(,"id":")" + std::to_string(100'000 + i) + "\"");
+
     TPrickingIronGroups irons;
     createDefaultPrickingIrons(irons, "en");
     const TProjectReadOptions options = readOptions(irons);
-    const auto quick = readProject(text, options);
-    ASSERT_TRUE(quick) << quick.error();
-    EXPECT_EQ(quick->shapes.size(), 3000u);
-    EXPECT_EQ(described(quick), described(readProject(text, carefulOnly(options))));
+    for (const std::string& file : {text, project(straddling)}) {
+        EXPECT_TRUE(quickAccepts(file));
+        const auto quick = readProject(file, options);
+        ASSERT_TRUE(quick) << quick.error();
+        EXPECT_EQ(described(quick), described(readProject(file, carefulOnly(options))));
+    }
 }
 
 TEST(ProjectReader, TheStoredProjectsReadTheSameBothWays)
