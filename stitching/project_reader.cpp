@@ -571,8 +571,8 @@ private:
 // Steps over JSON text, knowing whether it is inside a string and how deep in brackets.
 class Skimmer {
 public:
-    // Calls `at(position, c)` for every bracket, colon and quote outside strings (a quote that
-    // opens a string too); stops when it returns false. True when it was stopped.
+    // Calls `at(position, c)` for every bracket, colon, comma and quote outside strings (a quote
+    // that opens a string too); stops when it returns false. True when it was stopped.
     template <class At>
     bool walk(std::string_view text, std::size_t from, At at)
     {
@@ -606,6 +606,7 @@ public:
                     return true;
                 break;
             case ':':
+            case ',':
                 if (!at(i, c))
                     return true;
                 break;
@@ -650,17 +651,25 @@ std::size_t shapesArrayStart(std::string_view text)
     return found;
 }
 
-// Where the array whose first element starts at `from` closes; npos when not in `text`.
-std::size_t arrayEnd(std::string_view text, std::size_t from)
+// In the array whose first element starts at `from`: where it closes, and the last comma between
+// its elements before that; npos for what is not in `text`.
+struct ArrayParts {
+    std::size_t lastComma = std::string_view::npos;
+    std::size_t end = std::string_view::npos;
+};
+
+ArrayParts arrayParts(std::string_view text, std::size_t from)
 {
     Skimmer skimmer;
-    std::size_t end = std::string_view::npos;
+    ArrayParts parts;
     skimmer.walk(text, from, [&](std::size_t i, char c) {
+        if (c == ',' && skimmer.depth() == 0)
+            parts.lastComma = i;
         if (c == ']' && skimmer.depth() == -1)
-            end = i;
-        return end == std::string_view::npos;
+            parts.end = i;
+        return parts.end == std::string_view::npos;
     });
-    return end;
+    return parts;
 }
 
 // The last "},{" between shape objects in `text` at or after `from`: the position of its ','.
@@ -778,9 +787,6 @@ std::string bracketed(std::string_view text, std::size_t from, std::size_t to)
 // The two-thread reading found a window it could not read: start again, one window at a time.
 struct StartAgain {};
 
-// Separators tried for one window before the careful reader is left to find what is wrong.
-constexpr int kWindowAttempts = 8;
-
 // Ends the two-thread reading: its shapes go on, in file order, and reading goes on a window at a
 // time. A window it could not read starts everything again.
 void handOnPairs(QuickContext& context, std::optional<WindowPairs>& pairs)
@@ -830,7 +836,7 @@ std::optional<Json> readStreamed(const TProjectBytes& source,
             const std::string_view text = bytes.text();
             if (bytes.atEnd()) {
                 handOnPairs(context, pairs);
-                end = arrayEnd(text, from);
+                end = arrayParts(text, from).end;
                 if (end == std::string_view::npos)
                     throw GiveUp{};
                 break;
@@ -854,35 +860,26 @@ std::optional<Json> readStreamed(const TProjectBytes& source,
                     throw GiveUp{};
                 continue;
             }
-            // A separator can also be text in a string, or lie after the shapes when the rest
-            // of the file is here already: then the window does not parse, and an earlier
-            // separator or the end of the shapes is taken.
-            bool read = false;
-            bool endLooked = false;
-            int attempt = 0;
-            for (; !read && cut != std::string_view::npos && attempt < kWindowAttempts; ++attempt) {
-                try {
-                    readShapesBetween(context, bytes, from, cut);
-                    read = true;
-                } catch (const GiveUp&) {
-                    if (!endLooked)
-                        end = arrayEnd(text, from);
-                    endLooked = true;
-                    if (end != std::string_view::npos && end < cut)
-                        break;
-                    cut = lastSeparator(text.substr(0, cut), from);
+            try {
+                readShapesBetween(context, bytes, from, cut);
+            } catch (const GiveUp&) {
+                // The separator was text in a string, or lay after the shapes with the rest of
+                // the file here already: the text is walked to find where the shapes truly part.
+                const ArrayParts parts = arrayParts(text, from);
+                if (parts.end != std::string_view::npos) {
+                    end = parts.end;
+                    break;
                 }
+                if (parts.lastComma == cut)
+                    throw;  // the shapes themselves do not read
+                if (parts.lastComma == std::string_view::npos) {
+                    if (!bytes.fill())
+                        throw;
+                    continue;
+                }
+                cut = parts.lastComma;
+                readShapesBetween(context, bytes, from, cut);
             }
-            if (read) {
-                end = std::string_view::npos;
-            } else if (end == std::string_view::npos) {
-                // No separator here parts whole shapes: a longer text may have one.
-                if (attempt == kWindowAttempts || !bytes.fill())
-                    throw GiveUp{};
-                continue;
-            }
-            if (end != std::string_view::npos)
-                break;
             bytes.drop(cut);  // keeps the ',' the next window opens with
             from = 1;
         }
