@@ -103,6 +103,7 @@ void runChild(benchmark::State& state, int shapes, double dpi)
         return;
     }
     state.counters["ms"] = benchmark::Counter(runs.wallMs, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms"] = benchmark::Counter(runs.cpuMs, benchmark::Counter::kAvgIterations);
     state.counters["peak_MiB"] = runs.peakMiB;
     if (exporting) {
         double exportMs = 0;  // of the last run

@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <exception>
+#include <future>
 #include <string>
 #include <string_view>
 
@@ -161,6 +162,10 @@ Status QtImageWriter::writePng(const std::filesystem::path& file, int width, int
             return Failure{"the PNG writer could not be started"};
         if (!png.begin(static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), dotsPerMetre))
             return Failure{png.error()};
+        // One band is compressed on a second thread while the next is painted: the two take
+        // about as long as each other. A pending compression is waited for on every way out,
+        // before the stream it writes to goes.
+        std::future<bool> compressing;
         for (int top = 0; top < height; top += bandRows) {
             const int rows = std::min(bandRows, height - top);
             const int above = std::min(top, kOverlapRows);
@@ -179,9 +184,14 @@ Status QtImageWriter::writePng(const std::filesystem::path& file, int width, int
             band.convertTo(QImage::Format_RGBA8888);
             if (band.isNull())
                 return outOfMemory(width, painted);
-            if (!png.writeRows(band.constScanLine(above), band.bytesPerLine(), rows))
+            if (compressing.valid() && !compressing.get())
                 return Failure{png.error()};
+            compressing = std::async(std::launch::async, [&png, band = std::move(band), above, rows] {
+                return png.writeRows(band.constScanLine(above), band.bytesPerLine(), rows);
+            });
         }
+        if (compressing.valid() && !compressing.get())
+            return Failure{png.error()};
         if (!png.finish())
             return Failure{png.error()};
         return {};
