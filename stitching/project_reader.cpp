@@ -52,8 +52,12 @@
 // call some of them (pair's constructors), which forced inlining would refuse.
 #define SIMDJSON_BUILTIN_IMPLEMENTATION haswell
 #define simdjson_inline inline
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,bmi,pclmul,lzcnt"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,bmi,pclmul,lzcnt")
+#endif
 #include <simdjson.h>
 
 namespace hw {
@@ -905,7 +909,11 @@ std::optional<Json> readStreamed(const TProjectBytes& source,
 
 }  // namespace hw
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 namespace hw {
 
@@ -913,8 +921,10 @@ namespace {
 
 bool quickReaderRuns()
 {
-    static const bool runs = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                             __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("lzcnt");
+    static const bool runs = [] {
+        const simdjson::implementation* haswell = simdjson::get_available_implementations()["haswell"];
+        return haswell && haswell->supported_by_runtime_system();
+    }();
     return runs;
 }
 
