@@ -23,7 +23,7 @@
 #include <simdjson.h>
 
 #include "app/project_loading.h"
-#include "bench/support/child_launcher.h"
+#include "bench/support/child_benchmark.h"
 #include "bench/support/pattern_sizes.h"
 #include "common/atomic_file.h"
 #include "common/dialogs.h"
@@ -215,19 +215,15 @@ void BM_OpenPeakMemory(benchmark::State& state)
 {
     BenchProject& p = project(state);
     const auto baselineFile = p.file.parent_path() / (p.file.stem().string() + "-baseline.txt");
-    double peak = 0;
-    double baseline = 0;
-    for (auto _ : state) {
-        const bench::ChildRun r =
-            launcher().run({bench::ownExecutable(), std::string(kOpenChild), p.file.string(), baselineFile.string()});
-        if (!r.ok) {
-            state.SkipWithError("the opening child failed");
-            break;
-        }
-        state.SetIterationTime(r.wallMs / 1e3);
-        peak = std::max(peak, r.peakMiB);
-        std::ifstream(baselineFile) >> baseline;
+    const bench::ChildRuns runs = bench::runChildIterations(
+        state, launcher(), {bench::ownExecutable(), std::string(kOpenChild), p.file.string(), baselineFile.string()});
+    if (!runs.ok) {
+        state.SkipWithError("the opening child failed");
+        return;
     }
+    const double peak = runs.peakMiB;
+    double baseline = 0;
+    std::ifstream(baselineFile) >> baseline;
     std::filesystem::remove(baselineFile);
     const double fileMiB = static_cast<double>(p.bytes.size()) / (1024 * 1024);
     state.counters["file_MiB"] = fileMiB;
@@ -286,14 +282,5 @@ BENCHMARK(BM_ParseJsonOnly)->Apply(bench::patternSizes);
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && argv[1] == kOpenChild)
-        return openChild(argc, argv);
-    launcher().start();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    launcher().stop();
-    return 0;
+    return bench::childBenchmarkMain(argc, argv, kOpenChild, openChild, launcher());
 }
