@@ -113,7 +113,11 @@ TPointF anchorPoint(const THW_Path& s)
 template <class ShapeAt>
 std::vector<int> duplicatePositions(int count, const ShapeAt& shapeAt)
 {
-    std::unordered_map<Key, std::vector<int>, KeyHash> buckets;
+    // Each bucket is a chain through `previous`, from the last shape put in it: a list per
+    // bucket would cost an allocation for almost every shape.
+    std::unordered_map<Key, int, KeyHash> lastInBucket;
+    lastInBucket.reserve(static_cast<std::size_t>(count));
+    std::vector<int> previous(static_cast<std::size_t>(count), -1);
     std::vector<int> duplicates;
     std::vector<Key> probes;
 
@@ -162,10 +166,10 @@ std::vector<int> duplicatePositions(int count, const ShapeAt& shapeAt)
 
         bool duplicate = false;
         for (const Key& probe : probes) {
-            const auto found = buckets.find(probe);
-            if (found == buckets.end())
+            const auto found = lastInBucket.find(probe);
+            if (found == lastInBucket.end())
                 continue;
-            for (int i : found->second) {
+            for (int i = found->second; i >= 0; i = previous[static_cast<std::size_t>(i)]) {
                 const THW_Path* earlier = shapeAt(i);
                 if (s->FMandalaID != 0 && earlier->FMandalaID == s->FMandalaID)
                     continue;
@@ -179,7 +183,9 @@ std::vector<int> duplicatePositions(int count, const ShapeAt& shapeAt)
         }
         if (duplicate)
             duplicates.push_back(j);
-        buckets[own].push_back(j);
+        const auto [last, added] = lastInBucket.try_emplace(own, j);
+        if (!added)
+            previous[static_cast<std::size_t>(j)] = std::exchange(last->second, j);
     }
     return duplicates;
 }

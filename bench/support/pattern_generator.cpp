@@ -172,10 +172,9 @@ protected:
                 break;
             auto hole = std::make_unique<THW_Path>(kStitchingHolePalletIndex, 0xFFFFFFFF, 1.0f, TStrokeDash::Dot,
                                                    ++lastId_);
-            if (iron->FBladeType == kBladeFrench)
-                setAsFrenchHole(*hole, at, iron, false, rotation, 0);
-            else
-                setAsDiamondHole(*hole, at, iron, false, rotation, 0);
+            // As the stitching tool makes them: the builder also records the hole's position,
+            // which tells holes apart (the duplicate check looks at it).
+            createStichPath(*hole, at, false, iron, rotation, 0);
             if (previous) {
                 hole->FPrevStitchID = previous->FID;
                 previous->FNextStitchID = hole->FID;
