@@ -44,6 +44,11 @@ int TShapeList::add(std::unique_ptr<THW_Path> shape, int layer)
     return Count() - 1;
 }
 
+void TShapeList::reserve(int count)
+{
+    shapes_.reserve(static_cast<std::size_t>(std::max(count, 0)));
+}
+
 void TShapeList::insert(int index, std::unique_ptr<THW_Path> shape)
 {
     if (!shape)

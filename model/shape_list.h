@@ -34,6 +34,8 @@ public:
 
     // Shapes, in drawing order.
     int Count() const { return static_cast<int>(shapes_.size()); }
+    // Room for `count` shapes, for adding many at once.
+    void reserve(int count);
     bool isEmpty() const { return shapes_.empty(); }
     THW_Path* operator[](int i) const { return shapes_[static_cast<size_t>(i)].get(); }
     THW_Path* at(int i) const { return shapes_.at(static_cast<size_t>(i)).get(); }

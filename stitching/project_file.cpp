@@ -736,20 +736,35 @@ Result<TProjectContent> readProject(std::string_view bytes, const TProjectReadOp
 
 void repairHoleLinks(TShapeList& shapes)
 {
-    std::unordered_map<int, THW_Path*> byId;
-    byId.reserve(static_cast<size_t>(shapes.Count()));
-    for (const auto& s : shapes)
-        byId.emplace(s->FID, s.get());
+    // Ids run from 1 without many gaps: a table by id, the first shape of an id winning as
+    // in a map that keeps the first entry.
+    const auto count = static_cast<std::size_t>(shapes.Count());
+    std::vector<THW_Path*> byId(count + 1, nullptr);
+    std::unordered_map<int, THW_Path*> others;
+    for (const auto& s : shapes) {
+        if (s->FID >= 0 && static_cast<std::size_t>(s->FID) <= count) {
+            if (!byId[static_cast<std::size_t>(s->FID)])
+                byId[static_cast<std::size_t>(s->FID)] = s.get();
+        } else {
+            others.emplace(s->FID, s.get());
+        }
+    }
+    const auto shapeWithId = [&](int id) -> THW_Path* {
+        if (id >= 0 && static_cast<std::size_t>(id) <= count)
+            return byId[static_cast<std::size_t>(id)];
+        const auto found = others.find(id);
+        return found == others.end() ? nullptr : found->second;
+    };
     for (const auto& s : shapes) {
         if (s->FShapeType != TShapeKind::Hole)
             continue;
-        const auto found = byId.find(s->FPrevStitchID);
+        THW_Path* previous = shapeWithId(s->FPrevStitchID);
         // A hole that names itself would make the sewing order go round in circles.
-        if (found == byId.end() || found->second == s.get()) {
+        if (!previous || previous == s.get()) {
             s->FPrevStitchID = -1;
             continue;
         }
-        found->second->FNextStitchID = s->FID;
+        previous->FNextStitchID = s->FID;
     }
 }
 
@@ -767,6 +782,7 @@ void installProject(TDocumentController& doc, TProjectContent content)
     if (list.FLayers.empty())
         list.addLayer(-1, "", true);
 
+    list.reserve(list.Count() + static_cast<int>(content.shapes.size()));
     for (auto& shape : content.shapes) {
         const int layer = shape->FLayerID;
         list.add(std::move(shape), layer);
