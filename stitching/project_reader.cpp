@@ -576,9 +576,9 @@ private:
 class Skimmer {
 public:
     // Calls `at(position, c)` for every bracket, colon, comma and quote outside strings (a quote
-    // that opens a string too); stops when it returns false. True when it was stopped.
+    // that opens a string too), until it returns false.
     template <class At>
-    bool walk(std::string_view text, std::size_t from, At at)
+    void walk(std::string_view text, std::size_t from, At at)
     {
         for (std::size_t i = from; i < text.size(); ++i) {
             const char c = text[i];
@@ -592,33 +592,25 @@ public:
                 continue;
             }
             switch (c) {
-            case '"':
-                if (!at(i, c))
-                    return true;
-                inString_ = true;
-                break;
             case '{':
             case '[':
                 ++depth_;
-                if (!at(i, c))
-                    return true;
                 break;
             case '}':
             case ']':
                 --depth_;
-                if (!at(i, c))
-                    return true;
                 break;
+            case '"':
             case ':':
             case ',':
-                if (!at(i, c))
-                    return true;
                 break;
             default:
-                break;
+                continue;
             }
+            if (!at(i, c))
+                return;
+            inString_ = c == '"';
         }
-        return false;
     }
 
     int depth() const { return depth_; }
