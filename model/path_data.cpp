@@ -510,7 +510,10 @@ void TPathData::AddEllipse(const TRectF& rect)
     const TPointF c = rect.center();
     const float kx = (r - l) / 2 * kEllipseKappa;
     const float ky = (b - t) / 2 * kEllipseKappa;
-    points_.reserve(points_.size() + 13);
+    // One ellipse gets exactly its 13 points; a path of many grows as usual, not by 13 at a time
+    // (which copied the whole path for every ellipse added).
+    if (points_.capacity() < points_.size() + 13)
+        points_.reserve(std::max(points_.size() + 13, 2 * points_.capacity()));
     MoveTo({l, c.y});
     CurveTo({l, c.y - ky}, {c.x - kx, t}, {c.x, t});
     CurveTo({c.x + kx, t}, {r, c.y - ky}, {r, c.y});
