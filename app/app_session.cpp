@@ -30,16 +30,6 @@ constexpr const char* kDemoNotFound = "Demo project file not found.";
 // Meiryo as Japanese systems list it.
 constexpr const char* kJapaneseTextFont = "\xE3\x83\xA1\xE3\x82\xA4\xE3\x83\xAA\xE3\x82\xAA";
 
-// The action's caption as a dialog title: no accelerator, no trailing dots.
-std::string dialogTitle(const TEditor& editor, std::string_view action)
-{
-    std::string caption = editor.translate(action);
-    caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
-    while (!caption.empty() && (caption.back() == '.' || caption.back() == ' '))
-        caption.pop_back();
-    return caption.empty() ? std::string(action) : caption;
-}
-
 // What the platform may call the system language ("ja_JP", "zh-CN", "pt-BR") in the forms the
 // translation table uses, most specific first.
 std::vector<std::string> systemLanguageCandidates(const std::string& systemLanguage)
@@ -631,7 +621,7 @@ Status TAppSession::actLoadProjectExecute()
     const CommandScope scope(commandDepth_);
     if (Status asked = askToSave("Opening a project"); !asked)
         return asked;
-    const auto chosen = dialogs_.openFile(dialogTitle(*editor_, "actLoadProject"), kProjectFileFilter);
+    const auto chosen = dialogs_.openFile(commandTitle(*editor_, "actLoadProject"), kProjectFileFilter);
     if (!chosen || chosen->empty())
         return cancelled("Opening a project cancelled");
     return openWithoutAsking(fs::path(*chosen));
@@ -662,7 +652,7 @@ Status TAppSession::actSaveProjectAsExecute()
     const CommandScope scope(commandDepth_);
     // A recovered autosave file is no name to suggest: it is gone, and in the data folder.
     const std::string preset = recovered_ ? std::string() : projectFile_.string();
-    const auto chosen = dialogs_.saveFile(dialogTitle(*editor_, "actSaveProjectAs"), kProjectFileFilter, preset);
+    const auto chosen = dialogs_.saveFile(commandTitle(*editor_, "actSaveProjectAs"), kProjectFileFilter, preset);
     if (!chosen || chosen->empty())
         return cancelled("Save As cancelled");
     fs::path file(*chosen);
@@ -696,7 +686,7 @@ Status TAppSession::actOpenDemoProjectExecute()
 
 Status TAppSession::actImportTranslationFileExecute()
 {
-    const auto chosen = dialogs_.openFile(dialogTitle(*editor_, "actImportTranslationFile"), kTranslationFileFilter);
+    const auto chosen = dialogs_.openFile(commandTitle(*editor_, "actImportTranslationFile"), kTranslationFileFilter);
     if (!chosen || chosen->empty())
         return cancelled("Importing a translation file cancelled");
     setBusy(true);

@@ -35,16 +35,6 @@ constexpr THelpPage kHelpPages[] = {
 constexpr const char* kDescription = "Leather-craft patterns drafted at true scale, stitching holes and all.";
 constexpr const char* kCopyright = "Copyright (c) 2026 the Hidewright developers";
 
-// The command's caption as a window title: no accelerator, no trailing dots.
-std::string windowTitle(const TEditor& editor, std::string_view command)
-{
-    std::string caption = editor.translate(command);
-    caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
-    while (!caption.empty() && (caption.back() == '.' || caption.back() == ' '))
-        caption.pop_back();
-    return caption.empty() ? std::string(command) : caption;
-}
-
 void openPage(TAppSession& session, const std::string& url)
 {
     const bool opened = session.onOpenUrl && session.onOpenUrl(url);
@@ -62,6 +52,15 @@ void showDocument(TAppSession& session, const THelpDocument& document)
 
 }  // namespace
 
+std::string commandTitle(const TEditor& editor, std::string_view command)
+{
+    std::string caption = editor.translate(command);
+    caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+    while (!caption.empty() && (caption.back() == '.' || caption.back() == ' '))
+        caption.pop_back();
+    return caption.empty() ? std::string(command) : caption;
+}
+
 std::string helpPageUrl(std::string_view command, const std::string& langId)
 {
     const auto page = std::find_if(std::begin(kHelpPages), std::end(kHelpPages),
@@ -78,7 +77,7 @@ std::string THelpAbout::text() const
 
 THelpDocument licenseDocument(const TEditor& editor)
 {
-    return {windowTitle(editor, "actShowLicenseAgreement"), std::string(embeddedLicenseText())};
+    return {commandTitle(editor, "actShowLicenseAgreement"), std::string(embeddedLicenseText())};
 }
 
 THelpDocument donationDocument(const TEditor& editor)
@@ -89,12 +88,12 @@ THelpDocument donationDocument(const TEditor& editor)
                        "Donations are taken on the program's website:\n";
     text += helpPageUrl("actShowDonation", editor.FLangID);
     text += "\n\nThank you!";
-    return {windowTitle(editor, "actShowDonation"), std::move(text)};
+    return {commandTitle(editor, "actShowDonation"), std::move(text)};
 }
 
 THelpAbout aboutBox(const TEditor& editor)
 {
-    return {windowTitle(editor, "actShowAbout"), kProgramName, kProgramVersion, kDescription, kCopyright};
+    return {commandTitle(editor, "actShowAbout"), kProgramName, kProgramVersion, kDescription, kCopyright};
 }
 
 void installHelpCommands(TAppSession& session)

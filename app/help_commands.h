@@ -12,6 +12,10 @@ namespace hw {
 class TAppSession;
 class TEditor;
 
+// A command's caption as the title of the window or dialog it opens: no accelerator, no
+// trailing dots; the command's name when it has no caption.
+std::string commandTitle(const TEditor& editor, std::string_view command);
+
 // The address a page command opens for the language ("ja", "en", ...); empty for any other
 // command. Languages the site has no pages in get the English ones.
 std::string helpPageUrl(std::string_view command, const std::string& langId);
