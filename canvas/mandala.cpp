@@ -104,6 +104,11 @@ TMandalaFrame mandalaFrame(const TMandalaState& state, const TControls& controls
             static_cast<float>(controls.number("nbMandala_Rotation"))};
 }
 
+double mandalaGuideAngle(const TMandalaFrame& frame, int j)
+{
+    return (frame.rotation + j * 360.0 / (2 * frame.sections)) * kDegToRad;
+}
+
 std::vector<TPointF> mandalaGuidePoints(const TMandalaFrame& f, const TMandalaState& state)
 {
     std::vector<TPointF> points;
@@ -111,7 +116,7 @@ std::vector<TPointF> mandalaGuidePoints(const TMandalaFrame& f, const TMandalaSt
     for (const float g : state.FMandala_Circle_Guides) {
         const double radius = double(g) * state.FMandala_Circle_Factor;
         for (int j = 0; j < directions; ++j) {
-            const double a = (f.rotation + j * 360.0 / directions) * kDegToRad;
+            const double a = mandalaGuideAngle(f, j);
             points.push_back({static_cast<float>(f.centre.x + radius * std::cos(a)),
                               static_cast<float>(f.centre.y + radius * std::sin(a))});
         }

@@ -66,6 +66,10 @@ std::vector<float> parseMandalaCircleGuides(std::string_view text, bool relative
 // The frame of new sets: the current centre, and the section count and angle of the tab's boxes.
 TMandalaFrame mandalaFrame(const TMandalaState& state, const TControls& controls);
 
+// The angle in radians of guide ray `j` of 2N from the centre: wedge boundaries and wedge middles
+// alternate.
+double mandalaGuideAngle(const TMandalaFrame& frame, int j);
+
 // Snap points of the guides: on every guide circle, at every wedge boundary and wedge middle.
 std::vector<TPointF> mandalaGuidePoints(const TMandalaFrame& frame, const TMandalaState& state);
 

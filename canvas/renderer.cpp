@@ -821,7 +821,7 @@ void TRenderer::drawMandalaGuides()
     // Wedge boundaries and wedge middles alternate in colour.
     const int directions = 2 * f.sections;
     for (int j = 0; j < directions; ++j) {
-        const double a = (f.rotation + j * 360.0 / directions) * std::numbers::pi / 180;
+        const double a = mandalaGuideAngle(f, j);
         const TPointF end = c + TPointF(static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))) *
                                     m.FLastMandalaSectionLength;
         const TAlphaColor color = j % 2 == 0 ? view.FMandalaSectionColor : view.FMandalaSectionColor2;

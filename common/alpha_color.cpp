@@ -3,6 +3,7 @@
 #include "common/ascii_text.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace hw {
 
@@ -195,10 +196,16 @@ std::string colorToHex(TAlphaColor color)
 
 std::string colorToText(TAlphaColor color)
 {
-    for (const auto& named : kNamedColors)
-        if (named.value == color)
-            return std::string(named.name);
-    return "#" + colorToHex(color);
+    // Files write a colour per shape: the table is looked up by value, the first name of a
+    // value (of "Aqua" and "Cyan", "Aqua") winning as in the table's order.
+    static const std::unordered_map<TAlphaColor, std::string_view> names = [] {
+        std::unordered_map<TAlphaColor, std::string_view> map;
+        for (const auto& named : kNamedColors)
+            map.try_emplace(named.value, named.name);
+        return map;
+    }();
+    const auto found = names.find(color);
+    return found != names.end() ? std::string(found->second) : "#" + colorToHex(color);
 }
 
 std::optional<TAlphaColor> textToColor(std::string_view text)

@@ -29,18 +29,6 @@ bool plainByte(char c)
 
 void appendJsonString(std::string& out, std::string_view text)
 {
-    std::size_t plain = 0;
-    while (plain < text.size() && plainByte(text[plain]))
-        ++plain;
-    if (plain == text.size()) {
-        // Most texts of a file: one copy.
-        const std::size_t at = out.size();
-        out.resize(at + text.size() + 2);
-        out[at] = '"';
-        text.copy(out.data() + at + 1, text.size());
-        out.back() = '"';
-        return;
-    }
     out += '"';
     while (!text.empty()) {
         // Runs of plain bytes are copied whole; a file's texts are mostly such runs.
@@ -87,21 +75,6 @@ void TJsonTextWriter::integer(long long value)
 {
     separate();
     appendInt(out_, value);
-}
-
-void TJsonTextWriter::escapeFrom(std::size_t start)
-{
-    std::size_t i = start;
-    while (i < out_.size() && plainByte(out_[i]))
-        ++i;
-    if (i == out_.size())
-        return;
-    const std::string tail = out_.substr(start);
-    out_.resize(start);
-    appendJsonString(out_, tail);
-    // appendJsonString quotes; the caller already opened the string and closes it.
-    out_.erase(start, 1);
-    out_.pop_back();
 }
 
 }  // namespace hw

@@ -64,20 +64,8 @@ public:
     }
 
     // A string value whose characters `fill(std::string&)` appends, so that texts made of
-    // numbers need no string of their own; escaped afterwards where they need it.
-    template <class Fill>
-    void stringFrom(Fill&& fill)
-    {
-        separate();
-        out_ += '"';
-        const std::size_t start = out_.size();
-        fill(out_);
-        escapeFrom(start);
-        out_ += '"';
-    }
-
-    // The same for texts that are known to need no escapes: `fill` appends only printable
-    // ASCII other than the quote and the backslash (number texts, path data).
+    // numbers need no string of their own; `fill` appends only printable ASCII other than the
+    // quote and the backslash (number texts, path data), which needs no escapes.
     template <class Fill>
     void plainStringFrom(Fill&& fill)
     {
@@ -122,7 +110,6 @@ private:
         needComma_ = true;
     }
     // Escapes what was appended from `start` on, if anything there needs it.
-    void escapeFrom(std::size_t start);
 
     std::string out_;
     bool needComma_ = false;

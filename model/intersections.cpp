@@ -306,9 +306,7 @@ int TIntersections::Add(std::unique_ptr<TIntersection> ict)
 
 void TIntersections::Clear()
 {
-    items_.clear();
-    index_->keys.clear();
-    index_->present.clear();
+    clearRecords();
     // Clearing goes with replacing the document; shapes may come back at the addresses of freed ones.
     index_->shapes.invalidate();
 }

@@ -503,9 +503,8 @@ void TUndoHistory::restore(const TUndoSnapshot& snapshot, bool keepSelection)
 
     // Print pages are not part of an undo step, and undoing a drawing step must not forget
     // when the file was last written; neither is touched here.
-    doc.FIsChanged = false;
     doc.FLastChangeTime = doc.FLastOperatedTime = TDateTime{};
-    // Stamps the change time, so autosave writes the restored state too.
+    // Sets the change mark and stamps the change time, so autosave writes the restored state too.
     hw::markChanged(doc, snapshot.FIsChanged, now());
 
     doc.FLayers = snapshot.FLayers;

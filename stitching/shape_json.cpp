@@ -267,18 +267,7 @@ void TShapeTextWriter::writeValue(TPointF v, const TFieldRule&)
 
 void TShapeTextWriter::writeValue(TAlphaColor v, const TFieldRule&)
 {
-    // Looking a colour's name up walks the whole colour table; a drawing uses a handful.
-    constexpr std::size_t kKeptColors = 64;
-    for (const auto& [color, text] : colors_) {
-        if (color == v) {
-            out_.string(text);
-            return;
-        }
-    }
-    std::string text = colorToText(v);
-    out_.string(text);
-    if (colors_.size() < kKeptColors)
-        colors_.emplace_back(v, std::move(text));
+    out_.string(colorToText(v));
 }
 
 void TShapeTextWriter::writeValue(TStrokeDash v, const TFieldRule&)

@@ -83,7 +83,6 @@ private:
     void writeValue(const std::shared_ptr<TPrickingIron>& v, const TFieldRule& rule);
 
     TJsonTextWriter& out_;
-    std::vector<std::pair<TAlphaColor, std::string>> colors_;
     struct IronText {
         std::string bladeType;
         std::uint32_t pitchBits = 0;

@@ -106,15 +106,11 @@ private:
         return false;
     }
 
-    static PngStream& of(png_structp png, void* pointer)
-    {
-        (void)png;
-        return *static_cast<PngStream*>(pointer);
-    }
+    static PngStream& of(void* pointer) { return *static_cast<PngStream*>(pointer); }
 
     [[noreturn]] static void onError(png_structp png, png_const_charp message)
     {
-        PngStream& self = of(png, png_get_error_ptr(png));
+        PngStream& self = of(png_get_error_ptr(png));
         if (self.error_.empty())
             self.error_ = message ? message : "PNG error";
         png_longjmp(png, 1);
@@ -124,7 +120,7 @@ private:
 
     static void onWrite(png_structp png, png_bytep data, std::size_t length)
     {
-        if (!of(png, png_get_io_ptr(png)).put(data, length))
+        if (!of(png_get_io_ptr(png)).put(data, length))
             png_error(png, "write failed");
     }
 

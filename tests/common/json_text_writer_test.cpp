@@ -68,26 +68,6 @@ TEST(JsonTextWriter, WritesWhatToJsonTextWritesForTheSameDocument)
     }
 }
 
-TEST(JsonTextWriter, AFilledStringIsEscapedOnlyWhereItNeedsIt)
-{
-    const struct {
-        std::string fill;
-        const char* text;
-    } cases[] = {
-        {"M1.5,2 L3,4 ", R"(["M1.5,2 L3,4 ",1])"},
-        {"", R"(["",1])"},
-        {"tab\there \"q\" ü", R"(["tab\u0009here \"q\" \u00FC",1])"},
-    };
-    for (const auto& c : cases) {
-        TJsonTextWriter out;
-        out.beginArray();
-        out.stringFrom([&](std::string& text) { text += c.fill; });
-        out.integer(1);
-        out.endArray();
-        EXPECT_EQ(out.text(), c.text);
-    }
-}
-
 TEST(JsonTextWriter, ValuesAndRawBytesTakeTheirPlaceAmongTheOthers)
 {
     TJsonTextWriter out;
