@@ -52,6 +52,8 @@ public:
     // The mark with its origin at each of the points, one after the other. A canvas may draw the
     // figure once and copy its pixels.
     virtual void drawMarks(const TMark& mark, const std::vector<TPointF>& origins);
+    // Filled round dots of one size and colour, opaque (the centre marks of printed holes).
+    virtual void fillDots(const std::vector<TPointF>& centres, float radius, TAlphaColor color);
 
     // Draws what `paint` draws. A canvas may keep the pixels under `key` and copy them for as long
     // as the key stays the same, so the key names everything the drawing depends on.
@@ -78,6 +80,15 @@ inline void TCanvas2D::drawMarks(const TMark& mark, const std::vector<TPointF>& 
             fillEllipse({p.x - mark.dotRadius, p.y - mark.dotRadius, p.x + mark.dotRadius, p.y + mark.dotRadius},
                         mark.dotColor, mark.dotOpacity);
     }
+}
+
+inline void TCanvas2D::fillDots(const std::vector<TPointF>& centres, float radius, TAlphaColor color)
+{
+    TPathData dots;
+    for (const TPointF c : centres)
+        dots.AddEllipse({c.x - radius, c.y - radius, c.x + radius, c.y + radius});
+    if (!dots.isEmpty())
+        fillPath(dots, color, 1);
 }
 
 }  // namespace hw

@@ -455,13 +455,13 @@ bool TRenderer::drawsAsMark(const THW_Path& hole) const
 void TRenderer::printHoles()
 {
     // On paper the thousands of holes of a pattern go out as one outline path per pen and one
-    // path of centre marks per colour: a printer or a PDF takes a handful of drawing calls
+    // set of centre dots per colour: a printer or a PDF takes a handful of drawing calls
     // instead of two a hole.
     struct Batch {
         TStroke stroke;
         TAlphaColor fill = 0;
         TPathData outlines;
-        TPathData marks;
+        std::vector<TPointF> marks;
     };
     std::vector<Batch> batches;
     const bool asDots = scene_.flags.print.chkPrintStitchingHoleAsDot;
@@ -484,12 +484,11 @@ void TRenderer::printHoles()
             continue;
         }
         batch->outlines.Append(toScreen(shape.FData));
-        batch->marks.AddEllipse(circleBounds(c, markRadius));
+        batch->marks.push_back(c);
     }
     for (const Batch& b : batches) {
         canvas_.strokePath(b.outlines, b.stroke);
-        if (!b.marks.isEmpty())
-            canvas_.fillPath(b.marks, b.fill, 1);
+        canvas_.fillDots(b.marks, markRadius, b.fill);
     }
 }
 

@@ -76,28 +76,31 @@ private:
 
 }  // namespace
 
-QPainterPath toQPainterPath(const TPathData& path)
+QPainterPath toQPainterPath(const TPathData& path, int grid)
 {
     QPainterPath out;
     const auto& pts = path.points();
+    const double g = grid;
+    const auto at = [grid, g](TPointF p) {
+        return grid > 0 ? QPointF(std::round(p.x * g), std::round(p.y * g)) : QPointF(p.x, p.y);
+    };
     const size_t n = pts.size();
     for (size_t i = 0; i < n; ++i) {
         const TPathPoint& p = pts[i];
         switch (p.Kind) {
         case TPathPointKind::MoveTo:
-            out.moveTo(p.Point.x, p.Point.y);
+            out.moveTo(at(p.Point));
             break;
         case TPathPointKind::LineTo:
-            out.lineTo(p.Point.x, p.Point.y);
+            out.lineTo(at(p.Point));
             break;
         case TPathPointKind::CurveTo:
             // A curve cut short (a malformed path) still reaches its points, as straight lines.
             if (i + 2 < n && pts[i + 1].Kind == TPathPointKind::CurveTo && pts[i + 2].Kind == TPathPointKind::CurveTo) {
-                out.cubicTo(p.Point.x, p.Point.y, pts[i + 1].Point.x, pts[i + 1].Point.y, pts[i + 2].Point.x,
-                            pts[i + 2].Point.y);
+                out.cubicTo(at(p.Point), at(pts[i + 1].Point), at(pts[i + 2].Point));
                 i += 2;
             } else {
-                out.lineTo(p.Point.x, p.Point.y);
+                out.lineTo(at(p.Point));
             }
             break;
         case TPathPointKind::Close:
@@ -164,7 +167,7 @@ void QPainterCanvas::strokePath(const TPathData& path, const TStroke& stroke)
 {
     if (path.isEmpty() || !preparePen(stroke))
         return;
-    painter_.drawPath(toQPainterPath(path));
+    drawOnGrid(toQPainterPath(path, grid_));
 }
 
 void QPainterCanvas::fillPath(const TPathData& path, TAlphaColor color, float opacity)
@@ -172,7 +175,51 @@ void QPainterCanvas::fillPath(const TPathData& path, TAlphaColor color, float op
     if (path.isEmpty())
         return;
     prepareBrush(color, opacity);
-    painter_.drawPath(toQPainterPath(path));
+    drawOnGrid(toQPainterPath(path, grid_));
+}
+
+void QPainterCanvas::drawOnGrid(const QPainterPath& path)
+{
+    if (grid_ <= 0) {
+        painter_.drawPath(path);
+        return;
+    }
+    // The points are in grid units: the painter scales them back, and the pen, which it would
+    // scale too, is widened to match.
+    const QTransform kept = painter_.transform();
+    painter_.setTransform(QTransform::fromScale(1.0 / grid_, 1.0 / grid_) * kept);
+    const QPen pen = painter_.pen();
+    if (pen.style() != Qt::NoPen) {
+        QPen wide = pen;
+        wide.setWidthF(pen.widthF() * grid_);
+        painter_.setPen(wide);
+    }
+    painter_.drawPath(path);
+    painter_.setPen(pen);
+    painter_.setTransform(kept);
+}
+
+void QPainterCanvas::fillDots(const std::vector<TPointF>& centres, float radius, TAlphaColor color)
+{
+    if (grid_ <= 0)
+        return TCanvas2D::fillDots(centres, radius, color);
+    if (centres.empty() || !(radius > 0) || !std::isfinite(radius))
+        return;
+    // A stroke with round caps paints a disc of the pen's width around each end; one grid unit
+    // long, it is the dot.
+    QPainterPath dots;
+    for (const TPointF c : centres) {
+        const QPointF p(std::round(c.x * grid_), std::round(c.y * grid_));
+        dots.moveTo(p);
+        dots.lineTo(p + QPointF(1, 0));
+    }
+    QPen pen(toQColor(color));
+    pen.setWidthF(2.0 * radius);
+    pen.setCapStyle(Qt::RoundCap);
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.setOpacity(1);
+    drawOnGrid(dots);
 }
 
 void QPainterCanvas::strokeLine(TPointF a, TPointF b, const TStroke& stroke)

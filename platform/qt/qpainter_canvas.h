@@ -14,6 +14,9 @@ namespace hw {
 
 inline constexpr const char* kInterfaceFontFamily = "DejaVu Sans";
 
+// The vector grid of printed sheets, which are drawn at 300 pixels an inch: 2,400 units an inch.
+inline constexpr int kSheetGridUnits = 8;
+
 class QPainterCanvas final : public TCanvas2D {
 public:
     // `width` and `height` are the device's drawing area in pixels. The painter's transform at
@@ -35,6 +38,8 @@ public:
     // Draws the mark once at each quarter-pixel offset that enough origins share and copies the
     // pixels; the rest, and any mark on a turned or unevenly scaled device, are drawn one by one.
     void drawMarks(const TMark& mark, const std::vector<TPointF>& origins) override;
+    // With a vector grid, as round-capped strokes of no visible length: two points a dot.
+    void fillDots(const std::vector<TPointF>& centres, float radius, TAlphaColor color) override;
     // The last layer drawn on this thread twice running is kept, with its key, its size in device
     // pixels and the device's scale; layers of a turned or unevenly scaled device, or of a canvas
     // that starts within a device pixel, are drawn directly.
@@ -45,10 +50,18 @@ public:
     void setTransform(const TMatrix& m) override;
     void resetTransform() override;
 
+    // For vector devices (PDF, printers): paths go out with their points on a grid of `units`
+    // to the pixel, so a file holds whole numbers, short and repetitive, instead of nine digits
+    // of noise each. At 300 pixels an inch and 8 units a pixel a point moves by at most 0.005 mm.
+    // 0 (the default) draws the points as they are.
+    void setVectorGrid(int units) { grid_ = units; }
+
 private:
     // False when the stroke would draw nothing; otherwise the painter holds its pen.
     bool preparePen(const TStroke& stroke);
     void prepareBrush(TAlphaColor color, float opacity);
+    // Draws the path, which is in grid units when the canvas has a grid.
+    void drawOnGrid(const QPainterPath& path);
     QFont font(float size) const;
 
     QPainter& painter_;
@@ -56,9 +69,11 @@ private:
     float height_;
     QString fontFamily_;
     QTransform base_;
+    int grid_ = 0;
 };
 
-// A QPainterPath with the same figures as the path data.
-QPainterPath toQPainterPath(const TPathData& path);
+// A QPainterPath with the same figures as the path data; with a grid above 0, every point
+// scaled by it and rounded to a whole number.
+QPainterPath toQPainterPath(const TPathData& path, int grid = 0);
 
 }  // namespace hw

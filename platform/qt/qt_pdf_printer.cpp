@@ -42,6 +42,7 @@ Status QtPdfPrinter::begin(const TPageSetup& setup)
     if (!painter_.begin(writer_.get()))
         return Failure{file_.string() + ": the PDF could not be started"};
     canvas_.emplace(painter_, static_cast<float>(writer_->width()), static_cast<float>(writer_->height()));
+    canvas_->setVectorGrid(kSheetGridUnits);
     return {};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // PDF files of printed sheets through Qt's PDF writer: vector output at 300 device units an
-// inch, as a printer at its usual resolution. The sheets go to a temporary file beside the
+// inch, as a printer at its usual resolution, its points on a grid eight times finer. The sheets go to a temporary file beside the
 // target, which replaces the target only when the job ends well.
 
 #include <QPainter>

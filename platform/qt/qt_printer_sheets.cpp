@@ -51,6 +51,7 @@ Status QtPrinterSheets::begin(const TPageSetup& setup)
     }
     const QRectF paper = printer_.paperRect(QPrinter::DevicePixel);
     canvas_.emplace(painter_, static_cast<float>(paper.width()), static_cast<float>(paper.height()));
+    canvas_->setVectorGrid(kSheetGridUnits);
     return {};
 }
 

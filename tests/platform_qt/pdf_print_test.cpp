@@ -8,6 +8,7 @@
 #include <QImage>
 #include <poppler-qt6.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -83,8 +84,8 @@ protected:
         script.open(doc);
     }
 
-    // The project printed to PDF with the command line's options; the pages rendered.
-    std::vector<QImage> print(const std::vector<std::pair<std::string, std::string>>& options)
+    // The project printed to PDF with the command line's options.
+    std::unique_ptr<Poppler::Document> printed(const std::vector<std::pair<std::string, std::string>>& options)
     {
         const auto file = script.temp / "out.pdf";
         TExportSettings settings;
@@ -95,8 +96,14 @@ protected:
         }
         const Status s = script.session().exportTo(file, settings, names);
         EXPECT_TRUE(s) << s.error();
+        return Poppler::Document::load(QString::fromStdString(file.string()));
+    }
+
+    // The same, its pages rendered.
+    std::vector<QImage> print(const std::vector<std::pair<std::string, std::string>>& options)
+    {
         std::vector<QImage> pages;
-        const std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(QString::fromStdString(file.string()));
+        const std::unique_ptr<Poppler::Document> doc = printed(options);
         if (!doc)
             return pages;
         for (int i = 0; i < doc->numPages(); ++i)
@@ -167,6 +174,49 @@ TEST_F(PdfPrint, ScalesAndARectangleMeasureTrueOnPaperAndTheCalibrationStretches
             EXPECT_NEAR(across[1].middle() - across[0].middle(), 100, kTolerance);
             EXPECT_NEAR(down[1].middle() - down[0].middle(), 60, kTolerance);
         }
+    }
+}
+
+TEST_F(PdfPrint, AHoleShowsItsOutlineAndARoundCentreMark)
+{
+    // Holes go to paper in bulk: outlines as one path, centre marks as dots of a round pen.
+    TShapeList doc;
+    test::addRectangle(doc, {20, 20}, {100, 60});
+    test::add(doc, test::hole({60, 50}, test::diamond(1.5f)));
+    script.open(doc);
+    const std::unique_ptr<Poppler::Document> pdf = printed({{"--paper", "A4"}});
+    ASSERT_TRUE(pdf);
+    ASSERT_EQ(pdf->numPages(), 1);
+    // 100 pixels a millimetre over the 4 mm around the hole, which prints where it is drawn
+    // (see the rectangle above).
+    constexpr double kFine = 100;
+    const QImage area = pdf->page(0)->renderToImage(kFine * 25.4, kFine * 25.4, 58 * kFine, 48 * kFine, 4 * kFine,
+                                                    4 * kFine);
+    ASSERT_FALSE(area.isNull());
+    const auto darkRuns = [&area](bool alongRow) {
+        std::vector<PixelRun> out;
+        const int length = alongRow ? area.width() : area.height();
+        int start = -1;
+        for (int i = 0; i <= length; ++i) {
+            const QRgb c = i < length ? (alongRow ? area.pixel(i, 200) : area.pixel(200, i)) : qRgb(255, 255, 255);
+            const bool on = isDark(c);
+            if (on && start < 0)
+                start = i;
+            if (!on && start >= 0) {
+                out.push_back({start / kFine, i / kFine});
+                start = -1;
+            }
+        }
+        return out;
+    };
+    // The mark's radius is 2 + log10 of the sheet's pixels a millimetre, 300 dpi: 0.26 mm.
+    const double diameter = 2 * (2 + std::log10(300 / 25.4)) / (300 / 25.4);
+    for (const bool alongRow : {true, false}) {
+        SCOPED_TRACE(alongRow ? "across" : "down");
+        const std::vector<PixelRun> r = darkRuns(alongRow);
+        ASSERT_EQ(r.size(), 3u);  // the outline, the mark, the outline
+        EXPECT_NEAR(r[1].middle(), 2, 0.05);
+        EXPECT_NEAR(r[1].to - r[1].from, diameter, 0.03);
     }
 }
 
