@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -245,7 +246,9 @@ void TfrmHide::installDialogs()
     hooks.showPrickingIronToolbox = [this, translate](TfrmChangeStitchingHoleType& form) {
         return showPrickingIronToolbox(form, this, translate);
     };
-    hooks.showSvgExportOptions = [this](TfrmSVGExportOptions& form) { return showSvgExportOptionsDialog(form, this); };
+    hooks.showSvgExportOptions = [this, translate](TfrmSVGExportOptions& form) {
+        return showSvgExportOptionsDialog(form, this, translate);
+    };
     hooks.showFontList = [this, translate](TfrmFontList& form) { return showFontListDialog(form, this, translate); };
     hooks.showLengthAdjust = [this, translate](TfrmLengthAdjustDialog& form) {
         return showLengthAdjustDialog(form, this, translate);
@@ -497,7 +500,8 @@ QWidget* TfrmHide::buildSidePanel()
             [this](QTreeWidgetItem* item, int) { tvPrickingIronsClicked(item); });
     tabs->addTab(ironTab, windowText(e, "TabPrickingIrons"));
     pnlMandala_ = new TToolOptionsPanel(editor(), tabs, {mandalaTab()}, TToolOptionsPanel::Layout::Column);
-    pnlMandala_->setObjectName(QStringLiteral("pnlMandala"));
+    // Named as its tab, whose caption translateForm takes from the page's name.
+    pnlMandala_->setObjectName(QStringLiteral("tabTop_Mandara"));
     pnlMandala_->runCommand = [this](const std::string& name) { runCommand(name); };
     pnlMandala_->onEdited = [this] { afterCommand(); };
     tabs->addTab(pnlMandala_, windowText(e, "tabTop_Mandara"));
@@ -689,8 +693,13 @@ void TfrmHide::wireSession()
     s.onCloseRequested = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
     s.onLanguageMenuChanged = [this] { rebuildLanguageMenu(); };
     s.onOpenUrl = [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
-    s.onShowDocument = [this](const THelpDocument& document) { showDocumentsWindow(document, this); };
-    s.onShowAbout = [this](const THelpAbout& about) { showAboutBox(about, this); };
+    const auto translate = [this](QWidget& form) { translateForm(form); };
+    s.onShowDocument = [this, translate](const THelpDocument& document) {
+        showDocumentsWindow(document, this, translate);
+    };
+    s.onShowAbout = [this, translate](const THelpAbout& about) {
+        showAboutBox(about, this, translate, qs(translatedOr(editor(), "AboutVersion", "Version %1")));
+    };
 
     TEditor& e = editor();
     e.onRequestRepaint = [this](bool rulersOnly) { requestRepaint(rulersOnly); };
@@ -965,11 +974,14 @@ void TfrmHide::relabel()
         if (const auto width = languageWidth(w, id); button && width)
             button->setFixedWidth(std::max(*width, button->sizeHint().width()));
     }
+    // The other buttons of the tool bar take the width of their new captions now rather than at
+    // the next pass of the event loop, so no caption shows cut off meanwhile.
+    if (auto* bar = findChild<QToolBar*>(QStringLiteral("tbMain")); bar && bar->layout())
+        bar->layout()->activate();
     // Captions without a translation fall back to the tables' English.
     tbTools_->relabel();
     pcTopTabs_->relabel();
     pnlMandala_->relabel();
-    pcSideBar_->setTabText(pcSideBar_->indexOf(pnlMandala_), windowText(e, "tabTop_Mandara"));
     // Hints follow the language even when it has no text for them.
     chkHighlightActiveLayer_->setToolTip(qs(e.translate("actLayer_HighlightShapesOnCurrentLayer")));
     btnAddLayer_->setToolTip(qs(e.translate("actLayer_AddNewLayer")));

@@ -50,7 +50,7 @@ DocumentsWindow::DocumentsWindow(const THelpDocument& document, QWidget* parent)
     resize(640, 480);
 }
 
-AboutBox::AboutBox(const THelpAbout& about, QWidget* parent) : QDialog(parent)
+AboutBox::AboutBox(const THelpAbout& about, QWidget* parent, const QString& versionCaption) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(qs(about.title));
@@ -64,7 +64,7 @@ AboutBox::AboutBox(const THelpAbout& about, QWidget* parent) : QDialog(parent)
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.6);
     program->setFont(big);
-    auto* version = named(new QLabel(tr8("Version ") + qs(about.version), this), "lblVersion");
+    auto* version = named(new QLabel(versionCaption.arg(qs(about.version)), this), "lblVersion");
     auto* description = named(new QLabel(qs(about.description), this), "lblDescription");
     description->setWordWrap(true);
     auto* copyright = named(new QLabel(qs(about.copyright), this), "lblCopyright");
@@ -88,15 +88,21 @@ AboutBox::AboutBox(const THelpAbout& about, QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void showDocumentsWindow(const THelpDocument& document, QWidget* parent)
+void showDocumentsWindow(const THelpDocument& document, QWidget* parent,
+                         const std::function<void(QWidget&)>& translateForm)
 {
     DocumentsWindow window(document, parent);
+    if (translateForm)
+        translateForm(window);
     window.exec();
 }
 
-void showAboutBox(const THelpAbout& about, QWidget* parent)
+void showAboutBox(const THelpAbout& about, QWidget* parent, const std::function<void(QWidget&)>& translateForm,
+                  const QString& versionCaption)
 {
-    AboutBox box(about, parent);
+    AboutBox box(about, parent, versionCaption);
+    if (translateForm)
+        translateForm(box);
     box.exec();
 }
 

@@ -3,6 +3,9 @@
 // The widgets carry component names, so translations and tests find them.
 
 #include <QDialog>
+#include <QString>
+
+#include <functional>
 
 namespace hw {
 
@@ -16,11 +19,15 @@ public:
 
 class AboutBox : public QDialog {
 public:
-    explicit AboutBox(const THelpAbout& about, QWidget* parent = nullptr);
+    // `versionCaption` is the version line with %1 for the version, in the window's language.
+    explicit AboutBox(const THelpAbout& about, QWidget* parent = nullptr,
+                      const QString& versionCaption = QStringLiteral("Version %1"));
 };
 
-// Each runs its window modally over `parent`.
-void showDocumentsWindow(const THelpDocument& document, QWidget* parent);
-void showAboutBox(const THelpAbout& about, QWidget* parent);
+// Each runs its window modally over `parent`, after `translateForm` has relabelled it.
+void showDocumentsWindow(const THelpDocument& document, QWidget* parent,
+                         const std::function<void(QWidget&)>& translateForm = {});
+void showAboutBox(const THelpAbout& about, QWidget* parent, const std::function<void(QWidget&)>& translateForm = {},
+                  const QString& versionCaption = QStringLiteral("Version %1"));
 
 }  // namespace hw

@@ -28,7 +28,7 @@ namespace {
 constexpr std::array<TIronField, 4> kFields{TIronField::Width, TIronField::Height, TIronField::Angle,
                                             TIronField::Pitch};
 constexpr std::array<const char*, 4> kFieldComponents{"nbWidth", "nbHeight", "nbAngle", "nbPitch"};
-constexpr std::array<const char*, 4> kFieldLabels{"lblWidth", "lblHeight", "lblAngle", "lblPitch"};
+constexpr std::array<const char*, 4> kFieldLabels{"lblWidth", "lblHeight", "lblBladeAngle", "lblPitch"};
 constexpr std::array<const char*, 4> kFieldCaptions{"Width (mm):", "Height (mm):", "Blade Angle:", "Pitch (mm):"};
 constexpr std::array<double, 4> kFieldSteps{0.1, 0.1, 0.1, 0.05};
 

@@ -160,9 +160,13 @@ void SvgExportOptionsDialog::accept()
     QDialog::accept();
 }
 
-bool showSvgExportOptionsDialog(TfrmSVGExportOptions& form, QWidget* parent)
+bool showSvgExportOptionsDialog(TfrmSVGExportOptions& form, QWidget* parent,
+                                const std::function<void(QWidget&)>& translateForm)
 {
     SvgExportOptionsDialog dialog(form, parent);
+    // The form has translated the components; the title is the window's.
+    if (translateForm)
+        translateForm(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
@@ -41,6 +43,7 @@ private:
 };
 
 // Runs the window modally over `parent`; true when the user chose "Export".
-bool showSvgExportOptionsDialog(TfrmSVGExportOptions& form, QWidget* parent);
+bool showSvgExportOptionsDialog(TfrmSVGExportOptions& form, QWidget* parent,
+                                const std::function<void(QWidget&)>& translateForm = {});
 
 }  // namespace hw

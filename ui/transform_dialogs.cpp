@@ -29,7 +29,6 @@ bool runModal(QDialog& dialog, const std::function<void(QWidget&)>& translateFor
 ShapeSizeWindow::ShapeSizeWindow(TfrmShapeSize& form, QWidget* parent) : QDialog(parent)
 {
     using Page = TfrmShapeSize::Page;
-    setObjectName(QStringLiteral("frmShapeSize"));
     auto* fields = new QFormLayout;
     NumberEdit* first = nullptr;
     const auto row = [&](const char* label, const char* component, NumberBox& box, double step) {
@@ -40,20 +39,25 @@ ShapeSizeWindow::ShapeSizeWindow(TfrmShapeSize& form, QWidget* parent) : QDialog
             first = edit;
     };
     switch (form.page()) {
+    // Each page is a window of its own name, so that each title has its translation.
     case Page::LineLength:
+        setObjectName(QStringLiteral("frmShapeSize_LineLength"));
         setWindowTitle(tr8("Line length"));
         row("Line length (mm):", "nbLineLength", form.nbLineLength(), 1);
         break;
     case Page::Ellipse:
+        setObjectName(QStringLiteral("frmShapeSize_Ellipse"));
         setWindowTitle(tr8("Circle"));
         row("Diameter (mm):", "nbEllipseXlen", form.nbEllipseXlen(), 1);
         break;
     case Page::Arc:
+        setObjectName(QStringLiteral("frmShapeSize_Arc"));
         setWindowTitle(tr8("Arc"));
         row("Angle (degrees):", "nbArcAngle", form.nbArcAngle(), 1);
         row("Radius (mm):", "nbArcRadius", form.nbArcRadius(), 1);
         break;
     case Page::LineAngle:
+        setObjectName(QStringLiteral("frmShapeSize_LineAngle"));
         setWindowTitle(tr8("Angle of two lines"));
         row("Angle (degrees):", "nbLineAngle", form.nbLineAngle(), 1);
         break;

@@ -35,7 +35,7 @@ TEST_F(MandalaWindow, QShowsTheTabWhoseBoxesAndButtonsDriveTheSetsDrawnByMouse)
     ASSERT_TRUE(editor.renderFlags.FIsMandalaMode);
     EXPECT_EQ(editor.activeTool(), "sbMandala");
     ASSERT_TRUE(sideBar->isVisible());
-    EXPECT_EQ(sideBar->currentWidget()->objectName(), "pnlMandala");
+    EXPECT_EQ(sideBar->currentWidget()->objectName(), "tabTop_Mandara");
     EXPECT_FALSE(sideBar->isTabVisible(sideBar->indexOf(findWidget<QWidget>(*window, "TabPrickingIrons"))));
     for (const char* tool : {"sbText", "sbStitch", "sbMentori", "sbCenterLine", "sbDistMarkLine", "sbDimensionLine"})
         EXPECT_FALSE(findWidget<QToolButton>(*window, tool)->isEnabled()) << tool;

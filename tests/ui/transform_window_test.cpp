@@ -113,7 +113,7 @@ TEST_F(TransformWindow, EnterOnASelectedLineOpensTheSizeWindowWhoseBoxSetsTheLen
         return true;
     });
     QTest::keyClick(pbox_, Qt::Key_Return);
-    EXPECT_EQ(opened, "frmShapeSize");
+    EXPECT_EQ(opened, "frmShapeSize_LineLength");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // The end point moves; the start stays.
     const THW_Path& line = shape(*window, 0);
