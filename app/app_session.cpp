@@ -25,8 +25,6 @@ namespace {
 
 constexpr const char* kDemoFolderName = "demo";
 constexpr const char* kUnreadableSuffix = ".unreadable";
-constexpr const char* kTranslationFileFilter = "Hidewright Translation TSV File|*.tsv";
-constexpr const char* kDemoNotFound = "Demo project file not found.";
 // Meiryo as Japanese systems list it.
 constexpr const char* kJapaneseTextFont = "\xE3\x83\xA1\xE3\x82\xA4\xE3\x83\xAA\xE3\x82\xAA";
 
@@ -61,6 +59,12 @@ std::string chooseStartupLanguage(const TMultiLang& store, const std::string& op
         if (store.isSupported(id))
             return id;
     return "en";
+}
+
+// A line that is shown as it stands.
+std::function<std::string()> plainNote(std::string text)
+{
+    return [text = std::move(text)] { return text; };
 }
 
 // Marks a project command as running for as long as it runs; commands nest (Save inside the
@@ -110,15 +114,15 @@ Status TAppSession::startUp(const TStartupArgs& args)
     if (Status folders = createAppFolders(paths_); !folders)
         return folders;
 
-    std::vector<std::string> notes;
+    std::vector<Note> notes;
     readIronLibrary(true, notes);
     readOptionsFile(args.fontFamilies, true, notes);
     applyLanguage(chooseStartupLanguage(editor_->FMultiLang, editor_->FOptions.FLangID, args.systemLanguage));
     chooseTextFont();
     if (!notes.empty()) {
         std::string text;
-        for (const std::string& note : notes)
-            text += (text.empty() ? "" : "\n\n") + note;
+        for (const Note& note : notes)
+            text += (text.empty() ? "" : "\n\n") + note();
         dialogs_.showMessage(text);
     }
 
@@ -159,26 +163,25 @@ Status TAppSession::startUp(const TStartupArgs& args)
 
 void TAppSession::loadUserData()
 {
-    std::vector<std::string> notes;
+    std::vector<Note> notes;
     readIronLibrary(false, notes);
     const TextLayout* layout = editor_->textLayout();
     readOptionsFile(layout ? layout->fontFamilies() : std::vector<std::string>{}, false, notes);
     chooseTextFont();
     if (progress_)
-        for (const std::string& note : notes)
-            progress_(note);
+        for (const Note& note : notes)
+            progress_(note());
 }
 
-void TAppSession::readIronLibrary(bool keepUnreadable, std::vector<std::string>& notes)
+void TAppSession::readIronLibrary(bool keepUnreadable, std::vector<Note>& notes)
 {
     const fs::path file = paths_.FAppDataPath / kPrickingIronsFileName;
     irons_.clear();
     const Status loaded = loadPrickingIrons(irons_, file, editor_->FLangID);
     if (!loaded) {
-        notes.push_back(keepUnreadable ? keepUnreadableFile(file, "The pricking-iron file", loaded.error(),
-                                                            "The irons that could be read, or the built-in set, are used.",
-                                                            keepIronsFile_)
-                                       : loaded.error());
+        notes.push_back(keepUnreadable ? keepUnreadableFile(file, "IronFileUnreadable", loaded.error(),
+                                                            "IronFileReplaced", keepIronsFile_)
+                                       : plainNote(loaded.error()));
     }
     rebuildIronTree();
     currentIron_ = ironTree_.selectDefaultPrickingIron(irons_);
@@ -186,15 +189,15 @@ void TAppSession::readIronLibrary(bool keepUnreadable, std::vector<std::string>&
 }
 
 void TAppSession::readOptionsFile(const std::vector<std::string>& fontFamilies, bool keepUnreadable,
-                                  std::vector<std::string>& notes)
+                                  std::vector<Note>& notes)
 {
     const fs::path file = paths_.FAppDataPath / kOptionsFileName;
     TEditor& e = *editor_;
     const Status loaded = loadOptionsFile(file, e.FOptions, windowSettings_, e.FPallet);
     if (!loaded) {
-        notes.push_back(keepUnreadable ? keepUnreadableFile(file, "The options file", loaded.error(),
-                                                            "The default options are used.", keepOptionsFile_)
-                                       : loaded.error());
+        notes.push_back(keepUnreadable ? keepUnreadableFile(file, "OptionsFileUnreadable", loaded.error(),
+                                                            "OptionsFileReplaced", keepOptionsFile_)
+                                       : plainNote(loaded.error()));
     }
     e.FPallet.takePenFromCurrentEntry();
     // The stitch tool starts in the pitch mode the options choose.
@@ -208,8 +211,8 @@ void TAppSession::readOptionsFile(const std::vector<std::string>& fontFamilies, 
     }
 }
 
-std::string TAppSession::keepUnreadableFile(const fs::path& file, const std::string& what, const std::string& why,
-                                            const std::string& replacement, bool& blocked)
+TAppSession::Note TAppSession::keepUnreadableFile(const fs::path& file, const char* whatKey, const std::string& why,
+                                                  const char* replacementKey, bool& blocked)
 {
     fs::path kept = file;
     kept += kUnreadableSuffix;
@@ -222,12 +225,14 @@ std::string TAppSession::keepUnreadableFile(const fs::path& file, const std::str
         ec.clear();
         fs::rename(file, kept, ec);
     }
-    const std::string head = what + " could not be read: " + why + "\n" + replacement + "\n";
-    if (ec) {
-        blocked = true;
-        return head + "It could not be set aside (" + ec.message() + "), so it will not be overwritten at exit.";
-    }
-    return head + "The file was kept as \"" + kept.string() + "\".";
+    blocked = blocked || ec;
+    const char* whereKey = ec ? "UnreadableFileNotSetAside" : "UnreadableFileKept";
+    const std::string where = ec ? ec.message() : kept.string();
+    const TEditor* e = editor_.get();
+    return [=] {
+        return e->translate(whatKey, {why}) + "\n" + e->translate(replacementKey) + "\n" +
+               e->translate(whereKey, {where});
+    };
 }
 
 void TAppSession::chooseTextFont()
@@ -278,7 +283,7 @@ Status TAppSession::shutDown()
     e.FOptions.FLoadDemoProjectAtStartup = windowSettings_.loadDemoAtStartup;
     const fs::path optionsFile = paths_.FAppDataPath / kOptionsFileName;
     if (keepOptionsFile_)
-        keep(Failure{"\"" + optionsFile.string() + "\" was left alone: it could not be read at start-up"});
+        keep(Failure{e.translate("FileLeftAlone", {optionsFile.string()})});
     else
         keep(saveOptionsFile(optionsFile, e.FOptions, windowSettings_, e.FPallet));
 
@@ -286,7 +291,7 @@ Status TAppSession::shutDown()
 
     const fs::path ironsFile = paths_.FAppDataPath / kPrickingIronsFileName;
     if (keepIronsFile_)
-        keep(Failure{"\"" + ironsFile.string() + "\" was left alone: it could not be read at start-up"});
+        keep(Failure{e.translate("FileLeftAlone", {ironsFile.string()})});
     else
         keep(savePrickingIrons(irons_, ironsFile));
     return first;
@@ -675,7 +680,7 @@ Status TAppSession::actOpenDemoProjectExecute()
         entry.FIsVisible = true;
     e.FPallet.choosePaletteEntry(0);
     if (!fs::is_regular_file(file, ec))
-        return Failure{kDemoNotFound};
+        return Failure{e.translate("DemoNotFound")};
     if (Status loaded = loadProjectFile(file, true); !loaded)
         return loaded;
     documentReplaced();
@@ -686,7 +691,8 @@ Status TAppSession::actOpenDemoProjectExecute()
 
 Status TAppSession::actImportTranslationFileExecute()
 {
-    const auto chosen = dialogs_.openFile(commandTitle(*editor_, "actImportTranslationFile"), kTranslationFileFilter);
+    const auto chosen = dialogs_.openFile(commandTitle(*editor_, "actImportTranslationFile"),
+                                          editor_->translate("TranslationFileType") + "|*.tsv");
     if (!chosen || chosen->empty())
         return cancelled("Importing a translation file cancelled");
     setBusy(true);

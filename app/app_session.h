@@ -159,15 +159,19 @@ public:
 private:
     Status askToSave(const std::string& command);
     void registerCommands();
+    // A line for the user, put into words when it is shown: at start-up the language is chosen
+    // only after the files have been read.
+    using Note = std::function<std::string()>;
     // Reads the library and the options; with `keepUnreadable` a file that cannot be read is
     // set aside and a line for the user is added to `notes`.
-    void readIronLibrary(bool keepUnreadable, std::vector<std::string>& notes);
-    void readOptionsFile(const std::vector<std::string>& fontFamilies, bool keepUnreadable,
-                         std::vector<std::string>& notes);
-    // Renames `file` to "<name>.unreadable"; the text tells the user where it went. When that
-    // fails, `blocked` is set so shut-down leaves the file alone.
-    std::string keepUnreadableFile(const std::filesystem::path& file, const std::string& what,
-                                   const std::string& why, const std::string& replacement, bool& blocked);
+    void readIronLibrary(bool keepUnreadable, std::vector<Note>& notes);
+    void readOptionsFile(const std::vector<std::string>& fontFamilies, bool keepUnreadable, std::vector<Note>& notes);
+    // Renames `file` to "<name>.unreadable"; the note tells the user where it went. `whatKey`
+    // and `replacementKey` are the phrases saying which file failed (with the reason as %1) and
+    // what is used instead. When the rename fails, `blocked` is set so shut-down leaves the file
+    // alone.
+    Note keepUnreadableFile(const std::filesystem::path& file, const char* whatKey, const std::string& why,
+                            const char* replacementKey, bool& blocked);
     void chooseTextFont();
     // The document was replaced (new, opened, demo): what was autosaved of the old one goes.
     void documentReplaced();

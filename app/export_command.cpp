@@ -65,7 +65,8 @@ void TShapeExportCommand::actExportAsSVGExecute(const std::string& sender)
         proposed = (p.parent_path() / p.stem()).string();
     }
     std::optional<std::string> chosen =
-        dialogs.saveFile(format + " Export", format + " Format|*." + extension, proposed);
+        dialogs.saveFile(editor_.translate("ExportDialogTitle", {format}),
+                         editor_.translate("ExportFileType", {format}) + "|*." + extension, proposed);
     if (!chosen || chosen->empty())
         return;
     std::filesystem::path file(*chosen);

@@ -32,14 +32,13 @@ constexpr THelpPage kHelpPages[] = {
     {"actShowDonation", "https://hidewright.org/donate/", "https://hidewright.org/ja/donate/", false},
 };
 
-constexpr const char* kDescription = "Leather-craft patterns drafted at true scale, stitching holes and all.";
 constexpr const char* kCopyright = "Copyright (c) 2026 the Hidewright developers";
 
 void openPage(TAppSession& session, const std::string& url)
 {
     const bool opened = session.onOpenUrl && session.onOpenUrl(url);
     if (!opened)
-        session.dialogs().showMessage("The web page could not be opened in a browser:\n" + url);
+        session.dialogs().showMessage(session.editor().translate("WebPageNotOpened") + "\n" + url);
 }
 
 void showDocument(TAppSession& session, const THelpDocument& document)
@@ -82,18 +81,17 @@ THelpDocument licenseDocument(const TEditor& editor)
 
 THelpDocument donationDocument(const TEditor& editor)
 {
-    std::string text = "Hidewright is free, and it is made by leather crafters and programmers in their spare time.\n\n"
-                       "If it helps you at the bench, a donation keeps it going: new tools, more pricking irons, "
-                       "translations and fixes.\n\n"
-                       "Donations are taken on the program's website:\n";
+    std::string text = editor.translate("DonationFree") + "\n\n" + editor.translate("DonationHelps") + "\n\n" +
+                       editor.translate("DonationWhere") + "\n";
     text += helpPageUrl("actShowDonation", editor.FLangID);
-    text += "\n\nThank you!";
+    text += "\n\n" + editor.translate("DonationThanks");
     return {commandTitle(editor, "actShowDonation"), std::move(text)};
 }
 
 THelpAbout aboutBox(const TEditor& editor)
 {
-    return {commandTitle(editor, "actShowAbout"), kProgramName, kProgramVersion, kDescription, kCopyright};
+    return {commandTitle(editor, "actShowAbout"), kProgramName, kProgramVersion,
+            editor.translate("AboutDescription"), kCopyright};
 }
 
 void installHelpCommands(TAppSession& session)

@@ -89,7 +89,7 @@ Status printPages(TEditor& editor, const TPrintLayout& layout, const TPrintOptio
 {
     const auto& pages = layout.pages();
     if (std::none_of(pages.begin(), pages.end(), [](const TPrintAreaPage& p) { return p.target; }))
-        return Failure{"every page is set not to print"};
+        return Failure{editor.translate("NoPageToPrint")};
     if (Status s = printer.begin(layout.setup()); !s)
         return s;
     const TPointF sheet = printer.sheetSize();

@@ -38,7 +38,8 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
     Result<TSvgDrawing> read = Failure{};
     {
         const TBusyScope busy(session.editor());
-        Result<std::string> text = readSvgFile(file);
+        const TTranslate translate = [&editor](std::string_view key) { return editor.translate(key); };
+        Result<std::string> text = readSvgFile(file, translate);
         if (!text) {
             dialogs.showMessage(text.error());
             return false;
@@ -51,6 +52,7 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
         if (editor.controls.has("cmbFontNames"))
             options.fontFamily = editor.controls.text("cmbFontNames");
         options.warn = [&dialogs](const std::string& warning) { dialogs.showMessage(warning); };
+        options.translate = translate;
         read = readSvgDrawing(std::move(*text), options);
     }
     if (!read) {
@@ -108,7 +110,8 @@ void actImportSVGExecute(TAppSession& session)
     TEditor& editor = session.editor();
     TDialogs& dialogs = editor.dialogs();
     const std::optional<std::string> file =
-        dialogs.openFile(editor.translate("actImportSVG"), "SVG File|*.svg;*.SVG;*.svgz;*.SVGZ");
+        dialogs.openFile(editor.translate("actImportSVG"),
+                         editor.translate("SVGFileType") + "|*.svg;*.SVG;*.svgz;*.SVGZ");
     if (!file || file->empty())
         return;
     const bool split = dialogs.askYesNo(editor.translate("ImportSVGAsIs")) == TDialogResult::Yes;

@@ -64,6 +64,11 @@ std::string TEditor::translate(std::string_view key) const
     return FMultiLang.getTranslation(FLangID, std::string(key));
 }
 
+std::string TEditor::translate(std::string_view key, const std::vector<std::string>& args) const
+{
+    return fillInPhrase(translate(key), args);
+}
+
 void TEditor::setLanguage(const std::string& langId)
 {
     FLangID = langId;

@@ -392,6 +392,8 @@ public:
 
     // --- language ---
     std::string translate(std::string_view key) const;
+    // The phrase with its "%1", "%2", ... filled in.
+    std::string translate(std::string_view key, const std::vector<std::string>& args) const;
     void setLanguage(const std::string& langId);
 
 private:

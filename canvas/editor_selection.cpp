@@ -165,7 +165,8 @@ void TEditor::updateSelectionBounds()
 
 void TEditor::refreshSelectionState()
 {
-    refreshSelectionReadouts(readouts, selectedShapes(), FPallet);
+    refreshSelectionReadouts(readouts, selectedShapes(), FPallet,
+                             [this](std::string_view key) { return translate(key); });
     if (onRefreshSelectionState)
         onRefreshSelectionState();
 }
@@ -419,7 +420,8 @@ bool TEditor::selectChain(TPointF screen, bool ctrl)
         hole->FSelected = true;
     readouts.lblNumOfStitches = translate("SelectedHoles") + formatInt(static_cast<long long>(holes.size())) + "  ";
     renderFlags.FIsRangeSelecting = false;
-    refreshSelectionReadouts(readouts, selectedShapes(), FPallet);
+    refreshSelectionReadouts(readouts, selectedShapes(), FPallet,
+                             [this](std::string_view key) { return translate(key); });
     refreshSelectionState();
     requestRepaint();
     return true;

@@ -24,8 +24,6 @@ namespace hw {
 
 namespace {
 
-const char* const kMarginTitle = "Mergin";
-const char* const kMarginPrompt = "Please specify the margin length in mm:";
 const char* const kMarginPreset = "5";
 
 TShapeMaker shapeMaker(const TEditor& editor)
@@ -188,7 +186,8 @@ void btnDrawOuterOffsetEdgeClick(TEditor& editor)
     const std::optional<TRectF> bounds = shapesBounds(source);
     if (!bounds)
         return;
-    const std::optional<std::string> reply = editor.dialogs().inputBox(kMarginTitle, kMarginPrompt, kMarginPreset);
+    const std::optional<std::string> reply =
+        editor.dialogs().inputBox(editor.translate("CaptionMargin"), editor.translate("QMarginBody"), kMarginPreset);
     if (!reply)
         return;
     auto g = static_cast<float>(marginFrom(*reply).value_or(0));

@@ -142,7 +142,8 @@ void TEditor::setCanvasSize(float width, float height)
 
 std::string TEditor::statusLine() const
 {
-    return FStatusMessage.empty() ? statusLineText(FView) : FStatusMessage;
+    return FStatusMessage.empty() ? statusLineText(FView, [this](std::string_view key) { return translate(key); })
+                                  : FStatusMessage;
 }
 
 void TEditor::pbRulerXPaint(TCanvas2D& canvas)

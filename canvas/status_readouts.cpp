@@ -5,6 +5,7 @@
 
 #include "canvas/view.h"
 #include "common/alpha_color.h"
+#include "common/multi_lang.h"
 #include "common/number_format.h"
 #include "model/draw_pallet.h"
 #include "model/hw_path.h"
@@ -49,25 +50,25 @@ std::string truncatedReadout(double v)
     return formatGeneral15(cut / 100);
 }
 
-std::string pendingWheelStepsText(const TViewState& view)
+std::string pendingWheelStepsText(const TViewState& view, const TTranslate& translate)
 {
     std::string text;
     if (view.FRequireSnapshotRotate != 0)
-        text = "Rotate: " + formatInt(view.FRequireSnapshotRotate);
+        text = translatedPhrase(translate, "PendingRotate", {formatInt(view.FRequireSnapshotRotate)});
     if (view.FRequireSnapshotScale != 0) {
         if (!text.empty())
             text += "; ";
-        text += "Scale: " + formatInt(view.FRequireSnapshotScale);
+        text += translatedPhrase(translate, "PendingScale", {formatInt(view.FRequireSnapshotScale)});
     }
     return text;
 }
 
-std::string statusLineText(const TViewState& view)
+std::string statusLineText(const TViewState& view, const TTranslate& translate)
 {
     const TPointF pos = view.FStickyExists ? view.FStickyPoint : screenToWorld(view, view.FLastMousePos);
-    std::string text = "Scale " + truncatedReadout(view.FScale.x) + ", Pos: (" + truncatedReadout(pos.x) + ", " +
-                       truncatedReadout(pos.y) + ")";
-    const std::string pending = pendingWheelStepsText(view);
+    std::string text = translatedPhrase(translate, "StatusScalePos",
+                              {truncatedReadout(view.FScale.x), truncatedReadout(pos.x), truncatedReadout(pos.y)});
+    const std::string pending = pendingWheelStepsText(view, translate);
     if (!pending.empty())
         text += ";  " + pending;
     else if (view.FStickyExists)
@@ -76,7 +77,7 @@ std::string statusLineText(const TViewState& view)
 }
 
 void refreshSelectionReadouts(TSelectionReadouts& labels, const std::vector<THW_Path*>& selected,
-                              const TLinePalette& palette)
+                              const TLinePalette& palette, const TTranslate& translate)
 {
     int measured = 0;
     double total = 0;
@@ -87,7 +88,7 @@ void refreshSelectionReadouts(TSelectionReadouts& labels, const std::vector<THW_
         }
     }
     if (measured >= 2) {
-        labels.lblTotalLength = "Total Length=" + fixed2(total) + "mm  ";
+        labels.lblTotalLength = translatedPhrase(translate, "TotalLengthReadout", {fixed2(total)}) + "  ";
     } else if (measured == 1) {
         labels.lblTotalLength.clear();
     } else {

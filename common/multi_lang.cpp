@@ -203,4 +203,34 @@ const TIndividualLang* TMultiLang::language(std::string_view langId) const
     return it != FLangDict.end() ? it->second.get() : nullptr;
 }
 
+std::string builtInEnglish(std::string_view key)
+{
+    static const TMultiLang builtIn;
+    std::string text = builtIn.getTranslation(TMultiLang::kEnglish, key);
+    return text.empty() ? std::string(key) : text;
+}
+
+std::string translatedPhrase(const TTranslate& translate, std::string_view key, const std::vector<std::string>& args)
+{
+    return fillInPhrase(translate ? translate(key) : builtInEnglish(key), args);
+}
+
+std::string fillInPhrase(std::string_view phrase, const std::vector<std::string>& args)
+{
+    std::string text;
+    text.reserve(phrase.size());
+    for (std::size_t i = 0; i < phrase.size(); ++i) {
+        if (phrase[i] == '%' && i + 1 < phrase.size() && phrase[i + 1] >= '1' && phrase[i + 1] <= '9') {
+            const auto n = static_cast<std::size_t>(phrase[i + 1] - '1');
+            if (n < args.size()) {
+                text += args[n];
+                ++i;
+                continue;
+            }
+        }
+        text += phrase[i];
+    }
+    return text;
+}
+
 }  // namespace hw

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -85,6 +86,22 @@ private:
 
     LangDict FLangDict;
 };
+
+// A key's phrase in the language a caller works in.
+using TTranslate = std::function<std::string(std::string_view key)>;
+
+// The phrase of `key` from `translate`, or the built-in English one without it, with its "%1",
+// "%2", ... filled in.
+std::string translatedPhrase(const TTranslate& translate, std::string_view key,
+                             const std::vector<std::string>& args = {});
+
+// A phrase with "%1", "%2", ... replaced by args[0], args[1], ...; what an argument brings in is
+// not looked at again, so a file name holding "%2" stays as it is.
+std::string fillInPhrase(std::string_view phrase, const std::vector<std::string>& args);
+
+// The built-in English phrase of a key, or the key itself when the table lacks it: for texts made
+// where no store is at hand.
+std::string builtInEnglish(std::string_view key);
 
 // The bytes of resources/translations.tsv, embedded at build time.
 std::string_view builtInTranslationTable();

@@ -241,8 +241,6 @@ bool finitePoint(TPointF p)
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-constexpr const char* kNumbersTooLarge = "The drawing holds numbers too large to be drawn.";
-constexpr const char* kTooFarOut = "The drawing holds coordinates too far from its origin to be imported.";
 
 // Fills a drawing from the elements of a file.
 class SvgWalker {
@@ -302,7 +300,7 @@ private:
         if (const pugi::xml_attribute t = element.attribute("transform")) {
             const std::optional<TMatrix> m = parseSvgTransform(t.value());
             if (!m && drawing_.options.warn)
-                drawing_.options.warn(std::string("Warning: Invalid transform string format: ") + t.value());
+                drawing_.options.warn(say("SVGInvalidTransform", {t.value()}));
             // Inner transforms apply first.
             matrices_.push_back(m.value_or(TMatrix::identity()) * current());
             pushed = true;
@@ -328,8 +326,7 @@ private:
             std::string error;
             std::optional<TPathData> parsed = TPathData::Parse(d.value(), &error);
             if (!parsed)
-                return Failure{"The path data of the <path> element at " + lineAndColumn(source_, e.offset_debug()) +
-                               " cannot be read: " + error + "."};
+                return Failure{say("SVGBadPathData", {lineAndColumn(source_, e.offset_debug()), error})};
             path = std::move(*parsed);
         } else if (name == "line") {
             path.MoveTo(point(attributeNumber(e, "x1", 0), attributeNumber(e, "y1", 0)));
@@ -362,6 +359,11 @@ private:
         return addOutline(std::move(path), group);
     }
 
+    std::string say(std::string_view key, const std::vector<std::string>& args = {}) const
+    {
+        return translatedPhrase(drawing_.options.translate, key, args);
+    }
+
     static TPointF point(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
     Status addOutline(TPathData path, int group)
@@ -369,7 +371,7 @@ private:
         path.ApplyMatrix(toDocument());
         for (const TPathPoint& p : path.points())
             if (!finitePoint(p.Point))
-                return Failure{kNumbersTooLarge};
+                return Failure{say("SVGNumbersTooLarge")};
         drawing_.outlines.push_back({std::move(path), group});
         return {};
     }
@@ -382,7 +384,7 @@ private:
         if (m.m12 == 0 && m.m21 == 0) {
             const TSvgDrawing::Ellipse e{m.map(centre), rx * std::fabs(m.m11), ry * std::fabs(m.m22), group};
             if (!finitePoint(e.centre) || !(e.rx < kSingleMax && e.ry < kSingleMax))
-                return Failure{kNumbersTooLarge};
+                return Failure{say("SVGNumbersTooLarge")};
             drawing_.figures.emplace_back(e);
             return {};
         }
@@ -400,7 +402,7 @@ private:
             return {};
         const TPointF start = toDocument().map(point(attributeNumber(e, "x", 0), attributeNumber(e, "y", 0)));
         if (!finitePoint(start))
-            return Failure{kNumbersTooLarge};
+            return Failure{say("SVGNumbersTooLarge")};
         drawing_.figures.emplace_back(TSvgDrawing::Text{std::move(text), start, group});
         return {};
     }
@@ -414,7 +416,7 @@ private:
 };
 
 // Millimetres per user unit from the root's width and viewBox; 1 when they do not say.
-Result<double> documentScale(pugi::xml_node root)
+Result<double> documentScale(pugi::xml_node root, const TTranslate& translate)
 {
     if (std::strcmp(root.name(), "svg") != 0)
         return 1.0;
@@ -436,25 +438,25 @@ Result<double> documentScale(pugi::xml_node root)
     }
     const std::optional<double> boxWidth = items.size() >= 3 ? parseDouble(items[2]) : std::nullopt;
     if (!boxWidth)
-        return Failure{"The viewBox \"" + std::string(box) + "\" of the drawing has no width."};
+        return Failure{translatedPhrase(translate, "SVGViewBoxNoWidth", {std::string(box)})};
     if (width.empty())
         return 1.0;
     if (*boxWidth <= 0)
-        return Failure{"The viewBox \"" + std::string(box) + "\" of the drawing has no positive width."};
+        return Failure{translatedPhrase(translate, "SVGViewBoxNoPositiveWidth", {std::string(box)})};
     const std::optional<double> perUnit = millimetresPerUnit(width);
     if (!perUnit)
         return 1.0;  // a size relative to the window: the user units are taken as millimetres
     const double w = parseFirstNumber(width);
     if (!(w > 0))
-        return Failure{"The drawing's width \"" + width + "\" is not a positive length."};
+        return Failure{translatedPhrase(translate, "SVGWidthNotPositive", {width})};
     return w * *perUnit / *boxWidth;
 }
 
-Result<std::string> gunzip(const std::string& packed)
+Result<std::string> gunzip(const std::string& packed, const TTranslate& translate)
 {
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
-        return Failure{"The compressed file cannot be unpacked."};
+        return Failure{translatedPhrase(translate, "SVGCannotUnpack")};
     std::string out;
     std::array<char, 1 << 16> chunk{};
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
@@ -466,16 +468,16 @@ Result<std::string> gunzip(const std::string& packed)
         rc = inflate(&z, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) {
             inflateEnd(&z);
-            return Failure{"The compressed file is damaged and cannot be unpacked."};
+            return Failure{translatedPhrase(translate, "SVGCompressedDamaged")};
         }
         out.append(chunk.data(), chunk.size() - z.avail_out);
         if (out.size() > kMaxSvgBytes) {
             inflateEnd(&z);
-            return Failure{"The unpacked drawing is larger than 128 MB and cannot be imported."};
+            return Failure{translatedPhrase(translate, "SVGUnpackedTooLarge")};
         }
         if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0) {
             inflateEnd(&z);
-            return Failure{"The compressed file ends early and cannot be unpacked."};
+            return Failure{translatedPhrase(translate, "SVGCompressedEndsEarly")};
         }
     }
     inflateEnd(&z);
@@ -539,20 +541,20 @@ std::optional<TMatrix> parseSvgTransform(std::string_view text)
     return std::nullopt;
 }
 
-Result<std::string> readSvgFile(const std::filesystem::path& file)
+Result<std::string> readSvgFile(const std::filesystem::path& file, const TTranslate& translate)
 {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec)
-        return Failure{"The file " + file.string() + " cannot be read: " + ec.message() + "."};
+        return Failure{translatedPhrase(translate, "SVGFileUnreadableBecause", {file.string(), ec.message()})};
     if (size > kMaxSvgBytes)
-        return Failure{"The file " + file.string() + " is larger than 128 MB and cannot be imported."};
+        return Failure{translatedPhrase(translate, "SVGFileTooLarge", {file.string()})};
     std::ifstream in(file, std::ios::binary);
     std::string bytes(static_cast<size_t>(size), '\0');
     if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size)))
-        return Failure{"The file " + file.string() + " cannot be read."};
+        return Failure{translatedPhrase(translate, "SVGFileUnreadable", {file.string()})};
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1f && static_cast<unsigned char>(bytes[1]) == 0x8b)
-        return gunzip(bytes);
+        return gunzip(bytes, translate);
     return bytes;
 }
 
@@ -563,12 +565,12 @@ Result<TSvgDrawing> readSvgDrawing(std::string text, const TSvgImportOptions& op
     // skipped, so entity bombs and external entities never come into play.
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default);
     if (!parsed)
-        return Failure{std::string("The file is not well-formed XML: ") + parsed.description() + " at " +
-                       lineAndColumn(text, parsed.offset) + "."};
+        return Failure{translatedPhrase(options.translate, "SVGNotWellFormed",
+                                        {parsed.description(), lineAndColumn(text, parsed.offset)})};
     const pugi::xml_node root = doc.document_element();
     if (!root)
-        return Failure{"The file holds no drawing."};
-    const Result<double> k = documentScale(root);
+        return Failure{translatedPhrase(options.translate, "SVGNoDrawing")};
+    const Result<double> k = documentScale(root, options.translate);
     if (!k)
         return Failure{k.error()};
 
@@ -696,7 +698,7 @@ Status TSvgDrawing::checkRange(double ratio, TPointF centre) const
     const auto near = [&](float v, float c) { return std::fabs(c + (double(v) - c) * ratio) <= kFarthestImport; };
     if (near(b->Left, centre.x) && near(b->Right, centre.x) && near(b->Top, centre.y) && near(b->Bottom, centre.y))
         return {};
-    return Failure{kTooFarOut};
+    return Failure{translatedPhrase(options.translate, "SVGTooFarOut")};
 }
 
 Result<std::vector<std::unique_ptr<THW_Path>>> TSvgDrawing::shapes(double ratio, TPointF centre) const
@@ -705,7 +707,7 @@ Result<std::vector<std::unique_ptr<THW_Path>>> TSvgDrawing::shapes(double ratio,
         return Failure{s.error()};
     if (const Size size = estimatedSize(ratio); size.points > static_cast<double>(kMaxImportPoints) ||
                                                  size.shapes > static_cast<double>(kMaxImportShapes))
-        return Failure{"The drawing is too large or too detailed at this size to be imported."};
+        return Failure{translatedPhrase(options.translate, "SVGTooDetailed")};
     const TMatrix scaling = TMatrix::translation(-centre.x, -centre.y) * TMatrix::scaling(ratio, ratio) *
                             TMatrix::translation(centre.x, centre.y);
     std::vector<std::unique_ptr<THW_Path>> shapes;
@@ -733,7 +735,7 @@ Result<std::vector<std::unique_ptr<THW_Path>>> TSvgDrawing::shapes(double ratio,
     // The bounds only estimate a text's glyphs: the shapes as made have the last word.
     for (const auto& shape : shapes)
         if (!shapeWithinRange(*shape, kFarthestImport))
-            return Failure{kTooFarOut};
+            return Failure{translatedPhrase(options.translate, "SVGTooFarOut")};
     return shapes;
 }
 

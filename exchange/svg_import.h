@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/geometry_types.h"
+#include "common/multi_lang.h"
 #include "common/result.h"
 #include "model/path_data.h"
 #include "model/path_splitting.h"
@@ -37,7 +38,8 @@ std::optional<TMatrix> parseSvgTransform(std::string_view text);
 // The SVG text of a file: read whole, unpacked when gzip-compressed (.svgz), refused beyond
 // kMaxSvgBytes.
 inline constexpr std::size_t kMaxSvgBytes = std::size_t{128} << 20;
-Result<std::string> readSvgFile(const std::filesystem::path& file);
+// Failures are worded by `translate` (English without it).
+Result<std::string> readSvgFile(const std::filesystem::path& file, const TTranslate& translate = {});
 
 struct TSvgImportOptions {
     // Separate LINE and BEZIER shapes instead of one free-form shape per element.
@@ -50,6 +52,8 @@ struct TSvgImportOptions {
     std::string fontFamily;
     // An unsupported transform: the import goes on without it.
     std::function<void(const std::string& warning)> warn;
+    // Words the warnings and failures (English without it).
+    TTranslate translate;
 };
 
 // What an SVG drawing holds, read but not yet made into shapes. They are made at the size the

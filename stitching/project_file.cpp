@@ -41,28 +41,10 @@ constexpr int kHolePalletIndex = 36;
 
 // --- messages ---
 
-std::string english(std::string_view key)
-{
-    static const TMultiLang builtIn;
-    std::string text = builtIn.getTranslation(TMultiLang::kEnglish, key);
-    return text.empty() ? std::string(key) : text;
-}
-
 std::string translated(const TTranslate& translate, std::string_view key)
 {
     std::string text = translate ? translate(key) : std::string();
-    return text.empty() ? english(key) : text;
-}
-
-// "%1", "%2", ... in a translated phrase.
-std::string fillIn(std::string text, const std::vector<std::string>& args)
-{
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string marker = "%" + std::to_string(i + 1);
-        for (auto pos = text.find(marker); pos != std::string::npos; pos = text.find(marker, pos + args[i].size()))
-            text.replace(pos, marker.size(), args[i]);
-    }
-    return text;
+    return text.empty() ? builtInEnglish(key) : text;
 }
 
 class Messages {
@@ -81,24 +63,24 @@ public:
     std::string keyProblem(const std::string& item, const TShapeKeyError& error) const
     {
         const char* key = error.kind == TShapeKeyError::Kind::Missing ? "ProjectKeyMissing" : "ProjectValueInvalid";
-        return notProjectFile(fillIn(translated(translate_, key), {item, "\"" + error.key + "\""}));
+        return notProjectFile(fillInPhrase(translated(translate_, key), {item, "\"" + error.key + "\""}));
     }
 
     std::string shapeItem(size_t index, const Json* id) const
     {
         const std::optional<int> value = id ? readInt(*id) : std::nullopt;
-        return fillIn(translated(translate_, "ProjectShapeItem"),
-                      {std::to_string(index + 1), value ? std::to_string(*value) : std::string("?")});
+        return fillInPhrase(translated(translate_, "ProjectShapeItem"),
+                            {std::to_string(index + 1), value ? std::to_string(*value) : std::string("?")});
     }
 
     std::string layerItem(size_t index) const
     {
-        return fillIn(translated(translate_, "ProjectLayerItem"), {std::to_string(index + 1)});
+        return fillInPhrase(translated(translate_, "ProjectLayerItem"), {std::to_string(index + 1)});
     }
 
     std::string printPageItem(size_t index) const
     {
-        return fillIn(translated(translate_, "ProjectPrintPageItem"), {std::to_string(index + 1)});
+        return fillInPhrase(translated(translate_, "ProjectPrintPageItem"), {std::to_string(index + 1)});
     }
 
 private:

@@ -356,8 +356,8 @@ void TSelectTool::mouseUp(const TMouseEvent& e)
         if (!onControlPoint)
             ed.clickSelect(e.pos, e.shift);
     } else if (!gesture) {
-        ed.readouts.lblRange = "Mouse up pos is not same as the first pos. " +
-                               formatGeneral(distanceBetween(e.pos, ed.FView.FFirstMousePos), 6);
+        ed.readouts.lblRange =
+            ed.translate("MouseUpNotAtFirstPos", {formatGeneral(distanceBetween(e.pos, ed.FView.FFirstMousePos), 6)});
     }
 }
 

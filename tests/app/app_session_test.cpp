@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <functional>
 
+#include "app/dialog_commands.h"
 #include "app/embedded_archive.h"
 #include "app/headless_session.h"
 #include "app/script_dialogs.h"
@@ -613,6 +615,122 @@ TEST(AppSession, ScriptsRunTheProjectCommands)
     EXPECT_EQ(headless.projectFile(), temp / "out.hwc");
     EXPECT_TRUE(fs::is_regular_file(temp / "out.hwc"));
     EXPECT_EQ(headless.session().title(), "out.hwc - " + kBareTitle);
+}
+
+// "Scale %1, Pos: (%2, %3)" -> "Scale ", ", Pos: (", ", ", ")".
+std::vector<std::string> piecesBetweenPlaceholders(const std::string& phrase)
+{
+    std::vector<std::string> pieces(1);
+    for (size_t i = 0; i < phrase.size(); ++i) {
+        if (phrase[i] == '%' && i + 1 < phrase.size() && std::isdigit(static_cast<unsigned char>(phrase[i + 1]))) {
+            pieces.emplace_back();
+            ++i;
+        } else {
+            pieces.back() += phrase[i];
+        }
+    }
+    std::erase(pieces, std::string());
+    return pieces;
+}
+
+// Runs a command; what it says is in the dialogs.
+std::string execute(App& app, const char* command)
+{
+    EXPECT_TRUE(app.editor().commands.execute(command)) << command;
+    return {};
+}
+
+// Messages of every layer come out in the language chosen, and each key has an English phrase
+// that English runs show. "xx" is a test language whose phrase of a key is "xx:" and the key.
+TEST(AppSession, MessagesFollowTheLanguage)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+        // Sets the stage before start-up (the data folder) and after it (the command); returns
+        // what the user reads besides the dialogs.
+        std::function<void(App&)> before;
+        std::function<std::string(App&)> run;
+    };
+    const auto command = [](const char* name) { return [name](App& app) { return execute(app, name); }; };
+    const auto withLine = [](std::function<std::string(App&)> then) {
+        return [then](App& app) {
+            app.drawLine(5);
+            return then(app);
+        };
+    };
+    const Case cases[] = {
+        {"demo missing", {"DemoNotFound"}, [](App& app) { app.putData("demo", "in the way"); },
+         command("actOpenDemoProject")},
+        {"unreadable irons", {"IronFileUnreadable", "IronFileReplaced", "UnreadableFileKept"},
+         [](App& app) { app.putData(kPrickingIronsFileName, "{\"pricking_iron_groups\": ["); },
+         [](App&) { return std::string(); }},
+        {"no browser", {"WebPageNotOpened"}, {}, command("actVisitFAQ")},
+        {"donation", {"DonationFree", "DonationHelps", "DonationWhere", "DonationThanks"}, {},
+         command("actShowDonation")},
+        {"about", {"AboutDescription"}, {}, command("actShowAbout")},
+        {"translation file", {"TranslationFileType"}, {},
+         [](App& app) {
+             app.dialogs->answerOpenFile(std::nullopt);
+             return execute(app, "actImportTranslationFile");
+         }},
+        {"boundary margin", {"CaptionMargin", "QMarginBody"}, {}, withLine([](App& app) {
+             app.dialogs->answerInput(std::nullopt);
+             return execute(app, "actDrawBoundary");
+         })},
+        {"export", {"ExportDialogTitle", "ExportFileType"}, {}, withLine([](App& app) {
+             app.dialogs->answerSaveFile(std::nullopt);
+             return execute(app, "actExportAsDXF");
+         })},
+        {"SVG import", {"SVGFileType", "SVGNotWellFormed"}, {},
+         [](App& app) {
+             const fs::path file = app.temp / "broken.svg";
+             test::putFile(file, "<svg><g></svg>");
+             app.dialogs->answerOpenFile(file.string());
+             app.dialogs->answerYesNo(TDialogResult::No);
+             return execute(app, "actImportSVG");
+         }},
+        {"status line", {"StatusScalePos"}, {}, [](App& app) { return app.editor().statusLine(); }},
+        {"total length", {"TotalLengthReadout"}, {},
+         [](App& app) {
+             app.drawLine(5);
+             app.drawLine(9);
+             EXPECT_TRUE(app.editor().commands.execute("actSelectAll"));
+             return app.editor().readouts.lblTotalLength;
+         }},
+    };
+    const TMultiLang builtIn;
+    for (const Case& c : cases) {
+        for (const std::string lang : {"xx", "en"}) {
+            SCOPED_TRACE(std::string(c.name) + " in " + lang);
+            App app;
+            app.putData(kOptionsFileName, kQuietOptions);
+            if (c.before)
+                c.before(app);
+            for (const std::string& key : c.keys)
+                app.editor().FMultiLang.addTranslation("xx", key, "xx:" + key);
+            TStartupArgs args;
+            args.systemLanguage = lang;
+            ASSERT_TRUE(app.session->startUp(args));
+            ASSERT_EQ(app.editor().FLangID, lang);
+            TDialogHooks hooks;
+            hooks.showSvgExportOptions = [](TfrmSVGExportOptions&) { return true; };
+            installDialogCommands(*app.session, std::move(hooks));
+            std::string read = c.run(app);
+            for (const auto& shown : app.dialogs->shown())
+                read += "\n" + shown.text + "\n" + shown.detail;
+            for (const std::string& key : c.keys) {
+                const std::string english = builtIn.getTranslation("en", key);
+                ASSERT_FALSE(english.empty()) << key;
+                if (lang == "xx") {
+                    EXPECT_TRUE(contains(read, "xx:" + key)) << key << " in:\n" << read;
+                    continue;
+                }
+                for (const std::string& piece : piecesBetweenPlaceholders(english))
+                    EXPECT_TRUE(contains(read, piece)) << key << ": \"" << piece << "\" in:\n" << read;
+            }
+        }
+    }
 }
 
 }  // namespace
