@@ -25,13 +25,13 @@ std::string fixed2(double v)
     return formatFixed(v, 2);
 }
 
-std::string paletteAndColor(const THW_Path& shape, const TLinePalette& palette)
+std::string paletteAndColor(const THW_Path& shape, const TLinePalette& palette, const TTranslate& translate)
 {
     std::string text;
     const int entry = palette.paletteEntryOfShape(shape);
     if (entry >= 0)
-        text += "; Palette=" + formatInt(entry + 1);
-    return text + "; Color=" + colorToHex(shape.FColor);
+        text += "; " + translatedPhrase(translate, "ReadoutPalette", {formatInt(entry + 1)});
+    return text + "; " + translatedPhrase(translate, "ReadoutColor", {colorToHex(shape.FColor)});
 }
 
 }  // namespace
@@ -97,7 +97,8 @@ void refreshSelectionReadouts(TSelectionReadouts& labels, const std::vector<THW_
             const THW_Path& shape = **it;
             if (palette.paletteEntryOfShape(shape) < 0)
                 continue;
-            labels.lblRange = "ID=" + formatInt(shape.FID) + paletteAndColor(shape, palette);
+            labels.lblRange = translatedPhrase(translate, "ReadoutID", {formatInt(shape.FID)}) +
+                              paletteAndColor(shape, palette, translate);
             break;
         }
     }
@@ -108,19 +109,22 @@ void reportShape(TSelectionReadouts& labels, const THW_Path& shape, int selectio
 {
     labels.lblID.clear();
     if (selectionCount > 0)
-        labels.lblID = "(Sel=" + formatInt(selectionCount + 1) + ") ";
-    labels.lblID += "ID=" + formatInt(shape.FID) + "  ";
+        labels.lblID = translatedPhrase(translate, "ReadoutSel", {formatInt(selectionCount + 1)}) + " ";
+    labels.lblID += translatedPhrase(translate, "ReadoutID", {formatInt(shape.FID)}) + "  ";
 
     const double length = shape.calcTotalLength();
     if (shape.FShapeType != TShapeKind::Ellipse) {
-        labels.lblRange = "Range=(" + fixed2(shape.FStartPt.x) + ", " + fixed2(shape.FStartPt.y) + ")-(" +
-                          fixed2(shape.FEndPt.x) + ", " + fixed2(shape.FEndPt.y) + ")  ";
+        labels.lblRange = translatedPhrase(translate, "ReadoutRange",
+                                           {fixed2(shape.FStartPt.x), fixed2(shape.FStartPt.y), fixed2(shape.FEndPt.x),
+                                            fixed2(shape.FEndPt.y)}) +
+                          "  ";
         if (shape.FShapeType != TShapeKind::Arc) {
-            labels.lblLength = "Length=" + fixed2(length) + "mm  ";
+            labels.lblLength = translatedPhrase(translate, "ReadoutLength", {fixed2(length)}) + "  ";
         } else {
-            labels.lblLength = "R=(" + fixed2(shape.FWidth) + "mm, " + fixed2(shape.FHeight) + "mm), " +
-                               formatFixed(std::fabs(shape.FSweepAngle), 1) + "deg, " + translate("rounddist") +
-                               fixed2(length) + "mm  ";
+            labels.lblLength = translatedPhrase(translate, "ReadoutArc",
+                                                {fixed2(shape.FWidth), fixed2(shape.FHeight),
+                                                 formatFixed(std::fabs(shape.FSweepAngle), 1)}) +
+                               " " + translate("rounddist") + fixed2(length) + "mm  ";
         }
     } else {
         const bool circular = std::fabs(shape.FWidth - shape.FHeight) <= 0.01f;
@@ -131,7 +135,7 @@ void reportShape(TSelectionReadouts& labels, const THW_Path& shape, int selectio
         // up on whatever the previous shape left there.
         labels.lblRange.clear();
     }
-    labels.lblRange += paletteAndColor(shape, palette);
+    labels.lblRange += paletteAndColor(shape, palette, translate);
 }
 
 }  // namespace hw

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/multi_lang.h"
 #include "common/number_format.h"
 #include "model/draw_pallet.h"
 #include "model/hw_path.h"
@@ -69,18 +70,30 @@ TEST(StatusReadouts, NumbersUseAPointWhateverTheLocale)
     TSelectionReadouts labels;
     TLinePalette palette;
     auto l = test::line({0.5f, 1.25f}, {3.5f, 5.25f}, {.id = 9, .pallet = 3, .color = 0xFF112233});
-    reportShape(labels, *l, 0, palette, [](std::string_view) { return std::string(); });
+    reportShape(labels, *l, 0, palette, builtInEnglish);
     EXPECT_EQ(labels.lblRange, "Range=(0.50, 1.25)-(3.50, 5.25)  ; Palette=4; Color=FF112233");
     EXPECT_EQ(labels.lblLength, "Length=5.00mm  ");
 }
 
-std::string english(std::string_view key)
+// Each phrase of another language, with its first number filled in.
+TEST(StatusReadouts, WordsComeFromTheTranslation)
 {
-    if (key == "rounddist")
-        return "Circumference=";
-    if (key == "diameter")
-        return "Diameter=";
-    return std::string(key);
+    const TTranslate marked = [](std::string_view key) { return "<" + std::string(key) + " %1>"; };
+    TViewState v;
+    v.FScale = {12.5f, 12.5f};
+    v.FRequireSnapshotRotate = -2;
+    EXPECT_EQ(statusLineText(v, marked), "<StatusScalePos 12.5>;  <PendingRotate -2>");
+
+    TLinePalette palette;
+    auto l = test::line({1, 2}, {4, 6}, {.id = 5, .pallet = 2, .color = 0xFF00FF00});
+    auto m = test::line({1, 2}, {4, 2}, {.id = 6, .pallet = 2, .color = 0xFF00FF00});
+    TSelectionReadouts labels;
+    reportShape(labels, *l, 1, palette, marked);
+    EXPECT_EQ(labels.lblID, "<ReadoutSel 2> <ReadoutID 5>  ");
+    EXPECT_EQ(labels.lblRange, "<ReadoutRange 1.00>  ; <ReadoutPalette 3>; <ReadoutColor FF00FF00>");
+    EXPECT_EQ(labels.lblLength, "<ReadoutLength 5.00>  ");
+    refreshSelectionReadouts(labels, {l.get(), m.get()}, palette, marked);
+    EXPECT_EQ(labels.lblTotalLength, "<TotalLengthReadout 8.00>  ");
 }
 
 TEST(StatusReadouts, ReportOfOneShapeByType)
@@ -111,7 +124,7 @@ TEST(StatusReadouts, ReportOfOneShapeByType)
     for (const Case& c : cases) {
         TSelectionReadouts labels;
         labels.lblRange = "left over";
-        reportShape(labels, *c.shape, c.selectionCount, palette, english);
+        reportShape(labels, *c.shape, c.selectionCount, palette, builtInEnglish);
         EXPECT_EQ(labels.lblID, c.id) << c.shape->FID;
         EXPECT_EQ(labels.lblRange, c.range) << c.shape->FID;
         EXPECT_EQ(labels.lblLength, c.length) << c.shape->FID;
