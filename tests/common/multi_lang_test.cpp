@@ -80,9 +80,8 @@ TEST(MultiLang, BuiltInPhrasesAndEnglishFallback)
         {"en", "actShowAbout", "&About Hidewright..."},
         {"en", "actLayer_IgnoreLayer", "Toggle \"Ignore Laser\" mode"},  // quotes kept
         {"en", "{A3B49CF4-19B4-4E58-BE20-355B76F5C40E}", "Coins and Bills"},
-        // German lacks the key, English has it.
-        {"de", "miFile", "&File"},
-        {"zh-cn", "NothingToExport", "There is nothing to export."},
+        {"de", "miFile", "&Datei"},
+        {"zh-cn", "NothingToExport", "没有可导出的内容。"},
         // Nobody has it.
         {"de", "noSuchKey", ""},
         {"en", "noSuchKey", ""},
@@ -91,6 +90,13 @@ TEST(MultiLang, BuiltInPhrasesAndEnglishFallback)
         {"EN", "miFile", ""},
         {"", "miFile", ""},
     });
+
+    // A language that lacks a key shows the English phrase.
+    TMultiLang partial;
+    ASSERT_TRUE(partial.importTSVText("x\ttwo-letter-codes\ten\tde\n"
+                                      "x\tmiFile\t&File\t\n"
+                                      "x\tmiEdit\t&Edit\t&Bearbeiten\n"));
+    expectLookups(partial, {{"de", "miFile", "&File"}, {"de", "miEdit", "&Bearbeiten"}, {"de", "noSuchKey", ""}});
 }
 
 TEST(MultiLang, EveryMessageKeyHasAnEnglishPhrase)

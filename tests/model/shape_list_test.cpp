@@ -56,7 +56,7 @@ TEST(ShapeListNew, OneDefaultLayerNamedInTheDocumentLanguageAndOnePrintPage)
     } cases[] = {
         {&lang, "en", "Layer 1"},
         {&lang, "ja", "\u30EC\u30A4\u30E4\u30FC 1"},
-        {&lang, "de", "Layer 1"},  // no German phrase: English stands in
+        {&lang, "de", "Ebene 1"},
         {&lang, "xx", "Layer 1"},  // unknown language: the store has nothing at all
         {nullptr, "en", "Layer 1"},
     };
