@@ -732,8 +732,9 @@ public:
     }
 
 private:
-    // Small files in one small read, big ones in chunks of a few megabytes.
-    static constexpr std::size_t kMaxChunk = std::size_t{8} << 20;
+    // Small files in one small read, big ones in chunks of a megabyte: a parser's working memory
+    // is several times its window, two run at once, and larger windows read no faster.
+    static constexpr std::size_t kMaxChunk = std::size_t{1} << 20;
 
     std::size_t chunk_ = std::size_t{64} << 10;
 
