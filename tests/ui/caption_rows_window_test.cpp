@@ -6,9 +6,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -150,71 +154,169 @@ std::string captionFaults(QWidget& form, const TMultiLang& store)
     return faults;
 }
 
+// Adds the texts that do not fit their control: a caption cut short or pushed out of sight.
+void addOverflowFaults(QWidget& form, std::set<std::string>& faults)
+{
+    const auto fault = [&faults](const QObject& o, const QString& text, const char* how) {
+        faults.insert(utf8(o.objectName()) + "\t" + utf8(text) + "\t(" + how + ")");
+    };
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        // Qt's own parts (scroll and extension buttons) have no caption; a tab widget's bar is one.
+        if (!w->isVisible() || (utf8(w->objectName()).starts_with("qt_") && !qobject_cast<QTabBar*>(w)))
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            auto* tool = qobject_cast<QToolButton*>(button);
+            if (button->text().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
+                continue;
+            // A push button's hint has a floor of its own; the others' hints are their content.
+            int needed = button->sizeHint().width();
+            if (qobject_cast<QPushButton*>(button))
+                needed = button->fontMetrics().horizontalAdvance(QString(button->text()).remove('&')) + 6 +
+                         (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+            if (button->width() < needed)
+                fault(*button, button->text(), "button narrower than its text");
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (!label->text().isEmpty() && !label->wordWrap() && label->pixmap().isNull() &&
+                label->width() < label->minimumSizeHint().width())
+                fault(*label, label->text(), "label narrower than its text");
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            if (group->width() < group->fontMetrics().horizontalAdvance(group->title()))
+                fault(*group, group->title(), "group box narrower than its title");
+        } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabRect(i).right() >= tabs->width() ||
+                    tabs->tabRect(i).width() < tabs->fontMetrics().horizontalAdvance(QString(tabs->tabText(i)).remove('&')))
+                    fault(*tabs, tabs->tabText(i), "tab cut or out of sight");
+        } else if (auto* bar = qobject_cast<QToolBar*>(w)) {
+            for (QAction* a : bar->actions())
+                if (QWidget* shown = bar->widgetForAction(a); shown && a->isVisible() && !shown->isVisible())
+                    fault(*a, a->text(), "tool bar entry pushed out of sight");
+        } else if (auto* menus = qobject_cast<QMenuBar*>(w)) {
+            for (QAction* a : menus->actions())
+                if (a->isVisible() && menus->actionGeometry(a).right() >= menus->width())
+                    fault(*a, a->text(), "menu out of sight");
+        }
+    }
+}
+
 class CaptionRows : public test::CanvasWindowTest {
 protected:
     void SetUp() override { window_ = start(writeProject(TShapeList{})); }
 
-    std::unique_ptr<TfrmHide> window_;
-    const TMultiLang store_;
-};
-
-// Each dialog as the code builds it, before any translation: what it shows is the code's English.
-TEST_F(CaptionRows, EveryCaptionOfTheWindowAndItsDialogsHasARowWithItsEnglish)
-{
-    TEditor& editor = window_->editor();
-    THW_Options options;
-    OptionsDialog optionsForm(options);
-    TLinePalette palette;
-    PaletteEditor paletteForm(palette);
-    TPrickingIronGroups irons;
-    createDefaultPrickingIrons(irons, "en");
-    TfrmChangeStitchingHoleType toolboxForm(irons, dialogs_);
-    toolboxForm.fillList();
-    TfrmSVGExportOptions svgForm;
-    TfrmFontList fontForm({"Serif"}, {"DejaVu Sans", "DejaVu Serif"}, "en");
-    TfrmLengthAdjustDialog lengthForm;
-    TfrmShapeSize lineLength(TfrmShapeSize::Page::LineLength);
-    TfrmShapeSize ellipse(TfrmShapeSize::Page::Ellipse);
-    TfrmShapeSize arc(TfrmShapeSize::Page::Arc);
-    TfrmShapeSize lineAngle(TfrmShapeSize::Page::LineAngle);
-    TfrmMoveOrCopy moveForm;
-    TPrintLayout layout(printBoundary(TRectF(0, 0, 300, 200)), TPageSetup{}, {1, 1});
-    TPrintOptions printOptions;
-    const THelpDocument document{"License", "Some text"};
-    THelpAbout about;
-    about.title = "About";
-    about.program = "Program";
-    about.version = "1.0";
-
     struct Form {
         const char* what;
-        std::function<std::unique_ptr<QWidget>()> make;
+        std::function<std::unique_ptr<QWidget>()> make;  // null: the main window
     };
-    const Form forms[] = {
-        {"main window", [] { return nullptr; }},
-        {"options", [&] { return std::make_unique<OptionsDialogWindow>(optionsForm); }},
-        {"palette editor", [&] { return std::make_unique<PaletteEditorDialog>(paletteForm); }},
-        {"pricking iron toolbox", [&] { return std::make_unique<PrickingIronToolboxDialog>(toolboxForm); }},
-        {"SVG export options", [&] { return std::make_unique<SvgExportOptionsDialog>(svgForm); }},
-        {"font list", [&] { return std::make_unique<FontListWindow>(fontForm); }},
-        {"length adjust", [&] { return std::make_unique<LengthAdjustWindow>(lengthForm); }},
-        {"line length", [&] { return std::make_unique<ShapeSizeWindow>(lineLength); }},
-        {"circle size", [&] { return std::make_unique<ShapeSizeWindow>(ellipse); }},
-        {"arc size", [&] { return std::make_unique<ShapeSizeWindow>(arc); }},
-        {"angle of two lines", [&] { return std::make_unique<ShapeSizeWindow>(lineAngle); }},
-        {"move or copy", [&] { return std::make_unique<MoveOrCopyWindow>(moveForm); }},
-        {"print preview",
-         [&] { return std::make_unique<PrintPreviewWindow>(editor, layout, printOptions, std::function<bool()>{}); }},
-        {"documents", [&] { return std::make_unique<DocumentsWindow>(document); }},
-        {"about", [&] { return std::make_unique<AboutBox>(about); }},
-    };
-    for (const Form& f : forms) {
+
+    // Every window the ui layer has, each as the code builds it, before any translation.
+    std::vector<Form> forms()
+    {
+        TEditor& editor = window_->editor();
+        toolboxForm_.fillList();
+        return {
+            {"main window", [] { return nullptr; }},
+            {"options", [this] { return std::make_unique<OptionsDialogWindow>(optionsForm_); }},
+            {"palette editor", [this] { return std::make_unique<PaletteEditorDialog>(paletteForm_); }},
+            {"pricking iron toolbox", [this] { return std::make_unique<PrickingIronToolboxDialog>(toolboxForm_); }},
+            {"SVG export options", [this] { return std::make_unique<SvgExportOptionsDialog>(svgForm_); }},
+            {"font list", [this] { return std::make_unique<FontListWindow>(fontForm_); }},
+            {"length adjust", [this] { return std::make_unique<LengthAdjustWindow>(lengthForm_); }},
+            {"line length", [this] { return std::make_unique<ShapeSizeWindow>(lineLength_); }},
+            {"circle size", [this] { return std::make_unique<ShapeSizeWindow>(ellipse_); }},
+            {"arc size", [this] { return std::make_unique<ShapeSizeWindow>(arc_); }},
+            {"angle of two lines", [this] { return std::make_unique<ShapeSizeWindow>(lineAngle_); }},
+            {"move or copy", [this] { return std::make_unique<MoveOrCopyWindow>(moveForm_); }},
+            {"print preview",
+             [this, &editor] {
+                 return std::make_unique<PrintPreviewWindow>(editor, layout_, printOptions_, std::function<bool()>{});
+             }},
+            {"documents", [this] { return std::make_unique<DocumentsWindow>(document_); }},
+            {"about", [this] { return std::make_unique<AboutBox>(about_); }},
+        };
+    }
+
+    std::unique_ptr<TfrmHide> window_;
+    const TMultiLang store_;
+
+private:
+    static TPrickingIronGroups defaultIrons()
+    {
+        TPrickingIronGroups irons;
+        createDefaultPrickingIrons(irons, "en");
+        return irons;
+    }
+    static THelpAbout aboutText()
+    {
+        THelpAbout about;
+        about.title = "About";
+        about.program = "Program";
+        about.version = "1.0";
+        return about;
+    }
+
+    THW_Options options_;
+    OptionsDialog optionsForm_{options_};
+    TLinePalette palette_;
+    PaletteEditor paletteForm_{palette_};
+    TPrickingIronGroups irons_ = defaultIrons();
+    TfrmChangeStitchingHoleType toolboxForm_{irons_, dialogs_};
+    TfrmSVGExportOptions svgForm_;
+    TfrmFontList fontForm_{{"Serif"}, {"DejaVu Sans", "DejaVu Serif"}, "en"};
+    TfrmLengthAdjustDialog lengthForm_;
+    TfrmShapeSize lineLength_{TfrmShapeSize::Page::LineLength};
+    TfrmShapeSize ellipse_{TfrmShapeSize::Page::Ellipse};
+    TfrmShapeSize arc_{TfrmShapeSize::Page::Arc};
+    TfrmShapeSize lineAngle_{TfrmShapeSize::Page::LineAngle};
+    TfrmMoveOrCopy moveForm_;
+    TPrintLayout layout_{printBoundary(TRectF(0, 0, 300, 200)), TPageSetup{}, {1, 1}};
+    TPrintOptions printOptions_;
+    const THelpDocument document_{"License", "Some text"};
+    const THelpAbout about_ = aboutText();
+};
+
+TEST_F(CaptionRows, EveryCaptionOfTheWindowAndItsDialogsHasARowWithItsEnglish)
+{
+    for (const Form& f : forms()) {
         std::unique_ptr<QWidget> dialog = f.make();
         QWidget& form = dialog ? *dialog : static_cast<QWidget&>(*window_);
         const std::string faults = captionFaults(form, store_);
         EXPECT_TRUE(faults.empty()) << f.what << " (" << utf8(form.objectName())
                                     << "): captions to name or to add to the table (key, English, what):" << faults;
     }
+}
+
+// Longer words must not be cut: every window and dialog, each page of its tabs, in every language.
+TEST_F(CaptionRows, InEveryLanguageEveryCaptionFitsItsControl)
+{
+    for (const std::string& id : store_.languageIds()) {
+        window_->applyLanguage(id);
+        for (const Form& f : forms()) {
+            std::unique_ptr<QWidget> dialog = f.make();
+            QWidget& form = dialog ? *dialog : static_cast<QWidget&>(*window_);
+            if (dialog) {
+                window_->translateForm(form);
+                form.show();
+            }
+            QApplication::processEvents();
+            std::set<std::string> faults;
+            addOverflowFaults(form, faults);
+            for (QTabWidget* t : form.findChildren<QTabWidget*>()) {
+                const int shown = t->currentIndex();
+                for (int i = 0; i < t->count(); ++i) {
+                    t->setCurrentIndex(i);
+                    QApplication::processEvents();
+                    addOverflowFaults(form, faults);
+                }
+                t->setCurrentIndex(shown);
+            }
+            std::string listed;
+            for (const std::string& line : faults)
+                listed += "\n  " + line;
+            EXPECT_TRUE(faults.empty()) << id << ", " << f.what << ": texts that do not fit (name, text, how):"
+                                        << listed;
+        }
+    }
+    window_->applyLanguage("en");
 }
 
 } // namespace

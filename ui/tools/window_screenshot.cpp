@@ -1,9 +1,11 @@
 // Takes a picture of the main window as a new user first sees it: a fresh data folder, the
-// English demo open, 1600 x 1000 pixels. For the README; scripts/screenshot runs it.
+// demo open, 1600 x 1000 pixels. For the README; scripts/screenshot runs it.
 // With --drawing-tools the picture shows the rectangle tool at work instead: its button pressed
 // with its hint, its options on show and the rectangle following the mouse after the first click.
+// With --options it shows the options window as the Tools menu opens it. --language ID starts
+// in that language (as a system set to it would), English otherwise.
 //
-//   hw_window_screenshot [--drawing-tools] OUT.png
+//   hw_window_screenshot [--language ID] [--drawing-tools | --options] OUT.png
 
 #include <cstdio>
 #include <filesystem>
@@ -99,13 +101,44 @@ QImage screenPicture(QWidget& window)
     return window.grab().toImage();
 }
 
+// The options window, opened by its command, taken once it shows and closed again.
+QImage optionsPicture(hw::TfrmHide& window)
+{
+    QImage picture;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&picture] {
+        if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->isVisible()) {
+            runEventsFor(300);
+            picture = dialog->grab().toImage();
+            dialog->close();
+        }
+    });
+    poll.start(50);
+    window.editor().commands.execute("actOpenOptions");
+    return picture;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const bool drawingTools = argc == 3 && std::string(argv[1]) == "--drawing-tools";
-    if (argc != 2 && !drawingTools) {
-        std::fprintf(stderr, "usage: %s [--drawing-tools] OUT.png\n", argv[0]);
+    std::string language = "en";
+    bool drawingTools = false;
+    bool options = false;
+    int i = 1;
+    for (; i + 1 < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--language" && i + 2 < argc)
+            language = argv[++i];
+        else if (a == "--drawing-tools")
+            drawingTools = true;
+        else if (a == "--options")
+            options = true;
+        else
+            break;
+    }
+    if (i != argc - 1 || (drawingTools && options)) {
+        std::fprintf(stderr, "usage: %s [--language ID] [--drawing-tools | --options] OUT.png\n", argv[0]);
         return 2;
     }
     const char* out = argv[argc - 1];
@@ -122,7 +155,7 @@ int main(int argc, char** argv)
         return 1;
     }
     hw::TStartupArgs args;
-    args.systemLanguage = "en";
+    args.systemLanguage = language;
     args.fontFamilies = hw::QtTextLayout().fontFamilies();
 
     // The release notes of a first start would cover the window; nobody is there to close them.
@@ -147,7 +180,13 @@ int main(int argc, char** argv)
             }
             runEventsFor(300);
         }
-        const QImage picture = drawingTools ? screenPicture(window) : window.grab().toImage();
+        const QImage picture = drawingTools ? screenPicture(window)
+                               : options    ? optionsPicture(window)
+                                            : window.grab().toImage();
+        if (picture.isNull()) {
+            std::fprintf(stderr, "hw_window_screenshot: nothing to take\n");
+            return 1;
+        }
         if (!picture.save(QString::fromLocal8Bit(out), "PNG")) {
             std::fprintf(stderr, "hw_window_screenshot: cannot write %s\n", out);
             result = 1;
