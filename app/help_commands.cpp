@@ -5,7 +5,10 @@
 
 #include "app/app_session.h"
 #include "canvas/editor.h"
+#include "canvas/menu_layout.h"
+#include "common/atomic_file.h"
 #include "common/dialogs.h"
+#include "common/multi_lang.h"
 #include "common/version.h"
 
 namespace hw {
@@ -94,6 +97,27 @@ THelpAbout aboutBox(const TEditor& editor)
             editor.translate("AboutDescription"), kCopyright};
 }
 
+namespace {
+
+// The Language menu's invitation: how a translation reaches the project, then the built-in table
+// to start from, saved where the translator says.
+void offerTranslationTable(TAppSession& session)
+{
+    const TEditor& e = session.editor();
+    TDialogs& dialogs = session.dialogs();
+    dialogs.showMessage(e.translate(kBecomeATranslatorMessageKey));
+    if (dialogs.askYesNo(e.translate(kSaveTranslationTableQuestionKey)) != TDialogResult::Yes)
+        return;
+    const auto file = dialogs.saveFile(commandTitle(e, kMiBecomeATranslator),
+                                       e.translate("TranslationFileType") + "|*.tsv", "translations.tsv");
+    if (!file)
+        return;
+    if (const Status written = writeFileAtomically(*file, builtInTranslationTable()); !written)
+        dialogs.showMessage(written.error());
+}
+
+}  // namespace
+
 void installHelpCommands(TAppSession& session)
 {
     TAppSession* s = &session;
@@ -107,6 +131,7 @@ void installHelpCommands(TAppSession& session)
     }
     commands.add("actShowLicenseAgreement", nullptr, [s] { showDocument(*s, licenseDocument(s->editor())); });
     commands.add("actShowDonation", nullptr, [s] { showDocument(*s, donationDocument(s->editor())); });
+    commands.add(kMiBecomeATranslator.data(), nullptr, [s] { offerTranslationTable(*s); });
     commands.add("actShowAbout", nullptr, [s] {
         const THelpAbout about = aboutBox(s->editor());
         if (s->onShowAbout)

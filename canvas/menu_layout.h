@@ -68,11 +68,13 @@ inline constexpr std::string_view kBecomeATranslatorCaption =
 // What the invitation shows, by this key.
 inline constexpr std::string_view kBecomeATranslatorMessageKey = "BecomeATranslatorHowTo";
 inline constexpr std::string_view kBecomeATranslatorMessage =
-    "Hidewright has no shared translation sheet. To contribute a translation, take the translation "
-    "table (resources/translations.tsv in the source: column 2 is the key, and each further column "
-    "one language in the order of the \"two-letter-codes\" row), add or correct the column of your "
-    "language, try it with \"Import Translation TSV File...\" in this menu, and send the file to the "
-    "project.";
+    "Hidewright has no shared translation sheet. To contribute a translation, save the translation "
+    "table (this entry offers it next): a tab-separated text file in which column 2 is the key and "
+    "each further column one language, in the order of the \"two-letter-codes\" row. Add or correct "
+    "the column of your language, try it with \"Import Translation TSV File...\" in this menu, and "
+    "send the file to the project.";
+// Then it offers the table, by this key.
+inline constexpr std::string_view kSaveTranslationTableQuestionKey = "SaveTranslationTableQ";
 // The command the import entry runs.
 inline constexpr std::string_view kActImportTranslationFile = "actImportTranslationFile";
 

@@ -600,11 +600,10 @@ void TfrmHide::buildMenus()
     miSplitter_->setSeparator(true);
     miBecomeATranslator_ = new QAction(windowText(e, kMiBecomeATranslator), this);
     miBecomeATranslator_->setObjectName(qs(kMiBecomeATranslator));
-    connect(miBecomeATranslator_, &QAction::triggered, this,
-            [this] {
-                dialogs_.showMessage(
-                    translatedOr(editor(), kBecomeATranslatorMessageKey, std::string(kBecomeATranslatorMessage)));
-            });
+    connect(miBecomeATranslator_, &QAction::triggered, this, [this] {
+        editor().commands.execute(std::string(kMiBecomeATranslator));
+        afterCommand();
+    });
     connect(miLanguage_, &QMenu::aboutToShow, this, [this] { refreshCommandStates(); });
 
     const auto contextMenu = [this](const char* name, const std::vector<TMenuEntry>& entries) {

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_session.h"
 #include "canvas/editor.h"
+#include "common/multi_lang.h"
 #include "tests/support/script_session.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
@@ -131,6 +134,51 @@ TEST(HelpCommands, WindowHooksTakeThePagesAndAFailedOpenIsShown)
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_NE(messages[0].find("https://www.youtube.com/@hidewright"), std::string::npos) << messages[0];
     EXPECT_NE(messages[1].find("https://hidewright.org/download/"), std::string::npos) << messages[1];
+}
+
+TEST(HelpCommands, TheTranslatorsEntryExplainsAndSavesTheTableToStartFrom)
+{
+    struct Case {
+        const char* lang;
+        TDialogResult save;
+        bool chooseFile;
+        bool written;
+    };
+    const Case cases[] = {
+        {"en", TDialogResult::Yes, true, true},
+        {"de", TDialogResult::Yes, true, true},
+        {"en", TDialogResult::No, false, false},
+        {"en", TDialogResult::Yes, false, false},  // the file dialog cancelled
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + (c.written ? " saved" : " not saved"));
+        test::TempFolder temp;
+        test::ScriptedDialogs dialogs;
+        TAppSession session({temp / "data", temp / "data/repository", temp / "data/catalogs"}, dialogs, nullptr);
+        session.applyLanguage(c.lang);
+        const auto file = temp / "mine.tsv";
+        dialogs.answerYesNo(c.save);
+        if (c.save == TDialogResult::Yes)
+            dialogs.answerSaveFile(c.chooseFile ? std::optional<std::string>(file.string()) : std::nullopt);
+        ASSERT_TRUE(session.editor().commands.execute("miBecomeATranslator"));
+
+        // The how-to in the language, then the question, in the language too.
+        const auto messages = dialogs.texts(Kind::Message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], session.editor().translate("BecomeATranslatorHowTo"));
+        EXPECT_EQ(dialogs.texts(Kind::YesNo),
+                  std::vector<std::string>{session.editor().translate("SaveTranslationTableQ")});
+        ASSERT_EQ(std::filesystem::exists(file), c.written);
+        if (!c.written)
+            continue;
+        // The file is the import format: it loads back as the program's own table.
+        EXPECT_EQ(test::fileContent(file), builtInTranslationTable());
+        TMultiLang imported;
+        const auto result = imported.importTSV(file);
+        ASSERT_TRUE(result) << result.error();
+        EXPECT_EQ(*result, TMultiLang::ImportResult::Imported);
+        EXPECT_EQ(imported.getTranslation("de", "miFile"), "&Datei");
+    }
 }
 
 }  // namespace
