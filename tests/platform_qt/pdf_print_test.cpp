@@ -46,10 +46,11 @@ bool isDark(QRgb c)
     return qGray(c) < 128 && !isRed(c);
 }
 
-std::vector<PixelRun> runs(const QImage& image, bool alongRow, double atMm, bool (*hit)(QRgb))
+std::vector<PixelRun> runs(const QImage& image, bool alongRow, double atMm, bool (*hit)(QRgb),
+                           double pixelsPerMm = kPixelsPerMm)
 {
     std::vector<PixelRun> out;
-    const int fixed = static_cast<int>(atMm * kPixelsPerMm);
+    const int fixed = static_cast<int>(atMm * pixelsPerMm);
     const int length = alongRow ? image.width() : image.height();
     int start = -1;
     for (int i = 0; i <= length; ++i) {
@@ -57,7 +58,7 @@ std::vector<PixelRun> runs(const QImage& image, bool alongRow, double atMm, bool
         if (on && start < 0)
             start = i;
         if (!on && start >= 0) {
-            out.push_back({start / kPixelsPerMm, i / kPixelsPerMm});
+            out.push_back({start / pixelsPerMm, i / pixelsPerMm});
             start = -1;
         }
     }
@@ -193,27 +194,11 @@ TEST_F(PdfPrint, AHoleShowsItsOutlineAndARoundCentreMark)
     const QImage area = pdf->page(0)->renderToImage(kFine * 25.4, kFine * 25.4, 58 * kFine, 48 * kFine, 4 * kFine,
                                                     4 * kFine);
     ASSERT_FALSE(area.isNull());
-    const auto darkRuns = [&area](bool alongRow) {
-        std::vector<PixelRun> out;
-        const int length = alongRow ? area.width() : area.height();
-        int start = -1;
-        for (int i = 0; i <= length; ++i) {
-            const QRgb c = i < length ? (alongRow ? area.pixel(i, 200) : area.pixel(200, i)) : qRgb(255, 255, 255);
-            const bool on = isDark(c);
-            if (on && start < 0)
-                start = i;
-            if (!on && start >= 0) {
-                out.push_back({start / kFine, i / kFine});
-                start = -1;
-            }
-        }
-        return out;
-    };
     // The mark's radius is 2 + log10 of the sheet's pixels a millimetre, 300 dpi: 0.26 mm.
     const double diameter = 2 * (2 + std::log10(300 / 25.4)) / (300 / 25.4);
     for (const bool alongRow : {true, false}) {
         SCOPED_TRACE(alongRow ? "across" : "down");
-        const std::vector<PixelRun> r = darkRuns(alongRow);
+        const std::vector<PixelRun> r = runs(area, alongRow, 2, isDark, kFine);
         ASSERT_EQ(r.size(), 3u);  // the outline, the mark, the outline
         EXPECT_NEAR(r[1].middle(), 2, 0.05);
         EXPECT_NEAR(r[1].to - r[1].from, diameter, 0.03);
