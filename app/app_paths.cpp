@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "common/multi_lang.h"
+
 namespace hw {
 
 namespace {
@@ -47,8 +49,8 @@ Status createAppFolders(const TAppPaths& paths)
         std::error_code ec;
         std::filesystem::create_directories(*folder, ec);
         if (ec || !std::filesystem::is_directory(*folder))
-            return Failure{"Cannot create folder \"" + folder->string() + "\": " +
-                           (ec ? ec.message() : "a file of that name is in the way")};
+            return Failure{fillInPhrase(builtInEnglish("CannotCreateFolder"),
+                                        {folder->string(), ec ? ec.message() : builtInEnglish("ReasonNameInTheWay")})};
     }
     return {};
 }

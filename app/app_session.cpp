@@ -93,7 +93,7 @@ TAppSession::TAppSession(TAppPaths paths, TDialogs& dialogs, const TextLayout* t
     autoSave_->onError = [this](const std::string& message) {
         // A leftover that did not load has been shown by the loader already.
         if (!recovering_)
-            dialogs_.showMessage(message);
+            dialogs_.showMessage(editor_->translateFailure(message));
     };
     registerCommands();
     editor_->onBusy = [this](bool busy) { setBusy(busy); };
@@ -230,7 +230,7 @@ TAppSession::Note TAppSession::keepUnreadableFile(const fs::path& file, const ch
     const std::string where = ec ? ec.message() : kept.string();
     const TEditor* e = editor_.get();
     return [=] {
-        return e->translate(whatKey, {why}) + "\n" + e->translate(replacementKey) + "\n" +
+        return e->translate(whatKey, {e->translateFailure(why)}) + "\n" + e->translate(replacementKey) + "\n" +
                e->translate(whereKey, {where});
     };
 }
@@ -265,9 +265,9 @@ Status TAppSession::shutDown()
 {
     TEditor& e = *editor_;
     Status first;
-    const auto keep = [&first](Status s) {
+    const auto keep = [&first, &e](const Status& s) {
         if (!s && first)
-            first = std::move(s);
+            first = Failure{e.translateFailure(s.error())};
     };
 
     windowSettings_.language = e.FLangID;
@@ -482,7 +482,7 @@ Status TAppSession::cancelled(const std::string& message)
 void TAppSession::showFailure(const Status& status)
 {
     if (!status && !failureShown_)
-        dialogs_.showMessage(status.error());
+        dialogs_.showMessage(editor_->translateFailure(status.error()));
 }
 
 Status TAppSession::askToSave(const std::string& command)

@@ -83,8 +83,8 @@ public:
     // Only the options and the iron library, for runs that never shut down (scripts, exports):
     // the language stays English, nothing on disk changes, and problems go to `progress`.
     void loadUserData();
-    // Shut-down: writes the options and the irons. The first failure is returned for the caller
-    // to show; the others are still attempted.
+    // Shut-down: writes the options and the irons. The first failure is returned, in the current
+    // language, for the caller to show; the others are still attempted.
     Status shutDown();
 
     // "file.hwc - Hidewright ver2.8.3", or "Hidewright ver2.8.3" for an unnamed project.

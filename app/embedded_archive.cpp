@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/base64.h"
+#include "common/multi_lang.h"
 #include "common/zip_archive.h"
 
 namespace hw {
@@ -43,10 +44,10 @@ Result<std::vector<fs::path>> unpackEmbeddedArchive(std::string_view base64, con
 {
     auto bytes = base64Decode(base64);
     if (!bytes)
-        return Failure{"The built-in archive is damaged: " + bytes.error()};
+        return Failure{fillInPhrase(builtInEnglish("BuiltInArchiveDamaged"), {bytes.error()})};
     auto archive = ZipArchive::fromBytes(std::move(bytes).value());
     if (!archive)
-        return Failure{"The built-in archive is damaged: " + archive.error()};
+        return Failure{fillInPhrase(builtInEnglish("BuiltInArchiveDamaged"), {archive.error()})};
     return archive->extractSelected(folder, shouldWrite);
 }
 

@@ -108,7 +108,7 @@ void actPrint(TAppSession& session, const TPrintHooks& hooks, TPrintState& state
         const Status printed = printPages(e, layout, options, *printer);
         session.setBusy(false);
         if (!printed)
-            dialogs.showMessage(printed.error());
+            dialogs.showMessage(e.translateFailure(printed.error()));
     }
     e.requestRepaint();
 }

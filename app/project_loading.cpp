@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "common/dialogs.h"
+#include "common/multi_lang.h"
+#include "model/document_controller.h"
 
 namespace hw {
 
@@ -26,7 +28,8 @@ Result<TOpenedProject> openProjectFile(TDocumentController& doc, const std::file
 {
     auto loaded = loadDocument(doc, file, options);
     if (!loaded) {
-        dialogs.showMessage(loaded.error());
+        dialogs.showMessage(
+            translatedFailure([&doc](std::string_view key) { return doc.translate(key); }, loaded.error()));
         return Failure{loaded.error()};
     }
     TOpenedProject opened;

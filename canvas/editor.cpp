@@ -69,6 +69,11 @@ std::string TEditor::translate(std::string_view key, const std::vector<std::stri
     return fillInPhrase(translate(key), args);
 }
 
+std::string TEditor::translateFailure(std::string_view text) const
+{
+    return translatedFailure([this](std::string_view key) { return translate(key); }, text);
+}
+
 void TEditor::setLanguage(const std::string& langId)
 {
     FLangID = langId;

@@ -394,6 +394,8 @@ public:
     std::string translate(std::string_view key) const;
     // The phrase with its "%1", "%2", ... filled in.
     std::string translate(std::string_view key, const std::vector<std::string>& args) const;
+    // A failure a lower layer made in English, in the current language (see translatedFailure).
+    std::string translateFailure(std::string_view text) const;
     void setLanguage(const std::string& langId);
 
 private:

@@ -1,5 +1,7 @@
 #include "common/atomic_file.h"
 
+#include "common/multi_lang.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -22,12 +24,12 @@ std::string errnoText(int error)
 
 Failure writeFailure(const fs::path& file, const std::string& reason)
 {
-    return Failure{"Cannot write \"" + file.string() + "\": " + reason};
+    return Failure{fillInPhrase(builtInEnglish("CannotWriteFile"), {file.string(), reason})};
 }
 
 Failure readFailure(const fs::path& file, const std::string& reason)
 {
-    return Failure{"Cannot read \"" + file.string() + "\": " + reason};
+    return Failure{fillInPhrase(builtInEnglish("CannotReadFile"), {file.string(), reason})};
 }
 
 // Renaming over a link would replace the link by a plain file; write where it points instead.
@@ -181,7 +183,8 @@ Status writeFileAtomically(const fs::path& target, const ContentWriter& writer)
     if (sink.error() != 0)
         return writeFailure(target, errnoText(sink.error()));
     if (!produced)
-        return writeFailure(target, produced.error().empty() ? "the content could not be produced" : produced.error());
+        return writeFailure(target,
+                            produced.error().empty() ? builtInEnglish("ReasonContentNotProduced") : produced.error());
     if (!sink.flush())
         return writeFailure(target, errnoText(sink.error()));
     if (::fsync(fd) != 0)
@@ -218,7 +221,7 @@ Result<std::string> readWholeFile(const fs::path& path)
     if (::fstat(fd, &info) != 0)
         return readFailure(path, errnoText(errno));
     if (S_ISDIR(info.st_mode))
-        return readFailure(path, "it is a folder");
+        return readFailure(path, builtInEnglish("ReasonIsFolder"));
 
     // Read straight into the string: a project file can be hundreds of megabytes.
     std::string content;

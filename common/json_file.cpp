@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/json_text_writer.h"
+#include "common/multi_lang.h"
 #include "common/number_format.h"
 
 #include <charconv>
@@ -158,7 +159,7 @@ Result<Json> readJsonFile(const std::filesystem::path& path)
         return Failure{bytes.error()};
     auto json = parseJson(*bytes);
     if (!json)
-        return Failure{"Cannot read \"" + path.string() + "\": " + json.error()};
+        return Failure{fillInPhrase(builtInEnglish("CannotReadFile"), {path.string(), json.error()})};
     return json;
 }
 

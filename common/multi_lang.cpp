@@ -7,6 +7,8 @@
 #include "common/text_list.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <system_error>
 
 namespace hw {
@@ -231,6 +233,100 @@ std::string fillInPhrase(std::string_view phrase, const std::vector<std::string>
         text += phrase[i];
     }
     return text;
+}
+
+namespace {
+
+// The sentences lower layers make without a language; only these are re-worded, never a text
+// that merely looks like a phrase of the table.
+constexpr std::string_view kFailureKeys[] = {
+    "CannotWriteFile", "CannotReadFile", "CannotCreateFolder", "CannotExtractInto", "BuiltInArchiveDamaged",
+    "PdfNotStarted", "PdfNotFinished", "PdfPageRefused", "PrinterNotStarted", "PrinterCannotWrite",
+    "PrinterNotFinished", "IronListMissing", "IronGroupUnreadable", "IronGroupsUnreadable", "ReasonIsFolder",
+    "ReasonNameInTheWay", "ReasonContentNotProduced",
+};
+
+// A phrase cut at its placeholders: literal text, then (placeholder number, literal text) pairs.
+struct PhrasePattern {
+    std::string head;
+    std::vector<std::pair<std::size_t, std::string>> tail;
+};
+
+PhrasePattern patternOf(std::string_view phrase)
+{
+    PhrasePattern pattern;
+    std::string* literal = &pattern.head;
+    for (std::size_t i = 0; i < phrase.size(); ++i) {
+        if (phrase[i] == '%' && i + 1 < phrase.size() && phrase[i + 1] >= '1' && phrase[i + 1] <= '9') {
+            pattern.tail.emplace_back(static_cast<std::size_t>(phrase[i + 1] - '1'), std::string());
+            literal = &pattern.tail.back().second;
+            ++i;
+        } else {
+            *literal += phrase[i];
+        }
+    }
+    return pattern;
+}
+
+// Matches text against the pattern's pieces from `piece` on, each placeholder taking the
+// shortest text after which the rest still matches; the last one takes all that is left.
+bool matchPieces(const PhrasePattern& pattern, std::size_t piece, std::string_view text,
+                 std::vector<std::string>& args)
+{
+    const auto& [number, literal] = pattern.tail[piece];
+    const bool last = piece + 1 == pattern.tail.size();
+    if (last) {
+        if (text.size() < literal.size() || text.substr(text.size() - literal.size()) != literal)
+            return false;
+        args[number] = std::string(text.substr(0, text.size() - literal.size()));
+        return true;
+    }
+    for (std::size_t at = text.find(literal); at != std::string_view::npos; at = text.find(literal, at + 1)) {
+        args[number] = std::string(text.substr(0, at));
+        if (matchPieces(pattern, piece + 1, text.substr(at + literal.size()), args))
+            return true;
+    }
+    return false;
+}
+
+// The arguments the phrase was filled in with to give text, or nothing when it was not.
+std::optional<std::vector<std::string>> argumentsOf(const PhrasePattern& pattern, std::string_view text)
+{
+    if (!text.starts_with(pattern.head))
+        return std::nullopt;
+    text.remove_prefix(pattern.head.size());
+    if (pattern.tail.empty())
+        return text.empty() ? std::optional<std::vector<std::string>>(std::vector<std::string>()) : std::nullopt;
+    std::size_t count = 0;
+    for (const auto& piece : pattern.tail)
+        count = std::max(count, piece.first + 1);
+    std::vector<std::string> args(count);
+    if (!matchPieces(pattern, 0, text, args))
+        return std::nullopt;
+    return args;
+}
+
+}  // namespace
+
+std::string translatedFailure(const TTranslate& translate, std::string_view text)
+{
+    if (!translate)
+        return std::string(text);
+    for (const std::string_view key : kFailureKeys) {
+        const PhrasePattern pattern = patternOf(builtInEnglish(key));
+        std::optional<std::vector<std::string>> args = argumentsOf(pattern, text);
+        if (!args)
+            continue;
+        const std::string phrase = translate(key);
+        if (phrase.empty() || phrase == key)  // a table without the key
+            return std::string(text);
+        if (!pattern.tail.empty() && pattern.tail.back().second.empty()) {
+            std::string& reason = (*args)[pattern.tail.back().first];
+            reason = translatedFailure(translate, reason);
+        }
+        return fillInPhrase(phrase, *args);
+    }
+    return std::string(text);
 }
 
 }  // namespace hw

@@ -103,6 +103,12 @@ std::string fillInPhrase(std::string_view phrase, const std::vector<std::string>
 // where no store is at hand.
 std::string builtInEnglish(std::string_view key);
 
+// A failure text made in English by a layer that has no language (from one of a short list of
+// failure keys, with builtInEnglish and fillInPhrase) said again in `translate`'s language with the
+// same arguments. An argument that ends the sentence (a reason) is re-worded the same way, so
+// "Cannot read ...: it is a folder" comes out whole. Any other text comes back as it is.
+std::string translatedFailure(const TTranslate& translate, std::string_view text);
+
 // The bytes of resources/translations.tsv, embedded at build time.
 std::string_view builtInTranslationTable();
 

@@ -1,6 +1,7 @@
 #include "common/text_list.h"
 
 #include "common/atomic_file.h"
+#include "common/multi_lang.h"
 
 namespace hw {
 
@@ -27,7 +28,7 @@ Result<std::vector<std::string>> readTextList(const std::filesystem::path& path)
         return Failure{bytes.error()};
     const auto text = decodeFileText(*bytes);
     if (!text)
-        return Failure{"Cannot read \"" + path.string() + "\": " + text.error()};
+        return Failure{fillInPhrase(builtInEnglish("CannotReadFile"), {path.string(), text.error()})};
     return splitLines(*text);
 }
 
@@ -47,7 +48,7 @@ Status writeTextList(const std::filesystem::path& path, const std::vector<std::s
 {
     const auto bytes = textListBytes(lines, mark);
     if (!bytes)
-        return Failure{"Cannot write \"" + path.string() + "\": " + bytes.error()};
+        return Failure{fillInPhrase(builtInEnglish("CannotWriteFile"), {path.string(), bytes.error()})};
     return writeFileAtomically(path, *bytes);
 }
 

@@ -1,6 +1,7 @@
 #include "common/zip_archive.h"
 
 #include "common/atomic_file.h"
+#include "common/multi_lang.h"
 
 #include <zip.h>
 
@@ -185,7 +186,7 @@ Result<ZipArchive> ZipArchive::fromFile(const fs::path& path)
         return Failure{bytes.error()};
     auto archive = fromBytes(std::move(bytes).value());
     if (!archive)
-        return Failure{"Cannot read \"" + path.string() + "\": " + archive.error()};
+        return Failure{fillInPhrase(builtInEnglish("CannotReadFile"), {path.string(), archive.error()})};
     return archive;
 }
 
@@ -243,7 +244,7 @@ Result<std::string> ZipArchive::read(std::string_view name) const
 Status ZipArchive::extractTo(const fs::path& folder) const
 {
     const auto failure = [&](const std::string& reason) {
-        return Failure{"Cannot extract into \"" + folder.string() + "\": " + reason};
+        return Failure{fillInPhrase(builtInEnglish("CannotExtractInto"), {folder.string(), reason})};
     };
 
     std::vector<EntryPath> paths;
@@ -277,7 +278,7 @@ Status ZipArchive::extractTo(const fs::path& folder) const
 Result<std::vector<fs::path>> ZipArchive::extractSelected(const fs::path& folder, const ZipExtractFilter& filter) const
 {
     const auto failure = [&](const std::string& reason) {
-        return Failure{"Cannot extract into \"" + folder.string() + "\": " + reason};
+        return Failure{fillInPhrase(builtInEnglish("CannotExtractInto"), {folder.string(), reason})};
     };
 
     std::vector<EntryPath> paths;
@@ -406,7 +407,7 @@ Status writeZipFile(const fs::path& path, const std::vector<ZipEntry>& entries)
 {
     const auto bytes = makeZipArchive(entries);
     if (!bytes)
-        return Failure{"Cannot write \"" + path.string() + "\": " + bytes.error()};
+        return Failure{fillInPhrase(builtInEnglish("CannotWriteFile"), {path.string(), bytes.error()})};
     return writeFileAtomically(path, *bytes);
 }
 

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "common/json_values.h"
+#include "common/multi_lang.h"
 #include "common/number_format.h"
 #include "common/version.h"
 
@@ -141,11 +142,11 @@ Status loadPrickingIrons(TPrickingIronGroups& groups, const std::filesystem::pat
             std::size_t skipped = 0;
             TPrickingIronGroups loaded = groupsFromJson(*root, skipped);
             groups.insert(groups.end(), loaded.begin(), loaded.end());
+            const char* unreadable = skipped == 1 ? "IronGroupUnreadable" : "IronGroupsUnreadable";
             if (!list || !list->is_array())
-                status = Failure{"\"" + file.string() + "\" holds no list of pricking-iron groups"};
+                status = Failure{fillInPhrase(builtInEnglish("IronListMissing"), {file.string()})};
             else if (skipped > 0)
-                status = Failure{"\"" + file.string() + "\": " + std::to_string(skipped) +
-                                 (skipped == 1 ? " group" : " groups") + " could not be read"};
+                status = Failure{fillInPhrase(builtInEnglish(unreadable), {file.string(), std::to_string(skipped)})};
         } else {
             status = Failure{root.error()};
         }

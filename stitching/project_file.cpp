@@ -345,7 +345,7 @@ Status writeProjectFile(const TShapeList& doc, const std::vector<Json>& backdrop
     try {
         bytes = projectFileBytes(doc, backdrops);
     } catch (const std::exception& e) {
-        return Failure{"Cannot write \"" + file.string() + "\": " + e.what()};
+        return Failure{fillInPhrase(builtInEnglish("CannotWriteFile"), {file.string(), e.what()})};
     }
     return writeFileAtomically(file, bytes);
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "common/multi_lang.h"
+
 namespace hw {
 
 namespace {
@@ -37,10 +39,10 @@ Status QtPdfPrinter::begin(const TPageSetup& setup)
     const QPageLayout layout(size, setup.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     if (!writer_->setPageLayout(layout))
-        return Failure{file_.string() + ": the PDF writer refused a page of " + std::to_string(setup.pageWidth) +
-                       " x " + std::to_string(setup.pageHeight) + " mm"};
+        return Failure{fillInPhrase(builtInEnglish("PdfPageRefused"), {file_.string(), std::to_string(setup.pageWidth),
+                                                                      std::to_string(setup.pageHeight)})};
     if (!painter_.begin(writer_.get()))
-        return Failure{file_.string() + ": the PDF could not be started"};
+        return Failure{fillInPhrase(builtInEnglish("PdfNotStarted"), {file_.string()})};
     canvas_.emplace(painter_, static_cast<float>(writer_->width()), static_cast<float>(writer_->height()));
     canvas_->setVectorGrid(kSheetGridUnits);
     return {};
@@ -61,7 +63,7 @@ TPointF QtPdfPrinter::sheetSize() const
 Status QtPdfPrinter::end()
 {
     if (!painter_.end())
-        return Failure{file_.string() + ": the PDF could not be finished"};
+        return Failure{fillInPhrase(builtInEnglish("PdfNotFinished"), {file_.string()})};
     writer_.reset();
     if (!out_.commit())
         return Failure{file_.string() + ": " + out_.errorString().toStdString()};

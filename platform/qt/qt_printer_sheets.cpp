@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "common/multi_lang.h"
+
 namespace hw {
 
 QtPrinterSheets::~QtPrinterSheets()
@@ -46,8 +48,8 @@ Status QtPrinterSheets::begin(const TPageSetup& setup)
     printer_.setResolution(300);
     if (!painter_.begin(&printer_)) {
         const QString file = printer_.outputFileName();
-        return Failure{file.isEmpty() ? std::string("the printer could not be started")
-                                      : "the printer could not write " + file.toStdString()};
+        return Failure{file.isEmpty() ? builtInEnglish("PrinterNotStarted")
+                                      : fillInPhrase(builtInEnglish("PrinterCannotWrite"), {file.toStdString()})};
     }
     const QRectF paper = printer_.paperRect(QPrinter::DevicePixel);
     canvas_.emplace(painter_, static_cast<float>(paper.width()), static_cast<float>(paper.height()));
@@ -71,7 +73,7 @@ TPointF QtPrinterSheets::sheetSize() const
 Status QtPrinterSheets::end()
 {
     if (!painter_.end())
-        return Failure{"the printer could not finish the job"};
+        return Failure{builtInEnglish("PrinterNotFinished")};
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include "app/script_dialogs.h"
 #include "canvas/editor.h"
 #include "common/ini_file.h"
+#include "common/multi_lang.h"
 #include "model/hw_path.h"
 #include "stitching/pricking_iron_library.h"
 #include "tests/support/scripted_dialogs.h"
@@ -640,6 +641,59 @@ std::string execute(App& app, const char* command)
     return {};
 }
 
+// What went wrong where no language is known (writing a file) reaches the user in the language
+// chosen, with the operating system's reason as it came.
+TEST(AppSession, FailuresOfLowerLayersAreShownInTheLanguage)
+{
+    struct Case {
+        const char* name;
+        fs::path (*blocked)(App&);  // the file that cannot be written
+        std::string (*run)(App&, const fs::path& blocked);  // what the user reads
+    };
+    const Case cases[] = {
+        {"saving the project",
+         [](App& app) {
+             test::putFile(app.temp / "plain", "a file, not a folder");
+             return app.temp / "plain" / "bag.hwc";
+         },
+         [](App& app, const fs::path& blocked) {
+             app.drawLine(5);
+             app.dialogs->answerSaveFile(blocked.string());
+             execute(app, "actSaveProject");
+             return app.messages().empty() ? std::string() : app.messages().back();
+         }},
+        {"shutting down",
+         [](App& app) {
+             const fs::path options = app.data(kOptionsFileName);
+             fs::remove(options);
+             fs::create_directories(options / "in the way");
+             return options;
+         },
+         [](App& app, const fs::path&) {
+             const Status s = app.session->shutDown();
+             return s ? std::string() : s.error();
+         }},
+    };
+    const TMultiLang builtIn;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app;
+        app.putData(kOptionsFileName, kQuietOptions);
+        TStartupArgs args;
+        args.systemLanguage = "de";
+        ASSERT_TRUE(app.session->startUp(args));
+        ASSERT_EQ(app.editor().FLangID, "de");
+        const fs::path blocked = c.blocked(app);
+        const std::string read = c.run(app, blocked);
+        // "%1" kann nicht geschrieben werden: %2
+        const std::string german =
+            fillInPhrase(builtIn.getTranslation("de", "CannotWriteFile"), {blocked.string(), ""});
+        ASSERT_NE(german, fillInPhrase(builtInEnglish("CannotWriteFile"), {blocked.string(), ""}));
+        EXPECT_TRUE(read.starts_with(german)) << read;
+        EXPECT_GT(read.size(), german.size()) << "the reason is missing";
+    }
+}
+
 // Messages of every layer come out in the language chosen, and each key has an English phrase
 // that English runs show. "xx" is a test language whose phrase of a key is "xx:" and the key.
 TEST(AppSession, MessagesFollowTheLanguage)
@@ -690,6 +744,11 @@ TEST(AppSession, MessagesFollowTheLanguage)
              app.dialogs->answerYesNo(TDialogResult::No);
              return execute(app, "actImportSVG");
          }},
+        {"project not saved", {"CannotWriteFile"}, {}, withLine([](App& app) {
+             test::putFile(app.temp / "plain", "a file, not a folder");
+             app.dialogs->answerSaveFile((app.temp / "plain" / "bag.hwc").string());
+             return execute(app, "actSaveProject");
+         })},
         {"status line", {"StatusScalePos"}, {}, [](App& app) { return app.editor().statusLine(); }},
         {"total length", {"TotalLengthReadout"}, {},
          [](App& app) {

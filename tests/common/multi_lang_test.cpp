@@ -351,6 +351,87 @@ TEST(MultiLang, DuplicateKeyMessageNamesLanguageAndKey)
     EXPECT_EQ(store.getTranslation("en", "miFile"), "&File");
 }
 
+// A failure made in English below the window comes back in the user's language with its
+// arguments, whatever those hold; anything else is left as it is.
+TEST(MultiLang, FailuresAreReworded)
+{
+    const TMultiLang store;
+    const auto in = [&store](const std::string& lang) {
+        return TTranslate([&store, lang](std::string_view key) { return store.getTranslation(lang, key); });
+    };
+    const auto english = [](std::string_view key, const std::vector<std::string>& args) {
+        return fillInPhrase(builtInEnglish(key), args);
+    };
+    const std::string oddName = "C:\\p\\[a]*(b)+?.hwc %2 %1 $1 \\1";
+    for (const std::string& lang : store.languageIds()) {
+        SCOPED_TRACE(lang);
+        const TTranslate translate = in(lang);
+        const auto said = [&translate](std::string_view key, const std::vector<std::string>& args) {
+            return fillInPhrase(translate(key), args);
+        };
+        struct Case {
+            std::string made;  // by a lower layer, in English
+            std::string read;  // by the user
+        };
+        const Case cases[] = {
+            {english("CannotWriteFile", {"/home/u/bag.hwc", "No space left on device"}),
+             said("CannotWriteFile", {"/home/u/bag.hwc", "No space left on device"})},
+            {english("CannotReadFile", {oddName, "Is a directory"}),
+             said("CannotReadFile", {oddName, "Is a directory"})},
+            {english("CannotReadFile", {"", ""}), said("CannotReadFile", {"", ""})},
+            // A reason the program gave is said in the language as well, however deep.
+            {english("CannotReadFile", {"dir", builtInEnglish("ReasonIsFolder")}),
+             said("CannotReadFile", {"dir", translate("ReasonIsFolder")})},
+            {english("CannotCreateFolder", {"/data", builtInEnglish("ReasonNameInTheWay")}),
+             said("CannotCreateFolder", {"/data", translate("ReasonNameInTheWay")})},
+            {english("CannotWriteFile", {"a.hwc", english("CannotReadFile", {"b.json", "Permission denied"})}),
+             said("CannotWriteFile", {"a.hwc", said("CannotReadFile", {"b.json", "Permission denied"})})},
+            {english("CannotWriteFile", {"a.hwc", builtInEnglish("ReasonContentNotProduced")}),
+             said("CannotWriteFile", {"a.hwc", translate("ReasonContentNotProduced")})},
+            {english("CannotExtractInto", {"/data/demo", "Not a zip archive"}),
+             said("CannotExtractInto", {"/data/demo", "Not a zip archive"})},
+            {english("BuiltInArchiveDamaged", {"invalid base64"}), said("BuiltInArchiveDamaged", {"invalid base64"})},
+            {english("PdfNotStarted", {"out %1.pdf"}), said("PdfNotStarted", {"out %1.pdf"})},
+            {english("PdfNotFinished", {"out.pdf"}), said("PdfNotFinished", {"out.pdf"})},
+            {english("PdfPageRefused", {"out.pdf", "210.000000", "297.000000"}),
+             said("PdfPageRefused", {"out.pdf", "210.000000", "297.000000"})},
+            {builtInEnglish("PrinterNotStarted"), translate("PrinterNotStarted")},
+            {english("PrinterCannotWrite", {"/tmp/x: the printer.pdf"}),
+             said("PrinterCannotWrite", {"/tmp/x: the printer.pdf"})},
+            {builtInEnglish("PrinterNotFinished"), translate("PrinterNotFinished")},
+            {english("IronListMissing", {"irons.json"}), said("IronListMissing", {"irons.json"})},
+            {english("IronGroupUnreadable", {"irons.json", "1"}), said("IronGroupUnreadable", {"irons.json", "1"})},
+            {english("IronGroupsUnreadable", {"irons.json", "12"}), said("IronGroupsUnreadable", {"irons.json", "12"})},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(translatedFailure(translate, c.made), c.read);
+            if (lang == "de") {
+                EXPECT_NE(c.read, c.made);
+            }
+        }
+    }
+
+    const std::string untouched[] = {
+        "",
+        "Something else went wrong",
+        "Cannot write \"a.hwc\"",             // the sentence cut short
+        "Error: Cannot write \"a.hwc\": full",  // more before it
+        "the printer could not be started.",
+        "%1: the PDF could not be startedx",
+        "CannotWriteFile",
+    };
+    for (const std::string& text : untouched) {
+        EXPECT_EQ(translatedFailure(in("de"), text), text);
+        EXPECT_EQ(translatedFailure(in("en"), text), text);
+    }
+    // English, no language at all, and a table that lacks the keys leave a failure as it is.
+    const std::string failure = english("CannotWriteFile", {"a.hwc", "No space left on device"});
+    EXPECT_EQ(translatedFailure(in("en"), failure), failure);
+    EXPECT_EQ(translatedFailure(TTranslate(), failure), failure);
+    EXPECT_EQ(translatedFailure([](std::string_view) { return std::string(); }, failure), failure);
+    EXPECT_EQ(translatedFailure([](std::string_view key) { return std::string(key); }, failure), failure);
+}
+
 TEST(MultiLang, TheResourceFileIsWhatTheProgramCarries)
 {
     const std::filesystem::path resource = std::filesystem::path(HW_TEST_DATA_DIR) / "../../resources/translations.tsv";
