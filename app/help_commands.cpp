@@ -113,7 +113,7 @@ void offerTranslationTable(TAppSession& session)
     if (!file)
         return;
     if (const Status written = writeFileAtomically(*file, builtInTranslationTable()); !written)
-        dialogs.showMessage(written.error());
+        dialogs.showMessage(e.translateFailure(written.error()));
 }
 
 }  // namespace
