@@ -691,8 +691,8 @@ Status TAppSession::actOpenDemoProjectExecute()
 
 Status TAppSession::actImportTranslationFileExecute()
 {
-    const auto chosen = dialogs_.openFile(commandTitle(*editor_, "actImportTranslationFile"),
-                                          editor_->translate("TranslationFileType") + "|*.tsv");
+    const auto chosen =
+        dialogs_.openFile(commandTitle(*editor_, "actImportTranslationFile"), translationFileFilter(*editor_));
     if (!chosen || chosen->empty())
         return cancelled("Importing a translation file cancelled");
     setBusy(true);

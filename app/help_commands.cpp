@@ -63,6 +63,11 @@ std::string commandTitle(const TEditor& editor, std::string_view command)
     return caption.empty() ? std::string(command) : caption;
 }
 
+std::string translationFileFilter(const TEditor& editor)
+{
+    return editor.translate("TranslationFileType") + "|*.tsv";
+}
+
 std::string helpPageUrl(std::string_view command, const std::string& langId)
 {
     const auto page = std::find_if(std::begin(kHelpPages), std::end(kHelpPages),
@@ -108,8 +113,8 @@ void offerTranslationTable(TAppSession& session)
     dialogs.showMessage(e.translate(kBecomeATranslatorMessageKey));
     if (dialogs.askYesNo(e.translate(kSaveTranslationTableQuestionKey)) != TDialogResult::Yes)
         return;
-    const auto file = dialogs.saveFile(commandTitle(e, kMiBecomeATranslator),
-                                       e.translate("TranslationFileType") + "|*.tsv", "translations.tsv");
+    const auto file =
+        dialogs.saveFile(commandTitle(e, kMiBecomeATranslator), translationFileFilter(e), "translations.tsv");
     if (!file)
         return;
     if (const Status written = writeFileAtomically(*file, builtInTranslationTable()); !written)

@@ -16,6 +16,9 @@ class TEditor;
 // trailing dots; the command's name when it has no caption.
 std::string commandTitle(const TEditor& editor, std::string_view command);
 
+// The file-dialog filter of translation tables ("Hidewright Translation TSV File|*.tsv").
+std::string translationFileFilter(const TEditor& editor);
+
 // The address a page command opens for the language ("ja", "en", ...); empty for any other
 // command. Languages the site has no pages in get the English ones.
 std::string helpPageUrl(std::string_view command, const std::string& langId);
