@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLayout>
 #include <QListWidget>
 #include <QMenu>
@@ -964,6 +965,7 @@ void TfrmHide::relabel()
     const std::string& id = e.FLangID;
     for (QAction* entry : languageEntries_)
         entry->setChecked(utf8(entry->data().toString()) == id);
+    installQtTranslation(id);
     translateCommands();
     translateForm(*this);
     // The language's width for these buttons, but never so narrow that the caption is cut (the
@@ -987,6 +989,24 @@ void TfrmHide::relabel()
     btnDeleteLayer_->setToolTip(qs(e.translate("actLayer_DeleteLayer")));
     placeCornerPanels();
     mirrorState();
+}
+
+void TfrmHide::installQtTranslation(const std::string& langId)
+{
+    if (qtTranslation_)
+        QCoreApplication::removeTranslator(qtTranslation_.get());
+    qtTranslation_.reset();
+    // Qt names its files by locale: the table's "pb" and "zh-cn" are pt_BR and zh_CN.
+    static const std::map<std::string, QString> locales{{"pb", QStringLiteral("pt_BR")},
+                                                        {"zh-cn", QStringLiteral("zh_CN")}};
+    const auto named = locales.find(langId);
+    const QString locale = named != locales.end() ? named->second : qs(langId);
+    auto translation = std::make_unique<QTranslator>();
+    if (langId != TMultiLang::kEnglish &&
+        translation->load(QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translation.get());
+        qtTranslation_ = std::move(translation);
+    }
 }
 
 void TfrmHide::translateCommands()

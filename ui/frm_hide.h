@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QTranslator>
 
 #include "app/app_paths.h"
 #include "app/app_session.h"
@@ -98,6 +99,8 @@ private:
     void afterCommand();
     void requestRepaint(bool rulersOnly);
     void relabel();
+    // Qt's own dialogs (files, colours, printers, page setup) in the language, where Qt has it.
+    void installQtTranslation(const std::string& langId);
     void placeCornerPanels();
     // View All on the canvas as shown, while the drawing start-up opened is still as it was fitted.
     void fitStartupDrawing();
@@ -121,6 +124,7 @@ private:
     QtSystemClipboard clipboard_;
     // The printer the print dialogs choose and set up; kept between print runs.
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QTranslator> qtTranslation_;
     TDialogs& dialogs_;
     std::unique_ptr<TAppSession> session_;
     Status startupStatus_;

@@ -1,12 +1,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app_paths.h"
 #include "app/app_session.h"
 #include "app/command_line.h"
 #include "app/headless_session.h"
+#include "canvas/editor.h"
 #include "platform/qt/png_export.h"
 #include "platform/qt/qt_pdf_printer.h"
 #include "platform/qt/qt_dialogs.h"
@@ -82,6 +84,7 @@ int runWindow(int argc, char** argv, const hw::CommandLine& cl, const hw::TAppPa
         return 1;
     }
     dialogs.setParentWidget(&window);
+    dialogs.setTranslate([&window](std::string_view key) { return window.editor().translate(key); });
     window.show();
     return app.exec();
 }

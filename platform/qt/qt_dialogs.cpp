@@ -1,5 +1,6 @@
 #include "platform/qt/qt_dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
@@ -77,6 +78,28 @@ QWidget* QtDialogs::dialogParent() const
     return parent_;
 }
 
+QString QtDialogs::word(std::string_view key, const QString& fallback) const
+{
+    const std::string phrase = translate_ ? translate_(key) : std::string();
+    return phrase.empty() ? fallback : qs(phrase);
+}
+
+void QtDialogs::relabel(QMessageBox& box) const
+{
+    static const struct {
+        QMessageBox::StandardButton button;
+        std::string_view key;
+    } words[] = {
+        {QMessageBox::Ok, "btnOK"},
+        {QMessageBox::Cancel, "btnCancel"},
+        {QMessageBox::Yes, "DialogYes"},
+        {QMessageBox::No, "DialogNo"},
+    };
+    for (const auto& w : words)
+        if (QAbstractButton* button = box.button(w.button))
+            button->setText(word(w.key, button->text()));
+}
+
 QString toQtFileFilter(const std::string& filter)
 {
     QStringList filters;
@@ -105,6 +128,7 @@ void QtDialogs::showMessage(const std::string& text)
 {
     const ArrowCursorWhileAsking arrow;
     QMessageBox box(QMessageBox::Information, programName(), qs(text), QMessageBox::Ok, dialogParent());
+    relabel(box);
     box.exec();
 }
 
@@ -115,6 +139,7 @@ TDialogResult QtDialogs::askYesNo(const std::string& text, bool withCancel)
     if (withCancel)
         buttons |= QMessageBox::Cancel;
     QMessageBox box(QMessageBox::Question, programName(), qs(text), buttons, dialogParent());
+    relabel(box);
     box.setDefaultButton(QMessageBox::Yes);
     // Escape and the window's close button mean the most cautious answer.
     box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::No);
@@ -132,11 +157,15 @@ std::optional<std::string> QtDialogs::inputBox(const std::string& title, const s
                                                const std::string& preset)
 {
     const ArrowCursorWhileAsking arrow;
-    bool ok = false;
-    const QString text = QInputDialog::getText(dialogParent(), qs(title), qs(prompt), QLineEdit::Normal, qs(preset), &ok);
-    if (!ok)
+    QInputDialog dialog(dialogParent());
+    dialog.setWindowTitle(qs(title));
+    dialog.setLabelText(qs(prompt));
+    dialog.setTextValue(qs(preset));
+    dialog.setOkButtonText(word("btnOK", dialog.okButtonText()));
+    dialog.setCancelButtonText(word("btnCancel", dialog.cancelButtonText()));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return utf8(text);
+    return utf8(dialog.textValue());
 }
 
 std::optional<std::string> QtDialogs::openFile(const std::string& title, const std::string& filter)

@@ -3,11 +3,15 @@
 // file dialogs and the colour picker, modal over the main window or over the modal dialog that
 // asks.
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+
 #include "common/dialogs.h"
+#include "common/multi_lang.h"
 
 namespace hw {
 
@@ -17,6 +21,9 @@ public:
     // main window exists.
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     void setParentWidget(QWidget* parent) { parent_ = parent; }
+    // Where the buttons of the message and input boxes take their words (the interface
+    // language); Qt's own words while there is none.
+    void setTranslate(TTranslate translate) { translate_ = std::move(translate); }
 
     void showMessage(const std::string& text) override;
     TDialogResult askYesNo(const std::string& text, bool withCancel = false) override;
@@ -30,8 +37,13 @@ public:
 private:
     // The modal dialog open now, else the main window.
     QWidget* dialogParent() const;
+    // The key's phrase, or `fallback` without a translation.
+    QString word(std::string_view key, const QString& fallback) const;
+    // The box's standard buttons in the interface language.
+    void relabel(QMessageBox& box) const;
 
     QPointer<QWidget> parent_;
+    TTranslate translate_;
 };
 
 // "Hidewright|*.hwc|Pictures|*.png;*.jpg" -> "Hidewright (*.hwc);;Pictures (*.png *.jpg)".

@@ -349,6 +349,8 @@ TEST_F(FrmHide, ChoosingALanguageRelabelsTheWindow)
     EXPECT_EQ(ironTree->topLevelItem(3)->text(0).toStdString(), "菱目 4mm");
     // The menu's own caption is the same in every language.
     EXPECT_EQ(languages->title().toStdString(), "言語(Language)");
+    // Qt's own dialogs (the file dialog's buttons here) follow, where Qt has the language.
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open").toStdString(), "開く(&O)");
 
     // No fixed text of the window stays English.
     std::vector<std::pair<std::string, std::string>> fixedTexts;  // name, English
@@ -379,6 +381,7 @@ TEST_F(FrmHide, ChoosingALanguageRelabelsTheWindow)
 
     entry("English")->trigger();
     EXPECT_EQ(checked(), std::vector<std::string>{"English"});
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open").toStdString(), "&Open");
     for (const auto& [name, english] : fixedTexts) {
         if (const std::optional<std::string> text = shownText(*window, name)) {
             EXPECT_EQ(*text, english) << name;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/app_session.h"
+#include "common/multi_lang.h"
 #include "platform/qt/qt_dialogs.h"
 #include "tests/ui/widget_test.h"
 
@@ -75,6 +76,50 @@ TEST_F(QtDialogsBoxes, QuestionFromAModalDialogOpensOverItWithTheArrowCursor)
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     QApplication::restoreOverrideCursor();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(QtDialogsBoxes, ButtonsSpeakTheInterfaceLanguage)
+{
+    const TMultiLang store;
+    struct Case {
+        const char* lang;
+        std::vector<std::string> question;  // Yes, No, Cancel
+        std::string ok;
+    };
+    const Case cases[] = {
+        {"de", {"&Ja", "&Nein", "Abbrechen"}, "OK"},
+        {"ja", {"はい(&y)", "いいえ(&n)", "キャンセル"}, "OK"},
+        {"am", {"Այո(&y)", "Ոչ(&n)", "Չեղարկել"}, "OK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        QtDialogs dialogs;
+        dialogs.setTranslate([&store, &c](std::string_view key) { return store.getTranslation(c.lang, key); });
+        std::vector<std::string> shown;
+        test::whenModalShows([&](QWidget& modal) {
+            auto* box = qobject_cast<QMessageBox*>(&modal);
+            if (!box)
+                return false;
+            for (const auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
+                if (QAbstractButton* button = box->button(b))
+                    shown.push_back(button->text().toStdString());
+            box->button(box->buttons().size() > 1 ? QMessageBox::No : QMessageBox::Ok)->click();
+            return true;
+        });
+        EXPECT_EQ(dialogs.askYesNo("?", true), TDialogResult::No);
+        EXPECT_EQ(shown, c.question);
+        shown.clear();
+        test::whenModalShows([&](QWidget& modal) {
+            auto* box = qobject_cast<QMessageBox*>(&modal);
+            if (!box)
+                return false;
+            shown.push_back(box->button(QMessageBox::Ok)->text().toStdString());
+            box->button(QMessageBox::Ok)->click();
+            return true;
+        });
+        dialogs.showMessage("!");
+        EXPECT_EQ(shown, std::vector<std::string>{c.ok});
+    }
 }
 
 // The release notes hold each paragraph and each list item on one line, and the message box
