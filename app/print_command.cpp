@@ -109,6 +109,8 @@ void actPrint(TAppSession& session, const TPrintHooks& hooks, TPrintState& state
         session.setBusy(false);
         if (!printed)
             dialogs.showMessage(e.translateFailure(printed.error()));
+        else if (const std::filesystem::path file = printer->outputFile(); !file.empty())
+            dialogs.showMessage(e.translate("PrintedToFile", {file.string()}));
     }
     e.requestRepaint();
 }

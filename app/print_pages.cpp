@@ -162,6 +162,16 @@ Status exportPdf(TEditor& editor, const std::filesystem::path& file, const std::
     if (has("--tile")) {
         layout.setTilesPerRow(static_cast<int>(*tiles));
         layout.setTileOverlap(static_cast<float>(*overlap));
+        // Columns too few would leave the drawing's right-hand side off the paper.
+        if (const int needed = layout.tileColumnsNeeded(); needed > layout.tilesPerRow()) {
+            const TPointF area = layout.printAreaSize();
+            const float covered = area.x + (area.x - layout.tileOverlap()) * static_cast<float>(layout.tilesPerRow() - 1);
+            return Failure{"--tile " + options.at("--tile") + " covers " + formatFixed(covered, 0) +
+                           " mm across, but the drawing needs " + formatFixed(layout.boundary().width(), 0) +
+                           " mm: " +
+                           (needed <= 20 ? "give --tile " + std::to_string(needed) + " or more"
+                                         : std::to_string(needed) + " columns, more than 20; choose larger --paper")};
+        }
         layout.tileWholeDrawing();
     }
     TPrintOptions print;

@@ -43,6 +43,8 @@ public:
     // The paper in device units, and device units a millimetre.
     virtual TPointF sheetSize() const = 0;
     virtual Status end() = 0;
+    // The file the sheets went to, when they went to one rather than to paper.
+    virtual std::filesystem::path outputFile() const { return {}; }
 };
 
 // Prints every page of `layout` that prints. Fails, printing nothing more, when the printer does;

@@ -231,16 +231,29 @@ bool TPrintLayout::isEdgeRight(int page) const
     return page % tilesPerRow_ + 1 == tilesPerRow_;
 }
 
+namespace {
+
+// Tiles of `area` mm overlapping by `overlap` that it takes to cover `length` mm. No sheet count
+// runs away on an absurd drawing.
+int tilesToCover(float length, float area, float overlap)
+{
+    const float step = area - overlap;
+    if (step <= 0)
+        return 1;
+    return std::clamp(static_cast<int>(std::ceil((length - overlap) / step)), 1, 1000);
+}
+
+}  // namespace
+
+int TPrintLayout::tileColumnsNeeded() const
+{
+    return tilesToCover(boundary_.width(), printAreaSize().x, overlap_);
+}
+
 void TPrintLayout::tileWholeDrawing()
 {
     tile_ = true;
-    const TPointF area = printAreaSize();
-    const float step = area.y - overlap_;
-    int rows = 1;
-    if (step > 0)
-        rows = std::max(1, static_cast<int>(std::ceil((boundary_.height() - overlap_) / step)));
-    // No sheet count runs away on an absurd drawing.
-    rows = std::min(rows, 1000);
+    const int rows = tilesToCover(boundary_.height(), printAreaSize().y, overlap_);
     pages_.assign(static_cast<size_t>(rows * tilesPerRow_), TPrintAreaPage{});
     resetTile();
 }

@@ -105,8 +105,10 @@ public:
     bool isEdgeLeft(int page) const;
     bool isEdgeRight(int page) const;
 
-    // Whole drawing as tiles: enough pages of tilesPerRow() columns to cover the boundary.
+    // Whole drawing as tiles: enough rows of tilesPerRow() pages to cover the boundary's height.
     void tileWholeDrawing();
+    // The columns of tiles it takes to cover the boundary's width.
+    int tileColumnsNeeded() const;
 
 private:
     TRectF boundary_;

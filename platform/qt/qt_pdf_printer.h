@@ -25,6 +25,7 @@ public:
     TCanvas2D& nextSheet() override;
     TPointF sheetSize() const override;
     Status end() override;
+    std::filesystem::path outputFile() const override { return file_; }
 
 private:
     std::filesystem::path file_;

@@ -42,9 +42,10 @@ void applyPageSetup(QPrinter& printer, const TPageSetup& setup)
 
 Status QtPrinterSheets::begin(const TPageSetup& setup)
 {
-    // The sheets are the whole paper: the print layout keeps the margins itself.
-    printer_.setFullPage(true);
     applyPageSetup(printer_, setup);
+    // The sheets are the whole paper: the print layout keeps the margins itself. Set after the
+    // layout, which brings Qt's own margins back.
+    printer_.setFullPage(true);
     printer_.setResolution(300);
     if (!painter_.begin(&printer_)) {
         const QString file = printer_.outputFileName();
@@ -68,6 +69,13 @@ TPointF QtPrinterSheets::sheetSize() const
 {
     const QRectF paper = printer_.paperRect(QPrinter::DevicePixel);
     return {static_cast<float>(paper.width()), static_cast<float>(paper.height())};
+}
+
+std::filesystem::path QtPrinterSheets::outputFile() const
+{
+    if (printer_.outputFormat() != QPrinter::PdfFormat)
+        return {};
+    return std::filesystem::path(printer_.outputFileName().toStdString());
 }
 
 Status QtPrinterSheets::end()

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,7 @@ public:
     TCanvas2D& nextSheet() override;
     TPointF sheetSize() const override;
     Status end() override;
+    std::filesystem::path outputFile() const override;
 
 private:
     QPrinter& printer_;

@@ -18,6 +18,7 @@
 #include "canvas/editor.h"
 #include "model/shape_list.h"
 #include "platform/qt/qt_pdf_printer.h"
+#include "tests/support/pixel_ruler.h"
 #include "tests/support/script_session.h"
 #include "tests/support/shapes.h"
 #include "tests/support/temp_folder.h"
@@ -25,45 +26,14 @@
 namespace hw {
 namespace {
 
-constexpr double kPixelsPerMm = 10;  // pages rendered at 254 dpi
-constexpr double kTolerance = 0.2;   // mm
+using test::isDark;
+using test::isRed;
+using test::PixelRun;
+using test::runs;
+using test::scaleLength;
 
-// Runs of pixels along a row or a column, in mm from the page's edge: the outer edges of their
-// first and last pixel.
-struct PixelRun {
-    double from, to;
-    double middle() const { return (from + to) / 2; }
-};
-
-bool isRed(QRgb c)
-{
-    return qRed(c) > 180 && qGreen(c) < 100 && qBlue(c) < 100;
-}
-
-// The drawing and the scales print black; the tile marks red.
-bool isDark(QRgb c)
-{
-    return qGray(c) < 128 && !isRed(c);
-}
-
-std::vector<PixelRun> runs(const QImage& image, bool alongRow, double atMm, bool (*hit)(QRgb),
-                           double pixelsPerMm = kPixelsPerMm)
-{
-    std::vector<PixelRun> out;
-    const int fixed = static_cast<int>(atMm * pixelsPerMm);
-    const int length = alongRow ? image.width() : image.height();
-    int start = -1;
-    for (int i = 0; i <= length; ++i) {
-        const bool on = i < length && hit(alongRow ? image.pixel(i, fixed) : image.pixel(fixed, i));
-        if (on && start < 0)
-            start = i;
-        if (!on && start >= 0) {
-            out.push_back({start / pixelsPerMm, i / pixelsPerMm});
-            start = -1;
-        }
-    }
-    return out;
-}
+constexpr double kPixelsPerMm = test::kPagePixelsPerMm;
+constexpr double kTolerance = 0.2;  // mm
 
 class PdfPrint : public ::testing::Test {
 protected:
@@ -118,20 +88,6 @@ private:
     static inline char* argv_[] = {name_, nullptr};
     static inline std::unique_ptr<QGuiApplication> app_;
 };
-
-// The long ticks (0, 50 and 100 mm) of a scale crossed by a line 3 mm inside its corner: the
-// distance between the first and the last is the scale's printed length.
-double scaleLength(const QImage& page, bool horizontal, TPointF corner, TPointF ratio)
-{
-    const double inside = 3;
-    std::vector<PixelRun> ticks = horizontal ? runs(page, true, corner.y - inside * ratio.y, isDark)
-                                        : runs(page, false, corner.x - inside * ratio.x, isDark);
-    const double end = horizontal ? corner.x : corner.y;
-    std::erase_if(ticks, [end](const PixelRun& r) { return r.middle() < end - 120 || r.middle() > end + 1; });
-    if (ticks.size() != 3)
-        return -1;
-    return ticks.back().middle() - ticks.front().middle();
-}
 
 TEST_F(PdfPrint, ScalesAndARectangleMeasureTrueOnPaperAndTheCalibrationStretchesThem)
 {
@@ -235,6 +191,29 @@ TEST_F(PdfPrint, TilesOverlapByTheGivenLengthAndTheirMarksLineUp)
     ASSERT_EQ(secondMarks.size(), 2u);
     EXPECT_NEAR(toDrawing(firstMarks[1].middle(), firstLeft), toDrawing(secondMarks[0].middle(), secondLeft),
                 kTolerance);
+}
+
+TEST_F(PdfPrint, TilesCoverTheWholeWidthOrAreRefusedSayingHowManyItTakes)
+{
+    // 1,583 mm wide: with 180 mm print areas overlapping by 10, the 1,598 mm of the boundary take
+    // ten columns.
+    openRectangle({20, 20}, {1583, 100});
+    const auto file = script.temp / "tiles.pdf";
+    TExportSettings settings;
+    settings.extra = {{"--tile", "3"}};
+    const Status few = script.session().exportTo(file, settings, {"--tile"});
+    ASSERT_FALSE(few);
+    EXPECT_NE(few.error().find("give --tile 10 or more"), std::string::npos) << few.error();
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    // Ten columns of one row: the last one shows the rectangle's right side, 1,603 mm into the
+    // drawing, 58 mm into its print area (which starts 9 x 170 mm from the boundary's left, at
+    // drawing x 15).
+    const std::vector<QImage> pages = print({{"--paper", "A4"}, {"--tile", "10"}});
+    ASSERT_EQ(pages.size(), 10u);
+    const std::vector<PixelRun> across = runs(pages.back(), true, 60, isDark);
+    ASSERT_EQ(across.size(), 1u);
+    EXPECT_NEAR(across[0].middle(), 15 + 1603 - (15 + 9 * 170), kTolerance);
 }
 
 TEST_F(PdfPrint, ThePrintCommandAsksItsDialogsAndKeepsThePreviewsPagesInTheDocument)
