@@ -631,7 +631,7 @@ std::optional<TRectF> spanOf(const TSvgDrawing& d)
         }
     }
     for (const TSvgDrawing::Outline& o : d.outlines)
-        add(o.path.GetBounds());
+        add(o.path.GetDrawnBounds());
     return all;
 }
 
@@ -672,7 +672,7 @@ TSvgDrawing::Size TSvgDrawing::estimatedSize(double ratio) const
             continue;
         }
         for (size_t i = 0; i < p.size(); ++i) {
-            if (p[i].Kind == TPathPointKind::LineTo)
+            if (p[i].Kind == TPathPointKind::LineTo || p[i].Kind == TPathPointKind::Close)
                 size.shapes += 1;
             if (p[i].Kind != TPathPointKind::CurveTo || i == 0 || i + 2 >= p.size()) {
                 size.points += 2;

@@ -79,8 +79,9 @@ struct TSvgDrawing {
     std::vector<std::variant<Ellipse, Text>> figures;
     std::vector<Outline> outlines;
 
-    // What the shapes would span, curve control points included; nothing when empty. Measured
-    // once, as the drawing is read.
+    // What the shapes would span, curves by what they draw (not their control points), so that
+    // the width asked for is the width that comes in; nothing when empty. Measured once, as the
+    // drawing is read.
     std::optional<TRectF> bounds;
     // The point a scaling keeps in place: a lone free-form outline's own centre (the mean of its
     // points), otherwise the middle of the bounds.

@@ -661,6 +661,72 @@ TRectF TPathData::GetBounds() const
     return r;
 }
 
+namespace {
+
+// The parameters in (0, 1) where one coordinate of a cubic turns: the roots of its derivative
+// (divided by 3) a t^2 + b t + c.
+int curveTurns(double p0, double p1, double p2, double p3, double (&t)[2])
+{
+    const double a = -p0 + 3 * p1 - 3 * p2 + p3;
+    const double b = 2 * (p0 - 2 * p1 + p2);
+    const double c = p1 - p0;
+    int n = 0;
+    const auto keep = [&](double r) {
+        if (r > 0 && r < 1)
+            t[n++] = r;
+    };
+    if (std::fabs(a) < 1e-12) {
+        if (std::fabs(b) > 1e-12)
+            keep(-c / b);
+        return n;
+    }
+    const double d = b * b - 4 * a * c;
+    if (d < 0)
+        return n;
+    const double root = std::sqrt(d);
+    keep((-b + root) / (2 * a));
+    keep((-b - root) / (2 * a));
+    return n;
+}
+
+}  // namespace
+
+TRectF TPathData::GetDrawnBounds() const
+{
+    if (points_.empty())
+        return {};
+    TRectF r(points_.front().Point, points_.front().Point);
+    const auto include = [&r](TPointF p) {
+        r.Left = std::min(r.Left, p.x);
+        r.Top = std::min(r.Top, p.y);
+        r.Right = std::max(r.Right, p.x);
+        r.Bottom = std::max(r.Bottom, p.y);
+    };
+    TPointF current = points_.front().Point;
+    for (size_t i = 0; i < points_.size(); ++i) {
+        const TPathPoint& p = points_[i];
+        if (p.Kind != TPathPointKind::CurveTo || i + 2 >= points_.size()) {
+            include(p.Point);
+            current = p.Point;
+            continue;
+        }
+        const TPointF c1 = p.Point;
+        const TPointF c2 = points_[i + 1].Point;
+        const TPointF end = points_[i + 2].Point;
+        include(end);
+        double t[2];
+        for (const bool x : {true, false}) {
+            const auto axis = [x](TPointF q) { return double(x ? q.x : q.y); };
+            const int n = curveTurns(axis(current), axis(c1), axis(c2), axis(end), t);
+            for (int k = 0; k < n; ++k)
+                include(bezierPoint(current, c1, c2, end, static_cast<float>(t[k])));
+        }
+        current = end;
+        i += 2;
+    }
+    return r;
+}
+
 TPointF TPathData::LastPoint() const
 {
     return points_.empty() ? TPointF{} : points_.back().Point;

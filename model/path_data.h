@@ -41,6 +41,8 @@ public:
     void ApplyMatrix(const TMatrix& m);
 
     TRectF GetBounds() const;  // control points included; all zero for an empty path
+    // What the pen draws: curves by their extremes, which lie inside their control points.
+    TRectF GetDrawnBounds() const;
     int Count() const { return static_cast<int>(points_.size()); }
     const TPathPoint& Points(int i) const { return points_[static_cast<size_t>(i)]; }
     const std::vector<TPathPoint>& points() const { return points_; }

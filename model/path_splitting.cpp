@@ -9,6 +9,12 @@ void splitPathIntoShapes(const TPathData& path, std::vector<std::unique_ptr<THW_
                          int groupId, const TShapeMaker& newShape)
 {
     const auto& points = path.points();
+    const auto addLine = [&](TPointF from, TPointF to) {
+        std::unique_ptr<THW_Path> line = newShape();
+        line->drawLinePath(from, to);
+        line->FGroupID = groupId;
+        target.push_back(std::move(line));
+    };
     TPointF current{0, 0};
     for (size_t i = 0; i < points.size(); ++i) {
         const TPointF p = points[i].Point * factor;
@@ -16,14 +22,10 @@ void splitPathIntoShapes(const TPathData& path, std::vector<std::unique_ptr<THW_
         case TPathPointKind::MoveTo:
             current = p;
             break;
-        case TPathPointKind::LineTo: {
-            std::unique_ptr<THW_Path> line = newShape();
-            line->drawLinePath(current, p);
-            line->FGroupID = groupId;
-            target.push_back(std::move(line));
+        case TPathPointKind::LineTo:
+            addLine(current, p);
             current = p;
             break;
-        }
         case TPathPointKind::CurveTo: {
             // A curve is three points in a row; a cut-off one at the end has nothing to draw.
             if (i + 2 >= points.size())
@@ -39,7 +41,10 @@ void splitPathIntoShapes(const TPathData& path, std::vector<std::unique_ptr<THW_
             break;
         }
         case TPathPointKind::Close:
-            // Draws nothing, but what follows starts from the figure's start, which the point holds.
+            // The edge back to the figure's start, which the point holds, unless the figure is
+            // already there.
+            if (!(current == p))
+                addLine(current, p);
             current = p;
             break;
         }

@@ -15,8 +15,8 @@ class TPathData;
 using TShapeMaker = std::function<std::unique_ptr<THW_Path>()>;
 
 // Appends one LINE per LineTo and one BEZIER per CurveTo of `path`, every point multiplied by
-// `factor`, each shape with `groupId`. A MoveTo only moves the pen and a Close draws nothing (it
-// takes the pen back to the figure's start), so an edge given only by a Close is not made.
+// `factor`, each shape with `groupId`. A MoveTo only moves the pen; a Close draws the edge back to
+// the figure's start as one more LINE, unless the pen is there already.
 void splitPathIntoShapes(const TPathData& path, std::vector<std::unique_ptr<THW_Path>>& target, float factor,
                          int groupId, const TShapeMaker& newShape);
 

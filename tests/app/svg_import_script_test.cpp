@@ -98,11 +98,11 @@ TEST_F(SvgImportScript, ShapesAsTheDrawingAndTheRepliesSay)
          false,
          {"10"},
          {"OTHER M10,20 L20,20"}},
-        {"closed path split: two lines",
+        {"closed path split: three lines, the last one the Z's",
          inSvg(R"svg(<path d="M0,0 L10,0 L10,10 Z"/>)svg"),
          true,
          {"10"},
-         {"LINE 0,0 10,0", "LINE 10,0 10,10"}},
+         {"LINE 0,0 10,0", "LINE 10,0 10,10", "LINE 10,10 0,0"}},
         {"closed path whole keeps its Close",
          inSvg(R"svg(<path d="M0,0 L10,0 L10,10 Z"/>)svg"),
          false,
@@ -197,7 +197,7 @@ TEST_F(SvgImportScript, NothingImportableSaysSo)
         open();
         const Shapes saved = script->saved(importing(file("a.svg", svg), true, {}));
         EXPECT_TRUE(saved.empty());
-        EXPECT_EQ(messages(), std::vector<std::string>{"There was nothing to imported."});
+        EXPECT_EQ(messages(), std::vector<std::string>{"There was nothing to import."});
     }
 }
 
@@ -400,11 +400,12 @@ TEST_F(SvgImportScript, EntitiesAreNotExpandedAndDeepNestingImports)
 class AcceptingDialogs : public test::ScriptedDialogs {
 public:
     std::vector<std::string> proposed;
+    std::string reply;  // empty: the width proposed
 
     std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string& preset) override
     {
         proposed.push_back(preset);
-        return preset;
+        return reply.empty() ? preset : reply;
     }
 };
 
@@ -446,6 +447,32 @@ TEST(SvgImportDrawings, ComeInAtTheirSizeInMillimetres)
             EXPECT_NEAR(b.Right, c.bounds.Right, 0.01);
             EXPECT_NEAR(b.Bottom, c.bounds.Bottom, 0.01);
         }
+    }
+}
+
+// The width offered and the width typed are the drawing's as drawn: curves by their extremes,
+// not by their control points, which may stand well beyond them.
+TEST(SvgImportDrawings, TheWidthTypedIsTheWidthThatComesIn)
+{
+    for (const bool split : {false, true}) {
+        SCOPED_TRACE(split ? "split" : "whole");
+        test::TempFolder temp;
+        AcceptingDialogs dialogs;
+        dialogs.reply = "200";
+        TAppSession session({temp / "data", temp / "data/repository", temp / "data/catalogs"}, dialogs, nullptr);
+        ASSERT_TRUE(importSvgFile(session, kFixtures / "rounded_edges_mm.svg", split));
+        // From x -5 to 105 as drawn; the control points reach from -10 to 110.
+        ASSERT_EQ(dialogs.proposed.size(), 1u);
+        EXPECT_NEAR(std::stod(dialogs.proposed[0]), 110, 0.01);
+
+        std::optional<TRectF> drawn;
+        for (const auto& s : *session.editor().FDocument.PathList) {
+            const TRectF b = s->FData.GetDrawnBounds();
+            drawn = drawn ? drawn->united(b) : b;
+        }
+        ASSERT_TRUE(drawn);
+        EXPECT_NEAR(drawn->width(), 200, 200 * 0.001);
+        EXPECT_NEAR(drawn->height(), 40 * 200 / 110.0, 40 * 200 / 110.0 * 0.001);
     }
 }
 
