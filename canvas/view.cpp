@@ -117,12 +117,20 @@ void viewAll(TViewState& view, const std::optional<TRectF>& bounds)
     const TRectF r = bounds->inflated(5, 5);
     const double w = std::max(static_cast<double>(r.width()), 10.0);
     const double h = std::max(static_cast<double>(r.height()), 10.0);
-    double s = std::min(view.canvasWidth / w, view.canvasHeight / h);
-    s = std::nearbyint((s + 0.05) * 10) / 10;
+    const double fit = std::min(view.canvasWidth / w, view.canvasHeight / h);
+    // One decimal, rounded down: rounded up, a drawing that fills the canvas one way would run
+    // off it.
+    double s = std::floor(fit * 10 + 1e-9) / 10;
+    // A drawing metres across on a small canvas: hundredths.
+    if (s == 0)
+        s = std::floor(fit * 100 + 1e-9) / 100;
     const auto scale = static_cast<float>(std::max(s, static_cast<double>(kMinViewAllScale)));
     view.FScale = {scale, scale};
-    view.FOffset = {static_cast<float>(std::nearbyint(-r.Left * scale) - 5),
-                    static_cast<float>(std::nearbyint(-r.Top * scale) - 5)};
+    // The drawing with its margin in the middle of the canvas, both ways.
+    const double spareX = std::max(0.0, (double(view.canvasWidth) - double(r.width()) * scale) / 2);
+    const double spareY = std::max(0.0, (double(view.canvasHeight) - double(r.height()) * scale) / 2);
+    view.FOffset = {static_cast<float>(std::nearbyint(spareX - r.Left * scale)),
+                    static_cast<float>(std::nearbyint(spareY - r.Top * scale))};
 }
 
 void applyBackgroundMode(TViewState& view, TLinePalette& palette, bool black, TAlphaColor whiteBackground)

@@ -22,7 +22,7 @@ inline constexpr float kMinWheelScale = 0.5f;
 inline constexpr float kMaxWheelScale = 200.0f;
 // View All never yields less: a scale of 0 would make every screen-to-world conversion divide
 // by zero.
-inline constexpr float kMinViewAllScale = 0.1f;
+inline constexpr float kMinViewAllScale = 0.01f;
 // How close (pixels) a snap target must be for screenToWorld with snapping.
 inline constexpr float kSnapRadiusPixels = 5.0f;
 
@@ -54,8 +54,9 @@ void zoomAboutMouse(TViewState& view, int delta);
 // but lines); nothing for an empty list.
 std::optional<TRectF> shapesBounds(const std::vector<THW_Path*>& shapes);
 
-// Fits the bounds (world mm) into the canvas with a 5 mm margin, at a scale of one decimal;
-// nothing fitted gives scale 10 at the origin.
+// Fits the bounds (world mm) with a 5 mm margin into the canvas, both ways, at the largest scale
+// of one decimal that fits (of two below 0.1), and centres them; nothing fitted gives scale 10
+// at the origin.
 void viewAll(TViewState& view, const std::optional<TRectF>& bounds);
 
 // Sets the colours of the background mode, and the palette's entries to show that mode's

@@ -289,12 +289,12 @@ TEST(EditorView, ViewAllFromTheCommandAndItsShortcut)
     EXPECT_EQ(f.view.FOffset, TPointF(0, 0));
     EXPECT_EQ(f.selectionRefreshes, 1);
 
-    // 110 x 60 mm with the margin on 800 x 600: 800 / 110 = 7.27 -> 7.3.
+    // 110 x 60 mm with the margin on 800 x 600: 800 / 110 = 7.27 -> 7.2, in the middle.
     f.addLine({2, 2}, {102, 52});
     f.keyDown('R', kCtrl);
-    EXPECT_FLOAT_EQ(f.view.FScale.x, 7.3f);
-    EXPECT_FLOAT_EQ(f.view.FOffset.x, 17);  // round(3 * 7.3) - 5
-    EXPECT_FLOAT_EQ(f.view.FOffset.y, 17);
+    EXPECT_FLOAT_EQ(f.view.FScale.x, 7.2f);
+    EXPECT_FLOAT_EQ(f.view.FOffset.x, 26);  // (800 - 110 x 7.2) / 2 + 3 x 7.2
+    EXPECT_FLOAT_EQ(f.view.FOffset.y, 106);  // (600 - 60 x 7.2) / 2 + 3 x 7.2
     EXPECT_EQ(f.selectionRefreshes, 2);
     EXPECT_EQ(f.commits, 0);
 }

@@ -139,7 +139,7 @@ TEST(ViewTransform, ShapesBoundsTakeCurvePointsOfAllButLines)
     EXPECT_FLOAT_EQ(b->Bottom, 6);
 }
 
-TEST(ViewTransform, ViewAllFitsTheDocumentAtOneDecimal)
+TEST(ViewTransform, ViewAllFitsTheDocumentBothWaysAtOneDecimalAndCentresIt)
 {
     struct Case {
         const char* name;
@@ -151,33 +151,47 @@ TEST(ViewTransform, ViewAllFitsTheDocumentAtOneDecimal)
     const Case cases[] = {
         {"empty document", std::nullopt, 800, 600, 10, {0, 0}},
         // A dot fits a 10 x 10 mm area: min(800, 600) / 10 = 60.
-        {"single dot", TRectF(20, 30, 20, 30), 800, 600, 60, {-905, -1505}},
-        // 210 x 110 mm with the margin: 800 / 210 = 3.81 -> 3.9.
-        {"line", TRectF(12, 22, 212, 122), 800, 600, 3.9f, {-32, -71}},
-        // The wheel's upper limit does not apply: 3000 / 11 = 272.73 -> 272.8.
-        {"large canvas", TRectF(1, 1, 2, 2), 3000, 3000, 272.8f, {1086, 1086}},
+        {"single dot", TRectF(20, 30, 20, 30), 800, 600, 60, {-800, -1500}},
+        // 210 x 110 mm with the margin: 800 / 210 = 3.81 -> 3.8, never up to 3.9 (819 pixels).
+        {"line", TRectF(12, 22, 212, 122), 800, 600, 3.8f, {-26, 26}},
+        // The wheel's upper limit does not apply: 3000 / 11 = 272.73 -> 272.7.
+        {"large canvas", TRectF(1, 1, 2, 2), 3000, 3000, 272.7f, {1091, 1091}},
+        // A big pattern, taller than the canvas allows at 0.6: 850 / 1588 = 0.535 -> 0.5.
+        {"tall pattern", TRectF(0, 0, 1583, 1578), 1400, 850, 0.5f, {304, 30}},
+        // Metres of drawing on a small canvas: hundredths.
+        {"very large drawing", TRectF(0, 0, 9000, 100), 800, 600, 0.08f, {40, 296}},
         // A canvas not laid out yet must not give scale 0 (every conversion would divide by it).
-        {"zero-sized canvas", TRectF(12, 12, 100, 100), 0, 0, kMinViewAllScale, {-6, -6}},
+        {"zero-sized canvas", TRectF(12, 12, 100, 100), 0, 0, kMinViewAllScale, {0, 0}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TViewState v = viewAt(3, {77, 88}, c.width, c.height);
         viewAll(v, c.bounds);
-        EXPECT_FLOAT_EQ(v.FScale.x, c.scale) << c.name;
-        EXPECT_FLOAT_EQ(v.FScale.y, c.scale) << c.name;
-        EXPECT_FLOAT_EQ(v.FOffset.x, c.offset.x) << c.name;
-        EXPECT_FLOAT_EQ(v.FOffset.y, c.offset.y) << c.name;
+        EXPECT_FLOAT_EQ(v.FScale.x, c.scale);
+        EXPECT_FLOAT_EQ(v.FScale.y, c.scale);
+        EXPECT_FLOAT_EQ(v.FOffset.x, c.offset.x);
+        EXPECT_FLOAT_EQ(v.FOffset.y, c.offset.y);
+        if (!c.bounds || c.width == 0)
+            continue;
+        // The drawing and its 5 mm margin lie within the canvas, whole pixels allowed for.
+        const TPointF topLeft = worldToScreen(v, c.bounds->topLeft() - TPointF(5, 5));
+        const TPointF bottomRight = worldToScreen(v, c.bounds->bottomRight() + TPointF(5, 5));
+        EXPECT_GE(topLeft.x, -0.5f);
+        EXPECT_GE(topLeft.y, -0.5f);
+        EXPECT_LE(bottomRight.x, c.width + 0.5f);
+        EXPECT_LE(bottomRight.y, c.height + 0.5f);
     }
 }
 
 TEST(ViewTransform, ViewAllOfADotFitsItsOutline)
 {
-    // The dot's outline (radius 0.45) counts: 10.9 mm across with the margin, 600 / 10.9 -> 55.1.
+    // The dot's outline (radius 0.45) counts: 10.9 mm across with the margin, 600 / 10.9 -> 55.
     auto d = test::dot({20, 30}, 0.45f);
     TViewState v = viewAt(1, {0, 0});
     viewAll(v, shapesBounds({d.get()}));
-    EXPECT_FLOAT_EQ(v.FScale.x, 55.1f);
-    EXPECT_FLOAT_EQ(v.FOffset.x, -807);
-    EXPECT_FLOAT_EQ(v.FOffset.y, -1358);
+    EXPECT_FLOAT_EQ(v.FScale.x, 55);
+    EXPECT_FLOAT_EQ(v.FOffset.x, -700);
+    EXPECT_FLOAT_EQ(v.FOffset.y, -1350);
 }
 
 TEST(ViewTransform, BackgroundModeSetsTheColourScheme)
