@@ -228,10 +228,15 @@ std::vector<std::unique_ptr<THW_Path>> TDimensionTool::figure(const TMeasure& m)
     const TPointF centre = inBreak ? mid : mid + m.n * (inside ? beside : -beside);
 
     auto label = shape();
-    float rotation = vectorAngle(u) * 180 / std::numbers::pi_v<float>;
+    // Read from below or from the right, as drawings are: a line drawn leftwards or upwards
+    // would otherwise turn its text past a quarter turn, upside down.
+    float rotation = vectorAngle(u) * 180 / std::numbers::pi_v<float>;  // 0 to 360
+    if (rotation >= 270)
+        rotation -= 360;
+    else if (rotation >= 90)
+        rotation -= 180;
     if (c.checked("chkDms_TextReverse"))
         rotation += 180;
-    rotation = std::fmod(rotation, 360.0f);
     // Laid out level from its left end, then turned about its middle.
     const TPointF start = centre - TPointF(size.width / 2, 0);
     if (layout) {

@@ -402,7 +402,12 @@ TEST(DimensionTool, TextFollowsPrecisionDirectionAndPlacement)
     const Case cases[] = {
         {"two decimals", 2, false, true, {40, 10}, "30.00mm", 0, {25, 8}},
         {"no decimals", 0, false, true, {40, 10}, "30mm", 0, {25, 8}},
-        {"turned along the dimension", 1, false, true, {10, 40}, "30.0mm", 90, {12, 25}},
+        // Never turned past a quarter turn, whichever way the line was drawn: upright lines read
+        // from the right, lines drawn leftwards (a bottom edge of an outline) from below.
+        {"turned along the dimension, read from the right", 1, false, true, {10, 40}, "30.0mm", -90, {12, 25}},
+        {"drawn upwards", 1, false, true, {10, -20}, "30.0mm", -90, {8, -5}},
+        {"drawn leftwards", 1, false, true, {-20, 10}, "30.0mm", 0, {-5, 12}},
+        {"drawn down to the left", 1, false, true, {-20, 40}, "42.4mm", -45, {-5.0f + 1.4142f, 25.0f + 1.4142f}},
         {"reversed", 1, true, true, {40, 10}, "30.0mm", 180, {25, 8}},
         {"outside: beside the line towards the points", 1, false, false, {40, 10}, "30.0mm", 0, {25, 10.625f}},
     };
