@@ -1,6 +1,7 @@
 #include "model/hw_path.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -9,8 +10,20 @@
 
 namespace hw {
 
+namespace {
+
+std::uint64_t nextInstanceSerial()
+{
+    // Shapes are made on more than one thread (the project reader's).
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
+
 THW_Path::THW_Path(int APalletIdx, TAlphaColor AColor, float AThickness, TStrokeDash ADash, int ID)
-    : FID(ID), FColor(AColor), FDash(ADash), FThickness(AThickness), FGUID(TGUID::create()), FPalletIndex(APalletIdx)
+    : FID(ID), FColor(AColor), FDash(ADash), FThickness(AThickness), FGUID(TGUID::create()), FPalletIndex(APalletIdx),
+      instanceSerial_(nextInstanceSerial())
 {
 }
 

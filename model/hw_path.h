@@ -58,6 +58,9 @@ public:
     void copyPalletValuesFrom(const THW_Path& src);
     void updateId(int newId) { FID = newId; }
     void clearTempParams();
+    // Tells this shape from every other one made in this run, also from one made later at the
+    // address of a shape that was freed: ids repeat across copies, and addresses are reused.
+    std::uint64_t instanceSerial() const { return instanceSerial_; }
 
     void drawLinePath(TPointF st, TPointF ep);
     void drawBezierPath(TPointF st, TPointF cp1, TPointF cp2, TPointF ep);
@@ -178,6 +181,9 @@ public:
     float FArrowLen = 1.0f;
     bool FExportStrokeDashToSVG = false;
     bool FIsManuallyClicked = false;
+
+private:
+    std::uint64_t instanceSerial_;
 };
 
 }  // namespace hw

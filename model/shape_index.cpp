@@ -38,6 +38,11 @@ ShapeIndex::ShapeIndex(Footprint footprint, SizesCells sizesCells)
 {
 }
 
+bool ShapeIndex::Known::is(const THW_Path* s) const
+{
+    return shape == s && serial == s->instanceSerial();
+}
+
 void ShapeIndex::invalidate()
 {
     valid_ = false;
@@ -118,6 +123,7 @@ int ShapeIndex::addSlot(THW_Path* shape, int position)
     Slot& s = slots_[static_cast<size_t>(slot)];
     s = Slot{};
     s.shape = shape;
+    s.serial = shape->instanceSerial();
     s.position = position;
     const std::optional<TRectF> rect = footprint_(*shape);
     s.everywhere = !rect;
@@ -175,12 +181,13 @@ void ShapeIndex::rebuild(const TShapeList& shapes)
         slots_.emplace_back();
         Slot& s = slots_.back();
         s.shape = shape;
+        s.serial = shape->instanceSerial();
         s.position = i;
         s.everywhere = !rects[static_cast<size_t>(i)];
         if (!s.everywhere)
             s.rect = *rects[static_cast<size_t>(i)];
         slotOf_[shape] = slot;
-        order_.push_back(shape);
+        order_.push_back({shape, s.serial});
         place(slot);
     }
 
@@ -198,11 +205,17 @@ void ShapeIndex::reconcile(const TShapeList& shapes)
         stamp_ = 1;
     }
     const int n = shapes.Count();
-    order_.assign(static_cast<size_t>(n), nullptr);
+    order_.clear();
+    order_.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         THW_Path* shape = shapes[i];
-        order_[static_cast<size_t>(i)] = shape;
-        const auto it = slotOf_.find(shape);
+        order_.push_back({shape, shape->instanceSerial()});
+        auto it = slotOf_.find(shape);
+        // A new shape where a freed one lived: the old one's slot goes.
+        if (it != slotOf_.end() && slots_[static_cast<size_t>(it->second)].serial != shape->instanceSerial()) {
+            dropSlot(it->second);
+            it = slotOf_.end();
+        }
         const int slot = it != slotOf_.end() ? it->second : addSlot(shape, i);
         Slot& s = slots_[static_cast<size_t>(slot)];
         s.position = i;
@@ -224,13 +237,13 @@ void ShapeIndex::sync(const TShapeList& shapes)
 
     const size_t known = order_.size();
     size_t same = 0;
-    while (same < std::min(n, known) && order_[same] == shapes[static_cast<int>(same)])
+    while (same < std::min(n, known) && order_[same].is(shapes[static_cast<int>(same)]))
         ++same;
     if (same == known && n > known) {
         // Shapes appended: the common case of drawing.
         for (size_t i = known; i < n; ++i) {
             THW_Path* shape = shapes[static_cast<int>(i)];
-            order_.push_back(shape);
+            order_.push_back({shape, shape->instanceSerial()});
             addSlot(shape, static_cast<int>(i));
         }
     } else if (same != known || n != known) {

@@ -5,7 +5,8 @@
 // coarser), so that a few thousand long seam lines among a hundred thousand holes are not
 // looked at by every query.
 //
-// The index follows the list by identity: each sync notices shapes appended, removed or
+// The index follows the list by identity (address and instance serial, as a freed shape's
+// address may be taken by a new one): each sync notices shapes appended, removed, replaced or
 // reordered. It cannot see a shape change in place, so an editor brackets every change of a
 // shape with markChanging (before) and refresh (after); until refreshed, a changing shape's
 // footprint is read again at every sync. invalidate() forgets everything, for when the whole
@@ -56,6 +57,7 @@ public:
 private:
     struct Slot {
         THW_Path* shape = nullptr;
+        std::uint64_t serial = 0;  // the shape's instanceSerial
         TRectF rect;
         bool everywhere = false;
         bool wide = false;  // in wide_ instead of in a grid
@@ -80,7 +82,12 @@ private:
     // Grid level by level, cell size cellSize_ * 8^level.
     std::vector<std::unordered_map<std::uint64_t, std::vector<int>>> grids_;
     std::vector<int> wide_;
-    std::vector<const THW_Path*> order_;
+    struct Known {
+        const THW_Path* shape;
+        std::uint64_t serial;
+        bool is(const THW_Path* s) const;
+    };
+    std::vector<Known> order_;
     std::unordered_set<const THW_Path*> changing_;
     const TShapeList* list_ = nullptr;
     float cellSize_ = 10.0f;

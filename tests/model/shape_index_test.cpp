@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -91,6 +92,32 @@ TEST_F(ShapeIndexAgainstBruteForce, MixedSizesAfterBuildingMovingRemovingAndAppe
     for (int i = 0; i < 400; ++i)
         test::add(list, randomLine());
     expectQueriesMatch(index, list);
+}
+
+// A shape deleted and a new one made before the next sync may get the freed shape's memory, as
+// allocators like to hand it out again: the index must not take the new shape for the old one
+// and keep answering with the old one's place.
+TEST(ShapeIndex, ANewShapeAtAFreedShapesAddressIsIndexedAnew)
+{
+    TShapeList list;
+    test::add(list, test::line({0, 0}, {10, 0}));
+    test::add(list, test::line({0, 50}, {10, 50}));
+    ShapeIndex index(lineFootprint);
+    index.sync(list);
+
+    // What the allocator may do between two syncs, done on purpose: the second shape's memory
+    // now holds another shape, far away.
+    THW_Path* reused = list[1];
+    std::destroy_at(reused);
+    std::construct_at(reused, 2, 0xFF000000u, 0.5f, TStrokeDash::Solid, 7);
+    reused->drawLinePath({500, 500}, {510, 500});
+    index.sync(list);
+
+    std::vector<int> found;
+    index.query(TRectF(495, 495, 515, 505), 1.0f, found);
+    EXPECT_EQ(found, std::vector<int>{1});
+    index.query(TRectF(0, 45, 10, 55), 1.0f, found);
+    EXPECT_TRUE(found.empty());
 }
 
 }  // namespace
