@@ -41,9 +41,10 @@ int channelDifference(QRgb a, QRgb r)
                      std::abs(qAlpha(a) - qAlpha(r))});
 }
 
-// A pixel matches when the reference holds its colour at the same place or one pixel away:
+// A pixel matches when the other image holds its colour at the same place or one pixel away:
 // antialiased glyph edges shift by a fraction of a pixel between compilers and sanitizer
-// builds, while a moved line, a missing shape or a changed colour still shows.
+// builds, while a moved line, a missing shape or a changed colour still shows. Checked both
+// ways, so that a thin stroke gone from the new image shows as well as one added to it.
 bool matchesNearby(const QImage& reference, int x, int y, QRgb a)
 {
     for (int dy = -1; dy <= 1; ++dy) {
@@ -169,7 +170,8 @@ protected:
             for (int y = 0; y < actual.height(); ++y) {
                 for (int x = 0; x < actual.width(); ++x) {
                     const QRgb a = actual.pixel(x, y);
-                    const bool differs = !matchesNearby(reference, x, y, a);
+                    const bool differs =
+                        !matchesNearby(reference, x, y, a) || !matchesNearby(actual, x, y, reference.pixel(x, y));
                     if (differs)
                         ++mismatches;
                     const int grey = qGray(a) / 3;
@@ -258,6 +260,7 @@ TEST_F(GoldenImageTest, ZeroWidthAndTransparentStrokesLeaveNoTrace)
     };
     for (const Case& c : cases) {
         QImage image(40, 40, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
         {
             QPainter painter(&image);
             QPainterCanvas canvas(painter, 40, 40);
@@ -317,6 +320,9 @@ TEST_F(GoldenImageTest, CopiedMarksMatchMarksDrawnOneByOne)
         SCOPED_TRACE(c.name);
         const auto paint = [&](bool copied) {
             QImage image(48, 32, QImage::Format_ARGB32_Premultiplied);
+            // A moved or turned canvas clears only its own area: the rest must not be whatever
+            // the memory held.
+            image.fill(Qt::transparent);
             image.setDevicePixelRatio(c.pixelRatio);
             QPainter painter(&image);
             painter.setTransform(c.device);
@@ -387,6 +393,7 @@ TEST_F(GoldenImageTest, LayersAreKeptOnlyWhileTheirKeyHolds)
         int calls = 0;
         const auto paint = [&](bool layered, float lineY) {
             QImage image(f.width, 40, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);  // a moved or turned canvas clears only its own area
             QPainter painter(&image);
             painter.setTransform(f.device);
             QPainterCanvas canvas(painter, static_cast<float>(f.width), 40);
