@@ -799,6 +799,8 @@ void TfrmHide::mirrorLayerPanel()
         for (int i = 0; i < panel.count(); ++i) {
             auto* item = new QListWidgetItem(lbLayers_);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            // A check state set, even unchecked, is what makes the list draw and answer the box.
+            item->setCheckState(Qt::Unchecked);
         }
     }
     const QBrush normalText = lbLayers_->palette().brush(QPalette::Text);

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -297,8 +299,18 @@ TEST_F(FrmHide, LayerCheckBoxShowsTheLayerWithoutMakingItActive)
     ASSERT_EQ(editor.FDocument.FActiveLayer, 0);
     ASSERT_FALSE(editor.PathList().layerVisible(2));
 
-    // A click on the check box reaches the window as the item's new check state.
-    list->item(1)->setCheckState(Qt::Checked);
+    // A click on the check box, where the list's style draws it.
+    QStyleOptionViewItem box;
+    box.initFrom(list->viewport());
+    box.rect = list->visualItemRect(list->item(1));
+    box.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    box.text = list->item(1)->text();
+    box.checkState = list->item(1)->checkState();
+    const QRect indicator = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &box, list);
+    ASSERT_TRUE(box.rect.contains(indicator.center()));
+    // Unchecked is a state too: without it the list draws no box at all.
+    EXPECT_TRUE(list->item(1)->data(Qt::CheckStateRole).isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, indicator.center());
     EXPECT_TRUE(editor.PathList().layerVisible(2));
     EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
     EXPECT_EQ(editor.FDocument.FActiveLayer, 0);
