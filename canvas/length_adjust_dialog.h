@@ -27,7 +27,7 @@ public:
     bool nbLengthEnabled() const { return choice_ == Choice::UseLength; }
     bool nbAdjustRateEnabled() const { return choice_ == Choice::UseRatio; }
 
-    // "Specify the actual length:" in mm and "Specify the strech ratio:" in percent.
+    // "Specify the actual length:" in mm and "Specify the stretch ratio:" in percent.
     NumberBox& nbLength() { return length_; }
     const NumberBox& nbLength() const { return length_; }
     NumberBox& nbAdjustRate() { return rate_; }

@@ -72,7 +72,7 @@ std::string statusLineText(const TViewState& view, const TTranslate& translate)
     if (!pending.empty())
         text += ";  " + pending;
     else if (view.FStickyExists)
-        text += "<Sticky>";
+        text += translatedPhrase(translate, "StatusSticky");
     return text;
 }
 

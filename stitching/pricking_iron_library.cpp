@@ -1,6 +1,7 @@
 #include "stitching/pricking_iron_library.h"
 
 #include <array>
+#include <cctype>
 #include <initializer_list>
 
 #include "common/json_values.h"
@@ -37,26 +38,62 @@ const std::array<BuiltInIron, 14> kBuiltInIrons{{
     {kBladeRound, " 5mm", 5.0f, 1.2f, {1, 2, 5, 8}},
 }};
 
-// The kind words of iron names, in both languages of the built-in set.
+// The kind words of iron names in every language of the interface, in the order of kLanguages.
+constexpr std::array<std::string_view, 13> kLanguages{"ja", "en", "am", "de", "es", "fr", "it",
+                                                      "pl", "pb", "ro", "ru", "tr", "zh-cn"};
+
 struct KindWords {
     std::string_view letter;
-    std::string_view english;
-    std::string_view japanese;
+    std::array<std::string_view, 13> words;
 };
 
 const std::array<KindWords, 4> kKindWords{{
-    {kBladeDiamond, "Diamond", "菱目"},
-    {kBladeFrench, "French", "ヨーロッパ目"},
-    {kBladeFlat, "Flat", "平目"},
-    {kBladeRound, "Round", "丸目"},
+    {kBladeDiamond,
+     {"菱目", "Diamond", "Ադամանդ", "Diamant", "Diamante", "Losange", "Diamante", "Diamentowy", "Diamante", "Diamant",
+      "Ромб", "Elmas", "菱形"}},
+    {kBladeFrench,
+     {"ヨーロッパ目", "French", "Ֆրանսիական", "Französisch", "Francés", "Français", "Francese", "Francuski", "Francês",
+      "Francez", "Французский", "Fransız", "法式"}},
+    {kBladeFlat,
+     {"平目", "Flat", "Տափակ", "Flach", "Plano", "Plat", "Piatto", "Płaski", "Plano", "Plat", "Плоский", "Düz", "平口"}},
+    {kBladeRound,
+     {"丸目", "Round", "Կլոր", "Rund", "Redondo", "Rond", "Tondo", "Okrągły", "Redondo", "Rotund", "Круглый",
+      "Yuvarlak", "圆形"}},
 }};
 
-std::string_view kindWord(std::string_view letter, bool japanese)
+// English where the language is not one of the interface's.
+size_t languageIndex(std::string_view langId)
 {
-    for (const KindWords& words : kKindWords)
-        if (words.letter == letter)
-            return japanese ? words.japanese : words.english;
-    return japanese ? kKindWords.back().japanese : kKindWords.back().english;
+    for (size_t i = 0; i < kLanguages.size(); ++i)
+        if (kLanguages[i] == langId)
+            return i;
+    return 1;
+}
+
+std::string_view kindWord(std::string_view letter, std::string_view langId)
+{
+    for (const KindWords& kind : kKindWords)
+        if (kind.letter == letter)
+            return kind.words[languageIndex(langId)];
+    return kKindWords.back().words[languageIndex(langId)];
+}
+
+// Where `word` first stands in `text` as a kind word: Japanese, Chinese and English words
+// anywhere, the other languages' only where no further letter follows, so that "Diamant" is
+// not found in "Diamante".
+size_t findKindWord(std::string_view text, std::string_view word, size_t language)
+{
+    const bool anywhere = kLanguages[language] == "ja" || kLanguages[language] == "en" ||
+                          kLanguages[language] == "zh-cn";
+    for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+        const size_t after = at + word.size();
+        if (anywhere || after == text.size())
+            return at;
+        const auto next = static_cast<unsigned char>(text[after]);
+        if (next < 0x80 && !std::isalpha(next))
+            return at;
+    }
+    return std::string_view::npos;
 }
 
 // The groups of a parsed file; nothing for a file of another shape. `skipped` counts the
@@ -82,7 +119,6 @@ TPrickingIronGroups groupsFromJson(const Json& root, std::size_t& skipped)
 
 void createDefaultPrickingIrons(TPrickingIronGroups& groups, std::string_view langId)
 {
-    const bool japanese = langId == "ja";
     for (const BuiltInIron& builtIn : kBuiltInIrons) {
         auto group = std::make_shared<TPrickingIronGroup>(true);
         TPrickingIron& iron = *group->FPrickingIron;
@@ -92,7 +128,7 @@ void createDefaultPrickingIrons(TPrickingIronGroups& groups, std::string_view la
         iron.FWidth = builtIn.width;
         iron.FHeight = size.height;
         iron.FAngle = size.angle;
-        iron.FName = std::string(kindWord(builtIn.letter, japanese)) + std::string(builtIn.pitchText);
+        iron.FName = std::string(kindWord(builtIn.letter, langId)) + std::string(builtIn.pitchText);
         for (int count : builtIn.blades)
             group->addPrickingIron(count);
         groups.push_back(std::move(group));
@@ -101,14 +137,25 @@ void createDefaultPrickingIrons(TPrickingIronGroups& groups, std::string_view la
 
 std::string translatePrickingIronName(std::string_view name, std::string_view langId)
 {
-    const bool japanese = langId == "ja";
+    const size_t target = languageIndex(langId);
     std::string text(name);
-    for (const KindWords& words : kKindWords) {
-        const std::string_view from = japanese ? words.english : words.japanese;
-        const std::string_view to = japanese ? words.japanese : words.english;
-        const size_t at = text.find(from);
+    for (const KindWords& kind : kKindWords) {
+        const std::string_view to = kind.words[target];
+        // The first kind word of another language; of two at one place, the longer.
+        size_t at = std::string::npos;
+        size_t length = 0;
+        for (size_t language = 0; language < kLanguages.size(); ++language) {
+            const std::string_view from = kind.words[language];
+            if (from == to)
+                continue;
+            const size_t found = findKindWord(text, from, language);
+            if (found < at || (found == at && found != std::string::npos && from.size() > length)) {
+                at = found;
+                length = from.size();
+            }
+        }
         if (at != std::string::npos)
-            text.replace(at, from.size(), std::string(to) + ' ');
+            text.replace(at, length, std::string(to) + ' ');
     }
     // The added blank doubles the one that begins the pitch text; the pass is single and
     // non-overlapping, so three blanks become two.

@@ -16,14 +16,16 @@ namespace hw {
 inline constexpr std::string_view kPrickingIronsFileName = "prickingirons.hwcp";
 inline constexpr std::string_view kPrickingIronsFileType = "Hidewright_PrickingIronGroups";
 
-// Appends the fourteen built-in groups; names in Japanese when langId is "ja", else English.
+// Appends the fourteen built-in groups, named in the language (English for one the interface
+// does not have).
 void createDefaultPrickingIrons(TPrickingIronGroups& groups, std::string_view langId);
 
-// Rewrites the kind word of an iron name into the language: for "ja" the first "Diamond",
-// "French", "Flat" and "Round" become "菱目 ", "ヨーロッパ目 ", "平目 ", "丸目 "; for any other
-// language the first Japanese kind words become "Diamond " and so on. Each word is replaced once
-// only, case-sensitively, wherever it stands in the name. Then one left-to-right pass turns every
-// two consecutive blanks into one, so that "Diamond 4mm" and "菱目 4mm" map onto each other.
+// Rewrites the kind words of an iron name ("Diamond", "French", "Flat", "Round" and their words in
+// the other languages of the interface) into the language: of each kind, the first word of
+// another language, case-sensitively, becomes the language's word and a blank. Japanese, Chinese
+// and English words are found anywhere in the name, the others only where no letter follows.
+// Then one left-to-right pass turns every two consecutive blanks into one, so that
+// "Diamond 4mm", "Diamant 4mm" and "菱目 4mm" map onto each other.
 std::string translatePrickingIronName(std::string_view name, std::string_view langId);
 // The same for the iron of every group. The irons are shared with the holes made with them,
 // which therefore show the new names too.

@@ -20,7 +20,7 @@ LengthAdjustWindow::LengthAdjustWindow(TfrmLengthAdjustDialog& form, QWidget* pa
 
     auto* none = named(new QRadioButton(tr8("No compensation necessary"), this), "rbNoAdjustment");
     auto* useLength = named(new QRadioButton(tr8("Specify the actual length:"), this), "rbUseLength");
-    auto* useRatio = named(new QRadioButton(tr8("Specify the strech ratio:"), this), "rbUseRatio");
+    auto* useRatio = named(new QRadioButton(tr8("Specify the stretch ratio:"), this), "rbUseRatio");
     nbLength_ = numberEdit("nbLength", form_.nbLength(), 1, this);
     nbAdjustRate_ = numberEdit("nbAdjustRate", form_.nbAdjustRate(), 0.1, this);
     none->setChecked(form_.choice() == Choice::NoAdjustment);

@@ -65,7 +65,7 @@ OptionsDialogWindow::OptionsDialogWindow(OptionsDialog& form, QWidget* parent) :
 
     auto* autoSave = named(new QGroupBox(tr8("Auto Save"), this), "gbAutoSave");
     auto* autoSaveLayout = new QVBoxLayout(autoSave);
-    autoSaveLayout->addWidget(check("chkUseAutoSave", "Save automatically when 5 seconds passed after the last edit.",
+    autoSaveLayout->addWidget(check("chkUseAutoSave", "Save automatically when 5 seconds have passed after the last edit.",
                                     form.useAutoSave, autoSave));
 
     auto* editing = named(new QGroupBox(tr8("Editing Related Options"), this), "gbEditingOptions");

@@ -6,7 +6,6 @@
 
 #include "canvas/editor.h"
 #include "canvas/view.h"
-#include "common/number_format.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/intersections.h"
@@ -321,7 +320,6 @@ void TSelectTool::mouseUp(const TMouseEvent& e)
     // A click on a control point of a selected curve leaves the selection alone: the second
     // click of a double click there must still find the curve selected.
     const bool onControlPoint = ed.FSelection.FBezierEditInfo.IsBezierEditing;
-    bool gesture = true;
     switch (step_) {
     case Step::DraggingShapes:
         endShapeDrag(!click);
@@ -344,7 +342,6 @@ void TSelectTool::mouseUp(const TMouseEvent& e)
     case Step::Idle:
     case Step::Pressed:
     case Step::FollowingPaste:
-        gesture = false;
         break;
     }
     if (!ed.FSelection.FIsSnapPointManuallySet)
@@ -355,9 +352,6 @@ void TSelectTool::mouseUp(const TMouseEvent& e)
             return;
         if (!onControlPoint)
             ed.clickSelect(e.pos, e.shift);
-    } else if (!gesture) {
-        ed.readouts.lblRange =
-            ed.translate("MouseUpNotAtFirstPos", {formatGeneral(distanceBetween(e.pos, ed.FView.FFirstMousePos), 6)});
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <chrono>
 #include <functional>
+#include <map>
 
 #include "app/dialog_commands.h"
 #include "app/embedded_archive.h"
@@ -166,7 +167,9 @@ TEST(AppSession, LanguageComesFromTheOptionsThenTheSystem)
         EXPECT_EQ(app.editor().FOptions.FLangID, c.expected);
         // Iron names follow the language; the tree shows them with the default iron chosen.
         const bool japanese = std::string(c.expected) == "ja";
-        const std::string diamond4 = japanese ? "\xE8\x8F\xB1\xE7\x9B\xAE 4mm" : "Diamond 4mm";
+        const std::map<std::string, std::string> diamonds{
+            {"en", "Diamond 4mm"}, {"ja", "菱目 4mm"}, {"zh-cn", "菱形 4mm"}, {"pb", "Diamante 4mm"}, {"de", "Diamant 4mm"}};
+        const std::string diamond4 = diamonds.at(c.expected);
         ASSERT_TRUE(app.session->currentIron());
         EXPECT_EQ(app.session->currentIron()->iron->FName, diamond4);
         const auto selected = app.session->ironTree().selected();

@@ -1,4 +1,4 @@
-// The offset tool, the bevel tool and "Extend or tim two lines to intersection" driven by editor
+// The offset tool, the bevel tool and "Extend or trim two lines to their intersection" driven by editor
 // scripts (positions in millimetres, 10 pixels a millimetre), checked on the project saved; and a
 // pocket outline offset both ways, exported to SVG, read back and measured against the exact
 // offset.
@@ -794,7 +794,7 @@ TEST_F(ScriptFixture, BevelOfParallelLinesSaysSoAndChangesNothing)
     expectNear(byId(s, 1)->FEndPt, {50, 10});
     expectNear(byId(s, 2)->FEndPt, {50, 20});
     EXPECT_NE(std::find(printed.begin(), printed.end(),
-                        "message: Can not perform corner beveling since two lines are not connected or crossed."),
+                        "message: Cannot perform corner beveling since the two lines are neither connected nor crossing."),
               printed.end());
 }
 

@@ -51,7 +51,7 @@ TEST(ProjectLoading, DuplicatesAreAskedAboutAndTheAnswerDecides)
 {
     const auto line = [](int id, float y) { return toJson(*test::line({0, y}, {10, y}, projectStyle(id))); };
     const std::string question =
-        "There exists duplicates at the same location on the same layer: 1\nDo you want to delete them?";
+        "There are duplicates at the same location on the same layer: 1\nDo you want to delete them?";
     struct Case {
         const char* name;
         std::vector<Json> shapes;

@@ -461,7 +461,7 @@ TEST_F(TemplateScript, BoundaryCancelledOrOnAnEmptyDrawingAddsNothing)
     open();
     ASSERT_TRUE(script->run("action actDrawBoundary"));
     ASSERT_FALSE(printed.empty());
-    EXPECT_EQ(printed.back(), "message: At least one shape is required to draw boundary.");
+    EXPECT_EQ(printed.back(), "message: At least one shape is required to draw a boundary.");
     EXPECT_EQ(editor().PathList().Count(), 0);
     EXPECT_FALSE(editor().FUndo.canUndo());
 }

@@ -368,7 +368,7 @@ TEST_F(TransformScript, ChangingTheAngleNeedsTwoJoinedLines)
     test::add(doc, test::line({0, 10}, {40, 10}, {.id = 2}));
     open();
     ASSERT_TRUE(script->run("action actSelectAll\naction actEditLineAngle"));
-    EXPECT_EQ(printed.back(), "message: To specify angle, please select two lines jointed at an end.");
+    EXPECT_EQ(printed.back(), "message: To specify the angle, please select two lines joined at an end.");
 }
 
 TEST_F(TransformScript, DuplicatesAreDeletedAndCounted)

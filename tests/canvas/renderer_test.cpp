@@ -446,7 +446,7 @@ TEST_F(RendererTest, WarningBannersStackInTheirOrder)
     const std::vector<std::string> expected = {
         "Please click the next stitching hole. (Press ESC key to exit)",
         "Warning: The selected layer is set as invisible. Nothing will be shown even if you draw something.",
-        "Select the shapes you want to move to other layer, then click the destination layer in the layer list "
+        "Select the shapes you want to move to another layer, then click the destination layer in the layer list "
         "(Press ESC to cancel)",
         "** Independent Layer **",
     };

@@ -138,7 +138,7 @@ TEST_F(ToolboxTest, NumberFieldsKeepTheirRanges)
 
 TEST_F(ToolboxTest, BladeText)
 {
-    const std::string formatError = "Error in number of blades. Please put numbers separated by space.";
+    const std::string formatError = "Error in number of blades. Please enter numbers separated by spaces.";
     const std::string rangeError = "Please put 1 or larger number(s) in the numbers of blades field separated by space.";
     struct Case {
         const char* text;
@@ -246,7 +246,7 @@ TEST_F(ToolboxTest, DeleteAsksAndRefusesBuiltInGroups)
 {
     toolbox.selectItem(kDiamond4);
     toolbox.btnDeletePrickingIronGroupClick();
-    EXPECT_EQ(messages(), std::vector<std::string>{"This pricking iron group is defined by system. Cannot be deleted."});
+    EXPECT_EQ(messages(), std::vector<std::string>{"This pricking iron group is defined by the system and cannot be deleted."});
     EXPECT_EQ(groups.size(), 15u);
 
     toolbox.selectItem(kOwn);
@@ -258,7 +258,7 @@ TEST_F(ToolboxTest, DeleteAsksAndRefusesBuiltInGroups)
     dialogs.answerYesNo(TDialogResult::Yes);
     toolbox.btnDeletePrickingIronGroupClick();
     EXPECT_EQ(dialogs.texts(Kind::YesNo),
-              (std::vector<std::string>{"Are you sure to delete Mine?", "Are you sure to delete Mine?"}));
+              (std::vector<std::string>{"Are you sure you want to delete Mine?", "Are you sure you want to delete Mine?"}));
     EXPECT_EQ(groups.size(), 14u);
     EXPECT_EQ(toolbox.listItems(), names());
     EXPECT_EQ(toolbox.itemIndex(), -1);

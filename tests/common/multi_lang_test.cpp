@@ -78,7 +78,7 @@ TEST(MultiLang, BuiltInPhrasesAndEnglishFallback)
         {"ja", "endlessloop", "無限ループエラー"},
         {"ja", "actLayer_AddNewLayer", "レイヤーの新規作成"},
         {"en", "actShowAbout", "&About Hidewright..."},
-        {"en", "actLayer_IgnoreLayer", "Toggle \"Ignore Laser\" mode"},  // quotes kept
+        {"en", "actLayer_IgnoreLayer", "Toggle \"Ignore Layer\" mode"},  // quotes kept
         {"en", "{A3B49CF4-19B4-4E58-BE20-355B76F5C40E}", "Coins and Bills"},
         {"de", "miFile", "&Datei"},
         {"zh-cn", "NothingToExport", "没有可导出的内容。"},

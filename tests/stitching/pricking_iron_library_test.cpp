@@ -55,19 +55,35 @@ void expectBuiltInSet(const TPrickingIronGroups& groups, const std::string& what
     }
 }
 
-TEST(PrickingIronLibrary, BuiltInSetInEnglishAndJapanese)
+TEST(PrickingIronLibrary, BuiltInSetNamedInTheLanguage)
 {
     TPrickingIronGroups english;
-    createDefaultPrickingIrons(english, "de");
+    createDefaultPrickingIrons(english, "en");
     expectBuiltInSet(english, "built-in");
+    // A language the interface does not have: English.
+    TPrickingIronGroups other;
+    createDefaultPrickingIrons(other, "xx");
+    expectBuiltInSet(other, "unknown language");
 
-    TPrickingIronGroups japanese;
-    createDefaultPrickingIrons(japanese, "ja");
-    ASSERT_EQ(japanese.size(), 14u);
-    EXPECT_EQ(japanese[0]->FPrickingIron->FName, "菱目 3mm");
-    EXPECT_EQ(japanese[6]->FPrickingIron->FName, "ヨーロッパ目 3.85mm");
-    EXPECT_EQ(japanese[10]->FPrickingIron->FName, "平目 5mm");
-    EXPECT_EQ(japanese[13]->FPrickingIron->FName, "丸目 5mm");
+    struct Case {
+        const char* langId;
+        const char* names[4];  // the 3 mm diamond, the 3.85 mm French, the 5 mm flat and round irons
+    };
+    const Case cases[] = {
+        {"ja", {"菱目 3mm", "ヨーロッパ目 3.85mm", "平目 5mm", "丸目 5mm"}},
+        {"de", {"Diamant 3mm", "Französisch 3.85mm", "Flach 5mm", "Rund 5mm"}},
+        {"fr", {"Losange 3mm", "Français 3.85mm", "Plat 5mm", "Rond 5mm"}},
+        {"ru", {"Ромб 3mm", "Французский 3.85mm", "Плоский 5mm", "Круглый 5mm"}},
+    };
+    for (const Case& c : cases) {
+        TPrickingIronGroups groups;
+        createDefaultPrickingIrons(groups, c.langId);
+        ASSERT_EQ(groups.size(), 14u);
+        EXPECT_EQ(groups[0]->FPrickingIron->FName, c.names[0]) << c.langId;
+        EXPECT_EQ(groups[6]->FPrickingIron->FName, c.names[1]) << c.langId;
+        EXPECT_EQ(groups[10]->FPrickingIron->FName, c.names[2]) << c.langId;
+        EXPECT_EQ(groups[13]->FPrickingIron->FName, c.names[3]) << c.langId;
+    }
 }
 
 const char* const kGoodGroup =

@@ -8,7 +8,7 @@
 namespace hw {
 namespace {
 
-TEST(PrickingIronNames, KindWordsSwapBetweenEnglishAndJapanese)
+TEST(PrickingIronNames, KindWordsFollowTheLanguage)
 {
     struct Case {
         const char* name;
@@ -20,9 +20,24 @@ TEST(PrickingIronNames, KindWordsSwapBetweenEnglishAndJapanese)
         {"Diamond 4mm", "ja", "菱目 4mm"},
         {"菱目 4mm", "en", "Diamond 4mm"},
         {"French 3.85mm", "ja", "ヨーロッパ目 3.85mm"},
-        {"ヨーロッパ目 3.85mm", "de", "French 3.85mm"},
+        {"ヨーロッパ目 3.85mm", "en", "French 3.85mm"},
         {"Flat 5mm", "ja", "平目 5mm"},
-        {"平目 5mm", "zh-cn", "Flat 5mm"},
+        {"平目 5mm", "en", "Flat 5mm"},
+        // Every language of the interface, and back from any of them.
+        {"Diamond 4mm", "de", "Diamant 4mm"},
+        {"Diamant 4mm", "es", "Diamante 4mm"},
+        {"Diamante 4mm", "de", "Diamant 4mm"},  // not taken for "Diamant" and an "e"
+        {"Diamante 4mm", "ro", "Diamant 4mm"},
+        {"ヨーロッパ目 3.85mm", "de", "Französisch 3.85mm"},
+        {"Französisch 3.85mm", "fr", "Français 3.85mm"},
+        {"平目 5mm", "zh-cn", "平口 5mm"},
+        {"Plat 5mm", "ru", "Плоский 5mm"},
+        {"Круглый 3mm", "tr", "Yuvarlak 3mm"},
+        {"Yuvarlak 3mm", "ja", "丸目 3mm"},
+        {"Diamant 3mm", "xx", "Diamond 3mm"},  // a language the interface lacks: English
+        // Other languages' words only as whole words.
+        {"Rundung 4mm", "en", "Rundung 4mm"},
+        {"Platte 4mm", "en", "Platte 4mm"},
         {"Round 3mm", "ja", "丸目 3mm"},
         {"丸目 3mm", "en", "Round 3mm"},
         // Already in the language, or no kind word at all: only the blank pass applies.
@@ -58,7 +73,7 @@ std::vector<std::string> ironNames(const TPrickingIronGroups& groups)
     return names;
 }
 
-TEST(PrickingIronNames, BuiltInLibraryRoundTripsThroughJapanese)
+TEST(PrickingIronNames, BuiltInLibraryRoundTripsThroughOtherLanguages)
 {
     TPrickingIronGroups japanese;
     createDefaultPrickingIrons(japanese, "ja");
@@ -76,6 +91,15 @@ TEST(PrickingIronNames, BuiltInLibraryRoundTripsThroughJapanese)
     translatePrickingIronNames(groups, "ja");
     EXPECT_EQ(ironNames(groups), japaneseNames);
     EXPECT_EQ(holeIron->FName, "菱目 3mm");
+
+    // Through every language and back, each time as that language builds its own set.
+    for (const char* langId : {"am", "de", "es", "fr", "it", "pl", "pb", "ro", "ru", "tr", "zh-cn", "en"}) {
+        TPrickingIronGroups own;
+        createDefaultPrickingIrons(own, langId);
+        translatePrickingIronNames(groups, langId);
+        EXPECT_EQ(ironNames(groups), ironNames(own)) << langId;
+    }
+    EXPECT_EQ(ironNames(groups), englishNames);
 }
 
 }  // namespace

@@ -519,13 +519,13 @@ TEST_F(ProjectFile, DuplicatesAreOfferedForDeletion)
     const Case cases[] = {
         {"none", {line(1, 0, 0), line(2, 1, 0), line(3, 0, 5)}, 0, "", {1, 2, 3}},
         {"one pair: the later one goes", {line(1, 0, 0), line(2, 0, 0)}, 1,
-         "There exists duplicates at the same location on the same layer: 1\nDo you want to delete them?", {1}},
+         "There are duplicates at the same location on the same layer: 1\nDo you want to delete them?", {1}},
         {"only on the same layer", {line(1, 0, 0), line(2, 1, 0), line(3, 0, 0), line(4, 0, 0)}, 2,
-         "There exists duplicates at the same location on the same layer: 2\nDo you want to delete them?", {1, 2}},
+         "There are duplicates at the same location on the same layer: 2\nDo you want to delete them?", {1, 2}},
         {"a repeated mandala counts once and goes whole",
          {mandalaItem(1, 20, 0), mandalaItem(2, 20, 10), mandalaItem(3, 21, 0), mandalaItem(4, 21, 10),
           mandalaItem(5, 21, 30)},
-         1, "There exists duplicates at the same location on the same layer: 1\nDo you want to delete them?", {1, 2}},
+         1, "There are duplicates at the same location on the same layer: 1\nDo you want to delete them?", {1, 2}},
         {"members of one mandala on top of each other are no duplicates",
          {mandalaItem(1, 20, 0), mandalaItem(2, 20, 0)}, 0, "", {1, 2}},
     };

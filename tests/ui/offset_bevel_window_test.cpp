@@ -1,4 +1,4 @@
-// The offset and bevel tools and "Extend or tim two lines to intersection" on the real window:
+// The offset and bevel tools and "Extend or trim two lines to their intersection" on the real window:
 // the tools chosen by their keys show their tabs, the distance and radius typed into their boxes,
 // shapes picked and the result made with the mouse.
 

@@ -114,7 +114,7 @@ TEST_F(TemplateWindow, DrawBoundaryFromTheToolsMenuAsksForTheMarginAndFramesTheD
     ASSERT_TRUE(dialogs_.allAnswered());
     ASSERT_FALSE(dialogs_.shown().empty());
     const auto& asked = dialogs_.shown().back();
-    EXPECT_EQ(asked.text, "Mergin");
+    EXPECT_EQ(asked.text, "Margin");
     EXPECT_EQ(asked.detail, "Please specify the margin length in mm:");
     EXPECT_EQ(asked.preset, "5");
     ASSERT_EQ(e.PathList().Count(), 6);
