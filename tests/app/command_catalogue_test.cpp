@@ -83,17 +83,17 @@ bool sitsAt(const std::string& command, const std::string& place)
                                   [&](const TMenuEntry& e) { return e.name == command; });
 }
 
-// --- the catalogue ---
+// --- the catalogue: the commands as docs/commands.md lists them for users ---
 
-struct Documented {
+struct ListedCommand {
     const char* name;
     const char* shortcut;  // as users press it; empty for none
-    const char* caption;   // English; empty where no caption is documented
+    const char* caption;   // English; empty where the list gives none
     const char* places;    // space-separated, see sitsAt; empty for the Language menu
 };
 
 // clang-format off
-const Documented kCatalogue[] = {
+const ListedCommand kCatalogue[] = {
     // File
     {"actNewProject", "Ctrl+N", "New Project", "miFile"},
     {"actLoadProject", "Ctrl+O", "Load Project...", "miFile"},
@@ -122,11 +122,11 @@ const Documented kCatalogue[] = {
     {"actFlipVertically", "Ctrl+J", "Flip Vertically", "miEdit toolbar"},
     {"actLineSymmetry", "Ctrl+L", "Symmetry", "miEdit toolbar"},
     {"actReversePath", "Ctrl+F", "Reverse Path Drawing Direction", "miEdit pmForSelectedItems"},
-    {"actExtendOrTrimLines", "", "Extend or tim two lines to intersection", "miEdit pmForSelectedItems"},
+    {"actExtendOrTrimLines", "", "Extend or trim two lines to their intersection", "miEdit pmForSelectedItems"},
     {"actEditShapeSize", "", "Specify the size of the selected shape(s) by number", "miEdit pmForSelectedItems"},
     {"actEditLineAngle", "", "Change angle of two lines", "miEdit pmForSelectedItems"},
     {"actClearAll", "", "Clear All", "miEdit toolbar"},
-    {"actDeleteDuplicates", "", "Delete duplicated shape at the same location on the same layer", "miEdit"},
+    {"actDeleteDuplicates", "", "Delete duplicated shapes at the same location on the same layer", "miEdit"},
     {"actDeleteSelectedShapes", "", "Delete", "toolbar"},
     {"actAlignment", "", "Alignment", "miEdit pmForSelectedItems"},
     {"actAlignLeft", "Ctrl+Alt+L", "Align Left", "miEdit/actAlignment pmForSelectedItems/actAlignment"},
@@ -180,13 +180,13 @@ const Documented kCatalogue[] = {
     {"actLayer_DeleteLayer", "Ctrl+Alt+D", "Delete layer", "miLayer pmnLayerList"},
     {"actLayer_MoveUp", "Ctrl+Alt+U", "Move layer one up", "miLayer pmnLayerList"},
     {"actLayer_MoveDown", "Ctrl+Alt+J", "Move layer one down", "miLayer pmnLayerList"},
-    {"actLayer_MergeIntoBelow", "Ctrl+Alt+M", "Merge with below layer", "miLayer pmnLayerList"},
+    {"actLayer_MergeIntoBelow", "Ctrl+Alt+M", "Merge with the layer below", "miLayer pmnLayerList"},
     {"actLayer_FlattenAllLayers", "Ctrl+Alt+F", "Flatten all layers", "miLayer pmnLayerList"},
     {"actLayer_ShowAllLayers", "Ctrl+Alt+A", "Show all layers", "miLayer pmnLayerList"},
     {"actLayer_HideOtherLayers", "Ctrl+Alt+H", "Hide other layers", "miLayer pmnLayerList"},
     {"actLayer_HighlightShapesOnCurrentLayer", "Ctrl+Alt+E", "Toggle Highlighting the shapes on the active layer",
      "miLayer pmnLayerList"},
-    {"actLayer_IgnoreLayer", "Ctrl+Alt+I", "Toggle \"Ignore Laser\" mode", "miLayer pmnLayerList"},
+    {"actLayer_IgnoreLayer", "Ctrl+Alt+I", "Toggle \"Ignore Layer\" mode", "miLayer pmnLayerList"},
     {"actLayer_MoveSelectedShapesToTheLayerBelow", "Ctrl+Alt+Y", "Move the selected shapes to the layer below",
      "miLayer/actLayer pmForSelectedItems/actLayer pmnLayerList"},
     {"actLayer_DuplicateSelectedShapesOnBelowLayer", "Ctrl+Alt+D", "Duplicate the selected shapes on the layer below",
@@ -208,7 +208,7 @@ const Documented kCatalogue[] = {
     {"actVisitYouTube", "", "Watch Tutorial Videos", "miHelp"},
     {"actHowToUseMandala", "", "How to use Mandala Mode", "miHelp"},
     {"actViewHotKeyList", "", "Hot Keys & Shortcut Keys", "miHelp"},
-    {"actVisitFAQ", "", "Read Frequentry Asked Questions (FAQ)", "miHelp"},
+    {"actVisitFAQ", "", "Read Frequently Asked Questions (FAQ)", "miHelp"},
     {"actViewReleaseNotes", "", "View Release Notes", "miHelp"},
     {"actOpenDemoProject", "", "Open demo project", "miHelp"},
     {"actShowLicenseAgreement", "", "Show License Agreement", "miHelp"},
@@ -226,9 +226,9 @@ const Documented kCatalogue[] = {
     {"actMakeSelectedLineHorizontal", "", "Make the specified line horizontal", "pmForSelectedItems/miRotateScale"},
     {"actMakeSelectedLineVertical", "", "Make the specified line vertical", "pmForSelectedItems/miRotateScale"},
     {"actRotateCW1Deg", "", "Rotate 1 degree clockwise", "pmForSelectedItems/miRotateScale"},
-    {"actRotateCW5Deg", "", "Rotate 5 degree clockwise", "pmForSelectedItems/miRotateScale"},
+    {"actRotateCW5Deg", "", "Rotate 5 degrees clockwise", "pmForSelectedItems/miRotateScale"},
     {"actRotateCCW1Deg", "", "Rotate 1 degree counter-clockwise", "pmForSelectedItems/miRotateScale"},
-    {"actRotateCCW5Deg", "", "Rotate 5 degree counter-clockwise", "pmForSelectedItems/miRotateScale"},
+    {"actRotateCCW5Deg", "", "Rotate 5 degrees counter-clockwise", "pmForSelectedItems/miRotateScale"},
     {"actSpecifyRotationAngle", "", "Specify rotation angle", "pmForSelectedItems/miRotateScale"},
     {"actScaleUp1", "", "Scale up by 1%", "pmForSelectedItems/miRotateScale"},
     {"actScaleUp5", "", "Scale up by 5%", "pmForSelectedItems/miRotateScale"},
@@ -239,15 +239,15 @@ const Documented kCatalogue[] = {
      "pmForSelectedItems/miRotateScale"},
     {"actSpecifyScaleRatioVertically", "", "Scale Vertically With Specified Ratio", "pmForSelectedItems/miRotateScale"},
     {"actSelectNextStitchingHole", "", "Specify the next stitching hole", "pmForSelectedItems/miStitchPattern"},
-    {"actEndsStitchHere", "", "Ends stitch here", "pmForSelectedItems/miStitchPattern"},
+    {"actEndsStitchHere", "", "End stitching here", "pmForSelectedItems/miStitchPattern"},
     {"actChangeThreadColor", "", "Change thread color for stitching simulator", "pmForSelectedItems/miStitchPattern"},
     {"actFixStitchingOrder", "", "Auto fix the stitching simulation order", "pmForSelectedItems/miStitchPattern"},
     {"actBoxStitch", "", "Project stitching holes on the selected line(s)", "pmForSelectedItems/miBoxStitch"},
     {"actExtractAsBoxStitchLine", "", "Stretch selected curves to linear shape", "pmForSelectedItems/miBoxStitch"},
     {"miToParts", "", "Register as a template to the repository", "pmForSelectedItems"},
     {"actDrawGoldenSpiral", "", "Draw golden spiral", "pmForSelectedItems"},
-    {"actConvertArcToBezier", "", "Convert an arc  to a Bezier curve", "pmForSelectedItems"},
-    {"actLeatherSim_RotateImage", "", "Rotate leather image 90 dgrees clockwise",
+    {"actConvertArcToBezier", "", "Convert an arc to a Bezier curve", "pmForSelectedItems"},
+    {"actLeatherSim_RotateImage", "", "Rotate leather image 90 degrees clockwise",
      "pmForSelectedItems/miLeatherSimulator"},
     // The Bezier control point's and the line palette's menus
     {"actBezierCp_makeOpponentFlat", "", "", "pmForBezierControlPoints"},
@@ -342,15 +342,15 @@ const SharedKey* sharedAsOther(const std::string& name)
 
 struct CommandCatalogue : test::ScriptTest {};
 
-TEST_F(CommandCatalogue, EveryDocumentedCommandHasItsCaptionShortcutAndPlace)
+TEST_F(CommandCatalogue, EveryListedCommandHasItsCaptionShortcutAndPlace)
 {
     open();
     const TCommandTable& table = editor().commands;
     const TMultiLang store;
-    std::set<std::string> documented;
-    for (const Documented& d : kCatalogue) {
+    std::set<std::string> listed;
+    for (const ListedCommand& d : kCatalogue) {
         SCOPED_TRACE(d.name);
-        EXPECT_TRUE(documented.insert(d.name).second) << "listed twice";
+        EXPECT_TRUE(listed.insert(d.name).second) << "listed twice";
         for (const std::string& place : split(d.places, ' '))
             EXPECT_TRUE(sitsAt(d.name, place)) << "not in " << place;
         const TCommand* c = table.find(d.name);
@@ -377,7 +377,7 @@ TEST_F(CommandCatalogue, EveryDocumentedCommandHasItsCaptionShortcutAndPlace)
         if (c.shortcut.empty())
             continue;
         const auto it = std::find_if(std::begin(kCatalogue), std::end(kCatalogue),
-                                     [&](const Documented& d) { return c.name == d.name; });
+                                     [&](const ListedCommand& d) { return c.name == d.name; });
         const auto keyTable = kKeyTableShortcuts.find(c.name);
         const bool told = (it != std::end(kCatalogue) && shortcutOf(it->shortcut) == c.shortcut) ||
                           (keyTable != kKeyTableShortcuts.end() && shortcutOf(keyTable->second) == c.shortcut);
@@ -486,7 +486,7 @@ TEST_F(CommandCatalogue, SharedKeysRunTheFirstListedCommand)
 TEST_F(CommandCatalogue, EveryEditingCommandUndoesToTheSameBytes)
 {
     for (const RunState& state : kStates) {
-        for (const Documented& d : kCatalogue) {
+        for (const ListedCommand& d : kCatalogue) {
             if (kNotRun.count(d.name))
                 continue;
             SCOPED_TRACE(std::string(d.name) + ", " + state.what);

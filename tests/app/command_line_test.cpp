@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/headless_export.h"
+#include "app/headless_session.h"
+#include "app/print_pages.h"
+#include "tests/support/script_session.h"
+
 namespace hw {
 namespace {
 
@@ -55,8 +64,7 @@ TEST(CommandLine, HelpDocumentsEveryOptionAndScriptCommand)
 {
     const std::string help = helpText();
     const char* const listed[] = {
-        "--export OUT", "--dpi N", "--background white|black", "--script FILE", "--data-dir DIR", "--help",
-        "--version", ".hwc", ".png", ".svg", ".dxf", ".pdf", "XDG_DATA_HOME",
+        "--export OUT", "--script FILE", "--data-dir DIR", "--help", "--version", "XDG_DATA_HOME",
         "  new ", "  open FILE", "  save FILE", "  export FILE", "  tool NAME", "  mouse down|move|up X Y",
         "  click X Y", "  dblclick X Y", "  wheel N", "  key NAME", "  set CONTROL VALUE", "  action NAME",
         "  answer yes|no|cancel|TEXT", "  status ", "  wait SECONDS", "  # ",
@@ -65,6 +73,30 @@ TEST(CommandLine, HelpDocumentsEveryOptionAndScriptCommand)
     };
     for (const char* text : listed)
         EXPECT_NE(help.find(text), std::string::npos) << text;
+
+    // Every format --export writes and every option each one takes, as the session registers
+    // them (the platform's writers are not called).
+    struct : TImageWriter {
+        Status writePng(const std::filesystem::path&, int, int, double, const TImagePainter&) override { return {}; }
+    } png;
+    struct : TPdfPrinterFactory {
+        std::unique_ptr<TSheetPrinter> pdfFile(const std::filesystem::path&) override { return nullptr; }
+    } pdf;
+    test::ScriptSession script{THeadlessPlatform{nullptr, &png, &pdf}};
+    const TExportFormats& formats = script.session().exportFormats();
+    ASSERT_FALSE(formats.extensions().empty());
+    for (const std::string& extension : formats.extensions()) {
+        EXPECT_NE(help.find("        " + extension + " "), std::string::npos) << extension;
+        for (const std::string& option : formats.find(extension)->options) {
+            const std::string shown = "      " + option + " ";
+            EXPECT_NE(help.find(shown), std::string::npos) << extension << " " << option;
+            // A value is named on the same line.
+            if (exportOptionTakesValue(option)) {
+                const size_t at = help.find(shown);
+                EXPECT_NE(at == std::string::npos ? ' ' : help[at + shown.size()], ' ') << option;
+            }
+        }
+    }
 }
 
 }  // namespace

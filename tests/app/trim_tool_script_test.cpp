@@ -31,7 +31,7 @@ constexpr float kNear = 0.01f;
 // Cut points come from flattened outlines: a few hundredths off the exact curve.
 constexpr float kOnCurve = 0.05f;
 constexpr const char* kNotSupported =
-    "message: Trimming is only available for line, Bezier curve, arc or circle in this version.";
+    "message: Trimming is only available for lines, Bezier curves, arcs or circles in this version.";
 
 void expectNear(TPointF actual, TPointF expected, float tolerance = kNear)
 {
@@ -86,7 +86,7 @@ struct TrimScript : test::ScriptTest {
     }
 };
 
-// --- trimming: one case per documented situation ---
+// --- trimming: one case for each way a clicked line, curve, arc or circle can be crossed ---
 
 struct TrimCase {
     const char* name;

@@ -20,14 +20,19 @@ TEST(OptionsDialog, CancelAfterEditingChangesNothing)
 {
     THW_Options options = someOptions();
     OptionsWindowSettings window;
+    window.fixedPitch = true;
     OptionsDialog dialog(options);
+    // Every box turned away from what it showed.
+    ASSERT_TRUE(dialog.fixedPitch);
     dialog.fixedPitch = false;
     dialog.precision.setValue(0.05);
+    ASSERT_FALSE(dialog.useAutoSave);
     dialog.useAutoSave = true;
+    ASSERT_FALSE(dialog.bevelWithoutCtrl);
     dialog.bevelWithoutCtrl = true;
     dialog.close(false, options, window);
     EXPECT_EQ(options, someOptions());
-    EXPECT_FALSE(window.fixedPitch);
+    EXPECT_TRUE(window.fixedPitch);
 }
 
 TEST(OptionsDialog, OkCopiesEveryControlBack)

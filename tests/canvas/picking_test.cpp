@@ -793,6 +793,9 @@ TEST(PickIndex, FollowsTheDocumentBetweenQueries)
             for (int q = 0; q < 6; ++q)
                 gen.compare(f, index);
         }
+        // Enough found for the comparison to mean something.
+        EXPECT_GT(gen.hits(), 800);
+        EXPECT_GT(gen.targets(), 200);
     }
 }
 
@@ -808,6 +811,9 @@ TEST(PickIndex, AnotherListIsMeasuredAfresh)
     TPickIndex index;
     for (int i = 0; i < 60; ++i)
         gen.compare(i % 2 == 0 ? first : second, index);
+    // Enough found for the comparison to mean something.
+    EXPECT_GT(gen.hits(), 60);
+    EXPECT_GT(gen.targets(), 15);
 }
 
 }  // namespace

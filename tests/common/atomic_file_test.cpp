@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace hw {
@@ -99,17 +100,42 @@ TEST(AtomicFile, MissingFolderIsAnErrorNamingTheFile)
     EXPECT_EQ(dir.listing(), std::vector<std::string>{});
 }
 
+// Permissions do not stop root, which CI runs as: there the attempt is made by a child that has
+// become an ordinary user, the folder's owner.
 TEST(AtomicFile, ReadOnlyFolderKeepsTheOldFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
+    constexpr uid_t kNobody = 65534;
     TempFolder dir;
-    fs::create_directory(dir / "locked");
-    test::putFile(dir / "locked" / "file.txt", kOldContent);
-    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(writeFileAtomically(dir / "locked" / "file.txt", "new").ok());
-    fs::permissions(dir / "locked", fs::perms::owner_all);
-    EXPECT_EQ(test::fileContent(dir / "locked" / "file.txt"), kOldContent);
+    const fs::path locked = dir / "locked";
+    fs::create_directory(locked);
+    test::putFile(locked / "file.txt", kOldContent);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+        ASSERT_EQ(::chown(locked.c_str(), kNobody, kNobody), 0);
+    }
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const auto attempt = [&] { return writeFileAtomically(locked / "file.txt", "new").ok(); };
+    bool written = false;
+    if (root) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                ::_exit(2);
+            ::_exit(attempt() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 2) << "the child could not become an ordinary user";
+        written = WEXITSTATUS(status) == 1;
+    } else {
+        written = attempt();
+    }
+    EXPECT_FALSE(written);
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(test::fileContent(locked / "file.txt"), kOldContent);
     EXPECT_EQ(dir.listing(), (std::vector<std::string>{"locked", "locked/file.txt"}));
 }
 

@@ -95,7 +95,9 @@ TEST(Guid, OrderFollowsTheText)
         EXPECT_LT(*lower, *higher) << texts[i - 1] << " < " << texts[i];
         EXPECT_NE(*lower, *higher);
     }
-    EXPECT_EQ(TGUID::parse(texts[2]), TGUID::parse(texts[2]));
+    // The same identifier however it is spelt compares equal.
+    EXPECT_EQ(TGUID::parse("{0000ffff-ffff-ffff-ffff-ffffffffffff}"), TGUID::parse(texts[3]));
+    EXPECT_EQ(TGUID::parse("0000FFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF"), TGUID::parse(texts[3]));
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(Corpus, NotJsonOrNotAProject)
         {"deep objects in a backdrop",
          R"({"shapes":[],"backdrops":[)" + std::string(600, '[') + std::string(600, ']') + "]}", kNotProjectFile},
         {"NaN literal", R"({"shapes":[],"printareas":[{"offset":[NaN,0]}]})", kNotProjectFile},
-        {"huge number literal", R"({"shapes":[],"printareas":[{"offset":[1e400,0]}]})", ""},
+        {"huge number literal", R"({"shapes":[],"printareas":[{"offset":[1e400,0]}]})", kNotProjectFile},
     };
     for (const BadFile& f : files)
         expectRefused(f);

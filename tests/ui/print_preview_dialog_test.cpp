@@ -219,8 +219,10 @@ TEST_F(PrintPreviewTest, ChoicesAreWrittenBackAsTheyChange)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         auto* box = findWidget<QCheckBox>(*window, c.box);
-        EXPECT_EQ(box->isChecked(), options_.*c.field);
+        const bool before = options_.*c.field;
+        EXPECT_EQ(box->isChecked(), before);
         box->click();
+        EXPECT_NE(options_.*c.field, before);
         EXPECT_EQ(box->isChecked(), options_.*c.field);
     }
     EXPECT_FALSE(options_.chkPrintInColor);
@@ -239,9 +241,11 @@ TEST_F(PrintPreviewTest, PageSettingsLayOutAgainAndTheButtonsCloseTheWindow)
         return true;
     });
     findWidget<QPushButton>(*window, "btnPageSetup")->click();
-    EXPECT_FLOAT_EQ(window->scale(),
-                    previewScale(layout_.boundary(), portrait,
-                                 TPointF(static_cast<float>(box_->width()), static_cast<float>(box_->height()))));
+    // Laid out again for the upright sheet: the boundary's 415 mm fit across, and the sheet's
+    // 297 mm (more than the boundary's 265) fit down with the 81 of the tool rows.
+    const float across = static_cast<float>(box_->width()) / 415;
+    const float down = static_cast<float>(box_->height()) / (297 + 81);
+    EXPECT_NEAR(window->scale(), std::min(across, down), 1e-4);
     expectNear(layout_.printAreaSize(), {180, 267});
     window.reset();
 
