@@ -38,7 +38,8 @@ IniFile IniFile::parse(std::string_view text)
 
     IniFile ini;
     // An index, not a pointer: adding a section may move the others.
-    std::optional<std::size_t> current;
+    constexpr std::size_t kNoSection = std::numeric_limits<std::size_t>::max();
+    std::size_t current = kNoSection;
     while (!text.empty()) {
         const auto eol = text.find('\n');
         std::string_view line = trimmed(text.substr(0, eol));
@@ -51,18 +52,18 @@ IniFile IniFile::parse(std::string_view text)
             const std::string_view name = close == std::string_view::npos ? std::string_view{}
                                                                           : trimmed(line.substr(1, close - 1));
             // A broken header must not let its keys land in the previous section.
-            current.reset();
+            current = kNoSection;
             if (!name.empty())
                 current = static_cast<std::size_t>(&ini.sectionForWriting(name) - ini.sections_.data());
             continue;
         }
         const auto eq = line.find('=');
-        if (!current || eq == std::string_view::npos)
+        if (current == kNoSection || eq == std::string_view::npos)
             continue;
         const std::string_view key = trimmed(line.substr(0, eq));
         if (key.empty())
             continue;
-        auto& entries = ini.sections_[*current].entries;
+        auto& entries = ini.sections_[current].entries;
         const bool known = std::any_of(entries.begin(), entries.end(),
                                        [&](const Entry& e) { return equalsIgnoringAsciiCase(e.key, key); });
         if (!known)

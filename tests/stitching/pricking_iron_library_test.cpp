@@ -151,7 +151,9 @@ TEST(PrickingIronLibrary, SaveAndLoadKeepOrderNamesCountsAndFlags)
     own->FPrickingIron->FName = "Own \"iron\" 3,5";
     own->FPrickingIron->FPitch = 3.5f;
     own->FAvailableBlades = {1, 10, 2};
-    saved.insert(saved.begin() + 2, own);
+    // Third in the list.
+    saved.push_back(own);
+    std::rotate(saved.begin() + 2, saved.end() - 1, saved.end());
     saved[5]->FAvailableBlades = {1, 7, 3};
 
     TempFolder folder;

@@ -17,14 +17,29 @@
 
 namespace hw::test {
 
+// A value that may be left unset, like std::optional but always holding an initialised value:
+// GCC's optimiser takes the copies of an unset std::optional in the styles below for reads of
+// an uninitialised value.
+template <typename T>
+struct MaybeSet {
+    bool set = false;
+    T value{};
+
+    constexpr MaybeSet() = default;
+    constexpr MaybeSet(T v) : set(true), value(v) {}  // so that a style reads .pallet = 5
+    constexpr explicit operator bool() const { return set; }
+    constexpr const T& operator*() const { return value; }
+    constexpr T value_or(T fallback) const { return set ? value : fallback; }
+};
+
 struct ShapeStyle {
     int id = 1;
     // Built-in line type (0-based, as stored); unset: #03 (index 2), and the hole type for holes.
-    std::optional<int> pallet = std::nullopt;
+    MaybeSet<int> pallet = {};
     // Unset: those of the line type.
-    std::optional<TAlphaColor> color = std::nullopt;
-    std::optional<float> thickness = std::nullopt;
-    std::optional<TStrokeDash> dash = std::nullopt;
+    MaybeSet<TAlphaColor> color = {};
+    MaybeSet<float> thickness = {};
+    MaybeSet<TStrokeDash> dash = {};
     int layer = 0;
 
     ShapeStyle withId(int newId) const
