@@ -85,8 +85,9 @@ void TScriptDialogs::declareWindowControls(const std::vector<std::string>& names
 
 bool TScriptDialogs::isWindowControl(const std::string& name) const
 {
-    const auto [form, control] = splitQualified(name);
-    return std::any_of(windowControls_.begin(), windowControls_.end(), [&](const WindowControl& c) {
+    const auto qualified = splitQualified(name);
+    return std::any_of(windowControls_.begin(), windowControls_.end(), [&qualified](const WindowControl& c) {
+        const auto& [form, control] = qualified;
         return c.name == control && (form.empty() || c.form == form);
     });
 }
