@@ -647,17 +647,25 @@ void TPathData::ApplyMatrix(const TMatrix& m)
     subPathStart_ = m.map(subPathStart_);
 }
 
+namespace {
+
+void growToHold(TRectF& r, TPointF p)
+{
+    r.Left = std::min(r.Left, p.x);
+    r.Top = std::min(r.Top, p.y);
+    r.Right = std::max(r.Right, p.x);
+    r.Bottom = std::max(r.Bottom, p.y);
+}
+
+}  // namespace
+
 TRectF TPathData::GetBounds() const
 {
     if (points_.empty())
         return {};
     TRectF r(points_.front().Point, points_.front().Point);
-    for (const TPathPoint& p : points_) {
-        r.Left = std::min(r.Left, p.Point.x);
-        r.Top = std::min(r.Top, p.Point.y);
-        r.Right = std::max(r.Right, p.Point.x);
-        r.Bottom = std::max(r.Bottom, p.Point.y);
-    }
+    for (const TPathPoint& p : points_)
+        growToHold(r, p.Point);
     return r;
 }
 
@@ -696,30 +704,24 @@ TRectF TPathData::GetDrawnBounds() const
     if (points_.empty())
         return {};
     TRectF r(points_.front().Point, points_.front().Point);
-    const auto include = [&r](TPointF p) {
-        r.Left = std::min(r.Left, p.x);
-        r.Top = std::min(r.Top, p.y);
-        r.Right = std::max(r.Right, p.x);
-        r.Bottom = std::max(r.Bottom, p.y);
-    };
     TPointF current = points_.front().Point;
     for (size_t i = 0; i < points_.size(); ++i) {
         const TPathPoint& p = points_[i];
         if (p.Kind != TPathPointKind::CurveTo || i + 2 >= points_.size()) {
-            include(p.Point);
+            growToHold(r, p.Point);
             current = p.Point;
             continue;
         }
         const TPointF c1 = p.Point;
         const TPointF c2 = points_[i + 1].Point;
         const TPointF end = points_[i + 2].Point;
-        include(end);
+        growToHold(r, end);
         double t[2];
         for (const bool x : {true, false}) {
             const auto axis = [x](TPointF q) { return double(x ? q.x : q.y); };
             const int n = curveTurns(axis(current), axis(c1), axis(c2), axis(end), t);
             for (int k = 0; k < n; ++k)
-                include(bezierPoint(current, c1, c2, end, static_cast<float>(t[k])));
+                growToHold(r, bezierPoint(current, c1, c2, end, static_cast<float>(t[k])));
         }
         current = end;
         i += 2;
