@@ -268,7 +268,9 @@ void TfrmHide::installDialogs()
             printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         const std::filesystem::path project = session_->projectFile();
         const QString name = project.empty() ? QStringLiteral("pattern") : QString::fromStdString(project.stem().string());
-        printer_->setDocName(name);
+        // The job takes the file's whole name: Qt's dialog drops what follows a name's last dot
+        // when it proposes the PDF's name, which would cut "bag v1.2" to "bag v1".
+        printer_->setDocName(project.empty() ? name : QString::fromStdString(project.filename().string()));
         QPrintDialog dialog(printer_.get(), this);
         if (dialog.exec() != QDialog::Accepted)
             return nullptr;
