@@ -90,16 +90,20 @@ public:
         if (error_ != 0)
             return false;
         const bool ok = writeAll(fd_, buffer_, error_);
+        if (ok)
+            written_ += buffer_.size();
         buffer_.clear();
         return ok;
     }
 
     int error() const { return error_; }
+    std::size_t written() const { return written_; }
 
 private:
     static constexpr std::size_t kFlushSize = 64 * 1024;
     int fd_;
     int error_ = 0;
+    std::size_t written_ = 0;
     std::string buffer_;
 };
 
@@ -189,6 +193,12 @@ Status writeFileAtomically(const fs::path& target, const ContentWriter& writer)
         return writeFailure(target, errnoText(sink.error()));
     if (::fsync(fd) != 0)
         return writeFailure(target, errnoText(errno));
+    // Every byte was reported written; the file must hold them all before it replaces the target.
+    struct stat written {};
+    if (::fstat(fd, &written) != 0)
+        return writeFailure(target, errnoText(errno));
+    if (static_cast<std::size_t>(written.st_size) != sink.written())
+        return writeFailure(target, errnoText(EIO));
     if (const int error = temp.close(); error != 0)
         return writeFailure(target, errnoText(error));
     if (::rename(temp.path().c_str(), file.c_str()) != 0)

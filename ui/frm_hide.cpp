@@ -48,6 +48,7 @@
 #include "common/dialogs.h"
 #include "model/hw_path.h"
 #include "platform/qt/qt_input_events.h"
+#include "platform/qt/qt_pdf_printer.h"
 #include "platform/qt/qt_printer_sheets.h"
 #include "ui/app_icon.h"
 #include "ui/canvas_box.h"
@@ -280,6 +281,9 @@ void TfrmHide::installDialogs()
             const QString file = printer_->outputFileName();
             if (file.isEmpty() || file.endsWith(QLatin1Char('/')) || QFileInfo(file).isDir())
                 printer_->setOutputFileName(QDir(file.isEmpty() ? QDir::homePath() : file).filePath(name + QStringLiteral(".pdf")));
+            // Our own PDF writer, not the printer's: it checks every write and keeps the old
+            // file when the disk fills up.
+            return std::make_unique<QtPdfPrinter>(std::filesystem::path(printer_->outputFileName().toStdString()));
         }
         if (!printer_->isValid()) {
             noPrinter = true;

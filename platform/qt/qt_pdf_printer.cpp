@@ -4,7 +4,12 @@
 #include <QPageSize>
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 
+#include <unistd.h>
+
+#include "common/atomic_file.h"
 #include "common/multi_lang.h"
 
 namespace hw {
@@ -16,7 +21,7 @@ constexpr int kDeviceDpi = 300;
 }  // namespace
 
 QtPdfPrinter::QtPdfPrinter(std::filesystem::path file)
-    : file_(std::move(file)), out_(QString::fromStdString(file_.string()))
+    : file_(std::move(file))
 {
 }
 
@@ -28,8 +33,12 @@ QtPdfPrinter::~QtPdfPrinter()
 
 Status QtPdfPrinter::begin(const TPageSetup& setup)
 {
-    if (!out_.open(QIODevice::WriteOnly))
-        return Failure{file_.string() + ": " + out_.errorString().toStdString()};
+    // The file is written at the end; a folder that cannot take it is refused before the work.
+    const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return Failure{fillInPhrase(builtInEnglish("CannotWriteFile"),
+                                    {file_.string(), std::generic_category().message(errno)})};
+    out_.open(QIODevice::WriteOnly);
     writer_ = std::make_unique<QPdfWriter>(&out_);
     writer_->setResolution(kDeviceDpi);
     writer_->setCreator(QStringLiteral("Hidewright"));
@@ -65,9 +74,8 @@ Status QtPdfPrinter::end()
     if (!painter_.end())
         return Failure{fillInPhrase(builtInEnglish("PdfNotFinished"), {file_.string()})};
     writer_.reset();
-    if (!out_.commit())
-        return Failure{file_.string() + ": " + out_.errorString().toStdString()};
-    return {};
+    const QByteArray& bytes = out_.buffer();
+    return writeFileAtomically(file_, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace hw

@@ -1,11 +1,13 @@
 #pragma once
 // PDF files of printed sheets through Qt's PDF writer: vector output at 300 device units an
-// inch, as a printer at its usual resolution, its points on a grid eight times finer. The sheets go to a temporary file beside the
-// target, which replaces the target only when the job ends well.
+// inch, as a printer at its usual resolution, its points on a grid eight times finer. The sheets
+// are gathered in memory and written as one atomic file replacement when the job ends well, so
+// every write is checked (Qt's own file saving reports a full disk as success) and a failed job
+// leaves the old file as it was.
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <filesystem>
 #include <memory>
@@ -29,7 +31,7 @@ public:
 
 private:
     std::filesystem::path file_;
-    QSaveFile out_;
+    QBuffer out_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
     std::optional<QPainterCanvas> canvas_;

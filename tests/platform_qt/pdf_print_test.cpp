@@ -8,12 +8,16 @@
 #include <QImage>
 #include <poppler-qt6.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "app/headless_session.h"
 #include "canvas/editor.h"
 #include "model/shape_list.h"
@@ -259,6 +263,36 @@ TEST_F(PdfPrint, BadOptionsAreRefusedAndWriteNothing)
         EXPECT_FALSE(script.session().exportTo(file, settings, {name}));
         EXPECT_FALSE(std::filesystem::exists(file));
     }
+}
+
+TEST_F(PdfPrint, AFullDiskFailsTheExportWithTheSystemsReasonAndKeepsTheOldFile)
+{
+    // The disk filling up mid-file, as a file-size limit of 1 KB makes it: every write past it
+    // fails. The PDF of this drawing is larger.
+    openRectangle({20, 20}, {100, 60});
+    const auto file = script.temp / "old.pdf";
+    const std::string old = "the PDF printed yesterday";
+    ASSERT_TRUE(writeFileAtomically(file, old));
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Status s = script.session().exportTo(file, TExportSettings{}, {});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_FALSE(s);
+    EXPECT_NE(s.error().find("File too large"), std::string::npos) << s.error();
+    EXPECT_EQ(readWholeFile(file).value(), old);
+    for (const auto& entry : std::filesystem::directory_iterator(script.temp.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".old.pdf.")) << "left behind: " << entry.path();
+
+    // Without the limit the same export succeeds.
+    ASSERT_TRUE(script.session().exportTo(file, TExportSettings{}, {}));
+    EXPECT_GT(std::filesystem::file_size(file), 1024u);
 }
 
 }  // namespace
