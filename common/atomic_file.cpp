@@ -2,9 +2,12 @@
 
 #include "common/multi_lang.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include <fcntl.h>
@@ -16,6 +19,9 @@ namespace hw {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The random part of a temporary file's name.
+constexpr std::size_t kSuffixLength = 10;
 
 std::string errnoText(int error)
 {
@@ -53,7 +59,7 @@ std::string uniqueSuffix()
                                      (static_cast<unsigned long long>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15ull);
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::string s;
-    for (unsigned long long v = mixed; s.size() < 10; v /= 36)
+    for (unsigned long long v = mixed; s.size() < kSuffixLength; v /= 36)
         s += digits[v % 36];
     return s;
 }
@@ -139,6 +145,40 @@ private:
     fs::path path_;
 };
 
+// The time this program started; temporary files older than that belong to no save under way.
+const fs::file_time_type kProgramStart = fs::file_time_type::clock::now();
+// ".NAME.<suffix>.tmp", as writeFileAtomically names its temporary files.
+bool isTemporaryFileName(const std::string& name)
+{
+    constexpr std::string_view kExtension = ".tmp";
+    if (name.size() < 2 + 1 + kSuffixLength + kExtension.size() || name[0] != '.' || !name.ends_with(kExtension))
+        return false;
+    const std::string_view rest = std::string_view(name).substr(0, name.size() - kExtension.size());
+    const std::string_view suffix = rest.substr(rest.size() - kSuffixLength);
+    return rest[rest.size() - kSuffixLength - 1] == '.' &&
+           std::all_of(suffix.begin(), suffix.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
+// A save that was killed leaves its temporary file behind, possibly hundreds of megabytes. The
+// first write into a folder removes those older than this program: no save under way owns them.
+void sweepLeftoverTemporaryFiles(const fs::path& folder)
+{
+    static std::mutex mutex;
+    static std::set<fs::path> swept;
+    {
+        const std::lock_guard lock(mutex);
+        if (!swept.insert(folder).second)
+            return;
+    }
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        std::error_code ignored;
+        if (isTemporaryFileName(entry.path().filename().string()) && entry.is_regular_file(ignored) &&
+            entry.last_write_time(ignored) < kProgramStart && !ignored)
+            fs::remove(entry.path(), ignored);
+    }
+}
+
 void syncFolder(const fs::path& folder)
 {
     // Makes the rename itself durable; some file systems refuse fsync on folders, which is harmless.
@@ -157,6 +197,8 @@ Status writeFileAtomically(const fs::path& target, const ContentWriter& writer)
     if (!file.has_filename())
         return writeFailure(target, "no file name");
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    // First, so that a disk filled by leftovers has room again.
+    sweepLeftoverTemporaryFiles(folder);
 
     int fd = -1;
     fs::path tempPath;

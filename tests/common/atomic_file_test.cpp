@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -152,6 +154,44 @@ TEST(AtomicFile, ReplacementKeepsLinksAndPermissions)
     struct stat info {};
     ASSERT_EQ(::stat((dir / "real.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// A save killed mid-way leaves ".NAME.<random>.tmp"; the next write into that folder removes
+// such leftovers of earlier runs, and nothing else: not a save under way now, not other files.
+TEST(AtomicFile, TheFirstWriteIntoAFolderSweepsLeftoversOfKilledSaves)
+{
+    TempFolder dir;
+    const auto earlier = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    const std::vector<std::string> leftovers{".bag.hwc.k3x9q0zz1a.tmp", ".other pattern.pdf.0000000000.tmp"};
+    const std::vector<std::string> kept{
+        ".bag.hwc.tmp",              // no random part
+        ".bag.hwc.K3X9Q0ZZ1A.tmp",   // not ours: capitals
+        ".bag.hwc.k3x9q0zz1.tmp",    // nine characters
+        "bag.hwc.k3x9q0zz1a.tmp",    // not hidden
+        ".bag.hwc.k3x9q0zz1a.tmp~",  // another extension
+        ".bag.hwc.abcdefghij.tmp",   // written since this program started: a save under way
+    };
+    for (const std::string& name : leftovers) {
+        test::putFile(dir / name, std::string(1000, 'x'));
+        fs::last_write_time(dir / name, earlier);
+    }
+    for (const std::string& name : kept) {
+        test::putFile(dir / name, "keep");
+        if (name != ".bag.hwc.abcdefghij.tmp")
+            fs::last_write_time(dir / name, earlier);
+    }
+
+    ASSERT_TRUE(writeFileAtomically(dir / "notes.txt", "new"));
+    std::vector<std::string> expected = kept;
+    expected.push_back("notes.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.listing(), expected);
+
+    // Once a folder has been swept, it is not searched at every save.
+    test::putFile(dir / leftovers[0], "left");
+    fs::last_write_time(dir / leftovers[0], earlier);
+    ASSERT_TRUE(writeFileAtomically(dir / "notes.txt", "newer"));
+    EXPECT_TRUE(fs::exists(dir / leftovers[0]));
 }
 
 TEST(AtomicFile, ReadingMissingFilesAndFoldersFailsWithTheName)
