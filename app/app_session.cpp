@@ -1,6 +1,7 @@
 #include "app/app_session.h"
 
 #include <algorithm>
+#include <ctime>
 #include <system_error>
 #include <utility>
 
@@ -80,6 +81,16 @@ private:
     int& depth_;
 };
 
+// A moment as the user's clock shows it: "2026-12-14 09:05".
+std::string localDateTimeText(TDateTime time)
+{
+    const std::time_t t = std::chrono::system_clock::to_time_t(time);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local));
+}
+
 }  // namespace
 
 TAppSession::TAppSession(TAppPaths paths, TDialogs& dialogs, const TextLayout* textLayout, Output progress)
@@ -129,14 +140,16 @@ Status TAppSession::startUp(const TStartupArgs& args)
     // A project named on the command line wins over what a crashed run left behind; that stays
     // on disk for the next start.
     bool haveProject = false;
+    std::optional<TDateTime> recoveredAt;
     if (args.projectFile) {
         haveProject = true;
         // A failure has been shown; start-up goes on with the empty document.
         (void)loadProjectFile(*args.projectFile, false);
     } else if (auto recovered = recoverAutosave()) {
         haveProject = true;
-        projectFile_ = *recovered;
-        recovered_ = true;
+        // The work goes on under its own name, changed and unsaved as it was left.
+        projectFile_ = recovered->projectFile;
+        recoveredAt = recovered->savedAt;
     } else {
         editor_->FUndo.takeStartingSnapshot();
     }
@@ -146,7 +159,12 @@ Status TAppSession::startUp(const TStartupArgs& args)
         unpackDemos();
         showReleaseNotes();
         options.FLastVersion = kProgramVersion;
+        // Kept at once: a run that crashes must not bring the notes back at the next start.
+        if (!keepOptionsFile_)
+            (void)saveOptionsFile(paths_.FAppDataPath / kOptionsFileName, options, windowSettings_, editor_->FPallet);
     }
+    if (recoveredAt)
+        dialogs_.showMessage(editor_->translate("AutosaveRecovered", {localDateTimeText(*recoveredAt)}));
 
     editor_->FDocument.rebuildLayerPanel();
 
@@ -447,7 +465,7 @@ void TAppSession::timerTick()
     autoSave_->tick(editor_->FOptions.FUseAutoSave, projectFile_);
 }
 
-std::optional<fs::path> TAppSession::recoverAutosave()
+std::optional<TRecoveredWork> TAppSession::recoverAutosave()
 {
     recovering_ = true;
     auto recovered = autoSave_->recover([this](const fs::path& file) { return loadProjectFile(file, false); });
@@ -534,7 +552,6 @@ Status TAppSession::actNewProjectExecute()
     e.renderFlags.FIsPrintAreaAvailable = false;
     e.renderFlags.FSnapPoints.clear();
     projectFile_.clear();
-    recovered_ = false;
     for (TDrawPallet& entry : e.FPallet.FPalletList)
         entry.FIsVisible = true;
     e.FPallet.choosePaletteEntry(0);
@@ -578,7 +595,6 @@ Status TAppSession::loadProjectFile(const fs::path& file, bool noLayerHighlight)
     };
     options.onLoaded = [this, &e, file] {
         projectFile_ = file;
-        recovered_ = false;
         e.renderFlags.FIsRotationCenterSpecified = false;
         e.renderFlags.FIsPrintAreaAvailable = false;
         e.renderFlags.FSnapPoints.clear();
@@ -638,7 +654,6 @@ Status TAppSession::saveProject(const fs::path& file)
     if (Status saved = hw::saveProject(editor_->PathList(), backdrops_, file); !saved)
         return saved;
     projectFile_ = file;
-    recovered_ = false;
     autoSave_->deleteAutosaveFile();
     stateChanged();
     return {};
@@ -647,7 +662,7 @@ Status TAppSession::saveProject(const fs::path& file)
 Status TAppSession::actSaveProjectExecute()
 {
     const CommandScope scope(commandDepth_);
-    if (projectFile_.empty() || recovered_)
+    if (projectFile_.empty())
         return actSaveProjectAsExecute();
     return saveProject(projectFile_);
 }
@@ -655,8 +670,7 @@ Status TAppSession::actSaveProjectExecute()
 Status TAppSession::actSaveProjectAsExecute()
 {
     const CommandScope scope(commandDepth_);
-    // A recovered autosave file is no name to suggest: it is gone, and in the data folder.
-    const std::string preset = recovered_ ? std::string() : projectFile_.string();
+    const std::string preset = projectFile_.string();
     const auto chosen = dialogs_.saveFile(commandTitle(*editor_, "actSaveProjectAs"), kProjectFileFilter, preset);
     if (!chosen || chosen->empty())
         return cancelled("Save As cancelled");

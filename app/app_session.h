@@ -24,6 +24,7 @@
 namespace hw {
 
 class TAutoSave;
+struct TRecoveredWork;
 class TDialogs;
 class TEditor;
 class TextLayout;
@@ -176,7 +177,7 @@ private:
     // The document was replaced (new, opened, demo): what was autosaved of the old one goes.
     void documentReplaced();
     // Start-up: loads what a crashed run left behind.
-    std::optional<std::filesystem::path> recoverAutosave();
+    std::optional<TRecoveredWork> recoverAutosave();
     // Loads without asking to save first; `noLayerHighlight` is the check box for the loaded
     // project. A failure has been shown through the dialogs already.
     Status loadProjectFile(const std::filesystem::path& file, bool noLayerHighlight);
@@ -207,9 +208,6 @@ private:
     // The tracing images of the open project, written back as they were read.
     std::vector<Json> backdrops_;
     bool demoPanelVisible_ = false;
-    // The document came from an autosave file: its name is shown, but Save asks for a new one,
-    // as the recovered file is gone and lives in the data folder.
-    bool recovered_ = false;
     bool failureShown_ = false;
     // Project commands (and ticks) running; the autosave timer waits for them.
     int commandDepth_ = 0;

@@ -747,6 +747,17 @@ void TfrmHide::requestRepaint(bool rulersOnly)
     pbRulerX_->update();
     pbRulerY_->update();
     mirrorReadouts();
+    mirrorTitle();
+}
+
+// A leading "*" while the drawing has changes that are not saved where the user asked.
+void TfrmHide::mirrorTitle()
+{
+    if (!session_)
+        return;
+    const QString title = qs((editor().PathList().FIsChanged ? "*" : "") + session_->title());
+    if (title != windowTitle())
+        setWindowTitle(title);
 }
 
 void TfrmHide::popupMenu(const std::string& menu, TPointF at)
@@ -762,7 +773,7 @@ void TfrmHide::mirrorState()
         return;
     TAppSession& s = *session_;
     TEditor& e = editor();
-    setWindowTitle(qs(s.title()));
+    mirrorTitle();
     {
         const bool wasMirroring = std::exchange(mirroring_, true);
         pnlOpenDemoAtStartup_->setVisible(s.demoPanelVisible());

@@ -71,6 +71,7 @@ public:
     void refreshCommandStates();
     // Title, panels, layer list, iron tree and readouts as the session holds them now.
     void mirrorState();
+    void mirrorTitle();
 
 protected:
     bool event(QEvent* e) override;

@@ -243,16 +243,19 @@ TEST(AppSession, UnreadableUserFilesAreKeptAndTheAutosaveRecovered)
     EXPECT_EQ(test::fileContent(keptOptions / "hw_options.ini"), options);
     EXPECT_EQ(test::fileContent(keptIrons), badIrons);
     const auto messages = app.messages();
-    ASSERT_EQ(messages.size(), 2u);  // the kept files, then the release notes of a first run
+    // The kept files, the release notes of a first run, then what was recovered.
+    ASSERT_EQ(messages.size(), 3u);
     EXPECT_TRUE(contains(messages[0], keptOptions.string())) << messages[0];
     EXPECT_TRUE(contains(messages[0], keptIrons.string())) << messages[0];
     EXPECT_EQ(messages[1], TAppSession::releaseNotes());
+    EXPECT_TRUE(contains(messages[2], "recovered from the automatic save of 20")) << messages[2];
 
-    // The crashed run's drawing is back, unsaved, under the name it was recovered from.
+    // The crashed run's drawing is back, unsaved; a leftover without its lock file has lost its
+    // project's name, and the drawing is untitled.
     EXPECT_EQ(app.shapeCount(), 2);
     EXPECT_TRUE(app.changed());
     EXPECT_FALSE(app.session->demoPanelVisible());
-    EXPECT_EQ(app.session->title(), "delete_anytime_17.tmp - " + kBareTitle);
+    EXPECT_EQ(app.session->title(), kBareTitle);
     EXPECT_FALSE(fs::exists(app.data("autosave_17.tmp")));
     EXPECT_FALSE(fs::exists(app.data("delete_anytime_17.tmp")));
 
@@ -439,9 +442,14 @@ TEST(AppSession, AutosaveProblemsAreShownOnce)
         App app;
         app.putData(kOptionsFileName, kQuietOptions);
         ASSERT_TRUE(app.session->startUp(TStartupArgs{}));
-        // A folder in the file's place cannot be replaced.
-        fs::create_directories(app.autosave() / "in the way");
         app.drawLine(0);
+        app.letTimePass();
+        app.session->timerTick();
+        ASSERT_TRUE(fs::exists(app.autosave()));
+        // A folder in the file's place cannot be replaced.
+        fs::remove(app.autosave());
+        fs::create_directories(app.autosave() / "in the way");
+        app.drawLine(1);
         app.letTimePass();
         app.session->timerTick();
         ASSERT_EQ(app.messages().size(), 1u);

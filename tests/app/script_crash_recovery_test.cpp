@@ -17,6 +17,7 @@
 
 #include "app/app_session.h"
 #include "canvas/editor.h"
+#include "common/version.h"
 #include "model/shape_list.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_folder.h"
@@ -64,6 +65,15 @@ TEST(ScriptCrashRecovery, EditOfAKilledScriptComesBackAtTheNextStart)
     while (!hasAutosaveFile(data) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const bool saved = hasAutosaveFile(data);
+
+    // A second window started meanwhile leaves the running script's autosave alone.
+    if (saved) {
+        test::ScriptedDialogs dialogs;
+        TAppSession second(TAppPaths{data, data / "repository", data / "catalogs"}, dialogs, nullptr);
+        ASSERT_TRUE(second.startUp(TStartupArgs{}));
+        EXPECT_FALSE(second.editor().PathList().FIsChanged);
+        EXPECT_TRUE(hasAutosaveFile(data));
+    }
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -93,6 +103,17 @@ TEST(ScriptCrashRecovery, EditOfAKilledScriptComesBackAtTheNextStart)
     EXPECT_EQ(shapes.Count(), savedShapes);
     EXPECT_TRUE(shapes.FIsChanged);
     EXPECT_FALSE(hasAutosaveFile(data)) << "the recovered file is not tried again";
+
+    // Back under its own name, and the user is told when it was saved. The release notes came
+    // with the second window's start and do not come again.
+    EXPECT_EQ(session.projectFile(), project);
+    EXPECT_EQ(session.title(), "bag.hwc - " + std::string(kProgramName) + " ver" + kProgramVersion);
+    const auto& shown = dialogs.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("recovered from the automatic save of"), std::string::npos) << shown[0].text;
+    // Save writes it there.
+    ASSERT_TRUE(session.actSaveProjectExecute());
+    EXPECT_FALSE(session.editor().PathList().FIsChanged);
 }
 
 }  // namespace

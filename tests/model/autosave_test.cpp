@@ -169,7 +169,85 @@ TEST(AutoSave, DeletesOnlyItsOwnFile)
     s.draw(0);
     s.idle(3);
     EXPECT_TRUE(s.autosave.deleteAutosaveFile());
-    EXPECT_EQ(s.data.listing(), std::vector<std::string>{"autosave_7.tmp"});
+    // The lock stays while the run goes on.
+    EXPECT_EQ(s.data.listing(), (std::vector<std::string>{"autosave_42.lock", "autosave_7.tmp"}));
+}
+
+// Two windows on one data folder: each writes and keeps its own file, and neither recovers the
+// other's while it runs. Once a run has ended without saving, the next start gets its work
+// back under the project's name; a run that ended cleanly leaves nothing behind.
+TEST(AutoSave, EachRunOwnsItsFileAndOnlyEndedRunsAreRecovered)
+{
+    test::TempFolder data;
+    struct Run {
+        TDocumentController doc;
+        TDateTime clock = TDateTime{} + 1000h;
+        TClock now = [this] { return clock; };
+        TUndoHistory history{doc, now};
+        TAutoSave autosave;
+        explicit Run(const fs::path& folder)
+            : autosave(doc, folder, "42", [this](const fs::path& file) { return test::writeLineList(*doc.PathList, file); },
+                       now)
+        {
+            history.takeStartingSnapshot();
+        }
+        void drawAndIdle(float y, const fs::path& project)
+        {
+            doc.addShape(test::line({0, y}, {10, y}, {.id = doc.newId()}));
+            history.commit();
+            for (int i = 0; i < 4; ++i) {
+                clock += 1s;
+                autosave.tick(false, project);
+            }
+        }
+        std::optional<TRecoveredWork> recover()
+        {
+            return autosave.recover([this](const fs::path& file) { return test::readLineList(doc, file); });
+        }
+    };
+
+    auto first = std::make_unique<Run>(data.path());
+    first->drawAndIdle(1, data / "bag.hwc");
+    ASSERT_TRUE(fs::exists(data / "autosave_42.tmp"));
+
+    // The second window drew the same number: it takes another, and leaves the first one's work.
+    auto second = std::make_unique<Run>(data.path());
+    EXPECT_FALSE(second->recover());
+    second->drawAndIdle(2, {});
+    second->drawAndIdle(3, {});
+    EXPECT_NE(second->autosave.autosaveFileName(), first->autosave.autosaveFileName());
+    EXPECT_TRUE(fs::exists(second->autosave.autosaveFileName()));
+    ASSERT_EQ(first->doc.PathList->Count(), 1);
+
+    // The second window is closed with its changes discarded; the first one dies unsaved.
+    second->autosave.deleteAutosaveFile();
+    second.reset();
+    first.reset();
+    EXPECT_EQ(data.listing(), (std::vector<std::string>{"autosave_42.lock", "autosave_42.tmp"}));
+
+    const auto savedAt = fs::last_write_time(data / "autosave_42.tmp");
+    Run third(data.path());
+    const auto work = third.recover();
+    ASSERT_TRUE(work);
+    EXPECT_EQ(work->projectFile, data / "bag.hwc");
+    EXPECT_EQ(work->file, data / "delete_anytime_42.tmp");
+    EXPECT_LE(std::chrono::abs(work->savedAt - std::chrono::file_clock::to_sys(savedAt)), 1s);
+    ASSERT_EQ(third.doc.PathList->Count(), 1);
+    EXPECT_EQ((*third.doc.PathList)[0]->FStartPt, TPointF(0, 1));
+    EXPECT_TRUE(third.doc.PathList->FIsChanged);
+    EXPECT_TRUE(data.listing().empty());
+}
+
+TEST(AutoSave, ACrashedRunsLeftoverIsNotOverwrittenByANewRunDrawingItsNumber)
+{
+    Session s;
+    putFile(s.data / "autosave_42.tmp", "a crashed run's work");
+    s.draw(0);
+    s.idle(3);
+    EXPECT_EQ(fileContent(s.data / "autosave_42.tmp"), "a crashed run's work");
+    ASSERT_EQ(s.writes.size(), 1u);
+    EXPECT_NE(s.writes[0], s.data / "autosave_42.tmp");
+    EXPECT_TRUE(fs::exists(s.writes[0]));
 }
 
 TEST(AutoSave, RandomStrIsANumberBelowTenThousand)
@@ -187,7 +265,7 @@ struct Recovery {
     Session s;
     std::vector<fs::path> loaded;
 
-    std::optional<fs::path> run()
+    std::optional<TRecoveredWork> run()
     {
         return s.autosave.recover([this](const fs::path& file) {
             loaded.push_back(file);
@@ -205,9 +283,10 @@ TEST(AutoSaveRecovery, OpensTheLeftoverAsAChangedUnsavedDocument)
     putFile(r.s.data / "autosave_1234.tmp", "5 0 1.0 2.0 3.0 4.0\n");
     putFile(r.s.data / "options.ini", "");
 
-    const auto name = r.run();
-    ASSERT_TRUE(name);
-    EXPECT_EQ(*name, r.s.data / "delete_anytime_1234.tmp");
+    const auto work = r.run();
+    ASSERT_TRUE(work);
+    EXPECT_EQ(work->file, r.s.data / "delete_anytime_1234.tmp");
+    EXPECT_EQ(work->projectFile, fs::path()) << "no lock file, no name";
     EXPECT_EQ(r.loaded, std::vector<fs::path>{r.s.data / "delete_anytime_1234.tmp"}) << "renamed before loading";
     EXPECT_EQ(r.s.data.listing(), std::vector<std::string>{"options.ini"});
     ASSERT_EQ(r.s.doc.PathList->Count(), 1);
@@ -215,7 +294,7 @@ TEST(AutoSaveRecovery, OpensTheLeftoverAsAChangedUnsavedDocument)
     EXPECT_TRUE(r.s.doc.PathList->FIsChanged);
 
     // The recovered work is written out again, where the next recovery will look.
-    r.s.idle(3, true, *name);
+    r.s.idle(3, true, work->projectFile);
     EXPECT_TRUE(fs::exists(r.s.autosaveFile()));
 }
 
@@ -228,7 +307,7 @@ TEST(AutoSaveRecovery, PicksTheNewestLeftoverAndIgnoresOtherFiles)
     putFile(r.s.data / ".autosave_3.tmp.x1y2.tmp", "half written");
     putFile(r.s.data / "autosave.txt", "");
 
-    ASSERT_EQ(r.run(), r.s.data / "delete_anytime_2.tmp");
+    ASSERT_EQ(r.run()->file, r.s.data / "delete_anytime_2.tmp");
     EXPECT_EQ(r.s.data.listing(), (std::vector<std::string>{".autosave_3.tmp.x1y2.tmp", "autosave.txt", "autosave_1.tmp"}));
 }
 
@@ -281,15 +360,19 @@ TEST(AutoSaveRecovery, EditSurvivesAKilledProcess)
         said.append(buffer, static_cast<size_t>(n));
     }
     ::close(out[0]);
+    // While the run goes on, its file is its own.
+    EXPECT_FALSE(r.run());
+    EXPECT_TRUE(r.loaded.empty());
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_EQ(said, "ready\n") << "the child did not get to its idle state";
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
-    const auto name = r.run();
-    ASSERT_TRUE(name);
-    EXPECT_EQ(name->filename(), "delete_anytime_4711.tmp");
+    const auto work = r.run();
+    ASSERT_TRUE(work);
+    EXPECT_EQ(work->file.filename(), "delete_anytime_4711.tmp");
+    EXPECT_EQ(work->projectFile, r.s.data / "bag.hwc");
     ASSERT_EQ(r.s.doc.PathList->Count(), 1);
     EXPECT_EQ((*r.s.doc.PathList)[0]->FStartPt, TPointF(10, 20));
     EXPECT_EQ((*r.s.doc.PathList)[0]->FEndPt, TPointF(30.5f, 40.25f));

@@ -1,5 +1,5 @@
-// Draws one line in a fresh document, lets the autosave run as it would once the user stops
-// working, says "ready" on stdout and waits to be killed.
+// Draws one line in a fresh document named DATA_FOLDER/bag.hwc, lets the autosave run as it
+// would once the user stops working, says "ready" on stdout and waits to be killed.
 //
 //   hw_edit_then_idle DATA_FOLDER RANDOM_STR
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     int saves = 0;
     for (int second = 0; second < 10; ++second) {
         clock += std::chrono::seconds(1);
-        if (autosave.tick(false, {}) == TAutoSaveOutcome::Saved)
+        if (autosave.tick(false, std::filesystem::path(argv[1]) / "bag.hwc") == TAutoSaveOutcome::Saved)
             ++saves;
     }
     if (saves != 1)
