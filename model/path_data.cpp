@@ -18,6 +18,8 @@ constexpr float kMinFlattenTolerance = 0.05f;
 // A curve a kilometre long at the finest tolerance still fits; beyond that a corrupt or
 // absurd coordinate would otherwise ask for billions of points.
 constexpr int kMaxFlattenPieces = 1 << 20;
+// The most points a path reserves before it has read them (768 KB); longer paths grow.
+constexpr size_t kMaxReservedPoints = size_t{1} << 16;
 // Doubles from here up round to infinity as singles.
 constexpr double kSingleOverflow = 0x1p128 - 0x1p103;
 
@@ -153,12 +155,15 @@ private:
     void reservePoints(TPathData& path) const
     {
         // One cheap pass over the command letters; repeated coordinate groups may still grow it.
+        // The count is only what the letters promise: a text of nothing but letters (a run of
+        // "A", which fails at its second character) would otherwise ask for gigabytes before a
+        // single number was read. Beyond the cap the points grow as they are parsed.
         size_t estimate = 0;
         for (const char ch : s_) {
             if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))
                 estimate += static_cast<size_t>(curvePointsOf(ch));
         }
-        path.reserve(estimate);
+        path.reserve(std::min(estimate, kMaxReservedPoints));
     }
 
     bool fail(std::string_view what)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/comma_locale.h"
+#include "tests/support/memory_limit.h"
 
 namespace hw {
 namespace {
@@ -300,6 +301,20 @@ TEST(PathDataParse, MalformedTextIsAnErrorAndLeavesThePath)
         EXPECT_FALSE(error.empty()) << text;
         EXPECT_EQ(p.Data(), "M7,8 L9,10 ") << text;
         EXPECT_FALSE(TPathData::Parse(text).has_value()) << text;
+    }
+}
+
+// Letters promise points (an arc six), but only numbers make them: a long run of letters is
+// refused at its second character, without first reserving room for what the letters promised
+// (64 M of "A" asked for 4.6 GB, of a letter that is no command 768 MB).
+TEST(PathDataParse, LongRunsOfLettersAreRefusedWithoutReservingForThem)
+{
+    if (!test::memoryCapsWork())
+        GTEST_SKIP() << "an address-space cap does not work under AddressSanitizer";
+    for (const char letter : {'A', 'c', 'X'}) {
+        const std::string text(std::size_t{64} << 20, letter);
+        EXPECT_EQ(test::runWithMemoryCap(std::size_t{128} << 20, [&] { return !TPathData::Parse(text); }), "ok")
+            << letter;
     }
 }
 
