@@ -500,7 +500,7 @@ Status TAppSession::cancelled(const std::string& message)
 void TAppSession::showFailure(const Status& status)
 {
     if (!status && !failureShown_)
-        dialogs_.showMessage(editor_->translateFailure(status.error()));
+        dialogs_.showError(editor_->translateFailure(status.error()));
 }
 
 Status TAppSession::askToSave(const std::string& command)

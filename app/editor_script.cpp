@@ -1,5 +1,6 @@
 #include "app/editor_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -264,6 +265,12 @@ TScriptCommand parseLine(std::string_view text, int lineNo)
     return c;
 }
 
+std::string hexByte(unsigned char byte)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 15];
+}
+
 std::string located(const std::string& fileName, int line, const std::string& message)
 {
     return fileName + ":" + std::to_string(line) + ": " + message;
@@ -282,6 +289,15 @@ Result<std::vector<TScriptCommand>> parseEditorScript(std::string_view text, con
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (line.empty() || line.front() == '#')
             continue;
+        // A NUL would end a file name early ("x.txt<NUL>.svg" is "x.txt" to the system), and
+        // no argument has a use for the others.
+        const auto control = std::find_if(line.begin(), line.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return (u < 0x20 && c != '\t') || u == 0x7F;
+        });
+        if (control != line.end())
+            return Failure{located(fileName, lineNo,
+                                   "control character " + hexByte(static_cast<unsigned char>(*control)) + " in the line")};
         try {
             out.push_back(parseLine(line, lineNo));
         } catch (const LineError& e) {
@@ -314,6 +330,9 @@ Status TEditorScript::runFile(const std::filesystem::path& file)
 
 Status TEditorScript::run(const std::vector<TScriptCommand>& commands, const std::string& fileName)
 {
+    // A failure from before the script began belongs to no line of it.
+    if (auto earlier = dialogs_.takeError(); earlier && output_)
+        output_("message: " + *earlier);
     for (const TScriptCommand& c : commands) {
         if (Status s = check(c); !s)
             return Failure{located(fileName, c.line, s.error())};

@@ -87,7 +87,7 @@ void TShapeExportCommand::actExportAsSVGExecute(const std::string& sender)
     const Result<int> written = exportShapes(editor_.PathList(), editor_.FPallet, file,
                                              svg ? TShapeExportFormat::SVG : TShapeExportFormat::DXF, settings);
     if (!written) {
-        dialogs.showMessage(editor_.translateFailure(written.error()));
+        dialogs.showError(editor_.translateFailure(written.error()));
         editor_.requestRepaint();  // joining may have turned shapes round
         return;
     }

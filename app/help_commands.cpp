@@ -118,7 +118,7 @@ void offerTranslationTable(TAppSession& session)
     if (!file)
         return;
     if (const Status written = writeFileAtomically(*file, builtInTranslationTable()); !written)
-        dialogs.showMessage(e.translateFailure(written.error()));
+        dialogs.showError(e.translateFailure(written.error()));
 }
 
 }  // namespace

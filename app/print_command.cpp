@@ -108,7 +108,7 @@ void actPrint(TAppSession& session, const TPrintHooks& hooks, TPrintState& state
         const Status printed = printPages(e, layout, options, *printer);
         session.setBusy(false);
         if (!printed)
-            dialogs.showMessage(e.translateFailure(printed.error()));
+            dialogs.showError(e.translateFailure(printed.error()));
         else if (const std::filesystem::path file = printer->outputFile(); !file.empty())
             dialogs.showMessage(e.translate("PrintedToFile", {file.string()}));
     }

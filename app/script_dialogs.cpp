@@ -145,6 +145,14 @@ void TScriptDialogs::showMessage(const std::string& text)
         output_("message: " + text);
 }
 
+void TScriptDialogs::showError(const std::string& text)
+{
+    if (!error_)
+        error_ = text;
+    else
+        showMessage(text);
+}
+
 TDialogResult TScriptDialogs::askYesNo(const std::string& text, bool withCancel)
 {
     // A Yes/No question closed without an answer counts as No, as in the window.

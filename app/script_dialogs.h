@@ -55,6 +55,8 @@ public:
     std::optional<std::string> takeError();
 
     void showMessage(const std::string& text) override;
+    // Becomes the failure of the script command that caused it (see takeError).
+    void showError(const std::string& text) override;
     TDialogResult askYesNo(const std::string& text, bool withCancel = false) override;
     std::optional<std::string> inputBox(const std::string& title, const std::string& prompt,
                                         const std::string& preset) override;

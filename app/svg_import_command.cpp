@@ -41,7 +41,7 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
         const TTranslate translate = [&editor](std::string_view key) { return editor.translate(key); };
         Result<std::string> text = readSvgFile(file, translate);
         if (!text) {
-            dialogs.showMessage(text.error());
+            dialogs.showError(text.error());
             return false;
         }
         TSvgImportOptions options;
@@ -56,7 +56,7 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
         read = readSvgDrawing(std::move(*text), options);
     }
     if (!read) {
-        dialogs.showMessage(read.error());
+        dialogs.showError(read.error());
         return false;
     }
     const TSvgDrawing& drawing = *read;
@@ -69,7 +69,7 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
     // built: a drawing blown up kilometres wide would take minutes and all the memory there is.
     const TPointF centre = drawing.scaleCentre();
     if (Status s = drawing.checkRange(1, centre); !s) {
-        dialogs.showMessage(s.error());
+        dialogs.showError(s.error());
         return false;
     }
 
@@ -88,7 +88,7 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
         made = drawing.shapes(ratio, centre);
     }
     if (!made) {
-        dialogs.showMessage(made.error());
+        dialogs.showError(made.error());
         return false;
     }
     std::vector<std::unique_ptr<THW_Path>> shapes = std::move(*made);

@@ -18,6 +18,8 @@ public:
 
     // An information or error message with an OK button.
     virtual void showMessage(const std::string& text) = 0;
+    // What the user asked for failed or was refused: shown as a message; a script stops on it.
+    virtual void showError(const std::string& text) { showMessage(text); }
     // Yes/No, or Yes/No/Cancel when `withCancel`.
     virtual TDialogResult askYesNo(const std::string& text, bool withCancel = false) = 0;
     // Input box; nothing when cancelled.

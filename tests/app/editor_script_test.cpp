@@ -90,11 +90,15 @@ TEST(EditorScriptReader, CountsCommentsBlankLinesAndLineEndings)
 TEST(EditorScriptReader, BadLinesNameFileAndLine)
 {
     struct Case {
-        const char* line;
+        std::string line;
         const char* message;
     };
     const Case cases[] = {
         {"frobnicate 1 2", "unknown command \"frobnicate\""},
+        // A NUL would cut the file name the system sees: "victim.txt", written as SVG.
+        {std::string("export /x/victim.txt\0.svg", 25), "control character 0x00 in the line"},
+        {"open bag\x1b[2J.hwc", "control character 0x1B in the line"},
+        {"answer a\x7f", "control character 0x7F in the line"},
         {"New", "unknown command \"New\""},
         {"open", "needs a file name"},
         {"open \"\"", "needs a file name"},
@@ -126,7 +130,7 @@ TEST(EditorScriptReader, BadLinesNameFileAndLine)
         {"wait 1 2", "unexpected \"2\""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.message);
         const auto r = parseEditorScript(std::string("new\n# comment\n") + c.line + "\nstatus\n", "dir/s.txt");
         ASSERT_FALSE(r);
         EXPECT_EQ(r.error().rfind("dir/s.txt:3: ", 0), 0u) << r.error();

@@ -308,7 +308,7 @@ struct BadFile {
     const char* name;
     std::string content; // empty: the file is made by the test
     std::vector<std::string> widths;
-    const char* message; // part of the one message shown
+    const char* message; // part of the script's failure
 };
 
 TEST_F(SvgImportScript, BadFilesChangeNothing)
@@ -351,12 +351,11 @@ TEST_F(SvgImportScript, BadFilesChangeNothing)
         SCOPED_TRACE(c.name);
         printed.clear();
         const std::string path = c.content.empty() ? (script->temp / c.name).string() : file(c.name, c.content);
-        const Status s = script->run(importing(path, true, c.widths));
-        ASSERT_TRUE(s) << s.error();
-        const std::vector<std::string> shown = messages();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_NE(shown[0].find(c.message), std::string::npos) << shown[0];
-        EXPECT_EQ(cancelled(), std::vector<std::string>{});
+        // The refusal fails the script at the import's line, as the window shows it.
+        const Status s = script->run(importing(path, true, c.widths) + "\nstatus");
+        ASSERT_FALSE(s);
+        EXPECT_NE(s.error().find(c.message), std::string::npos) << s.error();
+        EXPECT_EQ(printed, std::vector<std::string>{}) << "no message, no cancel, and no status: the script stopped";
         EXPECT_EQ(editor().FUndo.undoCount(), steps);
         EXPECT_EQ(editor().selectedShapes().size(), 1u);
         EXPECT_EQ(savedBytes(), before);
