@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <numbers>
 #include <system_error>
 
@@ -24,6 +26,9 @@ namespace hw {
 namespace {
 
 std::optional<TRectF> spanOf(const TSvgDrawing& d);
+
+// The font size of imported texts, before the import is scaled.
+constexpr double kFontSize = 10;
 
 // --- regular expressions ---
 
@@ -263,6 +268,7 @@ private:
         pugi::xml_node child;  // the next child to walk
         int childGroup = 0;
         bool pushed = false;
+        bool text = false;  // a text element: everything inside is part of its text
     };
 
     static pugi::xml_node firstElement(pugi::xml_node n)
@@ -284,6 +290,8 @@ private:
             if (!child) {
                 if (frame.pushed)
                     matrices_.pop_back();
+                if (frame.text)
+                    --openTexts_;
                 stack.pop_back();
                 continue;
             }
@@ -307,7 +315,10 @@ private:
         }
         if (Status s = geometryOf(element, group); !s)
             return s;
-        stack.push_back({element, firstElement(element.first_child()), drawing_.options.nextId(), pushed});
+        const bool text = std::string_view(element.name()) == "text";
+        if (text)
+            ++openTexts_;
+        stack.push_back({element, firstElement(element.first_child()), drawing_.options.nextId(), pushed, text});
         return {};
     }
 
@@ -350,7 +361,10 @@ private:
             const double ry = name == "circle" ? rx : attributeNumber(e, "ry", 0);
             return addEllipse(point(attributeNumber(e, "cx", 0), attributeNumber(e, "cy", 0)), rx, ry, group);
         } else if (name == "text") {
-            return addText(e, group);
+            // A text inside a text is part of the outer one's content, which holds its letters
+            // already; taking it again would also read every nested level's letters once per
+            // level above it.
+            return openTexts_ > 0 ? Status() : addText(e, group);
         } else {
             return {};
         }
@@ -403,8 +417,33 @@ private:
         const TPointF start = toDocument().map(point(attributeNumber(e, "x", 0), attributeNumber(e, "y", 0)));
         if (!finitePoint(start))
             return Failure{say("SVGNumbersTooLarge")};
-        drawing_.figures.emplace_back(TSvgDrawing::Text{std::move(text), start, group});
+        // Its letters become outlines like any other, and count against the same limits: a few
+        // hundred kilobytes of letters would otherwise be set into gigabytes of glyphs.
+        const std::size_t points = glyphPoints(text);
+        textPoints_ += points;
+        if (++texts_ > kMaxImportShapes || textPoints_ > kMaxImportPoints)
+            return Failure{say("SVGTooDetailed")};
+        drawing_.figures.emplace_back(TSvgDrawing::Text{std::move(text), start, group, points});
         return {};
+    }
+
+    // The outline points of the text's glyphs, each character's outline set once.
+    std::size_t glyphPoints(std::string_view text)
+    {
+        const TextLayout* layout = drawing_.options.textLayout;
+        if (!layout)
+            return 0;
+        std::size_t points = 0;
+        for (const std::string_view ch : splitCharacters(text)) {
+            auto known = glyphPoints_.find(ch);
+            if (known == glyphPoints_.end()) {
+                const auto count = static_cast<std::size_t>(
+                    layout->outline(ch, drawing_.options.fontFamily, static_cast<float>(kFontSize)).Count());
+                known = glyphPoints_.emplace(std::string(ch), count).first;
+            }
+            points += known->second;
+        }
+        return points;
     }
 
     static constexpr double kSingleMax = 3.0e38;
@@ -413,6 +452,10 @@ private:
     std::string_view source_;
     double k_;
     std::vector<TMatrix> matrices_;  // each already combined with the ones around it
+    int openTexts_ = 0;              // text elements the walk is inside
+    std::size_t texts_ = 0;
+    std::size_t textPoints_ = 0;
+    std::map<std::string, std::size_t, std::less<>> glyphPoints_;
 };
 
 // Millimetres per user unit from the root's width and viewBox; 1 when they do not say.
@@ -605,8 +648,6 @@ std::unique_ptr<THW_Path> textShape(const TSvgImportOptions& options, const TSvg
     return shape;
 }
 
-constexpr double kFontSize = 10;
-
 std::unique_ptr<THW_Path> outlineShape(const TSvgImportOptions& options, TPathData path, int group)
 {
     std::unique_ptr<THW_Path> shape = options.newShape();
@@ -661,9 +702,12 @@ TSvgDrawing::Size TSvgDrawing::estimatedSize(double ratio) const
 {
     Size size;
     size.shapes = static_cast<double>(figures.size());
-    for (const auto& figure : figures)
+    for (const auto& figure : figures) {
         if (const auto* e = std::get_if<Ellipse>(&figure))
             size.points += 4 * curvePieces(std::max(e->rx, e->ry) * ratio * 2);  // a quarter is shorter than 2 r
+        else
+            size.points += static_cast<double>(std::get<Text>(figure).points);
+    }
     for (const Outline& o : outlines) {
         const auto& p = o.path.points();
         if (!options.split) {

@@ -68,6 +68,8 @@ struct TSvgDrawing {
         std::string text;
         TPointF start;
         int group = 0;
+        // The outline points its letters become (the glyphs' points, whatever the size).
+        std::size_t points = 0;
     };
     struct Outline {
         TPathData path;
@@ -87,7 +89,7 @@ struct TSvgDrawing {
     // points), otherwise the middle of the bounds.
     TPointF scaleCentre() const;
     // Upper bounds of the shapes and of the outline points they would hold at `ratio` times
-    // the size: curves and ellipses are drawn as short pieces.
+    // the size: curves and ellipses are drawn as short pieces, texts as their glyphs.
     struct Size {
         double shapes = 0;
         double points = 0;
@@ -111,7 +113,8 @@ inline constexpr double kFarthestImport = 1e7;
 inline constexpr std::size_t kMaxImportShapes = std::size_t{1} << 21;
 inline constexpr std::size_t kMaxImportPoints = std::size_t{1} << 23;
 
-// Reads an SVG text. A failure names what was wrong.
+// Reads an SVG text. A failure names what was wrong; texts whose glyphs alone hold more shapes
+// or points than an import may bring are refused here, before any of them is set.
 Result<TSvgDrawing> readSvgDrawing(std::string text, const TSvgImportOptions& options);
 
 // The shapes of an SVG text at the drawing's own size.

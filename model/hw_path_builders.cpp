@@ -15,8 +15,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// One piece per Unicode code point, so that a multi-byte character is never cut apart. A byte
-// that does not start a well-formed sequence stands alone; the layout shows it as a replacement.
+}  // namespace
+
 std::vector<std::string_view> splitCharacters(std::string_view text)
 {
     std::vector<std::string_view> pieces;
@@ -43,8 +43,6 @@ std::vector<std::string_view> splitCharacters(std::string_view text)
     }
     return pieces;
 }
-
-}  // namespace
 
 float arcFlatness(float rx)
 {

@@ -33,6 +33,11 @@ public:
     virtual std::vector<std::string> fontFamilies() const { return {}; }
 };
 
+// The characters a text shape sets one by one: one piece per Unicode code point, so that a
+// multi-byte character is never cut apart. A byte that does not start a well-formed sequence
+// stands alone; the layout shows it as a replacement.
+std::vector<std::string_view> splitCharacters(std::string_view text);
+
 // Without a platform layout a text keeps its values and has no outline.
 class TNoGlyphs final : public TextLayout {
 public:

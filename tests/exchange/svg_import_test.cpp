@@ -257,6 +257,10 @@ TEST(SvgImportElements, EachKindAndTransform)
          "<text x=\"3\" y=\"4\">\n  Hi <tspan>there</tspan><tspan><tspan>!</tspan></tspan>  \n</text>",
          false,
          {"TEXT 'Hi there!' 3,4 10 Test Sans"}},
+        {"a text inside a text is part of it, not a second text",
+         R"svg(<text x="1" y="2">a<text x="5" y="5">b<text>c</text></text>d</text>)svg",
+         false,
+         {"TEXT 'abcd' 1,2 10 Test Sans"}},
         {"text start moved by its transforms",
          R"svg(<g transform="translate(1,1)"><text transform="scale(2,2)" x="3" y="4">T</text></g>)svg",
          false,
@@ -521,6 +525,81 @@ TEST(SvgImportHostile, DeepNestingReachesTheInnermostPath)
     ASSERT_EQ(got.error, "");
     // 200 translates on the way down; the line after the nest is untouched by them.
     EXPECT_EQ(got.described(), (std::vector<std::string>{"LINE 200,0 201,0", "LINE 0,0 0,1"}));
+}
+
+// Texts nested in texts: one text, found in one pass. Every level used to be a text of its own,
+// each reading the letters of every level below it (40,000 levels: 800 million letters).
+TEST(SvgImportHostile, DeeplyNestedTextsAreOneText)
+{
+    constexpr int kDepth = 40000;
+    std::string text = "<svg>";
+    for (int i = 0; i < kDepth; ++i)
+        text += "<text>a";
+    for (int i = 0; i < kDepth; ++i)
+        text += "</text>";
+    text += "</svg>";
+    const Imported got = importSvg(std::move(text), false);
+    ASSERT_EQ(got.error, "");
+    ASSERT_EQ(got.shapes.size(), 1u);
+    EXPECT_EQ(got.shapes[0]->FText, std::string(kDepth, 'a'));
+}
+
+// Glyphs of a thousand points each, so that a few thousand letters reach the import's limits.
+class DenseGlyphs final : public TextLayout {
+public:
+    static constexpr int kPoints = 1000;
+
+    TextExtent measure(std::string_view text, std::string_view, float fontSize) const override
+    {
+        return {static_cast<float>(text.size()) * fontSize / 2, fontSize};
+    }
+    TPathData outline(std::string_view, std::string_view, float fontSize) const override
+    {
+        TPathData path;
+        path.MoveTo({0, 0});
+        for (int i = 1; i < kPoints; ++i)
+            path.LineTo({fontSize / 2 * static_cast<float>(i) / kPoints, static_cast<float>(i % 2)});
+        return path;
+    }
+};
+
+// The letters of texts become outlines and count against the limits of the import like every
+// other outline: a few hundred kilobytes of letters made gigabytes of glyphs (and a project of
+// hundreds of megabytes). They are counted without setting them.
+TEST(SvgImportFailures, TextsCountTheirGlyphsAgainstTheLimits)
+{
+    static_assert(kMaxImportPoints / DenseGlyphs::kPoints < 9000);
+    const auto textOf = [](int letters) { return "<text>" + std::string(static_cast<size_t>(letters), 'a') + "</text>"; };
+    std::string manyTexts;
+    for (int i = 0; i < 9; ++i)
+        manyTexts += textOf(1000);
+    struct Case {
+        const char* name;
+        std::string body;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a thousand letters", textOf(1000), false},
+        {"one text of too many letters", textOf(9000), true},
+        {"too many letters over several texts", manyTexts, true},
+        // Two huge circles come within 8,000 points of the limit at this size; ten letters
+        // bring 10,000 more.
+        {"letters and other outlines together",
+         textOf(10) + R"svg(<circle r="250000"/><circle r="157000"/>)svg", true},
+    };
+    const DenseGlyphs layout;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Imported got = importSvg(inSvg(c.body), false, &layout);
+        if (c.refused) {
+            EXPECT_NE(got.error.find("too large or too detailed"), std::string::npos) << got.error;
+            EXPECT_TRUE(got.shapes.empty());
+        } else {
+            EXPECT_EQ(got.error, "");
+            ASSERT_EQ(got.shapes.size(), 1u);
+            EXPECT_EQ(got.shapes[0]->FData.Count(), 1000 * DenseGlyphs::kPoints);
+        }
+    }
 }
 
 // --- files ---
