@@ -1,6 +1,7 @@
 #include "model/autosave.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -58,17 +59,19 @@ std::vector<fs::path> autosaveFilesNewestFirst(const fs::path& folder)
 }
 
 // Opens and locks a lock file; -1 when a running program holds it. The lock belongs to the open
-// file, so it is given up when the program ends however it ends.
+// file, so it is given up when the program ends however it ends. Where the file system has no
+// locks, the file is used unlocked: autosave must go on working there.
 int lockFile(const fs::path& file)
 {
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     struct stat opened {};
     struct stat named {};
     // A lock taken on a file that its owner deleted meanwhile guards nothing.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || ::stat(file.c_str(), &named) != 0 ||
-        opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+    if (held || ::fstat(fd, &opened) != 0 || ::stat(file.c_str(), &named) != 0 || opened.st_ino != named.st_ino ||
+        opened.st_dev != named.st_dev) {
         ::close(fd);
         return -1;
     }
