@@ -90,6 +90,46 @@ BENCHMARK(BM_UpdateOneShape)
     ->Arg(hw::bench::kLargePattern)
     ->Unit(benchmark::kMicrosecond);
 
+// Shapes stacked on one another, as a file saved with every line pasted in place many times
+// holds them: each shape meets all the others at the same few points. Identical copies
+// must cost about linearly, in time and in records, not once per pair.
+enum CoincidentKind { kCoincidentLines = 0, kCoincidentDots = 1 };
+
+std::unique_ptr<hw::TShapeList> coincidentShapes(int count, int kind)
+{
+    auto doc = std::make_unique<hw::TShapeList>();
+    for (int i = 0; i < count; ++i) {
+        auto s = std::make_unique<THW_Path>(2, 0xFFFFFFFF, 1.0f, hw::TStrokeDash::Solid, i + 1);
+        if (kind == kCoincidentDots)
+            s->drawDotPath({25, 10}, 0.5f);
+        else
+            s->drawLinePath({10, 10}, {40, 10});
+        doc->add(std::move(s), 0);
+    }
+    return doc;
+}
+
+void BM_RecomputeCoincident(benchmark::State& state)
+{
+    const std::unique_ptr<hw::TShapeList> doc =
+        coincidentShapes(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    hw::TIntersections list;
+    for (auto _ : state) {
+        list.recomputeAll(*doc);
+        benchmark::DoNotOptimize(list.Count());
+    }
+    state.counters["records"] = list.Count();
+}
+BENCHMARK(BM_RecomputeCoincident)
+    ->ArgNames({"shapes", "dots"})
+    ->Args({1000, kCoincidentLines})
+    ->Args({4000, kCoincidentLines})
+    ->Args({20000, kCoincidentLines})
+    ->Args({1000, kCoincidentDots})
+    ->Args({4000, kCoincidentDots})
+    ->Args({20000, kCoincidentDots})
+    ->Unit(benchmark::kMillisecond);
+
 // What the recomputation costs without the index: every pair in turn. Small sizes only.
 void BM_RecomputeAllPairs(benchmark::State& state)
 {

@@ -1,10 +1,13 @@
 #include "model/intersections.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "model/geometry.h"
@@ -169,6 +172,53 @@ struct ProximityLimit {
     }
 };
 
+// The edges of an outline at one of its vertices, as vectors from the vertex; a missing edge
+// (at an end of the outline or beside a pen move) or one too short to give a direction is
+// nullopt.
+struct EdgesAt {
+    std::optional<TPointF> before, after;
+};
+
+EdgesAt edgesAt(const std::vector<TPathPoint>& pts, size_t v)
+{
+    const auto edge = [&](size_t from, size_t to) -> std::optional<TPointF> {
+        const TPointF d = pts[to].Point - pts[from].Point;
+        if (!(std::fabs(d.x) + std::fabs(d.y) >= kBoundaryGap))
+            return std::nullopt;
+        return from == v ? d : TPointF(-d.x, -d.y);
+    };
+    EdgesAt e;
+    if (v >= 1 && v < pts.size() && pts[v].Kind == TPathPointKind::LineTo)
+        e.before = edge(v - 1, v);
+    if (v + 1 < pts.size() && pts[v + 1].Kind == TPathPointKind::LineTo)
+        e.after = edge(v, v + 1);
+    return e;
+}
+
+// Two edges leaving a vertex in the same direction, the shorter one's far end within
+// kBoundaryGap of the longer one's line.
+bool along(TPointF u, TPointF w)
+{
+    const double ux = u.x, uy = u.y, wx = w.x, wy = w.y;
+    const double longer = std::max(std::hypot(ux, uy), std::hypot(wx, wy));
+    return ux * wx + uy * wy > 0 && std::fabs(ux * wy - uy * wx) <= kBoundaryGap * longer;
+}
+
+// Shapes that share a vertex and run along one another on both sides of it (each of A's edges
+// there lies along one of B's): the vertex is a sample inside a stretch they have in common,
+// where they neither cross nor touch. Only the ends of such a stretch are recorded, so that two
+// outlines over one another give a couple of records and not one per vertex.
+bool insideSharedStretch(const std::vector<TPathPoint>& ptsA, size_t va, const std::vector<TPathPoint>& ptsB,
+                         size_t vb)
+{
+    const EdgesAt a = edgesAt(ptsA, va);
+    const EdgesAt b = edgesAt(ptsB, vb);
+    if (!a.before || !a.after || !b.before || !b.after)
+        return false;
+    return (along(*a.before, *b.before) && along(*a.after, *b.after)) ||
+           (along(*a.before, *b.after) && along(*a.after, *b.before));
+}
+
 std::unique_ptr<TIntersection> makeRecord(TPointF pt, THW_Path* a, THW_Path* b, bool crossing)
 {
     auto rec = std::make_unique<TIntersection>(pt, a, b);
@@ -268,7 +318,110 @@ bool circlesApart(THW_Path& a, THW_Path& b)
     return d > 1.1f * 2 * circleRadius(a) && d > 1.1f * 2 * circleRadius(b);
 }
 
+std::uint32_t bitsOf(float v)
+{
+    return std::bit_cast<std::uint32_t>(v);
+}
+
+bool sameBits(float a, float b)
+{
+    return bitsOf(a) == bitsOf(b);
+}
+
+bool sameBits(TPointF a, TPointF b)
+{
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y);
+}
+
+// Copies always hash alike. A long outline is hashed by its length and first points only: the
+// comparison that follows reads the rest.
+size_t copyHash(const THW_Path& s)
+{
+    constexpr size_t kHashedPoints = 32;
+    size_t h = static_cast<size_t>(s.FShapeType);
+    const auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(s.FIsDimensionLine ? 1 : 0);
+    mix(static_cast<size_t>(static_cast<std::uint32_t>(s.FLayerID)));
+    for (TPointF p : {s.FStartPt, s.FEndPt, s.FCenter}) {
+        mix(bitsOf(p.x));
+        mix(bitsOf(p.y));
+    }
+    mix(bitsOf(s.FWidth));
+    mix(bitsOf(s.FHeight));
+    const auto& pts = s.FData.points();
+    mix(pts.size());
+    for (size_t i = 0; i < std::min(pts.size(), kHashedPoints); ++i) {
+        mix(static_cast<size_t>(pts[i].Kind));
+        mix(bitsOf(pts[i].Point.x));
+        mix(bitsOf(pts[i].Point.y));
+    }
+    return h;
+}
+
+// Groups of copies among shapes taken in ascending position: a class is named by a number and
+// remembers its first (lowest) position.
+class CopyClasses {
+public:
+    void reserve(size_t shapes)
+    {
+        classes_.reserve(shapes);
+        byHash_.reserve(shapes);
+    }
+    int add(int position, const THW_Path& shape)
+    {
+        const auto [it, fresh] = byHash_.try_emplace(copyHash(shape), -1);
+        for (int c = it->second; c >= 0; c = classes_[static_cast<size_t>(c)].sameHash) {
+            Class& k = classes_[static_cast<size_t>(c)];
+            if (sameForIntersections(*k.shape, shape)) {
+                ++k.size;
+                return c;
+            }
+        }
+        classes_.push_back({&shape, position, 1, it->second});
+        it->second = static_cast<int>(classes_.size()) - 1;
+        return it->second;
+    }
+    int first(int c) const { return classes_[static_cast<size_t>(c)].first; }
+    int size(int c) const { return classes_[static_cast<size_t>(c)].size; }
+
+private:
+    struct Class {
+        const THW_Path* shape;  // the first
+        int first;
+        int size;
+        int sameHash;  // the class made before it with the same hash, or -1
+    };
+    std::vector<Class> classes_;
+    std::unordered_map<size_t, int> byHash_;
+};
+
+// The record `rec` (of a shape with one copy of `b`) as the same shape's record with `b`.
+std::unique_ptr<TIntersection> recordWith(const TIntersection& rec, THW_Path* b)
+{
+    return makeRecord(rec.FPoint, rec.FPath1, b, rec.FIsCrossing);
+}
+
 }  // namespace
+
+bool sameForIntersections(const THW_Path& a, const THW_Path& b)
+{
+    if (a.FShapeType != b.FShapeType || a.FIsDimensionLine != b.FIsDimensionLine || a.FLayerID != b.FLayerID)
+        return false;
+    if (!sameBits(a.FStartPt, b.FStartPt) || !sameBits(a.FEndPt, b.FEndPt) || !sameBits(a.FCenter, b.FCenter) ||
+        !sameBits(a.FWidth, b.FWidth) || !sameBits(a.FHeight, b.FHeight))
+        return false;
+    const auto& pa = a.FData.points();
+    const auto& pb = b.FData.points();
+    if (pa.size() != pb.size())
+        return false;
+    for (size_t i = 0; i < pa.size(); ++i)
+        if (pa[i].Kind != pb[i].Kind || !sameBits(pa[i].Point, pb[i].Point))
+            return false;
+    // The boundary is cached and so could disagree with an outline changed behind its back.
+    const TRectF ra = a.boundary();
+    const TRectF rb = b.boundary();
+    return sameBits(ra.topLeft(), rb.topLeft()) && sameBits(ra.bottomRight(), rb.bottomRight());
+}
 
 TIntersection::TIntersection(TPointF pt, THW_Path* path1, THW_Path* path2) : FPoint(pt), FPath1(path1), FPath2(path2)
 {
@@ -433,7 +586,7 @@ void TIntersections::addIntersectionsOf(THW_Path* shape, const TShapeList& shape
     }
     index.sync(shapes);
     index.refresh(shape);
-    addAfterRefresh(shape, shapes);
+    addAfterRefresh({shape}, shapes);
 }
 
 void TIntersections::addIntersectionsOf(const std::vector<THW_Path*>& changed, const TShapeList& shapes)
@@ -442,25 +595,92 @@ void TIntersections::addIntersectionsOf(const std::vector<THW_Path*>& changed, c
     index.sync(shapes);
     for (THW_Path* shape : changed)
         index.refresh(shape);
+    std::vector<THW_Path*> eligible;
+    eligible.reserve(changed.size());
     for (THW_Path* shape : changed)
         if (eligibleShape(*shape))
-            addAfterRefresh(shape, shapes);
+            eligible.push_back(shape);
+    addAfterRefresh(eligible, shapes);
 }
 
-void TIntersections::addAfterRefresh(THW_Path* shape, const TShapeList& shapes)
+namespace {
+
+// The shapes an update of one shape (or of any of its copies) meets, grouped into copies.
+struct Neighbourhood {
+    std::vector<int> others;  // ascending positions
+    std::vector<int> firsts;  // those that are the first of their copies
+    // The shape's own copies among them (itself included) and the first of them.
+    std::unordered_map<const THW_Path*, int> ownPositions;
+    int ownFirst = INT_MAX;
+};
+
+}  // namespace
+
+void TIntersections::addAfterRefresh(const std::vector<THW_Path*>& changed, const TShapeList& shapes)
 {
     ShapeIndex& index = index_->shapes;
-    const int layer = shape->FLayerID;
-    const bool independent = shapes.IsIndependentLayer(layer);
+
+    // Copies among the changed shapes share what the index finds for them: a thousand copies
+    // moved together ask it once, not a thousand times over a thousand shapes.
+    CopyClasses changedCopies;
+    std::vector<int> groupOf;
+    groupOf.reserve(changed.size());
+    for (size_t k = 0; k < changed.size(); ++k)
+        groupOf.push_back(changedCopies.add(static_cast<int>(k), *changed[k]));
+    std::unordered_map<int, Neighbourhood> kept;
+
     std::vector<int> candidates;
-    index.query(index.footprintOf(*shape), kIndexMargin, candidates);
-    for (int pos : candidates) {
-        THW_Path* other = shapes[pos];
-        if (other == shape || !eligibleShape(*other) || !shapes.layerVisible(other->FLayerID))
-            continue;
-        if (other->FLayerID != layer && (independent || shapes.IsIndependentLayer(other->FLayerID)))
-            continue;
-        addIntersectionsBetween(shape, other);
+    const auto neighbourhoodOf = [&](THW_Path* shape) {
+        Neighbourhood n;
+        const int layer = shape->FLayerID;
+        const bool independent = shapes.IsIndependentLayer(layer);
+        index.query(index.footprintOf(*shape), kIndexMargin, candidates);
+        CopyClasses copies;
+        std::vector<int> classes;
+        int ownClass = -1;
+        for (int pos : candidates) {
+            THW_Path* other = shapes[pos];
+            if (!eligibleShape(*other) || !shapes.layerVisible(other->FLayerID))
+                continue;
+            if (other->FLayerID != layer && (independent || shapes.IsIndependentLayer(other->FLayerID)))
+                continue;
+            const int c = copies.add(pos, *other);
+            n.others.push_back(pos);
+            classes.push_back(c);
+            if (copies.first(c) == pos)
+                n.firsts.push_back(pos);
+            if (other == shape)
+                ownClass = c;
+        }
+        // On a hidden layer the shape is no candidate, and neither are its copies.
+        if (ownClass >= 0) {
+            n.ownFirst = copies.first(ownClass);
+            for (size_t m = 0; m < n.others.size(); ++m)
+                if (classes[m] == ownClass)
+                    n.ownPositions.emplace(shapes[n.others[m]], n.others[m]);
+        }
+        return n;
+    };
+
+    for (size_t k = 0; k < changed.size(); ++k) {
+        THW_Path* shape = changed[k];
+        const int group = groupOf[k];
+        Neighbourhood single;
+        Neighbourhood* n = &single;
+        if (changedCopies.size(group) == 1) {
+            single = neighbourhoodOf(shape);
+        } else {
+            const auto [it, fresh] = kept.try_emplace(group);
+            if (fresh)
+                it->second = neighbourhoodOf(shape);
+            n = &it->second;
+        }
+        const auto own = n->ownPositions.find(shape);
+        const int position = own == n->ownPositions.end() ? -1 : own->second;
+        const bool first = position < 0 || position == n->ownFirst;
+        for (int pos : first ? n->others : n->firsts)
+            if (pos != position)
+                addIntersectionsBetween(shape, shapes[pos]);
     }
 }
 
@@ -470,21 +690,61 @@ void TIntersections::recomputeAll(const TShapeList& shapes)
     ShapeIndex& index = index_->shapes;
     index.rebuild(shapes);
 
-    std::vector<int> candidates;
     const int n = shapes.Count();
+    CopyClasses copies;
+    copies.reserve(static_cast<size_t>(n));
+    std::vector<int> classOf(static_cast<size_t>(n), -1);
+    for (int i = 0; i < n; ++i)
+        if (eligibleType(*shapes[i]))
+            classOf[static_cast<size_t>(i)] = copies.add(i, *shapes[i]);
+
+    std::vector<int> candidates;
+    std::vector<int> partners;
+    // For a class of several copies: the first copies of the classes near it that come after
+    // its first, ascending; each later copy meets those that come after itself.
+    std::unordered_map<int, std::vector<int>> firstsNear;
+    // The shape's records with the first copy it meets of a class, for the class's other copies.
+    std::unordered_map<int, TIntersectionList> withClass;
     for (int i = 0; i < n; ++i) {
-        THW_Path* a = shapes[i];
-        if (!eligibleType(*a))
+        const int c = classOf[static_cast<size_t>(i)];
+        if (c < 0)
             continue;
-        index.query(index.footprintOf(*a), kIndexMargin, candidates);
-        for (int j : candidates) {
-            if (j <= i)
-                continue;
+        THW_Path* a = shapes[i];
+        const bool first = copies.first(c) == i;
+        partners.clear();
+        if (first) {
+            index.query(index.footprintOf(*a), kIndexMargin, candidates);
+            std::vector<int>* firsts = copies.size(c) > 1 ? &firstsNear[c] : nullptr;
+            for (int j : candidates) {
+                const int d = j > i ? classOf[static_cast<size_t>(j)] : -1;
+                if (d < 0)
+                    continue;
+                partners.push_back(j);
+                if (firsts && copies.first(d) == j)
+                    firsts->push_back(j);
+            }
+        } else {
+            const std::vector<int>& firsts = firstsNear[c];
+            partners.assign(std::upper_bound(firsts.begin(), firsts.end(), i), firsts.end());
+        }
+
+        if (!withClass.empty())
+            withClass.clear();
+        for (int j : partners) {
             THW_Path* b = shapes[j];
-            if (!eligibleType(*b) || circlesApart(*a, *b))
+            if (circlesApart(*a, *b))
                 continue;
-            for (auto& rec : calcPairIntersections(a, b, &shapes))
-                Add(std::move(rec));
+            const int d = classOf[static_cast<size_t>(j)];
+            if (!first || copies.size(d) == 1) {
+                for (auto& rec : calcPairIntersections(a, b, &shapes))
+                    Add(std::move(rec));
+                continue;
+            }
+            const auto [it, fresh] = withClass.try_emplace(d);
+            if (fresh)
+                it->second = calcPairIntersections(a, b, &shapes);
+            for (const auto& rec : it->second)
+                Add(recordWith(*rec, b));
         }
     }
 }
@@ -576,6 +836,7 @@ TIntersectionList calcPairIntersections(THW_Path* a, THW_Path* b, const TShapeLi
     struct Segment {
         TPointF start, end;
         SegmentRange range;
+        size_t index;  // of its end in B's path
     };
     std::vector<Segment> segmentsB;
     const auto& ptsB = b->FData.points();
@@ -590,7 +851,7 @@ TIntersectionList calcPairIntersections(THW_Path* a, THW_Path* b, const TShapeLi
         // A range with NaN meets nothing; left in, it could hide the rest of its run.
         if (!extend && !range.overlaps(range))
             continue;
-        segmentsB.push_back({t0, t1, range});
+        segmentsB.push_back({t0, t1, range, j});
     }
 
     // Runs of consecutive segments lie close together; a run (or all of B) whose ranges miss
@@ -638,13 +899,20 @@ TIntersectionList calcPairIntersections(THW_Path* a, THW_Path* b, const TShapeLi
             const TPointF t0 = seg.start;
             const TPointF t1 = seg.end;
             TPointF c;
-            if (roundEqual(s0, t0) || roundEqual(s0, t1))
+            // A vertex of both outlines, by its place in each path.
+            std::optional<std::pair<size_t, size_t>> shared;
+            if (const bool s0OnT0 = roundEqual(s0, t0); s0OnT0 || roundEqual(s0, t1)) {
                 c = s0;
-            else if (roundEqual(s1, t0) || roundEqual(s1, t1))
+                shared.emplace(i - 1, s0OnT0 ? seg.index - 1 : seg.index);
+            } else if (const bool s1OnT0 = roundEqual(s1, t0); s1OnT0 || roundEqual(s1, t1)) {
                 c = s1;
-            else if (!lineLineCrossing(s0, s1, t0, t1, c))
+                shared.emplace(i, s1OnT0 ? seg.index - 1 : seg.index);
+            } else if (!lineLineCrossing(s0, s1, t0, t1, c)) {
                 continue;
+            }
             if (!extend && !(rangeA.contains(c) && seg.range.contains(c)))
+                continue;
+            if (shared && insideSharedStretch(ptsA, shared->first, ptsB, shared->second))
                 continue;
             if (std::any_of(candidates.begin(), candidates.end(),
                             [c](const auto& r) { return roundEqual(r->FPoint, c); }))

@@ -60,15 +60,21 @@ public:
     // The same for many shapes changed together: each is measured once, where one call per
     // shape would measure every shape still changing again at every call.
     void addIntersectionsOf(const std::vector<THW_Path*>& changed, const TShapeList& shapes);
-    // Full recomputation over every pair of eligible shapes.
+    // Full recomputation over every pair of eligible shapes. Copies (sameForIntersections) are
+    // the exception in both this and the update: a pair is measured only when one of its shapes
+    // is the first of its copies in drawing order. Every shape still gets every point where it
+    // meets something, through the first copy of what it meets, but n copies stacked on one
+    // another give about n pairs instead of n * n / 2. (When the first copy itself is edited,
+    // the pairs it took part in go with its records; the copies left behind meet each other
+    // again at the next recomputation.)
     void recomputeAll(const TShapeList& shapes);
     // One step of the incremental update: what `shape` adds against one other shape, with
     // `other` as the first shape of the records. The caller has checked types and layers.
     void addIntersectionsBetween(THW_Path* shape, THW_Path* other);
 
 private:
-    // addIntersectionsOf once the index knows the shape as it is now.
-    void addAfterRefresh(THW_Path* shape, const TShapeList& shapes);
+    // addIntersectionsOf once the index knows the shapes as they are now.
+    void addAfterRefresh(const std::vector<THW_Path*>& changed, const TShapeList& shapes);
 
     TIntersectionList items_;
     // Spatial index and pair bookkeeping live in the implementation.
@@ -77,10 +83,17 @@ private:
 };
 
 // Intersection records between two shapes (the pair algorithm). With a shape list, the
-// independent-layer rule applies. `extend` lifts the boundary, box and segment-range checks,
-// so that two lines meet where their extensions cross.
+// independent-layer rule applies. Outlines that run along one another through shared vertices
+// are recorded at the ends of the common stretch, not at every vertex inside it. `extend` lifts
+// the boundary, box and segment-range checks, so that two lines meet where their extensions
+// cross.
 TIntersectionList calcPairIntersections(THW_Path* a, THW_Path* b, const TShapeList* shapes = nullptr,
                                         bool extend = false);
+
+// Shapes that the pair algorithm cannot tell apart: the same kind, layer and outline, and the
+// same value, bit for bit, in every field it reads. Each meets any third shape at the same
+// points, so their records with it differ only in the shape they name.
+bool sameForIntersections(const THW_Path& a, const THW_Path& b);
 
 // The line-line crossing used by the pair algorithm (inputs rounded to 4 decimals inside).
 bool lineLineCrossing(TPointF p1, TPointF p2, TPointF p3, TPointF p4, TPointF& result);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <ranges>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,34 @@ Build arc(TPointF c, TPointF start, float sweep)
 Build dot(TPointF c, float radius)
 {
     return [=](THW_Path& s) { s.drawDotPath(c, radius); };
+}
+
+Build bezier(TPointF start, TPointF cp1, TPointF cp2, TPointF end)
+{
+    return [=](THW_Path& s) { s.drawBezierPath(start, cp1, cp2, end); };
+}
+
+// An outline through the points, held as a Bezier holds its flattened path.
+Build polyline(std::vector<TPointF> pts)
+{
+    return [=](THW_Path& s) {
+        s.FShapeType = TShapeKind::Bezier;
+        s.FData.Clear();
+        s.FData.MoveTo(pts.front());
+        for (size_t i = 1; i < pts.size(); ++i)
+            s.FData.LineTo(pts[i]);
+        s.FStartPt = pts.front();
+        s.FEndPt = pts.back();
+        s.resetBoundary();
+    };
+}
+
+std::vector<TPointF> pointsAlongX(int from, int to)
+{
+    std::vector<TPointF> pts;
+    for (int x = from; x <= to; ++x)
+        pts.push_back({static_cast<float>(x), 0});
+    return pts;
 }
 
 std::unique_ptr<THW_Path> make(const Build& build, int id)
@@ -254,6 +284,41 @@ TEST(PairIntersections, ExtendFlagMeetsTheLinesBeyondTheirEnds)
     }
 }
 
+// Outlines lying over one another share every vertex along the common stretch; only the ends
+// of the stretch are points where they meet, and the records stay two or so however finely
+// the outlines are sampled.
+TEST(PairIntersections, OutlinesOverOneAnotherGiveTheEndsOfTheOverlap)
+{
+    const Build curve = bezier({0, 0}, {0, 10}, {10, 10}, {10, 0});
+    const std::vector<TPointF> outAndBack = {{0, 0}, {2, 0}, {4, 0}, {6, 0}, {8, 0}, {4, 0}, {2, 0}};
+    struct Case {
+        const char* name;
+        Build a, b;
+        std::vector<Expected> records;
+    };
+    const Case cases[] = {
+        {"one line over another", line({0, 0}, {10, 0}), line({0, 0}, {10, 0}), {{{0, 0}, false}, {{10, 0}, false}}},
+        {"a curve over its copy", curve, curve, {{{0, 0}, false}, {{10, 0}, false}}},
+        {"an outline over half of another", polyline(pointsAlongX(0, 10)), polyline(pointsAlongX(5, 15)),
+         {{{5, 0}, true}, {{10, 0}, true}}},
+        {"an outline doubling back over itself, over its copy", polyline(outAndBack), polyline(outAndBack),
+         {{{0, 0}, false}, {{2, 0}, false}}},
+        // Shared vertices where the outlines do not run along each other on both sides stay.
+        {"outlines sharing one edge, then parting", polyline({{0, 0}, {5, 0}, {10, 5}}),
+         polyline({{0, 0}, {5, 0}, {10, -5}}), {{{0, 0}, false}, {{5, 0}, true}}},
+        {"outlines touching at a shared vertex", polyline({{0, 0}, {5, 5}, {10, 0}}),
+         polyline({{0, 10}, {5, 5}, {10, 10}}), {{{5, 5}, true}}},
+        {"outlines crossing at a shared vertex", polyline({{0, 0}, {5, 5}, {10, 10}}),
+         polyline({{0, 10}, {5, 5}, {10, 0}}), {{{5, 5}, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto a = make(c.a, 1);
+        auto b = make(c.b, 2);
+        expectRecords(pointers(calcPairIntersections(a.get(), b.get())), c.records, 1e-4f);
+    }
+}
+
 TEST(IntersectionRecords, AddKeepsOneRecordPerPairAndRoundedPoint)
 {
     auto a = make(line({0, 0}, {1, 1}), 1);
@@ -448,7 +513,17 @@ float circleDiameter(const THW_Path& s)
     return s.FShapeType == TShapeKind::Ellipse ? s.FWidth : 2 * s.FWidth;
 }
 
-void referenceRecompute(TIntersections& list, const TShapeList& doc)
+// No shape before it in the document is a copy of it.
+bool firstOfItsCopies(const TShapeList& doc, const THW_Path* s)
+{
+    for (int i = 0; i < doc.Count() && doc[i] != s; ++i)
+        if (sameForIntersections(*doc[i], *s))
+            return false;
+    return true;
+}
+
+// Without the copies rule: every pair, as a document without copies has it.
+void referenceRecompute(TIntersections& list, const TShapeList& doc, bool copiesRule = true)
 {
     list.Clear();
     for (int i = 0; i < doc.Count(); ++i) {
@@ -456,6 +531,8 @@ void referenceRecompute(TIntersections& list, const TShapeList& doc)
             THW_Path* a = doc[i];
             THW_Path* b = doc[j];
             if (!eligibleByType(*a) || !eligibleByType(*b))
+                continue;
+            if (copiesRule && !firstOfItsCopies(doc, a) && !firstOfItsCopies(doc, b))
                 continue;
             const float da = circleDiameter(*a);
             const float db = circleDiameter(*b);
@@ -472,12 +549,16 @@ void referenceUpdate(TIntersections& list, THW_Path* shape, const TShapeList& do
 {
     if (!eligibleByType(*shape) || shape->FIsDimensionLine)
         return;
+    // Copies share the layer: on a hidden one the shape meets none of its own.
+    const bool shapeFirst = !doc.layerVisible(shape->FLayerID) || firstOfItsCopies(doc, shape);
     for (THW_Path* other : doc | std::views::transform([](const auto& p) { return p.get(); })) {
         if (other == shape || !eligibleByType(*other) || other->FIsDimensionLine ||
             !doc.layerVisible(other->FLayerID))
             continue;
         if (other->FLayerID != shape->FLayerID &&
             (doc.IsIndependentLayer(shape->FLayerID) || doc.IsIndependentLayer(other->FLayerID)))
+            continue;
+        if (!shapeFirst && !firstOfItsCopies(doc, other))
             continue;
         list.addIntersectionsBetween(shape, other);
     }
@@ -718,6 +799,170 @@ TEST(IntersectionIndex, IncrementalUpdateMatchesTheWalkOverAllShapes)
             if (testing::Test::HasFailure())
                 return;
         }
+    }
+}
+
+
+// The points a list holds for each shape, rounded to 2 decimals.
+std::vector<std::set<std::pair<double, double>>> pointsByShape(const TIntersections& list, const TShapeList& doc)
+{
+    std::vector<std::set<std::pair<double, double>>> points(static_cast<size_t>(doc.Count()));
+    for (int i = 0; i < doc.Count(); ++i)
+        for (const TIntersection* r : list.intersectionsOf(doc[i]))
+            points[static_cast<size_t>(i)].insert({roundTo2(r->FPoint.x) + 0.0, roundTo2(r->FPoint.y) + 0.0});
+    return points;
+}
+
+TEST(DocumentIntersections, CopiesMeetThroughTheFirstOfThem)
+{
+    // Eight copies of a line crossed by three copies of another. Each shape keeps every point
+    // where it meets something (its ends, where its copies lie on it, and the crossing), met
+    // through the first copy of the other shape, so the records grow with the copies and not
+    // with the pairs of them: 7 * 2 among the lines, 8 + 7 crossings, 2 * 2 among the others.
+    constexpr int kLines = 8;
+    constexpr int kCrossing = 3;
+    constexpr int kRecords = 28;
+    TShapeList doc;
+    std::vector<THW_Path*> shapes;
+    for (int i = 0; i < kLines + kCrossing; ++i)
+        shapes.push_back(
+            doc[doc.add(make(i < kLines ? line({0, 0}, {10, 0}) : line({5, -5}, {5, 5}), i + 1), 0)]);
+    const auto expectPoints = [&](const TIntersections& list, TPointF shift) {
+        const auto points = pointsByShape(list, doc);
+        for (int i = 0; i < doc.Count(); ++i) {
+            SCOPED_TRACE("shape " + std::to_string(i));
+            const std::vector<TPointF> expected = i < kLines ? std::vector<TPointF>{{0, 0}, {5, 0}, {10, 0}}
+                                                             : std::vector<TPointF>{{5, -5}, {5, 0}, {5, 5}};
+            std::set<std::pair<double, double>> want;
+            for (TPointF p : expected)
+                want.insert({roundTo2(p.x + shift.x) + 0.0, roundTo2(p.y + shift.y) + 0.0});
+            EXPECT_EQ(points[static_cast<size_t>(i)], want);
+        }
+    };
+
+    TIntersections list;
+    list.recomputeAll(doc);
+    {
+        SCOPED_TRACE("recomputed");
+        EXPECT_EQ(list.Count(), kRecords);
+        expectPoints(list, {0, 0});
+    }
+
+    TIntersections drawn;
+    for (THW_Path* s : shapes)
+        drawn.addIntersectionsOf(s, doc);
+    {
+        SCOPED_TRACE("drawn one by one");
+        EXPECT_EQ(drawn.Count(), kRecords);
+        expectPoints(drawn, {0, 0});
+    }
+
+    // All moved together, as a dragged selection is updated.
+    for (THW_Path* s : shapes)
+        drawn.removeIntersectionsOf(s);
+    for (THW_Path* s : shapes) {
+        s->FData.Translate(1, 2);
+        s->FStartPt += TPointF(1, 2);
+        s->FEndPt += TPointF(1, 2);
+        s->FCenter += TPointF(1, 2);
+        s->resetBoundary();
+    }
+    drawn.addIntersectionsOf(shapes, doc);
+    {
+        SCOPED_TRACE("moved together");
+        EXPECT_EQ(drawn.Count(), kRecords);
+        expectPoints(drawn, {1, 2});
+    }
+}
+
+TEST(DocumentIntersections, ThousandsOfCopiesKeepAFewRecordsEach)
+{
+    // Before the copies rule, 2,000 copies of a line made two million records.
+    constexpr int kCopies = 2000;
+    struct Case {
+        const char* name;
+        Build build;
+        int recordsPerCopy;  // with the first copy
+    };
+    const Case cases[] = {
+        {"lines", line({10, 10}, {40, 10}), 2},
+        {"dots", dot({25, 10}, 0.5f), 1},
+        {"curves", bezier({0, 0}, {0, 10}, {10, 10}, {10, 0}), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TShapeList doc;
+        std::vector<THW_Path*> shapes;
+        for (int i = 0; i < kCopies; ++i)
+            shapes.push_back(doc[doc.add(make(c.build, i + 1), 0)]);
+        TIntersections list;
+        list.recomputeAll(doc);
+        EXPECT_EQ(list.Count(), (kCopies - 1) * c.recordsPerCopy);
+        TIntersections moved;
+        moved.addIntersectionsOf(shapes, doc);
+        EXPECT_EQ(moved.Count(), (kCopies - 1) * c.recordsPerCopy);
+    }
+}
+
+TEST(IntersectionIndex, CopiesFollowTheAllPairsLoop)
+{
+    for (unsigned seed : {21u, 22u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RandomDocument gen(seed);
+        TShapeList doc;
+        RandomDocument::setUpLayers(doc);
+        for (int i = 0; i < 200; ++i) {
+            const int layer = gen.layer();
+            doc.add(gen.shape(doc, i + 1), layer);
+        }
+        // Copies of a quarter of the shapes, some twice, anywhere in the drawing order: before
+        // and after their originals.
+        for (int i = 0; i < 70; ++i) {
+            const THW_Path& original = *doc[gen.below(doc.Count())];
+            auto copy = original.createCopy();
+            copy->updateId(1000 + i);
+            doc.insert(gen.below(doc.Count() + 1), std::move(copy));
+        }
+
+        TIntersections indexed;
+        TIntersections reference;
+        indexed.recomputeAll(doc);
+        referenceRecompute(reference, doc);
+        expectSameRecords(indexed, reference, doc);
+
+        // Every shape still has every point it meets something at: with the first copy of the
+        // other shape instead of with each copy, the same point or one within the 0.1 that
+        // makes a touch (the record of a pair lies on its earlier shape).
+        TIntersections everyPair;
+        referenceRecompute(everyPair, doc, false);
+        EXPECT_LT(indexed.Count(), everyPair.Count());
+        const auto kept = pointsByShape(indexed, doc);
+        const auto all = pointsByShape(everyPair, doc);
+        const auto covered = [](const std::set<std::pair<double, double>>& by, std::pair<double, double> p) {
+            return std::any_of(by.begin(), by.end(), [p](const auto& q) {
+                return std::hypot(q.first - p.first, q.second - p.second) <= 0.1 + 1e-6;
+            });
+        };
+        for (size_t i = 0; i < all.size(); ++i) {
+            for (const auto& p : all[i])
+                EXPECT_TRUE(covered(kept[i], p)) << "shape " << i << " lost " << p.first << "," << p.second;
+            for (const auto& p : kept[i])
+                EXPECT_TRUE(covered(all[i], p)) << "shape " << i << " gained " << p.first << "," << p.second;
+        }
+
+        // Shape by shape in drawing order, and all at once as a moved selection is.
+        TIntersections oneByOne;
+        TIntersections walked;
+        TIntersections together;
+        std::vector<THW_Path*> everyShape;
+        for (int i = 0; i < doc.Count(); ++i) {
+            oneByOne.addIntersectionsOf(doc[i], doc);
+            referenceUpdate(walked, doc[i], doc);
+            everyShape.push_back(doc[i]);
+        }
+        together.addIntersectionsOf(everyShape, doc);
+        expectSameRecords(oneByOne, walked, doc);
+        expectSameRecords(together, oneByOne, doc);
     }
 }
 
