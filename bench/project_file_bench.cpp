@@ -266,6 +266,39 @@ void BM_ReadProject(benchmark::State& state)
 }
 BENCHMARK(BM_ReadProject)->Apply(saveSizes);
 
+// One text of many megabytes in a small project: a layer's name (before the shapes) or a shape's
+// name. Reading must stay linear in the length: the same throughput at 64 and at 256 MiB.
+std::string longTextProject(std::size_t mib, bool inShape)
+{
+    TDocumentController doc;
+    bench::fillPattern(doc, {.shapes = 100});
+    const std::string text(mib << 20, 'x');
+    if (inShape)
+        (*doc.PathList)[0]->FName = text;
+    else
+        doc.PathList->setLayerName(doc.PathList->FLayers.front(), text);
+    return projectFileBytes(*doc.PathList, {});
+}
+
+void BM_ReadLongText(benchmark::State& state)
+{
+    const bool inShape = state.range(1) != 0;
+    const std::string bytes = longTextProject(static_cast<std::size_t>(state.range(0)), inShape);
+    TProjectReadOptions o;
+    o.irons = &bench::patternIrons();
+    for (auto _ : state) {
+        auto content = readProject(bytes, o);
+        if (!content) {
+            state.SkipWithError("read failed");
+            return;
+        }
+        benchmark::DoNotOptimize(content->shapes.size());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+    state.SetLabel(inShape ? "in a shape" : "a layer's name");
+}
+BENCHMARK(BM_ReadLongText)->ArgsProduct({{64, 256}, {1, 0}})->Unit(benchmark::kMillisecond);
+
 // The floor under all of it: the JSON library alone on the same bytes.
 void BM_ParseJsonOnly(benchmark::State& state)
 {

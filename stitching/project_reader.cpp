@@ -621,31 +621,47 @@ private:
     int depth_ = 0;
 };
 
-// The position of the '[' that opens the root object's "shapes" array, when it is there and
-// the key is spelt plainly; npos otherwise.
-std::size_t shapesArrayStart(std::string_view text)
-{
-    constexpr std::string_view kKey = "\"shapes\"";
-    Skimmer skimmer;
-    std::size_t found = std::string_view::npos;
-    std::size_t keyAt = std::string_view::npos;  // a plain "shapes" in the root object
-    skimmer.walk(text, 0, [&](std::size_t i, char c) {
-        if (c == '"') {
-            keyAt = skimmer.depth() == 1 && text.substr(i, kKey.size()) == kKey ? i : std::string_view::npos;
-            return true;
-        }
-        if (c == ':' || keyAt == std::string_view::npos)
-            return true;
-        if (c == '[' && skimmer.depth() == 2) {
-            const std::size_t colon = text.find(':', keyAt + kKey.size());
-            if (text.find_first_not_of(" \t", colon + 1) == i)
-                found = i;
-        }
-        keyAt = std::string_view::npos;
-        return found == std::string_view::npos;
-    });
-    return found;
-}
+// Finds the '[' that opens the root object's "shapes" array, when it is there and the key is
+// spelt plainly, in a text that grows between calls: each call walks only what was added, so
+// that a root holding megabytes before its shapes (a long layer name) is walked once.
+class ShapesArrayScan {
+public:
+    // The position in `text` (the text of the earlier calls and more), or npos while it is not
+    // there (yet).
+    std::size_t find(std::string_view text)
+    {
+        std::size_t stop = text.size();
+        skimmer_.walk(text, next_, [&](std::size_t i, char c) {
+            if (c == '"') {
+                if (skimmer_.depth() == 1 && i + kKey.size() > text.size()) {
+                    stop = i;  // a key cut off by the end of the text: looked at again when it is whole
+                    return false;
+                }
+                keyAt_ = skimmer_.depth() == 1 && text.substr(i, kKey.size()) == kKey ? i : std::string_view::npos;
+                return true;
+            }
+            if (c == ':' || keyAt_ == std::string_view::npos)
+                return true;
+            if (c == '[' && skimmer_.depth() == 2) {
+                const std::size_t colon = text.find(':', keyAt_ + kKey.size());
+                if (text.find_first_not_of(" \t", colon + 1) == i)
+                    found_ = i;
+            }
+            keyAt_ = std::string_view::npos;
+            return found_ == std::string_view::npos;
+        });
+        next_ = found_ == std::string_view::npos ? stop : found_;
+        return found_;
+    }
+
+private:
+    static constexpr std::string_view kKey = "\"shapes\"";
+
+    Skimmer skimmer_;
+    std::size_t next_ = 0;                          // where the next call walks on
+    std::size_t keyAt_ = std::string_view::npos;    // a plain "shapes" in the root object
+    std::size_t found_ = std::string_view::npos;
+};
 
 // In the array whose first element starts at `from`: where it closes, and the last comma between
 // its elements before that; npos for what is not in `text`.
@@ -654,29 +670,47 @@ struct ArrayParts {
     std::size_t end = std::string_view::npos;
 };
 
-ArrayParts arrayParts(std::string_view text, std::size_t from)
-{
-    Skimmer skimmer;
-    ArrayParts parts;
-    skimmer.walk(text, from, [&](std::size_t i, char c) {
-        if (c == ',' && skimmer.depth() == 0)
-            parts.lastComma = i;
-        if (c == ']' && skimmer.depth() == -1)
-            parts.end = i;
-        return parts.end == std::string_view::npos;
-    });
-    return parts;
-}
+// The parts of that array in a text that grows between calls, each call walking only what was
+// added.
+class ArrayPartsScan {
+public:
+    explicit ArrayPartsScan(std::size_t from) : next_(from) {}
 
-// The last "},{" between shape objects in `text` at or after `from`: the position of its ','.
-std::size_t lastSeparator(std::string_view text, std::size_t from)
+    const ArrayParts& find(std::string_view text)
+    {
+        if (parts_.end != std::string_view::npos)
+            return parts_;
+        skimmer_.walk(text, next_, [&](std::size_t i, char c) {
+            if (c == ',' && skimmer_.depth() == 0)
+                parts_.lastComma = i;
+            if (c == ']' && skimmer_.depth() == -1)
+                parts_.end = i;
+            return parts_.end == std::string_view::npos;
+        });
+        next_ = text.size();
+        return parts_;
+    }
+
+private:
+    Skimmer skimmer_;
+    std::size_t next_;
+    ArrayParts parts_;
+};
+
+// The last "},{" between shape objects in `text` whose '}' lies at or after `start` and whose ','
+// lies after `from`: the position of its ','.
+std::size_t lastSeparator(std::string_view text, std::size_t from, std::size_t start)
 {
-    for (std::size_t i = text.size(); i-- > from + 1;) {
-        i = text.rfind(",{", i);
-        if (i == std::string_view::npos || i <= from)
+    start = std::max(start, from);
+    if (start >= text.size())
+        return std::string_view::npos;
+    const std::string_view tail = text.substr(start);
+    for (std::size_t i = tail.size(); i-- > 1;) {
+        i = tail.rfind(",{", i);
+        if (i == std::string_view::npos || i == 0)
             return std::string_view::npos;
-        if (text[i - 1] == '}')
-            return i;
+        if (tail[i - 1] == '}')
+            return start + i;
     }
     return std::string_view::npos;
 }
@@ -812,34 +846,65 @@ std::optional<Json> readStreamed(const TProjectBytes& source,
         // The root object up to its shapes.
         std::size_t skip = 0;
         std::size_t start = std::string_view::npos;
+        ShapesArrayScan shapesArray;
         while (start == std::string_view::npos) {
             if (bytes.atEnd() || !bytes.fill())
                 throw GiveUp{};
             const std::string_view text = bytes.text();
             if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
                 throw GiveUp{};
+            // The first read holds far more than a byte-order mark.
             skip = text.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
-            start = shapesArrayStart(text.substr(skip));
+            start = shapesArray.find(text.substr(skip));
             if (start != std::string_view::npos)
                 start += skip;
         }
         std::string root(bytes.text().substr(skip, start - skip));
         root += "[]";
 
-        // The shape objects, a window of whole ones at a time.
+        // The shape objects, a window of whole ones at a time. Every byte is looked at a bounded
+        // number of times, however long one shape object is (a text of a gigabyte): the search
+        // for the last separator goes on where the previous one ended, and after a separator
+        // that was text in a string the walk through the window does too.
         std::size_t from = start + 1;  // the first byte of the next shape object
         std::size_t end = std::string_view::npos;
+        std::size_t searched = 0;  // no separator lies wholly in text[0, searched)
+        std::optional<ArrayPartsScan> walk;  // the window holds a separator that was none
+        const auto nextWindow = [&](std::size_t cut) {
+            bytes.drop(cut);  // keeps the ',' the next window opens with
+            from = 1;
+            searched = 0;
+            walk.reset();
+        };
         while (end == std::string_view::npos) {
             const std::string_view text = bytes.text();
             if (bytes.atEnd()) {
                 handOnPairs(context, pairs);
-                end = arrayParts(text, from).end;
+                if (!walk)
+                    walk.emplace(from);
+                end = walk->find(text).end;
                 if (end == std::string_view::npos)
                     throw GiveUp{};
                 break;
             }
-            std::size_t cut = lastSeparator(text, from);
+            if (walk) {
+                const ArrayParts parts = walk->find(text);
+                if (parts.end != std::string_view::npos) {
+                    end = parts.end;
+                    break;
+                }
+                if (parts.lastComma == std::string_view::npos) {
+                    if (!bytes.fill())
+                        throw GiveUp{};
+                    continue;
+                }
+                readShapesBetween(context, bytes, from, parts.lastComma);
+                nextWindow(parts.lastComma);
+                continue;
+            }
+            std::size_t cut = lastSeparator(text, from, searched > 2 ? searched - 2 : 0);
             if (cut == std::string_view::npos) {
+                searched = text.size();
                 if (!bytes.fill())
                     throw GiveUp{};
                 continue;
@@ -851,8 +916,7 @@ std::optional<Json> readStreamed(const TProjectBytes& source,
                 } catch (const GiveUp&) {
                     throw StartAgain{};
                 }
-                bytes.drop(cut);
-                from = 1;
+                nextWindow(cut);
                 if (!bytes.fill())
                     throw GiveUp{};
                 continue;
@@ -862,7 +926,8 @@ std::optional<Json> readStreamed(const TProjectBytes& source,
             } catch (const GiveUp&) {
                 // The separator was text in a string, or lay after the shapes with the rest of
                 // the file here already: the text is walked to find where the shapes truly part.
-                const ArrayParts parts = arrayParts(text, from);
+                walk.emplace(from);
+                const ArrayParts parts = walk->find(text);
                 if (parts.end != std::string_view::npos) {
                     end = parts.end;
                     break;
@@ -877,8 +942,7 @@ std::optional<Json> readStreamed(const TProjectBytes& source,
                 cut = parts.lastComma;
                 readShapesBetween(context, bytes, from, cut);
             }
-            bytes.drop(cut);  // keeps the ',' the next window opens with
-            from = 1;
+            nextWindow(cut);
         }
         if (bytes.text().find_first_not_of(' ', from) != end)
             readShapesBetween(context, bytes, from, end);

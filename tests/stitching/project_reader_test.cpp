@@ -222,6 +222,47 @@ TEST(ProjectReader, ABigFileReadsTheSameWindowByWindow)
     }
 }
 
+// Texts of megabytes, before the shapes (a layer's name) and in them, plain and full of what looks
+// like the end of a shape, and the key "shapes" cut apart by the end of the first read: the quick
+// reader goes on from where each read ended instead of looking at the whole text again (which
+// made a text of a gigabyte take minutes; bench/project_file_bench.cpp times it), and still
+// takes them all and gives what the careful reader gives.
+TEST(ProjectReader, LongTextsAndKeysAcrossReadsReadTheSame)
+{
+    const std::string plain(std::size_t{3} << 20, 'x');
+    std::string separators;
+    while (separators.size() < (std::size_t{3} << 20))
+        separators += "},{]";
+    const auto withLayerNamed = [](const std::string& name) {
+        return R"({"layers":[{"id":0,"nam":")" + name + R"("}],"shapes":[)" + lineObject() + "," + holeObject() + "]}";
+    };
+    // The first read is 64 KiB: a name of this length puts the quote that opens "shapes" three
+    // bytes before its end.
+    const std::size_t cutName = (std::size_t{64} << 10) - 3 - std::string(R"({"layers":[{"id":0,"nam":")").size() -
+                                std::string(R"("}],)").size();
+    struct LongCase {
+        const char* what;
+        std::string text;
+    };
+    const LongCase cases[] = {
+        {"a long layer name before the shapes", withLayerNamed(plain)},
+        {"a long text in a shape", project(lineObject(R"(,"nm":")" + plain + "\"") + "," + holeObject())},
+        {"a long text of what looks like separators",
+         project(lineObject() + "," + lineObject(R"(,"id":"7","nm":")" + separators + "\"") + "," + holeObject())},
+        {"the key of the shapes cut by the end of the first read", withLayerNamed(std::string(cutName, 'n'))},
+    };
+    TPrickingIronGroups irons;
+    createDefaultPrickingIrons(irons, "en");
+    const TProjectReadOptions options = readOptions(irons);
+    for (const LongCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(quickAccepts(c.text));
+        const auto quick = readProject(c.text, options);
+        ASSERT_TRUE(quick) << quick.error();
+        EXPECT_EQ(described(quick), described(readProject(c.text, carefulOnly(options))));
+    }
+}
+
 TEST(ProjectReader, TheStoredProjectsReadTheSameBothWays)
 {
     TPrickingIronGroups irons;
