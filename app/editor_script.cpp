@@ -15,6 +15,7 @@
 #include "common/ascii_text.h"
 #include "common/atomic_file.h"
 #include "common/number_format.h"
+#include "common/read_guard.h"
 #include "common/text_encoding.h"
 
 namespace hw {
@@ -316,13 +317,15 @@ TEditorScript::TEditorScript(TEditor& editor, TScriptDialogs& dialogs, TScriptHo
 
 Status TEditorScript::runFile(const std::filesystem::path& file)
 {
-    const auto bytes = readWholeFile(file);
-    if (!bytes)
-        return Failure{bytes.error()};
-    const auto text = decodeFileText(*bytes);
-    if (!text)
-        return Failure{file.string() + ": " + text.error()};
-    const auto commands = parseEditorScript(*text, file.string());
+    const auto commands = guardedRead(file, [&]() -> Result<std::vector<TScriptCommand>> {
+        const auto bytes = readWholeFile(file);
+        if (!bytes)
+            return Failure{bytes.error()};
+        const auto text = decodeFileText(*bytes);
+        if (!text)
+            return Failure{file.string() + ": " + text.error()};
+        return parseEditorScript(*text, file.string());
+    });
     if (!commands)
         return Failure{commands.error()};
     return run(*commands, file.string());

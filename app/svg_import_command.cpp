@@ -1,10 +1,14 @@
 #include "app/svg_import_command.h"
 
+#include <new>
+#include <optional>
+#include <vector>
 
 #include "app/app_session.h"
 #include "canvas/editor.h"
 #include "common/dialogs.h"
 #include "common/number_format.h"
+#include "common/read_guard.h"
 #include "exchange/svg_import.h"
 #include "model/duplicate_shapes.h"
 #include "model/hw_path.h"
@@ -28,9 +32,11 @@ std::optional<double> askImportWidth(TEditor& editor, double proposed)
     }
 }
 
-}  // namespace
-
-bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool split)
+// The shapes of the file at the size the user asks for, not yet in the document; nothing when
+// the file was refused (the reason shown) or the user cancelled.
+std::optional<std::vector<std::unique_ptr<THW_Path>>> readSvgShapes(TAppSession& session,
+                                                                   const std::filesystem::path& file, bool split,
+                                                                   const TTranslate& translate)
 {
     TEditor& editor = session.editor();
     TDialogs& dialogs = editor.dialogs();
@@ -38,11 +44,10 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
     Result<TSvgDrawing> read = Failure{};
     {
         const TBusyScope busy(session.editor());
-        const TTranslate translate = [&editor](std::string_view key) { return editor.translate(key); };
         Result<std::string> text = readSvgFile(file, translate);
         if (!text) {
             dialogs.showError(text.error());
-            return false;
+            return std::nullopt;
         }
         TSvgImportOptions options;
         options.split = split;
@@ -57,20 +62,20 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
     }
     if (!read) {
         dialogs.showError(read.error());
-        return false;
+        return std::nullopt;
     }
     const TSvgDrawing& drawing = *read;
     const std::optional<TRectF>& bounds = drawing.bounds;
     if (!bounds) {
         dialogs.showMessage(editor.translate("Nothing2Import"));
-        return false;
+        return std::nullopt;
     }
     // Checked before the user is asked anything, and again at the size asked before a shape is
     // built: a drawing blown up kilometres wide would take minutes and all the memory there is.
     const TPointF centre = drawing.scaleCentre();
     if (Status s = drawing.checkRange(1, centre); !s) {
         dialogs.showError(s.error());
-        return false;
+        return std::nullopt;
     }
 
     // A drawing without width (only vertical lines) cannot be sized by it: it comes in as drawn.
@@ -78,7 +83,7 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
     if (const double w0 = double(bounds->Right) - bounds->Left; w0 > 0) {
         const std::optional<double> w = askImportWidth(editor, w0);
         if (!w)
-            return false;
+            return std::nullopt;
         ratio = *w / w0;
     }
 
@@ -89,14 +94,34 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
     }
     if (!made) {
         dialogs.showError(made.error());
-        return false;
+        return std::nullopt;
     }
     std::vector<std::unique_ptr<THW_Path>> shapes = std::move(*made);
     dropIdenticalShapes(shapes);
+    return shapes;
+}
+
+}  // namespace
+
+bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool split)
+{
+    TEditor& editor = session.editor();
+    const TTranslate translate = [&editor](std::string_view key) { return editor.translate(key); };
+    // A drawing that needs more memory than there is, anywhere from reading the file to making
+    // its shapes, is refused like any other: the document has not been touched yet.
+    std::optional<std::vector<std::unique_ptr<THW_Path>>> shapes;
+    try {
+        shapes = readSvgShapes(session, file, split, translate);
+    } catch (const std::bad_alloc&) {
+        editor.dialogs().showError(notEnoughMemoryToRead(file, translate));
+        return false;
+    }
+    if (!shapes)
+        return false;
     editor.deselectAll();
-    for (const auto& s : shapes)
+    for (const auto& s : *shapes)
         s->FSelected = true;
-    editor.FDocument.addShapes(std::move(shapes));
+    editor.FDocument.addShapes(std::move(*shapes));
     editor.updateSelectionBounds();
     editor.refreshSelectionState();
     editor.actResetViewExecute();

@@ -1,6 +1,7 @@
 #include "app/system_clipboard.h"
 
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "app/app_session.h"
@@ -31,8 +32,14 @@ void installSystemClipboard(TAppSession& session, TSystemClipboard& clipboard)
         const std::optional<std::string> data = clipboard.shapes();
         if (!data || *data == *written)
             return std::nullopt;
-        auto content = readProject(*data, s->projectReadOptions());
-        // Whatever is there is not ours to paste: the window's own buffer stays.
+        // Whatever is there is not ours to paste, or more than there is memory for: the window's
+        // own buffer stays.
+        Result<TProjectContent> content = Failure{};
+        try {
+            content = readProject(*data, s->projectReadOptions());
+        } catch (const std::bad_alloc&) {
+            return std::nullopt;
+        }
         if (!content || content->shapes.empty())
             return std::nullopt;
         *written = *data;

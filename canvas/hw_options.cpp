@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "common/atomic_file.h"
 #include "common/number_format.h"
+#include "common/read_guard.h"
 #include "common/version.h"
 
 namespace hw {
@@ -205,10 +207,18 @@ Status loadOptionsFile(const std::filesystem::path& file, THW_Options& options, 
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
         return Status::success();
-    const Result<std::string> bytes = readWholeFile(file);
-    if (!bytes)
-        return Failure{bytes.error()};
-    readOptions(IniFile::parse(*bytes), options, window, palette);
+    // A file too big for memory is refused before any option changes.
+    std::optional<IniFile> ini;
+    const Status read = guardedRead(file, [&]() -> Status {
+        const Result<std::string> bytes = readWholeFile(file);
+        if (!bytes)
+            return Failure{bytes.error()};
+        ini = IniFile::parse(*bytes);
+        return Status::success();
+    });
+    if (!read)
+        return read;
+    readOptions(*ini, options, window, palette);
     return Status::success();
 }
 
@@ -217,9 +227,16 @@ Status saveOptionsFile(const std::filesystem::path& file, const THW_Options& opt
 {
     IniFile ini;
     std::error_code ec;
-    if (std::filesystem::exists(file, ec))
-        if (const Result<std::string> bytes = readWholeFile(file))
-            ini = IniFile::parse(*bytes);
+    // What the file holds besides the options is kept; a file too big to read is left alone.
+    if (std::filesystem::exists(file, ec)) {
+        const Status read = guardedRead(file, [&]() -> Status {
+            if (const Result<std::string> bytes = readWholeFile(file))
+                ini = IniFile::parse(*bytes);
+            return Status::success();
+        });
+        if (!read)
+            return read;
+    }
     writeOptions(ini, options, window, palette);
     return writeFileAtomically(file, ini.text());
 }

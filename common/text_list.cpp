@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/multi_lang.h"
+#include "common/read_guard.h"
 
 namespace hw {
 
@@ -23,13 +24,15 @@ std::vector<std::string> splitLines(std::string_view text)
 
 Result<std::vector<std::string>> readTextList(const std::filesystem::path& path)
 {
-    const auto bytes = readWholeFile(path);
-    if (!bytes)
-        return Failure{bytes.error()};
-    const auto text = decodeFileText(*bytes);
-    if (!text)
-        return Failure{fillInPhrase(builtInEnglish("CannotReadFile"), {path.string(), text.error()})};
-    return splitLines(*text);
+    return guardedRead(path, [&]() -> Result<std::vector<std::string>> {
+        const auto bytes = readWholeFile(path);
+        if (!bytes)
+            return Failure{bytes.error()};
+        const auto text = decodeFileText(*bytes);
+        if (!text)
+            return Failure{fillInPhrase(builtInEnglish("CannotReadFile"), {path.string(), text.error()})};
+        return splitLines(*text);
+    });
 }
 
 Result<std::string> textListBytes(const std::vector<std::string>& lines, ByteOrderMark mark)

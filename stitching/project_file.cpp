@@ -20,6 +20,7 @@
 #include "common/json_values.h"
 #include "common/multi_lang.h"
 #include "common/number_format.h"
+#include "common/read_guard.h"
 #include "common/text_encoding.h"
 #include "common/version.h"
 #include "model/document_controller.h"
@@ -638,6 +639,8 @@ bool readCarefully(std::string_view bytes, const Messages& messages, ShapeCollec
     bool parsed = false;
     try {
         parsed = Json::sax_parse(*text, &parser);
+    } catch (const std::bad_alloc&) {
+        throw;  // not the file's fault: refused as such by the caller
     } catch (const std::exception& e) {
         parser.syntaxError = e.what();
     }
@@ -875,7 +878,9 @@ Result<TLoadedProject> loadDocument(TDocumentController& doc, const std::filesys
         bytes = std::move(*read);
         return std::string_view(bytes);
     };
-    auto content = readProjectFrom(chunks, whole, readOptions);
+    // A file that asks for more memory than there is (a string of gigabytes, a path of millions
+    // of points) is refused like any other unreadable file.
+    auto content = guardedRead(file, readOptions.translate, [&] { return readProjectFrom(chunks, whole, readOptions); });
     if (!content)
         return Failure{content.error()};
 

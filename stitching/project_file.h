@@ -107,7 +107,8 @@ struct TProjectContent {
 
 // Parses file bytes (any byte-order mark, any whitespace, any key order). A file that is not
 // a JSON object with a "shapes" array, or holds an item that lacks a required key or a value
-// that does not convert, gives the message to show.
+// that does not convert, gives the message to show. Running out of memory throws
+// std::bad_alloc (loadDocument refuses the file for it).
 Result<TProjectContent> readProject(std::string_view bytes, const TProjectReadOptions& options);
 
 struct TProjectLoadOptions : TProjectReadOptions {

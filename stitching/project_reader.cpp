@@ -30,6 +30,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <unordered_map>
@@ -516,6 +517,10 @@ struct QuickContext {
     }
 };
 
+// The two-thread reading found a window it could not read, or no second thread: start again,
+// one window at a time.
+struct StartAgain {};
+
 // Windows read two at a time, one on a second thread, for as long as every one of them reads:
 // their shapes are kept in file order until the end of the run. A window that does not read
 // (a separator that was text in a string, or lay after the shapes) sends the whole file back to
@@ -533,7 +538,11 @@ public:
     {
         if (!inFlight_.valid()) {
             away_ = std::move(text);
-            inFlight_ = std::async(std::launch::async, [this] { return read(there_, away_); });
+            try {
+                inFlight_ = std::async(std::launch::async, [this] { return read(there_, away_); });
+            } catch (const std::system_error&) {
+                throw StartAgain{};  // no second thread to be had: one window at a time
+            }
             return;
         }
         std::vector<TQuickShape> mine = read(here_, text);
@@ -814,9 +823,6 @@ std::string bracketed(std::string_view text, std::size_t from, std::size_t to)
     window.append(simdjson::SIMDJSON_PADDING, ' ');
     return window;
 }
-
-// The two-thread reading found a window it could not read: start again, one window at a time.
-struct StartAgain {};
 
 // Ends the two-thread reading: its shapes go on, in file order, and reading goes on a window at a
 // time. A window it could not read starts everything again.

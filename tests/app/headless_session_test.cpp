@@ -5,6 +5,7 @@
 #include "app/script_dialogs.h"
 #include "canvas/editor.h"
 #include "model/hw_path.h"
+#include "tests/support/memory_limit.h"
 #include "tests/support/recording_canvas.h"
 #include "tests/support/shapes.h"
 #include "tests/support/temp_folder.h"
@@ -187,6 +188,28 @@ TEST(HeadlessSession, ScriptRunsAgainstTheSession)
     const Status missing = s.session.runScript(s.temp / "none.txt");
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().find("none.txt"), std::string::npos) << missing.error();
+}
+
+// A script of millions of lines under a memory cap is refused with a message naming it, before
+// any of it runs.
+TEST(HeadlessSession, AScriptTooBigForMemoryIsRefused)
+{
+    if (!test::memoryCapsWork())
+        GTEST_SKIP() << "an address-space cap does not work under AddressSanitizer";
+    Session s;
+    std::string script;
+    while (script.size() < (std::size_t{48} << 20))
+        script += "status\n";
+    test::putFile(s.temp / "s.txt", script);
+    script.clear();
+    script.shrink_to_fit();
+    const std::string expected = "Not enough memory to read \"" + (s.temp / "s.txt").string() + "\".";
+    EXPECT_EQ(test::runWithMemoryCap(std::size_t{128} << 20,
+                                     [&] {
+                                         const Status run = s.session.runScript(s.temp / "s.txt");
+                                         return !run && run.error() == expected && s.printed.empty();
+                                     }),
+              "ok");
 }
 
 }  // namespace

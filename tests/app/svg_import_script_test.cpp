@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -472,6 +473,50 @@ TEST(SvgImportDrawings, TheWidthTypedIsTheWidthThatComesIn)
         ASSERT_TRUE(drawn);
         EXPECT_NEAR(drawn->width(), 200, 200 * 0.001);
         EXPECT_NEAR(drawn->height(), 40 * 200 / 110.0, 40 * 200 / 110.0 * 0.001);
+    }
+}
+
+// A text layout that runs out of memory: always, or once texts are set at another size than
+// the file's (which happens only when the shapes are built at the size asked).
+class OutOfMemoryGlyphs final : public TextLayout {
+public:
+    explicit OutOfMemoryGlyphs(bool always) : always_(always) {}
+
+    TextExtent measure(std::string_view, std::string_view, float fontSize) const override
+    {
+        if (!always_ && fontSize != 10)
+            throw std::bad_alloc();
+        return {fontSize, fontSize};
+    }
+    TPathData outline(std::string_view, std::string_view, float) const override
+    {
+        if (always_)
+            throw std::bad_alloc();
+        return {};
+    }
+
+private:
+    bool always_;
+};
+
+// Memory running out while the drawing is read or while its shapes are built refuses the file
+// with a message naming it; the program and the document go on as they were.
+TEST(SvgImportDrawings, RunningOutOfMemoryRefusesTheFile)
+{
+    for (const bool whileReading : {true, false}) {
+        SCOPED_TRACE(whileReading ? "while reading" : "while building");
+        test::TempFolder temp;
+        const fs::path svg = temp / "a.svg";
+        test::putFile(svg, inSvg(R"svg(<line x2="10"/><text>A</text>)svg"));
+        AcceptingDialogs dialogs;
+        dialogs.reply = "20";
+        const OutOfMemoryGlyphs layout(whileReading);
+        TAppSession session({temp / "data", temp / "data/repository", temp / "data/catalogs"}, dialogs, &layout);
+        EXPECT_FALSE(importSvgFile(session, svg, false));
+        EXPECT_EQ(dialogs.texts(test::ScriptedDialogs::Kind::Message),
+                  std::vector<std::string>{"Not enough memory to read \"" + svg.string() + "\"."});
+        EXPECT_EQ(dialogs.proposed.size(), whileReading ? 0u : 1u);
+        EXPECT_EQ(session.editor().FDocument.PathList->Count(), 0);
     }
 }
 

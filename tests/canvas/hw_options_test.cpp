@@ -1,6 +1,7 @@
 #include "canvas/hw_options.h"
 
 #include "tests/support/comma_locale.h"
+#include "tests/support/memory_limit.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -316,6 +317,29 @@ TEST(HwOptions, FileErrorsAreReportedAndKeepTheDefaults)
     const Loaded binary = load(dir / "binary.ini");
     EXPECT_TRUE(binary.status);
     EXPECT_TRUE(binary.options.FUseAutoSave);
+}
+
+// An options file too big for the memory there is (here: sixteen million keys under a cap) is
+// refused with a message naming it; reading it used to end the program at start-up.
+TEST(HwOptions, AFileTooBigForMemoryIsRefused)
+{
+    if (!test::memoryCapsWork())
+        GTEST_SKIP() << "an address-space cap does not work under AddressSanitizer";
+    TempFolder dir;
+    std::string text = "[General]\n";
+    while (text.size() < (std::size_t{64} << 20))
+        text += "k" + std::to_string(text.size()) + "=1\n";
+    putFile(dir / kOptionsFileName, text);
+    text.clear();
+    text.shrink_to_fit();
+    const std::string expected = "Not enough memory to read \"" + (dir / kOptionsFileName).string() + "\".";
+    EXPECT_EQ(test::runWithMemoryCap(std::size_t{160} << 20,
+                                     [&] {
+                                         const Loaded l = load(dir / kOptionsFileName);
+                                         return !l.status && l.status.error() == expected &&
+                                                l.options == THW_Options{};
+                                     }),
+              "ok");
 }
 
 }  // namespace

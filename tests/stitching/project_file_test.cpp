@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "model/geometry.h"
 #include "tests/stitching/project_fixture.h"
 #include "tests/support/comma_locale.h"
+#include "tests/support/memory_limit.h"
 
 namespace hw {
 namespace {
@@ -392,6 +394,59 @@ TEST_F(ProjectFile, ShapesWithoutALineTypeAskThePalette)
     EXPECT_EQ(shapeWithId(1)->FPalletIndex, 7);
     EXPECT_EQ(shapeWithId(2)->FPalletIndex, 9);
     EXPECT_EQ(shapeWithId(3)->FPalletIndex, 9);
+}
+
+// An allocation that fails while a file is read refuses the file with a message naming it,
+// whichever reader met it; the open document stays as it was. Here the failure is made to
+// happen on a shape, the next test runs out of memory for real.
+TEST_F(ProjectFile, RunningOutOfMemoryWhileReadingRefusesTheFile)
+{
+    buildSmallProject(doc, irons);
+    const std::string before = savedBytes();
+    Json shape = objectOf(test::line({0, 5}, {5, 5}, projectStyle(2)));
+    shape.erase("plidx");
+    const auto file = folder / "p.hwc";
+    putFile(file, toJsonFileBytes(projectRoot({shape})));
+    for (const bool quick : {true, false}) {
+        SCOPED_TRACE(quick ? "quick reader" : "careful reader");
+        TProjectLoadOptions o = options();
+        o.quickReader = quick;
+        o.palletIndexOf = [](const THW_Path&) -> int { throw std::bad_alloc(); };
+        const auto loaded = loadDocument(doc, file, o);
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error(), "Not enough memory to read \"" + file.string() + "\".");
+        EXPECT_EQ(resets, 0);
+        EXPECT_EQ(savedBytes(), before);
+    }
+}
+
+TEST_F(ProjectFile, AFileTooBigForMemoryIsRefused)
+{
+    if (!test::memoryCapsWork())
+        GTEST_SKIP() << "an address-space cap does not work under AddressSanitizer";
+    // One outline of eight million points: 40 MB of text, 96 MB of points.
+    Json shape = objectOf(test::line({0, 5}, {5, 5}, projectStyle(2)));
+    std::string path = "M0,0";
+    path.reserve(std::size_t{41} << 20);
+    for (int i = 0; i < 8'000'000; ++i)
+        path += " L1,1";
+    shape["type"] = "OTHER";
+    shape["path"] = std::move(path);
+    const auto file = folder / "big.hwc";
+    putFile(file, toJsonFileBytes(projectRoot({shape})));
+    shape = nullptr;
+    for (const bool quick : {true, false}) {
+        SCOPED_TRACE(quick ? "quick reader" : "careful reader");
+        TProjectLoadOptions o = options();
+        o.quickReader = quick;
+        EXPECT_EQ(test::runWithMemoryCap(std::size_t{96} << 20,
+                                         [&] {
+                                             const auto loaded = loadDocument(doc, file, o);
+                                             return !loaded && loaded.error() == "Not enough memory to read \"" +
+                                                                                     file.string() + "\".";
+                                         }),
+                  "ok");
+    }
 }
 
 TEST_F(ProjectFile, HoleLinksAreRepaired)
