@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "common/atomic_file.h"
+#include "common/json_keys.h"
 #include "common/json_text_writer.h"
 #include "common/json_values.h"
 #include "common/multi_lang.h"
@@ -73,6 +74,8 @@ public:
         return fillInPhrase(translated(translate_, "ProjectShapeItem"),
                             {std::to_string(index + 1), value ? std::to_string(*value) : std::string("?")});
     }
+
+    std::string repeatedKey(const std::string& key) const { return repeatedKeyMessage(key, translate_); }
 
     std::string layerItem(size_t index) const
     {
@@ -479,6 +482,7 @@ public:
     bool sawShapes = false;
     std::string syntaxError;  // the text was no JSON (or nested too deeply)
     std::string shapeError;   // a shape object could not be read
+    std::optional<std::string> repeatedKey;  // an object held this key twice
 
     bool null() override { return scalar(nullptr); }
     bool boolean(bool value) override { return scalar(value); }
@@ -488,24 +492,41 @@ public:
     bool string(string_t& value) override { return scalar(std::move(value)); }
     bool binary(binary_t&) override { return false; }  // not produced by text parsing
 
-    bool start_object(std::size_t) override { return open(true); }
+    bool start_object(std::size_t) override
+    {
+        keys_.open();
+        return open(true);
+    }
     bool start_array(std::size_t) override { return open(false); }
-    bool end_object() override { return close(); }
+    bool end_object() override
+    {
+        keys_.close();
+        return close();
+    }
     bool end_array() override { return close(); }
 
     bool key(string_t& name) override
     {
         if (inShape_ && level_ == 3) {
+            // The shape's own keys are told apart by their slots, others by name.
             shapeKey_ = TShapeMembers::keyIndex(name);
+            if (shapeKey_ >= 0 ? members_.get(shapeKey_) != nullptr : !keys_.add(name))
+                return refuseRepeated(name);
             return true;
         }
+        if (!keys_.add(name))
+            return refuseRepeated(name);
         Json& object = *dom_.back();
-        if (level_ == 1 && name == "shapes" && !sawShapes) {
+        if (level_ == 1 && name == "shapes") {
             shapesKeyPending_ = true;
             return true;
         }
         shapesKeyPending_ = false;
-        member_ = &object[name];
+        // The key is new to the object: appended without the map's search for it, which made
+        // objects of many keys quadratic.
+        auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+        members.emplace_back(std::move(name), nullptr);
+        member_ = &members.back().second;
         return true;
     }
 
@@ -522,6 +543,12 @@ public:
     }
 
 private:
+    bool refuseRepeated(const std::string& name)
+    {
+        repeatedKey = name;
+        return false;
+    }
+
     // Where the next value goes: into the open array or object, or the root.
     Json* place(Json value)
     {
@@ -620,6 +647,7 @@ private:
     int shapeKey_ = -1;
     TShapeMembers members_;
     Json ignored_;
+    TOpenJsonObjects keys_;
 };
 
 }  // namespace
@@ -645,7 +673,10 @@ bool readCarefully(std::string_view bytes, const Messages& messages, ShapeCollec
         parser.syntaxError = e.what();
     }
     if (!parsed) {
-        error = !parser.shapeError.empty() ? parser.shapeError : messages.notProjectFile(parser.syntaxError);
+        if (parser.repeatedKey)
+            error = messages.notProjectFile(messages.repeatedKey(*parser.repeatedKey));
+        else
+            error = !parser.shapeError.empty() ? parser.shapeError : messages.notProjectFile(parser.syntaxError);
         return false;
     }
     if (!parser.root.is_object() || !parser.sawShapes) {

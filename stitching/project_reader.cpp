@@ -39,6 +39,7 @@
 
 #include "common/alpha_color.h"
 #include "common/guid.h"
+#include "common/json_keys.h"
 #include "common/json_values.h"
 #include "common/number_format.h"
 #include "common/stroke_dash.h"
@@ -228,9 +229,15 @@ Json toJsonValue(od::value value, int depth)
     switch (take(value.type())) {
     case od::json_type::object: {
         Json object = Json::object();
+        // A key given twice is the careful reader's to name; the others are appended without
+        // the map's search for them.
+        auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+        TJsonKeySet keys;
         for (auto field : take(value.get_object())) {
             std::string key(take(field.unescaped_key()));
-            object[std::move(key)] = toJsonValue(take(field.value()), depth + 1);
+            if (!keys.add(key))
+                throw GiveUp{};
+            members.emplace_back(std::move(key), toJsonValue(take(field.value()), depth + 1));
         }
         return object;
     }
@@ -288,21 +295,24 @@ TStoredIron iron(od::value value)
 {
     std::optional<std::string_view> blade;
     std::optional<float> pitch;
+    TJsonKeySet others;
     for (auto field : take(value.get_object())) {
         const std::string_view key = take(field.unescaped_key());
         od::value v = take(field.value());
         if (key == "bt") {
-            if (take(v.type()) != od::json_type::string)
+            if (blade || take(v.type()) != od::json_type::string)
                 throw GiveUp{};
             blade = take(v.get_string());
         } else if (key == "p") {
             const Scalar s = scalar(v);
-            if (s.kind == Scalar::Kind::Bool)
+            if (pitch || s.kind == Scalar::Kind::Bool)
                 throw GiveUp{};
             pitch = s.kind == Scalar::Kind::String ? pitchFromText(s.text) : readFloat(s);
             if (!pitch)
                 throw GiveUp{};
         } else {
+            if (!others.add(key))
+                throw GiveUp{};
             toJsonValue(v, 2);
         }
     }
@@ -385,7 +395,14 @@ public:
         next_ = static_cast<std::size_t>(it->second) + 1;
         return it->second;
     }
-    void restart() { next_ = 0; }
+    void restart()
+    {
+        next_ = 0;
+        unknown.clear();
+    }
+
+    // The keys of the shape object that are none of its fields.
+    TJsonKeySet unknown;
 
 private:
     static const std::unordered_map<std::string_view, int>& index()
@@ -414,9 +431,14 @@ TQuickShape readShape(od::value value, const std::function<std::unique_ptr<THW_P
         od::value v = take(field.value());
         const int k = keys.find(key);
         if (k < 0) {
+            if (!keys.unknown.add(key))
+                throw GiveUp{};
             toJsonValue(v, 2);
             continue;
         }
+        // A key given twice is the careful reader's to name.
+        if (present[static_cast<std::size_t>(k)])
+            throw GiveUp{};
         kFieldReaders[static_cast<std::size_t>(k)](shape, v, result.iron);
         present[static_cast<std::size_t>(k)] = true;
     }
@@ -481,12 +503,16 @@ struct QuickContext {
     {
         od::document doc = take(parser.iterate(input));
         Json root = Json::object();
+        auto& members = static_cast<Json::object_t::Container&>(root.get_ref<Json::object_t&>());
+        TJsonKeySet keys;
         bool sawShapes = false;
         for (auto field : take(doc.get_object())) {
             std::string key(take(field.unescaped_key()));
+            if (!keys.add(key))
+                throw GiveUp{};
             od::value value = take(field.value());
             if (key != "shapes") {
-                root[std::move(key)] = toJsonValue(value, 1);
+                members.emplace_back(std::move(key), toJsonValue(value, 1));
                 continue;
             }
             if (sawShapes || take(value.type()) != od::json_type::array)

@@ -207,17 +207,16 @@ Json objectOf(std::unique_ptr<THW_Path> s)
     return toJson(*s);
 }
 
-TEST_F(ProjectFile, UnknownKeysAnywhereAreIgnoredAndARepeatedKeyCountsOnce)
+TEST_F(ProjectFile, UnknownKeysAnywhereAreIgnored)
 {
     // Shape objects are read while the file is parsed, without building them; what they yield
-    // must still be what the parsed object says: unknown keys of any shape are skipped and a
-    // key given twice takes its last value.
+    // must still be what the parsed object says: unknown keys of any shape are skipped.
     const std::string text =
         R"({"future":{"a":[1,{"b":[]}]},"layers":[{"id":0,"nam":"L","extra":{"x":[1,2]}}],)"
-        R"("shapes":[{"fidx":"0","id":"1","type":"LINE","sp":[0,0],"ep":[10,0],"ct":[5,0],"w":"0","h":"0",)"
+        R"("shapes":[{"fidx":"0","id":"3","type":"LINE","sp":[0,0],"ep":[10,0],"ct":[5,0],"w":"0","h":"0",)"
         R"("color":"Red","dash":"Solid","path":"M0,0 L10,0","rt":"0","st":"","inv":"0","bz1":[0,0],)"
-        R"("bz2":[0,0],"thk":"1","la":"0","lb":"0","iv":"0","ih":"-1","sta":"0","swa":"0",)"
-        R"("nested":{"deep":[[{"id":"99"}]]},"list":[{"type":"ARC"}],"thk":"2.5","id":"3"}],)"
+        R"("bz2":[0,0],"thk":"2.5","la":"0","lb":"0","iv":"0","ih":"-1","sta":"0","swa":"0",)"
+        R"("nested":{"deep":[[{"id":"99"}]]},"list":[{"type":"ARC"}]}],)"
         R"("printareas":[{"offset":[0,0],"target":true,"scalepos":0,"note":[null]}]})";
     const auto loaded = loadBytes(text);
     ASSERT_TRUE(loaded) << loaded.error();
@@ -232,6 +231,56 @@ TEST_F(ProjectFile, UnknownKeysAnywhereAreIgnoredAndARepeatedKeyCountsOnce)
     ASSERT_TRUE(loadJson(*fromObject, Json::parse(text)["shapes"][0], nullptr));
     EXPECT_EQ(fromObject->FID, 3);
     EXPECT_EQ(fromObject->FThickness, 2.5f);
+}
+
+// A key given twice in one object would leave one of its values unread, silently: two "shapes"
+// lists loaded none of the second's shapes and exited as if all was well. Such a file is
+// refused by both readers with a message that names the key, wherever the object is.
+TEST_F(ProjectFile, AKeyGivenTwiceInAnObjectRefusesTheFile)
+{
+    const std::string line = toJsonText(objectOf(test::line({0, 0}, {10, 0}, projectStyle(1))));
+    const auto shapeWith = [&](const std::string& more) { return line.substr(0, line.size() - 1) + more + "}"; };
+    Json holeObject = objectOf(holeShape(2, {4, 0}));
+    holeObject["pr"] = Json{{"bt", "D"}, {"p", "4.0"}};
+    const std::string hole = toJsonText(holeObject);
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"two lists of shapes, the first empty", R"({"shapes":[],"shapes":[)" + line + "]}", "shapes"},
+        {"two lists of layers", R"({"layers":[],"shapes":[)" + line + R"(],"layers":[{"id":0}]})", "layers"},
+        {"a shape's field", R"({"shapes":[)" + shapeWith(R"(,"thk":"2.5")") + "]}", "thk"},
+        {"a key a shape does not have", R"({"shapes":[)" + shapeWith(R"(,"x":1,"x":2)") + "]}", "x"},
+        {"the iron's pitch", R"({"shapes":[)" + shapeWith(R"(,"pr":{"bt":"D","p":"4.0","p":"3.0"})") + "]}", "p"},
+        {"a layer's name", R"({"layers":[{"id":0,"nam":"a","nam":"b"}],"shapes":[)" + line + "]}", "nam"},
+        {"deep in an unknown value", R"({"shapes":[)" + line + R"(],"future":[{"a":{"b":1,"b":1}}]})", "b"},
+        {"a print page", R"({"shapes":[],"printareas":[{"target":true,"target":false}]})", "target"},
+        {"the root's meta", R"({"meta":{},"meta":{},"shapes":[]})", "meta"},
+        {"a shape after a thousand others", R"({"shapes":[)" + [&] {
+             std::string many;
+             for (int i = 0; i < 1000; ++i)
+                 many += hole + ",";
+             return many;
+         }() + shapeWith(R"(,"id":"5")") + "]}",
+         "id"},
+    };
+    buildSmallProject(doc, irons);
+    const std::string before = savedBytes();
+    for (const Case& c : cases) {
+        for (const bool quick : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (quick ? ", quick reader" : ", careful reader"));
+            putFile(folder / "twice.hwc", c.text);
+            TProjectLoadOptions o = options();
+            o.quickReader = quick;
+            const auto loaded = loadDocument(doc, folder / "twice.hwc", o);
+            ASSERT_FALSE(loaded);
+            EXPECT_EQ(loaded.error(), std::string("Not a Hidewright file or the file is corrupted.\nThe key \"") +
+                                          c.key + "\" appears more than once in one object.");
+            EXPECT_EQ(savedBytes(), before);
+        }
+    }
 }
 
 TEST_F(ProjectFile, RepeatedAndNegativeIdsAreRenumberedAboveEveryId)

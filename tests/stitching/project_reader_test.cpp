@@ -66,20 +66,59 @@ std::string described(const Result<TProjectContent>& content, bool withGuids = t
     return d.dump(1);
 }
 
-// A line object as the program writes it, with `changes` spliced in before its closing brace.
-std::string lineObject(const std::string& changes = {})
+// The keys of the members `changes` holds (",\"w\":1.5,\"x\":{\"y\":1}" holds w and x), as a reader
+// sees them.
+std::vector<std::string> memberKeys(std::string_view changes)
 {
-    std::string text = toJsonText(toJson(*test::line({0, 0}, {10, 0}, test::projectStyle(1))));
+    std::vector<std::string> keys;
+    int depth = 0;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const char c = changes[i];
+        if (c == '{' || c == '[')
+            ++depth;
+        else if (c == '}' || c == ']')
+            --depth;
+        if (c != '"')
+            continue;
+        std::size_t end = i + 1;
+        while (end < changes.size() && changes[end] != '"')
+            end += changes[end] == '\\' ? 2 : 1;
+        const std::string raw(changes.substr(i, end + 1 - i));
+        const std::size_t next = changes.find_first_not_of(' ', end + 1);
+        if (depth == 0 && next != std::string_view::npos && changes[next] == ':') {
+            try {
+                keys.push_back(Json::parse(raw).get<std::string>());
+            } catch (const Json::exception&) {
+                keys.push_back(raw);
+            }
+        }
+        i = end;
+    }
+    return keys;
+}
+
+// `object`'s text with `changes` spliced in before its closing brace, in place of the members
+// it had under the same keys: a file never gives a key twice.
+std::string withChanges(Json object, const std::string& changes)
+{
+    for (const std::string& key : memberKeys(changes))
+        object.erase(key);
+    std::string text = toJsonText(object);
     text.pop_back();
     return text + changes + "}";
 }
 
+// A line object as the program writes it, with `changes`.
+std::string lineObject(const std::string& changes = {})
+{
+    return withChanges(toJson(*test::line({0, 0}, {10, 0}, test::projectStyle(1))), changes);
+}
+
 std::string holeObject(const std::string& changes = {})
 {
-    auto hole = test::holeShape(2, {5, 5}, 1, -1);
-    std::string text = toJsonText(toJson(*hole));
-    text.pop_back();
-    return text + R"(,"pr":{"bt":"D","p":"4.0"})" + changes + "}";
+    Json hole = toJson(*test::holeShape(2, {5, 5}, 1, -1));
+    hole["pr"] = Json{{"bt", "D"}, {"p", "4.0"}};
+    return withChanges(std::move(hole), changes);
 }
 
 std::string project(const std::string& shapes, const std::string& rest = R"(,"backdrops":[],"printareas":[])")
@@ -107,7 +146,13 @@ TEST(ProjectReader, GivesWhatTheCarefulReaderGivesOrLeavesTheFileToIt)
         {"texts with escapes and other scripts",
          project(lineObject(R"(,"tx":"caf\u00E9 \"n\u00B0 1\"\\ \ud83d\ude00","nm":"a\/b","ff":"\u0000x")")), true},
         {"an escaped key", project(lineObject(R"(,"\u0074hk":"3.5")")), true},
-        {"a key given twice keeps its last value", project(lineObject(R"(,"thk":"2.5","id":"9")")), true},
+        {"a field given twice", project(lineObject().insert(lineObject().size() - 1, R"(,"thk":"2.5")")), false},
+        {"an unknown key given twice in a shape", project(lineObject(R"(,"x":1,"x":1)")), false},
+        {"a key given twice in the iron", project(holeObject(R"(,"pr":{"bt":"D","p":"4.0","bt":"F"})")), false},
+        {"a key given twice in a layer", R"({"layers":[{"id":0,"id":1}],"shapes":[)" + lineObject() + "]}", false},
+        {"a key given twice in the root", project(lineObject(), R"(,"backdrops":[],"backdrops":[])"), false},
+        {"a key given twice deep in a backdrop", project(lineObject(), R"(,"backdrops":[{"a":{"b":[{"c":1,"c":2}]}}])"),
+         false},
         {"unknown keys of any kind",
          project(lineObject(R"(,"future":{"a":[1,{"b":[null,true,-2.5e-3,18446744073709551615]}]},"x":null)")),
          true},
