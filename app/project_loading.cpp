@@ -34,6 +34,8 @@ Result<TOpenedProject> openProjectFile(TDocumentController& doc, const std::file
     }
     TOpenedProject opened;
     static_cast<TLoadedProject&>(opened) = std::move(*loaded);
+    if (const std::optional<std::string> missing = missingIronsReport(doc, opened.missingIrons))
+        dialogs.showMessage(*missing);
     opened.duplicates = checkDuplicatesAfterLoad(doc, dialogs);
     return opened;
 }

@@ -26,8 +26,9 @@ struct TOpenedProject : TLoadedProject {
     TDuplicateCheck duplicates;
 };
 
-// loadDocument, then the duplicates question. A file that cannot be opened is reported through
-// `dialogs` and its message returned; the open document is then left as it was.
+// loadDocument, then the list of the irons its holes refer to that the library lacks, then the
+// duplicates question. A file that cannot be opened is reported through `dialogs` and its message
+// returned; the open document is then left as it was.
 Result<TOpenedProject> openProjectFile(TDocumentController& doc, const std::filesystem::path& file,
                                        const TProjectLoadOptions& options, TDialogs& dialogs);
 

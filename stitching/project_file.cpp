@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -165,10 +166,14 @@ std::optional<TShapeKeyError> readPrintPage(const Json& jo, TPrintPage& page)
     return std::nullopt;
 }
 
-// Holes of one iron are many; they share the iron found for the first of them.
+// Holes of one iron are many; they share the iron found for the first of them. An iron the
+// library lacks is listed in `missing` once, when it is first met.
 class IronResolver {
 public:
-    explicit IronResolver(const TPrickingIronGroups* groups) : groups_(groups) {}
+    IronResolver(const TPrickingIronGroups* groups, std::vector<TStoredIron>& missing)
+        : groups_(groups), missing_(missing)
+    {
+    }
 
     std::shared_ptr<TPrickingIron> resolve(const TStoredIron& stored)
     {
@@ -177,14 +182,27 @@ public:
         if (found != cache_.end())
             return found->second;
         static const TPrickingIronGroups kNoGroups;
-        auto iron = resolveHoleIron(groups_ ? *groups_ : kNoGroups, stored.bladeType, stored.pitch,
-                                    THoleIronSource::ProjectFile);
+        const TPrickingIronGroups& groups = groups_ ? *groups_ : kNoGroups;
+        // Only the library's iron of exactly this kind and pitch will do: any other would be
+        // saved back as that iron, changing the holes without a word. Otherwise the holes keep an
+        // iron of their own with what the file gives, and the blade of the library's first iron
+        // of the kind (Diamond 3mm for a diamond iron), so that a regenerated hole keeps its shape.
+        auto iron = resolveHoleIron(groups, stored.bladeType, stored.pitch, THoleIronSource::RepositoryPart);
+        if (std::none_of(groups.begin(), groups.end(), [&](const auto& g) { return g->FPrickingIron == iron; })) {
+            if (const auto kind = findPrickingIronGroup(groups, stored.bladeType, true, stored.pitch)) {
+                iron->FWidth = kind->FPrickingIron->FWidth;
+                iron->FHeight = kind->FPrickingIron->FHeight;
+                iron->FAngle = kind->FPrickingIron->FAngle;
+            }
+            missing_.push_back(stored);
+        }
         cache_.emplace(key, iron);
         return iron;
     }
 
 private:
     const TPrickingIronGroups* groups_;
+    std::vector<TStoredIron>& missing_;
     std::map<std::pair<std::string, float>, std::shared_ptr<TPrickingIron>> cache_;
 };
 
@@ -377,7 +395,7 @@ namespace {
 class ShapeCollector {
 public:
     ShapeCollector(const TProjectReadOptions& options, const Messages& messages, TProjectContent& content)
-        : options_(options), messages_(messages), content_(content), irons_(options.irons)
+        : options_(options), messages_(messages), content_(content), irons_(options.irons, content.missingIrons)
     {
     }
 
@@ -844,6 +862,38 @@ std::optional<TDuplicatesFound> findDuplicatesAfterLoad(const TDocumentControlle
                                        translated(translate, "DeleteDuplicatesQuestion")};
 }
 
+namespace {
+
+// An iron as a file names it, the way the library names its irons: the kind in the language and
+// the pitch ("Diamond 5.5mm"); a letter of no kind stands for itself ("X 3.5mm").
+std::string storedIronName(const TStoredIron& iron, std::string_view langId)
+{
+    static constexpr std::pair<std::string_view, std::string_view> kKinds[] = {
+        {kBladeDiamond, "Diamond"}, {kBladeFrench, "French"}, {kBladeFlat, "Flat"}, {kBladeRound, "Round"}};
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, iron.pitch);  // the shortest exact text
+    const std::string pitch = " " + std::string(digits, written.ptr) + "mm";
+    for (const auto& [letter, word] : kKinds)
+        if (iron.bladeType == letter)
+            return translatePrickingIronName(std::string(word) + pitch, langId);
+    return iron.bladeType + pitch;
+}
+
+}  // namespace
+
+std::optional<std::string> missingIronsReport(const TDocumentController& doc, const std::vector<TStoredIron>& irons)
+{
+    if (irons.empty())
+        return std::nullopt;
+    std::string names;
+    for (const TStoredIron& iron : irons) {
+        if (!names.empty())
+            names += ", ";
+        names += storedIronName(iron, doc.FLangID);
+    }
+    return fillInPhrase(translated(translatorOf(doc), "IronsNotInLibrary"), {names});
+}
+
 TDuplicatesDeleted deleteDuplicatesAfterLoad(TDocumentController& doc)
 {
     TDuplicatesDeleted result;
@@ -917,6 +967,7 @@ Result<TLoadedProject> loadDocument(TDocumentController& doc, const std::filesys
 
     TLoadedProject loaded;
     loaded.backdrops = std::move(content->backdrops);
+    loaded.missingIrons = std::move(content->missingIrons);
     if (options.onReset)
         options.onReset();
     installProject(doc, std::move(*content));

@@ -21,6 +21,7 @@
 #include "common/stroke_dash.h"
 #include "model/hw_path.h"
 #include "stitching/pricking_iron.h"
+#include "stitching/shape_json.h"
 
 namespace hw {
 
@@ -62,7 +63,8 @@ std::string savedStatusText(const std::filesystem::path& file);
 using TTranslate = std::function<std::string(std::string_view key)>;
 
 struct TProjectReadOptions {
-    // Holes find their iron here; an iron the library lacks is made for them outside it.
+    // Holes find their iron here. An iron the library lacks is made for them outside it, with
+    // the blade letter and pitch the file gives, so that they are saved back as they were read.
     const TPrickingIronGroups* irons = nullptr;
     // The line-palette entry matching a shape that stored none; -1 when none matches. Without
     // it such shapes keep index -1.
@@ -103,6 +105,8 @@ struct TProjectContent {
     std::vector<Json> backdrops;
     // Absent when the file has no "printareas" array.
     std::optional<std::vector<TPrintPage>> printPages;
+    // The irons holes refer to that the library lacks, each once, in the order met.
+    std::vector<TStoredIron> missingIrons;
 };
 
 // Parses file bytes (any byte-order mark, any whitespace, any key order). A file that is not
@@ -123,6 +127,8 @@ struct TProjectLoadOptions : TProjectReadOptions {
 struct TLoadedProject {
     // The file's tracing images, for the backdrop list.
     std::vector<Json> backdrops;
+    // For missingIronsReport.
+    std::vector<TStoredIron> missingIrons;
 };
 
 // Reads the file and, when it is sound, makes it the open document. On failure the message to
@@ -146,6 +152,10 @@ struct TDuplicatesFound {
     std::string question;
 };
 std::optional<TDuplicatesFound> findDuplicatesAfterLoad(const TDocumentController& doc);
+
+// After a load whose holes refer to irons the library lacks: the message that lists them, each
+// once, by kind and pitch in the document's language; nothing when there are none.
+std::optional<std::string> missingIronsReport(const TDocumentController& doc, const std::vector<TStoredIron>& irons);
 
 // Deletes those duplicates, a duplicated mandala member with its whole mandala, in one undo
 // step. Returns how many were deleted and the report to show.

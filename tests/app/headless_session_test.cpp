@@ -4,7 +4,9 @@
 
 #include "app/script_dialogs.h"
 #include "canvas/editor.h"
+#include "common/json_file.h"
 #include "model/hw_path.h"
+#include "stitching/shape_json.h"
 #include "tests/support/memory_limit.h"
 #include "tests/support/recording_canvas.h"
 #include "tests/support/shapes.h"
@@ -188,6 +190,23 @@ TEST(HeadlessSession, ScriptRunsAgainstTheSession)
     const Status missing = s.session.runScript(s.temp / "none.txt");
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().find("none.txt"), std::string::npos) << missing.error();
+}
+
+// Opening without a window (a script, --export) prints the irons the library lacks.
+TEST(HeadlessSession, IronsTheLibraryLacksArePrintedOnOpening)
+{
+    Session s;
+    s.session.loadUserData();
+    Json hole = toJson(*test::hole({0, 0}, {{-0.5f, 0}, {0.5f, 0}}, {.id = 1}));
+    hole["pr"] = Json{{"bt", "D"}, {"p", "5.5"}};
+    Json root = Json::object();
+    root["shapes"] = Json::array({hole});
+    test::putFile(s.temp / "holes.hwc", toJsonFileBytes(root));
+    ASSERT_TRUE(s.session.openProject(s.temp / "holes.hwc"));
+    EXPECT_EQ(s.printed,
+              std::vector<std::string>{"message: These pricking irons are not in your library: Diamond 5.5mm"});
+    ASSERT_TRUE(s.session.saveProject(s.temp / "again.hwc"));
+    EXPECT_NE(test::fileContent(s.temp / "again.hwc").find(R"("pr":{"bt":"D","p":"5.5"})"), std::string::npos);
 }
 
 // A script of millions of lines under a memory cap is refused with a message naming it, before

@@ -90,6 +90,41 @@ TEST(ProjectLoading, DuplicatesAreAskedAboutAndTheAnswerDecides)
     }
 }
 
+// Holes whose irons the library lacks keep them; the user is told which, each iron once, in the
+// document's language, before the duplicates question.
+TEST(ProjectLoading, IronsTheLibraryLacksAreListedOnceBeforeTheDuplicatesQuestion)
+{
+    const auto holeWith = [](int id, float x, const char* blade, const char* pitch) {
+        Json hole = toJson(*test::holeShape(id, {x, 0}));
+        hole["pr"] = Json{{"bt", blade}, {"p", pitch}};
+        return hole;
+    };
+    const std::vector<Json> shapes = {holeWith(1, 0, "D", "5.5"), holeWith(2, 4, "F", "2.5"),
+                                      holeWith(3, 8, "D", "5.5"), holeWith(4, 12, "R", "4.0"),
+                                      holeWith(5, 12, "R", "4.0")};
+    for (const char* lang : {"en", "de"}) {
+        SCOPED_TRACE(lang);
+        Opening f;
+        f.doc.setLanguage(lang);
+        f.dialogs.answerYesNo(TDialogResult::No);
+        putFile(f.folder / "holes.hwc", toJsonFileBytes(projectRoot(shapes)));
+        const auto opened = f.open(f.folder / "holes.hwc");
+        ASSERT_TRUE(opened) << opened.error();
+        ASSERT_EQ(f.dialogs.shown().size(), 2u);
+        EXPECT_EQ(f.dialogs.shown()[0].kind, Kind::Message);
+        EXPECT_EQ(f.dialogs.shown()[0].text, std::string(lang) == "en"
+                                                 ? "These pricking irons are not in your library: Diamond 5.5mm, French 2.5mm"
+                                                 : "Diese Stecheisen sind nicht in Ihrer Bibliothek: Diamant 5.5mm, Französisch 2.5mm");
+        EXPECT_EQ(f.dialogs.shown()[1].kind, Kind::YesNo);
+    }
+
+    // All of them in the library: nothing to say.
+    Opening f;
+    putFile(f.folder / "known.hwc", toJsonFileBytes(projectRoot({holeWith(1, 0, "R", "4.0")})));
+    ASSERT_TRUE(f.open(f.folder / "known.hwc"));
+    EXPECT_TRUE(f.dialogs.shown().empty());
+}
+
 TEST(ProjectLoading, AFileThatCannotBeOpenedIsShownOnceAndLeavesTheDocument)
 {
     Opening f;

@@ -398,7 +398,7 @@ TEST_F(ProjectFile, HolesFindTheirIronAndTheHoleLineType)
     };
     const Case cases[] = {
         {"exact pitch", Json{{"bt", "D"}, {"p", "3.380000114440918"}}, "Diamond 3.38mm", true},
-        {"other pitch takes the first iron of the kind", Json{{"bt", "D"}, {"p", "3.5"}}, "Diamond 3mm", true},
+        {"other pitch: an iron of its own", Json{{"bt", "D"}, {"p", "3.5"}}, "Unknown 3.5mm", false},
         {"unknown kind gets an iron of its own", Json{{"bt", "X"}, {"p", "3.5"}}, "Unknown 3.5mm", false},
     };
     for (const Case& c : cases) {
@@ -420,6 +420,51 @@ TEST_F(ProjectFile, HolesFindTheirIronAndTheHoleLineType)
         EXPECT_EQ(second.FPalletIndex, 36) << c.name;
     }
     EXPECT_EQ(irons.size(), 14u) << "irons made for holes stay out of the library";
+}
+
+// A hole whose iron the library lacks keeps the iron the file gives, and is saved back as it was
+// read: it used to be bound to the first iron of its kind (Diamond 3mm) and saved as 3.0 without a
+// word. The kept iron has the blade of that first iron of its kind, so that a regenerated hole keeps
+// its shape; the irons missing are listed once each for the message after loading.
+TEST_F(ProjectFile, IronsTheLibraryLacksAreKeptAsTheFileGivesThem)
+{
+    const auto holeWith = [](int id, float x, const char* blade, const char* pitch) {
+        Json hole = objectOf(holeShape(id, {x, 0}));
+        hole["pr"] = Json{{"bt", blade}, {"p", pitch}};
+        return hole;
+    };
+    const std::vector<Json> holes = {holeWith(1, 0, "D", "5.5"), holeWith(2, 4, "D", "5.5"),
+                                     holeWith(3, 8, "X", "3.5"), holeWith(4, 12, "D", "4.0"),
+                                     holeWith(5, 16, "F", "2.7000000476837158")};
+    const auto loaded = loadRoot(projectRoot(holes));
+    ASSERT_TRUE(loaded) << loaded.error();
+    ASSERT_EQ(loaded->missingIrons.size(), 3u);
+    const std::pair<std::string, float> missing[] = {{"D", 5.5f}, {"X", 3.5f}, {"F", 2.7f}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(loaded->missingIrons[i].bladeType, missing[i].first) << i;
+        EXPECT_EQ(loaded->missingIrons[i].pitch, missing[i].second) << i;
+    }
+    EXPECT_EQ(missingIronsReport(doc, loaded->missingIrons),
+              "These pricking irons are not in your library: Diamond 5.5mm, X 3.5mm, French 2.7mm");
+    EXPECT_EQ(missingIronsReport(doc, {}), std::nullopt);
+
+    const TPrickingIron& kept = *shapeWithId(1)->FPrickingIron;
+    EXPECT_EQ(shapeWithId(1)->FPrickingIron, shapeWithId(2)->FPrickingIron);
+    EXPECT_EQ(kept.FBladeType, "D");
+    EXPECT_EQ(kept.FPitch, 5.5f);
+    EXPECT_EQ(kept.FWidth, 0.6f) << "the blade of Diamond 3mm";
+    EXPECT_EQ(shapeWithId(4)->FPrickingIron, irons[3]->FPrickingIron) << "Diamond 4mm is in the library";
+    EXPECT_EQ(irons.size(), 14u);
+
+    // Saved and read again, every hole says what the file said.
+    const Json saved = Json::parse(savedBytes().substr(3));
+    std::vector<Json> written;
+    for (const Json& shape : saved["shapes"])
+        written.push_back(shape["pr"]);
+    std::vector<Json> read;
+    for (const Json& hole : holes)
+        read.push_back(hole["pr"]);
+    EXPECT_EQ(written, read);
 }
 
 TEST_F(ProjectFile, ShapesWithoutALineTypeAskThePalette)
