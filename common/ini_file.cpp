@@ -1,6 +1,8 @@
 #include "common/ini_file.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "common/ascii_text.h"
@@ -28,6 +30,64 @@ std::string singleLine(std::string_view value)
     return out;
 }
 
+// Names are compared eight bytes at a time: every lookup of a value compares one, and the
+// options file is read at every start.
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+
+// The bytes of `word` with ASCII capitals made small; other bytes, UTF-8 ones included, unchanged.
+constexpr std::uint64_t asciiLowerWord(std::uint64_t word)
+{
+    const std::uint64_t low7 = word & (0x7F * kOnes);
+    const std::uint64_t fromA = low7 + (0x80 - 'A') * kOnes;     // top bit set from 'A' on
+    const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * kOnes;  // top bit set past 'Z'
+    const std::uint64_t capital = fromA & ~pastZ & ~word & (0x80 * kOnes);
+    return word | (capital >> 2);
+}
+
+// Up to eight bytes of `text` from `at`, zero-filled.
+std::uint64_t wordAt(std::string_view text, std::size_t at)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
+    return word;
+}
+
+// A hash that ignores ASCII case, as the names compare.
+std::uint64_t nameHash(std::string_view name)
+{
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+    for (std::size_t at = 0; at < name.size(); at += 8) {
+        h ^= asciiLowerWord(wordAt(name, at));
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    return h;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t at = 0; at < a.size(); at += 8)
+        if (asciiLowerWord(wordAt(a, at)) != asciiLowerWord(wordAt(b, at)))
+            return false;
+    return true;
+}
+
+std::uint64_t keySlotHash(std::size_t section, std::uint64_t keyHash)
+{
+    return (keyHash ^ (section + 1)) * 0x9E3779B97F4A7C15ull;
+}
+
+// A power of two at least twice `count`, so that probes stay short.
+std::size_t tableSizeFor(std::size_t count)
+{
+    std::size_t size = 16;
+    while (size < 2 * count)
+        size *= 2;
+    return size;
+}
+
 }  // namespace
 
 IniFile IniFile::parse(std::string_view text)
@@ -37,9 +97,7 @@ IniFile IniFile::parse(std::string_view text)
         text.remove_prefix(kBom.size());
 
     IniFile ini;
-    // An index, not a pointer: adding a section may move the others.
-    constexpr std::size_t kNoSection = std::numeric_limits<std::size_t>::max();
-    std::size_t current = kNoSection;
+    std::size_t current = kNone;
     while (!text.empty()) {
         const auto eol = text.find('\n');
         std::string_view line = trimmed(text.substr(0, eol));
@@ -52,29 +110,32 @@ IniFile IniFile::parse(std::string_view text)
             const std::string_view name = close == std::string_view::npos ? std::string_view{}
                                                                           : trimmed(line.substr(1, close - 1));
             // A broken header must not let its keys land in the previous section.
-            current = kNoSection;
-            if (!name.empty())
-                current = static_cast<std::size_t>(&ini.sectionForWriting(name) - ini.sections_.data());
+            current = name.empty() ? kNone : ini.sectionForWriting(name);
             continue;
         }
         const auto eq = line.find('=');
-        if (current == kNoSection || eq == std::string_view::npos)
+        if (current == kNone || eq == std::string_view::npos)
             continue;
         const std::string_view key = trimmed(line.substr(0, eq));
         if (key.empty())
             continue;
-        auto& entries = ini.sections_[current].entries;
-        const bool known = std::any_of(entries.begin(), entries.end(),
-                                       [&](const Entry& e) { return equalsIgnoringAsciiCase(e.key, key); });
-        if (!known)
-            entries.push_back({std::string(key), std::string(trimmed(line.substr(eq + 1)))});
+        const std::uint64_t hash = nameHash(key);
+        if (ini.findKey(current, key, hash) == kNone)
+            ini.appendEntry(current, key, hash, trimmed(line.substr(eq + 1)));
     }
     return ini;
 }
 
 std::string IniFile::text() const
 {
+    std::size_t size = 0;
+    for (const Section& s : sections_) {
+        size += s.name.size() + 6;
+        for (const Entry& e : s.entries)
+            size += e.key.size() + e.value.size() + 3;
+    }
     std::string out;
+    out.reserve(size);
     for (const Section& s : sections_) {
         out += '[';
         out += s.name;
@@ -90,26 +151,118 @@ std::string IniFile::text() const
     return out;
 }
 
-const IniFile::Section* IniFile::findSection(std::string_view name) const
+std::size_t IniFile::findSection(std::string_view name, std::uint64_t hash) const
 {
-    const auto it = std::find_if(sections_.begin(), sections_.end(),
-                                 [&](const Section& s) { return equalsIgnoringAsciiCase(s.name, name); });
-    return it == sections_.end() ? nullptr : &*it;
+    if (sectionSlots_.empty())
+        return kNone;
+    const std::size_t mask = sectionSlots_.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t taken = sectionSlots_[slot];
+        if (taken == 0)
+            return kNone;
+        const Section& s = sections_[taken - 1];
+        if (s.hash == hash && sameName(s.name, name))
+            return taken - 1;
+    }
 }
 
-IniFile::Section& IniFile::sectionForWriting(std::string_view name)
+std::size_t IniFile::findKey(std::size_t section, std::string_view key, std::uint64_t hash) const
 {
-    const auto it = std::find_if(sections_.begin(), sections_.end(),
-                                 [&](const Section& s) { return equalsIgnoringAsciiCase(s.name, name); });
-    if (it != sections_.end())
-        return *it;
-    sections_.push_back({std::string(name), {}});
-    return sections_.back();
+    if (keySlots_.empty())
+        return kNone;
+    const std::size_t mask = keySlots_.size() - 1;
+    for (std::size_t slot = keySlotHash(section, hash) & mask;; slot = (slot + 1) & mask) {
+        const std::uint64_t taken = keySlots_[slot];
+        if (taken == 0)
+            return kNone;
+        if ((taken >> 32) - 1 != section)
+            continue;
+        const Entry& e = sections_[section].entries[taken & 0xFFFFFFFFu];
+        if (e.hash == hash && sameName(e.key, key))
+            return taken & 0xFFFFFFFFu;
+    }
+}
+
+const std::string* IniFile::find(std::string_view section, std::string_view key) const
+{
+    const std::size_t s = findSection(section, nameHash(section));
+    if (s == kNone)
+        return nullptr;
+    const std::size_t e = findKey(s, key, nameHash(key));
+    return e == kNone ? nullptr : &sections_[s].entries[e].value;
+}
+
+void IniFile::indexSection(std::size_t section)
+{
+    if (2 * sections_.size() > sectionSlots_.size()) {
+        sectionSlots_.assign(tableSizeFor(sections_.size()), 0);
+        for (std::size_t i = 0; i < sections_.size(); ++i)
+            if (i != section)
+                indexSection(i);
+    }
+    const std::size_t mask = sectionSlots_.size() - 1;
+    std::size_t slot = sections_[section].hash & mask;
+    while (sectionSlots_[slot] != 0)
+        slot = (slot + 1) & mask;
+    sectionSlots_[slot] = static_cast<std::uint32_t>(section + 1);
+}
+
+void IniFile::indexKey(std::size_t section, std::size_t entry)
+{
+    if (2 * keyCount_ > keySlots_.size()) {
+        reindexKeys();
+        return;
+    }
+    const std::size_t mask = keySlots_.size() - 1;
+    std::size_t slot = keySlotHash(section, sections_[section].entries[entry].hash) & mask;
+    while (keySlots_[slot] != 0)
+        slot = (slot + 1) & mask;
+    keySlots_[slot] = (static_cast<std::uint64_t>(section) + 1) << 32 | entry;
+}
+
+void IniFile::reindexKeys()
+{
+    keyCount_ = 0;
+    for (const Section& s : sections_)
+        keyCount_ += s.entries.size();
+    keySlots_.assign(tableSizeFor(keyCount_), 0);
+    for (std::size_t s = 0; s < sections_.size(); ++s)
+        for (std::size_t e = 0; e < sections_[s].entries.size(); ++e)
+            indexKey(s, e);
+}
+
+std::size_t IniFile::sectionForWriting(std::string_view name)
+{
+    const std::uint64_t hash = nameHash(name);
+    if (const std::size_t found = findSection(name, hash); found != kNone)
+        return found;
+    sections_.push_back({std::string(name), {}, hash});
+    indexSection(sections_.size() - 1);
+    return sections_.size() - 1;
+}
+
+IniFile::Entry& IniFile::entryForWriting(std::size_t section, std::string_view key)
+{
+    const std::uint64_t hash = nameHash(key);
+    if (const std::size_t found = findKey(section, key, hash); found != kNone)
+        return sections_[section].entries[found];
+    return appendEntry(section, key, hash, {});
+}
+
+IniFile::Entry& IniFile::appendEntry(std::size_t section, std::string_view key, std::uint64_t hash,
+                                     std::string_view value)
+{
+    auto& entries = sections_[section].entries;
+    entries.push_back({std::string(key), std::string(value), hash});
+    ++keyCount_;
+    indexKey(section, entries.size() - 1);
+    return entries.back();
 }
 
 std::vector<std::string> IniFile::sections() const
 {
     std::vector<std::string> names;
+    names.reserve(sections_.size());
     for (const Section& s : sections_)
         names.push_back(s.name);
     return names;
@@ -118,62 +271,59 @@ std::vector<std::string> IniFile::sections() const
 std::vector<std::string> IniFile::keys(std::string_view section) const
 {
     std::vector<std::string> names;
-    if (const Section* s = findSection(section))
-        for (const Entry& e : s->entries)
+    if (const std::size_t s = findSection(section, nameHash(section)); s != kNone) {
+        names.reserve(sections_[s].entries.size());
+        for (const Entry& e : sections_[s].entries)
             names.push_back(e.key);
+    }
     return names;
 }
 
 bool IniFile::hasSection(std::string_view section) const
 {
-    return findSection(section) != nullptr;
+    return findSection(section, nameHash(section)) != kNone;
 }
 
 bool IniFile::hasKey(std::string_view section, std::string_view key) const
 {
-    return value(section, key).has_value();
+    return find(section, key) != nullptr;
 }
 
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const
 {
-    const Section* s = findSection(section);
-    if (!s)
-        return std::nullopt;
-    for (const Entry& e : s->entries)
-        if (equalsIgnoringAsciiCase(e.key, key))
-            return e.value;
+    if (const std::string* v = find(section, key))
+        return *v;
     return std::nullopt;
 }
 
 void IniFile::setValue(std::string_view section, std::string_view key, std::string_view value)
 {
-    Section& s = sectionForWriting(section);
-    for (Entry& e : s.entries) {
-        if (equalsIgnoringAsciiCase(e.key, key)) {
-            e.value = singleLine(value);
-            return;
-        }
-    }
-    s.entries.push_back({std::string(key), singleLine(value)});
+    entryForWriting(sectionForWriting(section), key).value = singleLine(value);
 }
 
 void IniFile::eraseKey(std::string_view section, std::string_view key)
 {
-    if (findSection(section)) {
-        auto& entries = sectionForWriting(section).entries;
-        std::erase_if(entries, [&](const Entry& e) { return equalsIgnoringAsciiCase(e.key, key); });
-    }
+    const std::size_t s = findSection(section, nameHash(section));
+    if (s == kNone)
+        return;
+    const std::size_t e = findKey(s, key, nameHash(key));
+    if (e == kNone)
+        return;
+    auto& entries = sections_[s].entries;
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(e));
+    // The keys behind it moved up one place.
+    reindexKeys();
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view fallback) const
 {
-    auto v = value(section, key);
-    return v ? std::move(*v) : std::string(fallback);
+    const std::string* v = find(section, key);
+    return v ? *v : std::string(fallback);
 }
 
 long long IniFile::readInt64(std::string_view section, std::string_view key, long long fallback) const
 {
-    const auto v = value(section, key);
+    const std::string* v = find(section, key);
     const auto n = v ? parseInt(*v) : std::nullopt;
     return n ? *n : fallback;
 }
@@ -193,12 +343,18 @@ bool IniFile::readBool(std::string_view section, std::string_view key, bool fall
 
 double IniFile::readFloat(std::string_view section, std::string_view key, double fallback) const
 {
-    auto v = value(section, key);
+    const std::string* v = find(section, key);
     if (!v)
         return fallback;
-    // Files written under a comma-decimal locale hold "0,001".
-    std::replace(v->begin(), v->end(), ',', '.');
-    const auto d = parseDouble(*v);
+    std::optional<double> d;
+    if (v->find(',') == std::string::npos) {
+        d = parseDouble(*v);
+    } else {
+        // Files written under a comma-decimal locale hold "0,001".
+        std::string dotted = *v;
+        std::replace(dotted.begin(), dotted.end(), ',', '.');
+        d = parseDouble(dotted);
+    }
     return d ? *d : fallback;
 }
 

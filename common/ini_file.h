@@ -5,6 +5,8 @@
 // Sections and keys keep the order in which they were read or first written, so rewriting a
 // file changes only the values: nothing moves and keys we do not know survive.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,16 +58,33 @@ private:
     struct Entry {
         std::string key;
         std::string value;
+        std::uint64_t hash;  // of the key, see nameHash
     };
     struct Section {
         std::string name;
         std::vector<Entry> entries;
+        std::uint64_t hash;
     };
 
-    const Section* findSection(std::string_view name) const;
-    Section& sectionForWriting(std::string_view name);
+    // The position of a name, or kNone.
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t findSection(std::string_view name, std::uint64_t hash) const;
+    std::size_t findKey(std::size_t section, std::string_view key, std::uint64_t hash) const;
+    const std::string* find(std::string_view section, std::string_view key) const;
+    std::size_t sectionForWriting(std::string_view name);
+    Entry& entryForWriting(std::size_t section, std::string_view key);
+    Entry& appendEntry(std::size_t section, std::string_view key, std::uint64_t hash, std::string_view value);
+    void indexSection(std::size_t section);
+    void indexKey(std::size_t section, std::size_t entry);
+    void reindexKeys();
 
     std::vector<Section> sections_;
+    // Open-addressed tables over the names, so that a file of many sections and keys is not
+    // searched from the front for every value read or written: 0 is a free slot, otherwise
+    // 1 + the section's position, or (1 + section) << 32 | the key's position in it.
+    std::vector<std::uint32_t> sectionSlots_;
+    std::vector<std::uint64_t> keySlots_;
+    std::size_t keyCount_ = 0;
 };
 
 }  // namespace hw

@@ -72,6 +72,16 @@ TEST(IniFile, RewritingKeepsUnknownKeysAndOrder)
 
     ini.eraseKey("edit", "b");
     EXPECT_EQ(ini.keys("Edit"), (std::vector<std::string>{"A", "C"}));
+    // The keys behind an erased one are still found, and written in place.
+    EXPECT_EQ(ini.value("Edit", "a"), "3");
+    EXPECT_EQ(ini.value("Edit", "C"), "4");
+    EXPECT_FALSE(ini.hasKey("Edit", "B"));
+    ini.writeInteger("Edit", "c", 5);
+    ini.writeInteger("Edit", "B", 6);
+    ini.eraseKey("Nowhere", "A");
+    ini.eraseKey("Edit", "Nothing");
+    EXPECT_FALSE(ini.hasSection("Nowhere"));
+    EXPECT_EQ(ini.text(), "[Future]\r\nSomething=42\r\n\r\n[Edit]\r\nA=3\r\nC=5\r\nB=6\r\n\r\n");
 }
 
 TEST(IniFile, ValuesCannotInjectLines)
