@@ -21,8 +21,16 @@ std::string toValidUtf8(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    while (!text.empty())
-        appendUtf8(out, takeUtf8(text));
+    while (!text.empty()) {
+        // Runs of ASCII, most of a table, are taken as they are.
+        std::size_t ascii = 0;
+        while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
+            ++ascii;
+        out.append(text.substr(0, ascii));
+        text.remove_prefix(ascii);
+        if (!text.empty())
+            appendUtf8(out, takeUtf8(text));
+    }
     return out;
 }
 
@@ -58,7 +66,9 @@ void TMultiLang::add(LangDict& dict, std::string_view langId, std::string_view k
 {
     auto it = dict.find(langId);
     if (it == dict.end())
-        it = dict.emplace(std::string(langId), std::make_unique<TIndividualLang>()).first;
+        it = dict.emplace(std::string(langId), std::make_shared<TIndividualLang>()).first;
+    else if (it->second.use_count() > 1)
+        it->second = std::make_shared<TIndividualLang>(*it->second);
     if (!it->second->emplace(std::string(key), std::string(phrase)).second)
         throw TranslationError("the language \"" + std::string(langId) + "\" already has a phrase for \"" +
                                std::string(key) + "\"");
@@ -165,13 +175,21 @@ Result<TMultiLang::ImportResult> TMultiLang::importTSV(const std::filesystem::pa
     return result;
 }
 
+const TMultiLang::LangDict& TMultiLang::builtInDict()
+{
+    static const LangDict dict = [] {
+        LangDict fresh;
+        const auto stored = parseTable(builtInTranslationTable(), fresh);
+        if (!stored)
+            throw TranslationError("The built-in translation table is broken: " + stored.error());
+        return fresh;
+    }();
+    return dict;
+}
+
 void TMultiLang::loadBuiltInTable()
 {
-    LangDict fresh;
-    const auto stored = parseTable(builtInTranslationTable(), fresh);
-    if (!stored)
-        throw TranslationError("The built-in translation table is broken: " + stored.error());
-    FLangDict = std::move(fresh);
+    FLangDict = builtInDict();
 }
 
 std::vector<LanguageMenuEntry> TMultiLang::languageMenuEntries() const

@@ -78,8 +78,12 @@ public:
     static constexpr std::uintmax_t kMaxFileSize = 64u * 1024u * 1024u;
 
 private:
-    using LangDict = std::map<std::string, std::unique_ptr<TIndividualLang>, std::less<>>;
+    // A table may be shared: every store starts from the one parse of the built-in table, and a
+    // store copies a shared table before it adds to it.
+    using LangDict = std::map<std::string, std::shared_ptr<TIndividualLang>, std::less<>>;
 
+    // The built-in table, parsed on first use.
+    static const LangDict& builtInDict();
     static void add(LangDict& dict, std::string_view langId, std::string_view key, std::string_view phrase);
     // The number of phrases stored.
     static Result<std::size_t> parseTable(std::string_view text, LangDict& dict);

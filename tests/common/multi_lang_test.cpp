@@ -169,6 +169,26 @@ TEST(MultiLang, AddTranslationRefusesASecondPhrase)
     EXPECT_EQ(store.getTranslation("eo", "miEdit"), "");
 }
 
+// Every store starts from the same built-in table; what one adds is its own.
+TEST(MultiLang, AddingToABuiltInLanguageLeavesOtherStoresAlone)
+{
+    TMultiLang changed;
+    TMultiLang other;
+    changed.addTranslation("en", "addedKey", "mine");
+    EXPECT_THROW(changed.addTranslation("en", "LanguageName", "Mine"), TranslationError);
+    EXPECT_EQ(changed.getTranslation("en", "addedKey"), "mine");
+    EXPECT_EQ(changed.getTranslation("de", "addedKey"), "mine");  // through the English fallback
+    EXPECT_EQ(changed.getTranslation("en", "LanguageName"), "English");
+
+    EXPECT_EQ(other.getTranslation("en", "addedKey"), "");
+    EXPECT_EQ(TMultiLang().getTranslation("en", "addedKey"), "");
+    other.loadBuiltInTable();
+    EXPECT_EQ(other.getTranslation("en", "addedKey"), "");
+    changed.loadBuiltInTable();
+    EXPECT_EQ(changed.getTranslation("en", "addedKey"), "");
+    EXPECT_EQ(builtInEnglish("addedKey"), "addedKey");
+}
+
 struct ImportCase {
     const char* name;
     std::string file;
