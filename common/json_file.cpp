@@ -152,15 +152,20 @@ Result<Json> parseJson(std::string_view bytes)
     }
 }
 
+Result<Json> parseJsonFile(std::string_view bytes, const std::filesystem::path& path)
+{
+    auto json = parseJson(bytes);
+    if (!json)
+        return Failure{fillInPhrase(builtInEnglish("CannotReadFile"), {path.string(), json.error()})};
+    return json;
+}
+
 Result<Json> readJsonFile(const std::filesystem::path& path)
 {
     auto bytes = readWholeFile(path);
     if (!bytes)
         return Failure{bytes.error()};
-    auto json = parseJson(*bytes);
-    if (!json)
-        return Failure{fillInPhrase(builtInEnglish("CannotReadFile"), {path.string(), json.error()})};
-    return json;
+    return parseJsonFile(*bytes, path);
 }
 
 }  // namespace hw

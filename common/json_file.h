@@ -38,6 +38,9 @@ Status writeJsonFile(const std::filesystem::path& path, const Json& value,
 // deeply nested text gives an error describing where it went wrong.
 Result<Json> parseJson(std::string_view bytes);
 
+// Parses the bytes of a file as parseJson does; errors name the file.
+Result<Json> parseJsonFile(std::string_view bytes, const std::filesystem::path& path);
+
 // Reads and parses a file; errors name the file.
 Result<Json> readJsonFile(const std::filesystem::path& path);
 

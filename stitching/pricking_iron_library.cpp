@@ -4,6 +4,7 @@
 #include <cctype>
 #include <initializer_list>
 
+#include "common/atomic_file.h"
 #include "common/json_values.h"
 #include "common/multi_lang.h"
 #include "common/number_format.h"
@@ -179,31 +180,47 @@ void translatePrickingIronNames(TPrickingIronGroups& groups, std::string_view la
 
 Status loadPrickingIrons(TPrickingIronGroups& groups, const std::filesystem::path& file, std::string_view langId)
 {
-    Status status;
     std::error_code error;
     if (std::filesystem::exists(file, error)) {
-        // The built-in set stands in for a damaged library; the caller decides what becomes of
-        // the file, which the next save would otherwise replace.
-        if (const Result<Json> root = readJsonFile(file)) {
-            const Json* list = findMember(*root, "pricking_iron_groups");
-            std::size_t skipped = 0;
-            TPrickingIronGroups loaded = groupsFromJson(*root, skipped);
-            groups.insert(groups.end(), loaded.begin(), loaded.end());
-            const char* unreadable = skipped == 1 ? "IronGroupUnreadable" : "IronGroupsUnreadable";
-            if (!list || !list->is_array())
-                status = Failure{fillInPhrase(builtInEnglish("IronListMissing"), {file.string()})};
-            else if (skipped > 0)
-                status = Failure{fillInPhrase(builtInEnglish(unreadable), {file.string(), std::to_string(skipped)})};
-        } else {
-            status = Failure{root.error()};
-        }
+        Result<std::string> bytes = readWholeFile(file);
+        if (bytes)
+            return readPrickingIrons(groups, *bytes, file, langId);
+        if (groups.empty())
+            createDefaultPrickingIrons(groups, langId);
+        return Failure{bytes.error()};
+    }
+    if (groups.empty())
+        createDefaultPrickingIrons(groups, langId);
+    return Status::success();
+}
+
+Status readPrickingIrons(TPrickingIronGroups& groups, std::string_view bytes, const std::filesystem::path& file,
+                         std::string_view langId)
+{
+    // The built-in set stands in for a damaged library; the caller decides what becomes of
+    // the file, which the next save would otherwise replace.
+    Status status;
+    if (const Result<Json> root = parseJsonFile(bytes, file)) {
+        const Json* list = findMember(*root, "pricking_iron_groups");
+        std::size_t skipped = 0;
+        TPrickingIronGroups loaded = groupsFromJson(*root, skipped);
+        groups.insert(groups.end(), loaded.begin(), loaded.end());
+        const char* unreadable = skipped == 1 ? "IronGroupUnreadable" : "IronGroupsUnreadable";
+        if (!list || !list->is_array())
+            status = Failure{fillInPhrase(builtInEnglish("IronListMissing"), {file.string()})};
+        else if (skipped > 0)
+            status = Failure{fillInPhrase(builtInEnglish(unreadable), {file.string(), std::to_string(skipped)})};
+    } else {
+        status = Failure{root.error()};
     }
     if (groups.empty())
         createDefaultPrickingIrons(groups, langId);
     return status;
 }
 
-Status savePrickingIrons(const TPrickingIronGroups& groups, const std::filesystem::path& file)
+namespace {
+
+Json libraryJson(const TPrickingIronGroups& groups)
 {
     Json list = Json::array();
     for (const auto& group : groups)
@@ -214,7 +231,19 @@ Status savePrickingIrons(const TPrickingIronGroups& groups, const std::filesyste
     Json root = Json::object();
     root["meta"] = std::move(meta);
     root["pricking_iron_groups"] = std::move(list);
-    return writeJsonFile(file, root);
+    return root;
+}
+
+}  // namespace
+
+Status savePrickingIrons(const TPrickingIronGroups& groups, const std::filesystem::path& file)
+{
+    return writeJsonFile(file, libraryJson(groups));
+}
+
+std::string prickingIronsFileBytes(const TPrickingIronGroups& groups)
+{
+    return toJsonFileBytes(libraryJson(groups));
 }
 
 std::shared_ptr<TPrickingIronGroup> findPrickingIronGroup(const TPrickingIronGroups& groups,

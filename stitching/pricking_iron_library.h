@@ -37,9 +37,14 @@ void translatePrickingIronNames(TPrickingIronGroups& groups, std::string_view la
 // Fails, naming the file, when the file exists but could not be read whole (not readable, not
 // JSON, no group list, a group skipped): saving the library would then lose part of the file.
 Status loadPrickingIrons(TPrickingIronGroups& groups, const std::filesystem::path& file, std::string_view langId);
+// The same for the bytes of a library file that exists; `file` only names it in failures.
+Status readPrickingIrons(TPrickingIronGroups& groups, std::string_view bytes, const std::filesystem::path& file,
+                         std::string_view langId);
 
 // Writes the whole library, system groups included; the previous file survives a failure.
 Status savePrickingIrons(const TPrickingIronGroups& groups, const std::filesystem::path& file);
+// The bytes savePrickingIrons writes.
+std::string prickingIronsFileBytes(const TPrickingIronGroups& groups);
 
 // The first group whose iron has exactly this letter and, unless anyPitch, exactly this pitch.
 std::shared_ptr<TPrickingIronGroup> findPrickingIronGroup(const TPrickingIronGroups& groups,

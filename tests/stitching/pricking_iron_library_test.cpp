@@ -123,8 +123,19 @@ TEST(PrickingIronLibrary, UnusableFilesGiveTheBuiltInSet)
         if (c.content)
             test::putFile(file, *c.content);
         TPrickingIronGroups groups;
-        loadPrickingIrons(groups, file, "en");
+        const Status loaded = loadPrickingIrons(groups, file, "en");
         expectBuiltInSet(groups, c.name);
+        if (!c.content)
+            continue;
+        // The bytes alone read as the file does, failure text included.
+        TPrickingIronGroups fromBytes;
+        const Status read = readPrickingIrons(fromBytes, *c.content, file, "en");
+        expectBuiltInSet(fromBytes, c.name);
+        EXPECT_EQ(read.ok(), loaded.ok()) << c.name;
+        if (!loaded) {
+            EXPECT_EQ(read.error(), loaded.error()) << c.name;
+            EXPECT_NE(read.error().find(file.string()), std::string::npos) << read.error();
+        }
     }
 }
 
@@ -161,6 +172,7 @@ TEST(PrickingIronLibrary, SaveAndLoadKeepOrderNamesCountsAndFlags)
     ASSERT_TRUE(savePrickingIrons(saved, file));
 
     const std::string bytes = test::fileContent(file);
+    EXPECT_EQ(bytes, prickingIronsFileBytes(saved));
     EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     EXPECT_EQ(bytes.find('\n'), bytes.size() - 1) << "one line";
