@@ -24,22 +24,25 @@ int lineCount(std::string_view text)
 void checkCommand(const TScriptCommand& c, int lines)
 {
     using Verb = TScriptCommand::Verb;
-    fuzz::check(c.line >= 1 && c.line <= lines, "a command on line " + std::to_string(c.line) + " of " +
-                                                    std::to_string(lines));
+    fuzz::check(c.line >= 1 && c.line <= lines,
+                [&] { return "a command on line " + std::to_string(c.line) + " of " + std::to_string(lines); });
     switch (c.verb) {
     case Verb::MouseDown:
     case Verb::MouseMove:
     case Verb::MouseUp:
     case Verb::Click:
-        fuzz::check(std::isfinite(c.pos.x) && std::isfinite(c.pos.y),
-                    "line " + std::to_string(c.line) + " puts the mouse at a point that is not finite");
+    case Verb::DoubleClick:
+        fuzz::check(std::isfinite(c.pos.x) && std::isfinite(c.pos.y), [&] {
+            return "line " + std::to_string(c.line) + " puts the mouse at a point that is not finite";
+        });
         break;
     case Verb::Wheel:
         fuzz::check(c.wheelDelta != 0 && c.wheelDelta % 120 == 0 && std::abs(c.wheelDelta) <= 1000 * 120,
-                    "a wheel turn of " + std::to_string(c.wheelDelta));
+                    [&] { return "a wheel turn of " + std::to_string(c.wheelDelta); });
         break;
     case Verb::Wait:
-        fuzz::check(c.seconds >= 0 && c.seconds <= 86400, "a wait of " + std::to_string(c.seconds) + " s");
+        fuzz::check(c.seconds >= 0 && c.seconds <= 86400,
+                    [&] { return "a wait of " + std::to_string(c.seconds) + " s"; });
         break;
     case Verb::Open:
     case Verb::Save:
@@ -49,7 +52,7 @@ void checkCommand(const TScriptCommand& c, int lines)
     case Verb::Set:
     case Verb::Answer:
     case Verb::Key:
-        fuzz::check(!c.name.empty(), "a command without its name on line " + std::to_string(c.line));
+        fuzz::check(!c.name.empty(), [&] { return "a command without its name on line " + std::to_string(c.line); });
         break;
     case Verb::New:
     case Verb::Status:
@@ -71,14 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!commands) {
         // "fuzz.hws:LINE: message"
         const std::string& error = commands.error();
-        fuzz::check(error.starts_with(kFileName + ":"), "an error that does not name the script: " + error);
+        fuzz::check(error.starts_with(kFileName + ":"), [&] { return "an error that does not name the script: " + error; });
         const char* first = error.data() + kFileName.size() + 1;
         int line = 0;
         const char* last = error.data() + error.size();
         const auto [end, ec] = std::from_chars(first, last, line);
         fuzz::check(ec == std::errc() && std::string_view(end, static_cast<std::size_t>(last - end)).starts_with(": ") &&
                         line >= 1 && line <= lines,
-                    "an error that names no line of the script: " + error);
+                    [&] { return "an error that names no line of the script: " + error; });
         return 0;
     }
     int previous = 0;

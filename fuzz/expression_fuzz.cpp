@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         value = parser.ParseExpressionToFloat(text);
         shownText = parser.ParseExpressionToString(text);
     } catch (const ExpressionError& e) {
-        fuzz::check(e.what()[0] != '\0', "refused without a reason: " + fuzz::shown(text));
+        fuzz::check(e.what()[0] != '\0', [&] { return "refused without a reason: " + fuzz::shown(text); });
         value = NAN;
     }
 
@@ -32,11 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     try {
         const std::string again = parser.ParseExpressionToString(shownText);
-        fuzz::check(again == shownText, fuzz::shown(text) + " shows " + fuzz::shown(shownText) + ", which shows " +
-                                            fuzz::shown(again));
+        fuzz::check(again == shownText, [&] {
+            return fuzz::shown(text) + " shows " + fuzz::shown(shownText) + ", which shows " + fuzz::shown(again);
+        });
         const double reread = parser.ParseExpressionToFloat(shownText);
         fuzz::check(std::fabs(reread - value) <= 0.005 * (1 + std::fabs(value)),
-                    fuzz::shown(shownText) + " is far from the value of " + fuzz::shown(text));
+                    [&] { return fuzz::shown(shownText) + " is far from the value of " + fuzz::shown(text); });
     } catch (const ExpressionError& e) {
         fuzz::fail(fuzz::shown(text) + " shows " + fuzz::shown(shownText) + ", which is refused: " + e.what());
     }

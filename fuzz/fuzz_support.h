@@ -1,10 +1,15 @@
 #pragma once
 // Shared by the fuzz targets: the input as text, a failed check that the fuzzer keeps as a
 // crash, and a private folder for the readers that take a file.
+//
+// Targets are meant to run thousands of inputs a second: they parse bytes in memory, build
+// fixed tables once, and keep a cache only in storage made once (a cache that allocates with
+// every input looks like a leak to the fuzzer, which then runs the input again to find it).
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -29,10 +34,20 @@ inline std::string_view asText(const std::uint8_t* data, std::size_t size)
     std::abort();
 }
 
-inline void check(bool ok, const std::string& what)
+inline void check(bool ok, std::string_view what)
 {
     if (!ok)
-        fail(what);
+        fail(std::string(what));
+}
+
+// The same with a message made only when the check fails: checks run many times an input, and
+// building their texts would cost more than the checks.
+//     fuzz::check(a == b, [&] { return "a is " + shown(a); });
+template <std::invocable Message>
+void check(bool ok, Message&& message)
+{
+    if (!ok)
+        fail(message());
 }
 
 // Printable for messages: long inputs cut, control bytes escaped.

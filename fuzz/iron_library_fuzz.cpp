@@ -1,7 +1,6 @@
 // The iron library is read at start-up and written whenever the user edits an iron. Any file
-// must give a usable library, and a library written out must read back the same.
-
-#include <cstdio>
+// must give a usable library, a failure must name the file, and a library written out must read
+// back the same, without a failure.
 
 #include "fuzz/fuzz_support.h"
 #include "stitching/pricking_iron_library.h"
@@ -10,15 +9,7 @@ using namespace hw;
 
 namespace {
 
-void putFile(const std::filesystem::path& file, std::string_view bytes)
-{
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f)
-        fuzz::fail("cannot write " + file.string());
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !written)
-        fuzz::fail("cannot write " + file.string());
-}
+const std::filesystem::path kFile = "prickingirons.hwcp";
 
 void checkUsable(const TPrickingIronGroups& groups)
 {
@@ -40,26 +31,57 @@ bool sameGroup(const TPrickingIronGroup& a, const TPrickingIronGroup& b)
            a.FIsSystemGroup == b.FIsSystemGroup;
 }
 
+bool sameLibrary(const TPrickingIronGroups& a, const TPrickingIronGroups& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!sameGroup(*a[i], *b[i]))
+            return false;
+    return true;
+}
+
+// What a save writes reads back as the same library, without a failure.
+void checkRoundTrip(const TPrickingIronGroups& groups)
+{
+    const std::string saved = prickingIronsFileBytes(groups);
+    TPrickingIronGroups reread;
+    const Status read = readPrickingIrons(reread, saved, kFile, "en");
+    fuzz::check(read.ok(), [&] { return "a saved library reads back with a failure: " + read.error(); });
+    fuzz::check(reread.size() == groups.size(), [&] {
+        return "a saved library reads back with " + std::to_string(reread.size()) + " groups instead of " +
+               std::to_string(groups.size());
+    });
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        fuzz::check(sameGroup(*groups[i], *reread[i]), [&] { return "group " + std::to_string(i) + " changed in a save"; });
+}
+
+// The set a damaged file gives: its round trip is checked once, not for every damaged input.
+const TPrickingIronGroups& builtInSet()
+{
+    static const TPrickingIronGroups groups = [] {
+        TPrickingIronGroups g;
+        createDefaultPrickingIrons(g, "en");
+        checkUsable(g);
+        checkRoundTrip(g);
+        return g;
+    }();
+    return groups;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::filesystem::path file = fuzz::scratch() / "prickingirons.hwcp";
-    static const std::filesystem::path saved = fuzz::scratch() / "saved.hwcp";
-    putFile(file, fuzz::asText(data, size));
-
     TPrickingIronGroups groups;
-    loadPrickingIrons(groups, file, "en");
+    const Status read = readPrickingIrons(groups, fuzz::asText(data, size), kFile, "en");
     checkUsable(groups);
+    if (!read)
+        fuzz::check(read.error().find(kFile.string()) != std::string::npos,
+                    [&] { return "a failure that does not name the file: " + read.error(); });
 
-    const Status written = savePrickingIrons(groups, saved);
-    fuzz::check(written.ok(), "cannot save the library: " + written.error());
-    TPrickingIronGroups reread;
-    loadPrickingIrons(reread, saved, "en");
-    fuzz::check(reread.size() == groups.size(), "a saved library reads back with " + std::to_string(reread.size()) +
-                                                     " groups instead of " + std::to_string(groups.size()));
-    for (std::size_t i = 0; i < groups.size(); ++i)
-        fuzz::check(sameGroup(*groups[i], *reread[i]), "group " + std::to_string(i) + " changed in a save");
+    if (!sameLibrary(groups, builtInSet()))
+        checkRoundTrip(groups);
 
     for (const auto& group : groups) {
         const TPrickingIron& iron = *group->FPrickingIron;

@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kept.ClosePath();
     const TPathData before = kept;
     const bool set = kept.SetData(text);
-    fuzz::check(set == path.has_value(), "SetData and Parse disagree on " + fuzz::shown(text));
+    fuzz::check(set == path.has_value(), [&] { return "SetData and Parse disagree on " + fuzz::shown(text); });
 
     if (!path) {
-        fuzz::check(!error.empty(), "refused without a reason: " + fuzz::shown(text));
+        fuzz::check(!error.empty(), [&] { return "refused without a reason: " + fuzz::shown(text); });
         fuzz::check(kept == before && kept.Data() == before.Data(), "a refused string changed the path");
         return 0;
     }
@@ -31,9 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string stored = path->Data();
     std::string rereadError;
     const std::optional<TPathData> reread = TPathData::Parse(stored, &rereadError);
-    fuzz::check(reread.has_value(), "the stored form " + fuzz::shown(stored) + " does not read back: " + rereadError);
+    fuzz::check(reread.has_value(),
+                [&] { return "the stored form " + fuzz::shown(stored) + " does not read back: " + rereadError; });
     fuzz::check(reread->Data() == stored && *reread == *path,
-                "the stored form " + fuzz::shown(stored) + " reads back as " + fuzz::shown(reread->Data()));
+                [&] { return "the stored form " + fuzz::shown(stored) + " reads back as " + fuzz::shown(reread->Data()); });
 
     const TRectF bounds = path->GetBounds();
     fuzz::check(bounds.Left <= bounds.Right && bounds.Top <= bounds.Bottom, "inverted bounds");

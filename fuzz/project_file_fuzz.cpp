@@ -1,5 +1,15 @@
 // Project files are what users keep and exchange. A damaged one is a message; a sound one opens,
-// and what a save then writes opens again as the same document.
+// and what a save then writes opens again as the same document, through the careful reader and
+// through the quick one alike.
+//
+// Every input goes through the careful reader, which names every problem. The quick reader is
+// made for the well-formed files the program writes, and it sets up windows of a megabyte and a
+// second thread for every file, many times what the careful reader costs on an input, so it
+// reads saved files only, and only one save in four (chosen by its bytes, so that an input always
+// takes the same way). A save is checked once, not again for the inputs that save the same bytes.
+
+#include <algorithm>
+#include <functional>
 
 #include "fuzz/fuzz_support.h"
 #include "model/document_controller.h"
@@ -22,6 +32,14 @@ const TPrickingIronGroups& irons()
     return groups;
 }
 
+TProjectReadOptions readOptions(bool quick)
+{
+    TProjectReadOptions options;
+    options.irons = &irons();
+    options.quickReader = quick;
+    return options;
+}
+
 // Opens the content as the editor would and returns what a save would write.
 std::string openAndSave(TProjectContent content)
 {
@@ -37,24 +55,71 @@ std::string openAndSave(TProjectContent content)
     return toJsonFileBytes(projectToJson(*doc.PathList, backdrops));
 }
 
+// The hashes of saves already checked, in a table made once: a cache that grew with every input
+// would look like a leak to the fuzzer, which then runs the input again to find it.
+class CheckedSaves {
+public:
+    CheckedSaves() : slots_(kSlots, 0) {}
+
+    // True when the hash was there already.
+    bool insert(std::uint64_t hash)
+    {
+        hash |= 1;  // 0 marks a free slot
+        std::size_t slot = hash & (kSlots - 1);
+        for (; slots_[slot] != 0; slot = (slot + 1) & (kSlots - 1))
+            if (slots_[slot] == hash)
+                return true;
+        // Half full: forgetting bounds the probes of a long run.
+        if (++count_ > kSlots / 2) {
+            std::fill(slots_.begin(), slots_.end(), 0);
+            count_ = 1;
+            slot = hash & (kSlots - 1);
+        }
+        slots_[slot] = hash;
+        return false;
+    }
+
+private:
+    static constexpr std::size_t kSlots = std::size_t{1} << 18;
+    std::vector<std::uint64_t> slots_;
+    std::size_t count_ = 0;
+};
+
+// What a save wrote opens again, with the careful reader and where asked the quick one, and
+// saves as the same bytes.
+void checkSaved(const std::string& saved, bool withQuickReader)
+{
+    for (const bool quick : {false, true}) {
+        if (quick && !withQuickReader)
+            break;
+        const char* reader = quick ? "the quick reader" : "the careful reader";
+        auto reread = readProject(saved, readOptions(quick));
+        fuzz::check(reread.ok(), [&] {
+            return std::string("a saved project does not open again with ") + reader + ": " + reread.error() + "\n" +
+                   fuzz::shown(saved);
+        });
+        const std::string savedAgain = openAndSave(std::move(reread).value());
+        fuzz::check(savedAgain == saved, [&] {
+            return std::string("a saved project changes when opened with ") + reader + " and saved again; " +
+                   fuzz::difference(saved, savedAgain);
+        });
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    TProjectReadOptions options;
-    options.irons = &irons();
-
-    auto content = readProject(fuzz::asText(data, size), options);
+    auto content = readProject(fuzz::asText(data, size), readOptions(false));
     if (!content) {
         fuzz::check(!content.error().empty(), "refused without a reason");
         return 0;
     }
     const std::string saved = openAndSave(std::move(content).value());
 
-    auto reread = readProject(saved, options);
-    fuzz::check(reread.ok(), "a saved project does not open again: " + reread.error() + "\n" + fuzz::shown(saved));
-    const std::string savedAgain = openAndSave(std::move(reread).value());
-    fuzz::check(savedAgain == saved,
-                "a saved project changes when opened and saved again; " + fuzz::difference(saved, savedAgain));
+    static CheckedSaves checked;
+    const std::uint64_t hash = std::hash<std::string_view>{}(saved);
+    if (!checked.insert(hash))
+        checkSaved(saved, (hash >> 32) % 4 == 0);
     return 0;
 }

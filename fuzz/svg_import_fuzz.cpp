@@ -42,22 +42,23 @@ void importOnce(std::string_view text, bool split)
     options.newShape = [] { return std::make_unique<THW_Path>(0, 0xFF000000u, 1.0f, TStrokeDash::Solid, -1); };
     options.nextId = [&lastId] { return ++lastId; };
     options.warn = [&text](const std::string& warning) {
-        fuzz::check(!warning.empty(), "an empty warning for " + fuzz::shown(text));
+        fuzz::check(!warning.empty(), [&] { return "an empty warning for " + fuzz::shown(text); });
     };
 
     const auto shapes = svgToShapes(std::string(text), options);
     const std::string mode = split ? " (split)" : "";
     if (!shapes) {
-        fuzz::check(!shapes.error().empty(), "refused without a reason" + mode + ": " + fuzz::shown(text));
+        fuzz::check(!shapes.error().empty(), [&] { return "refused without a reason" + mode + ": " + fuzz::shown(text); });
         return;
     }
     for (const auto& s : *shapes) {
-        fuzz::check(s != nullptr, "a null shape" + mode + " from " + fuzz::shown(text));
-        fuzz::check(expectedKind(s->FShapeType, split),
-                    std::string("a shape of kind ") + kindName(s->FShapeType) + mode + " from " + fuzz::shown(text));
-        fuzz::check(s->FGroupID >= 1 && s->FGroupID <= lastId,
-                    "group " + std::to_string(s->FGroupID) + " was never handed out" + mode + " from " +
-                        fuzz::shown(text));
+        fuzz::check(s != nullptr, [&] { return "a null shape" + mode + " from " + fuzz::shown(text); });
+        fuzz::check(expectedKind(s->FShapeType, split), [&] {
+            return std::string("a shape of kind ") + kindName(s->FShapeType) + mode + " from " + fuzz::shown(text);
+        });
+        fuzz::check(s->FGroupID >= 1 && s->FGroupID <= lastId, [&] {
+            return "group " + std::to_string(s->FGroupID) + " was never handed out" + mode + " from " + fuzz::shown(text);
+        });
     }
 }
 

@@ -1,16 +1,21 @@
 // Translation tables that translators edit and send back. A table that is refused must leave
-// the phrases in use as they were; a file and the same bytes in memory must import alike.
+// the phrases in use as they were; one that stores nothing brings back the built-in table; what
+// is taken holds only languages and phrases the menus and widgets can show.
+//
+// Reading from a file is a thin wrapper around the text import, covered by the unit tests.
 
-#include <cstdio>
+#include <algorithm>
 
 #include "common/multi_lang.h"
+#include "common/text_encoding.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace hw;
 
 namespace {
 
-// Every language with every phrase, hashed (FNV-1a): cheap enough to take twice per input.
+// Every language with every phrase, hashed (FNV-1a). Taken of the small table each input starts
+// from, never of the built-in one.
 std::uint64_t fingerprint(const TMultiLang& store)
 {
     std::uint64_t h = 14695981039346656037ull;
@@ -34,14 +39,23 @@ std::uint64_t fingerprint(const TMultiLang& store)
     return h;
 }
 
-void putFile(const std::filesystem::path& file, std::string_view bytes)
+bool isUtf8(std::string_view text)
 {
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f)
-        fuzz::fail("cannot write " + file.string());
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !written)
-        fuzz::fail("cannot write " + file.string());
+    // ASCII needs no decoding.
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (std::all_of(text.begin(), text.end(), ascii))
+        return true;
+    std::string again;
+    again.reserve(text.size());
+    for (std::string_view rest = text; !rest.empty();)
+        appendUtf8(again, takeUtf8(rest));
+    return again == text;
+}
+
+const std::vector<std::string>& builtInIds()
+{
+    static const std::vector<std::string> ids = TMultiLang().languageIds();
+    return ids;
 }
 
 }  // namespace
@@ -49,31 +63,49 @@ void putFile(const std::filesystem::path& file, std::string_view bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text = fuzz::asText(data, size);
-    static TMultiLang fromText;
-    static TMultiLang fromFile;
-    static const std::filesystem::path file = fuzz::scratch() / "translations.tsv";
 
-    const std::uint64_t before = fingerprint(fromText);
-    const auto imported = fromText.importTSVText(text);
-    putFile(file, text);
-    const auto importedFile = fromFile.importTSV(file);
+    // A small table of the store's own, as an earlier import leaves one.
+    TMultiLang store;
+    store.clearLanguages();
+    store.addTranslation("en", TMultiLang::kLanguageNameKey, "English");
+    store.addTranslation("en", "miFile", "&File");
+    store.addTranslation("eo", "miFile", "&Dosiero");
+    const std::uint64_t before = fingerprint(store);
 
-    fuzz::check(imported.ok() == importedFile.ok(), "file and text import disagree on " + fuzz::shown(text));
-    const std::uint64_t after = fingerprint(fromText);
-    fuzz::check(after == fingerprint(fromFile), "file and text import stored different tables");
+    const auto imported = store.importTSVText(text);
     if (!imported) {
-        fuzz::check(!imported.error().empty() && !importedFile.error().empty(), "refused without a reason");
-        fuzz::check(after == before, "a refused table changed the phrases: " + imported.error());
+        fuzz::check(!imported.error().empty(), "refused without a reason");
+        fuzz::check(fingerprint(store) == before,
+                    [&] { return "a refused table changed the phrases: " + imported.error(); });
         return 0;
     }
-    fuzz::check(*imported == *importedFile && *imported != TMultiLang::ImportResult::FileNotFound,
-                "file and text import report different outcomes");
+    fuzz::check(*imported != TMultiLang::ImportResult::FileNotFound, "text in memory reported as a missing file");
+    if (*imported == TMultiLang::ImportResult::BuiltInRestored) {
+        fuzz::check(store.languageIds() == builtInIds() && !store.isSupported("eo") &&
+                        store.getTranslation("en", "miFile") == builtInEnglish("miFile"),
+                    "a table that stores nothing did not bring back the built-in one");
+        return 0;
+    }
 
-    for (const LanguageMenuEntry& entry : fromText.languageMenuEntries()) {
-        fuzz::check(!entry.id.empty(), "a language with an empty id");
-        fuzz::check(fromText.isSupported(entry.id), "a menu language that is not supported: " + entry.id);
-        fuzz::check(fromText.getTranslation(entry.id, TMultiLang::kLanguageNameKey) == entry.name,
-                    "the menu shows another name than the table holds for " + entry.id);
+    const std::vector<std::string> ids = store.languageIds();
+    fuzz::check(!ids.empty(), "an import that stored no language");
+    for (const std::string& id : ids) {
+        fuzz::check(!id.empty() && isUtf8(id),
+                    [&] { return "a language id that is empty or not UTF-8: " + fuzz::shown(id); });
+        // (clang 14 cannot capture a structured binding)
+        for (const auto& entry : *store.language(id)) {
+            const std::string& key = entry.first;
+            const std::string& phrase = entry.second;
+            fuzz::check(isUtf8(key), [&] { return "a key that is not UTF-8: " + fuzz::shown(key); });
+            fuzz::check(!phrase.empty() && isUtf8(phrase), [&] {
+                return "a phrase that is empty or not UTF-8 for " + fuzz::shown(key) + ": " + fuzz::shown(phrase);
+            });
+        }
+    }
+    for (const LanguageMenuEntry& entry : store.languageMenuEntries()) {
+        fuzz::check(store.isSupported(entry.id), [&] { return "a menu language that is not supported: " + entry.id; });
+        fuzz::check(store.getTranslation(entry.id, TMultiLang::kLanguageNameKey) == entry.name,
+                    [&] { return "the menu shows another name than the table holds for " + entry.id; });
     }
     return 0;
 }

@@ -110,12 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const fs::path& p = it->path();
         const bool inside = p == folder || isBelow(p, folder);
         const bool onTheWay = !inside && folder.string().starts_with(p.string() + "/");
-        fuzz::check(inside || onTheWay, "extraction wrote " + p.string() + ", outside " + folder.string());
-        fuzz::check(!it->is_symlink(), "extraction made a symbolic link " + p.string());
+        fuzz::check(inside || onTheWay, [&] { return "extraction wrote " + p.string() + ", outside " + folder.string(); });
+        fuzz::check(!it->is_symlink(), [&] { return "extraction made a symbolic link " + p.string(); });
     }
-    fuzz::check(!ec, "cannot walk the extraction folder: " + ec.message());
+    fuzz::check(!ec, [&] { return "cannot walk the extraction folder: " + ec.message(); });
     for (const auto& [path, stamp] : outside)
-        fuzz::check(sameStamp(stamp, stampOf(path)), "extraction touched " + path.string());
+        fuzz::check(sameStamp(stamp, stampOf(path)), [&, &path = path] { return "extraction touched " + path.string(); });
 
     if (extracted) {
         std::map<fs::path, int> writesTo;
@@ -127,11 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const fs::path target = literalTarget(folder, name);
             if (target == folder)
                 continue;  // "." and the like name the folder itself
-            fuzz::check(fs::is_regular_file(target), "extraction reported success but left out " + fuzz::shown(name));
+            fuzz::check(fs::is_regular_file(target),
+                        [&] { return "extraction reported success but left out " + fuzz::shown(name); });
             // Of two entries for one file the last one written wins; read() finds the first.
             if (writesTo[target] == 1) {
                 if (const auto content = archive->read(name))
-                    fuzz::check(readBack(target) == *content, "extracted " + fuzz::shown(name) + " differs from the entry");
+                    fuzz::check(readBack(target) == *content,
+                                [&] { return "extracted " + fuzz::shown(name) + " differs from the entry"; });
             }
         }
     }
