@@ -360,6 +360,11 @@ private:
         const double theta1 = std::atan2((y1 - cyp) / ry, (x1 - cxp) / rx);
         const double theta2 = std::atan2((-y1 - cyp) / ry, (-x1 - cxp) / rx);
         double delta = theta2 - theta1;
+        // Radii so small or so large that their squares leave the double range give no ellipse
+        // to follow (and a sweep of NaN would never end): the arc is its chord.
+        if (!std::isfinite(delta) || !std::isfinite(rx) || !std::isfinite(ry) || !std::isfinite(centre.x) ||
+            !std::isfinite(centre.y))
+            return lineTo(path, end);
         if (!sweep && delta > 0)
             delta -= 2 * kPi;
         else if (sweep && delta < 0)

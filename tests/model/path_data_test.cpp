@@ -257,6 +257,22 @@ TEST(PathDataParse, ArcAxisRotationTurnsTheEllipse)
     EXPECT_NEAR(b.Bottom, 20, 0.01);
 }
 
+// A radius whose square leaves the double range has no ellipse through both ends; the arc comes
+// in as its chord (a NaN sweep used to turn the piece loop for ever).
+TEST(PathDataParse, ArcsWithRadiiOutOfRangeBecomeTheirChord)
+{
+    for (const char* text : {"M0,0 a3,1e-254 03 10 0 1", "M0,0 A1e-200,1e-200 0 0 1 10,0"}) {
+        SCOPED_TRACE(text);
+        std::string error;
+        const std::optional<TPathData> p = TPathData::Parse(text, &error);
+        ASSERT_TRUE(p) << error;
+        ASSERT_GE(p->Count(), 2);
+        for (int i = 0; i < p->Count(); ++i) {
+            EXPECT_TRUE(std::isfinite(p->Points(i).Point.x) && std::isfinite(p->Points(i).Point.y)) << i;
+        }
+    }
+}
+
 TEST(PathDataParse, MalformedTextIsAnErrorAndLeavesThePath)
 {
     const char* cases[] = {
