@@ -1,15 +1,20 @@
 #include "common/json_file.h"
 
 #include "common/atomic_file.h"
+#include "common/json_keys.h"
 #include "common/json_text_writer.h"
 #include "common/multi_lang.h"
 #include "common/number_format.h"
+#include "common/read_guard.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace hw {
 
@@ -110,7 +115,147 @@ std::string parserMessage(const char* what)
     return std::string(message);
 }
 
+// Builds the value as the library's own parser does, except that a key given twice in one object
+// refuses the text (the library keeps the last value and says nothing) and that new keys are
+// appended without the library's search for them, which made objects of many keys quadratic.
+class CheckedValueBuilder final : public nlohmann::json_sax<Json> {
+public:
+    Json root;
+    std::optional<std::string> repeatedKey;
+    std::string syntaxError;
+
+    bool null() override { return place(nullptr); }
+    bool boolean(bool value) override { return place(value); }
+    bool number_integer(number_integer_t value) override { return place(value); }
+    bool number_unsigned(number_unsigned_t value) override { return place(value); }
+    bool number_float(number_float_t value, const string_t&) override { return place(value); }
+    bool string(string_t& value) override { return place(std::move(value)); }
+    bool binary(binary_t&) override { return false; }  // not produced by text parsing
+
+    CheckedValueBuilder() = default;
+    CheckedValueBuilder(const CheckedValueBuilder&) = delete;
+    CheckedValueBuilder& operator=(const CheckedValueBuilder&) = delete;
+    // What is left of a text given up on, perhaps for want of memory.
+    ~CheckedValueBuilder() override { releaseJson(root); }
+
+    bool start_object(std::size_t) override
+    {
+        keys_.open();
+        return open(Json::object());
+    }
+    bool end_object() override
+    {
+        keys_.close();
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override { return open(Json::array()); }
+    bool end_array() override
+    {
+        open_.pop_back();
+        return true;
+    }
+
+    bool key(string_t& name) override
+    {
+        if (!keys_.add(name)) {
+            repeatedKey = name;
+            return false;
+        }
+        auto& members = static_cast<Json::object_t::Container&>(open_.back()->get_ref<Json::object_t&>());
+        members.emplace_back(std::move(name), nullptr);
+        member_ = &members.back().second;
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override
+    {
+        syntaxError = parserMessage(e.what());
+        return false;
+    }
+
+private:
+    // The new value in the open array or object, or as the root.
+    Json* put(Json value)
+    {
+        if (open_.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        Json& parent = *open_.back();
+        if (parent.is_array()) {
+            auto& elements = parent.get_ref<Json::array_t&>();
+            elements.push_back(std::move(value));
+            return &elements.back();
+        }
+        *member_ = std::move(value);
+        return member_;
+    }
+
+    bool place(Json value)
+    {
+        put(std::move(value));
+        return true;
+    }
+
+    bool open(Json value)
+    {
+        open_.push_back(put(std::move(value)));
+        return true;
+    }
+
+    std::vector<Json*> open_;  // the arrays and objects being filled, innermost last
+    Json* member_ = nullptr;   // the value of the key just read
+    TOpenJsonObjects keys_;
+};
+
+// The last member of an array or object, or null when it is neither or empty.
+Json* lastMember(Json& value) noexcept
+{
+    if (value.is_array()) {
+        auto& elements = value.get_ref<Json::array_t&>();
+        return elements.empty() ? nullptr : &elements.back();
+    }
+    if (value.is_object()) {
+        auto& members = static_cast<Json::object_t::Container&>(value.get_ref<Json::object_t&>());
+        return members.empty() ? nullptr : &members.back().second;
+    }
+    return nullptr;
+}
+
+void dropLastMember(Json& value) noexcept
+{
+    if (value.is_array())
+        value.get_ref<Json::array_t&>().pop_back();
+    else
+        static_cast<Json::object_t::Container&>(value.get_ref<Json::object_t&>()).pop_back();
+}
+
 }  // namespace
+
+void releaseJson(Json& value) noexcept
+{
+    // Depth first from the back, with the path on the stack: every value freed is a scalar or an
+    // emptied array or object, which the library frees without allocating.
+    std::array<Json*, kMaxJsonDepth + 1> path{};
+    std::size_t depth = 0;
+    path[0] = &value;
+    for (;;) {
+        Json& top = *path[depth];
+        Json* last = lastMember(top);
+        if (!last) {
+            if (depth == 0)
+                break;
+            dropLastMember(*path[--depth]);  // `top`, emptied
+            continue;
+        }
+        if (lastMember(*last) && depth + 1 < path.size())
+            path[++depth] = last;
+        else
+            dropLastMember(top);
+    }
+    value = nullptr;
+}
 
 std::string toJsonText(const Json& value)
 {
@@ -143,29 +288,42 @@ Result<Json> parseJson(std::string_view bytes)
         return Failure{text.error()};
     if (auto error = nestingError(*text))
         return Failure{*error};
+    CheckedValueBuilder builder;
+    bool parsed = false;
     try {
-        return Json::parse(*text);
+        parsed = Json::sax_parse(*text, &builder);
+    } catch (const std::bad_alloc&) {
+        throw;  // not the text's fault: the readers of files refuse the file for it
     } catch (const Json::exception& e) {
         return Failure{parserMessage(e.what())};
     } catch (const std::exception& e) {
         return Failure{e.what()};
     }
+    if (builder.repeatedKey)
+        return Failure{repeatedKeyMessage(*builder.repeatedKey)};
+    if (!parsed)
+        return Failure{builder.syntaxError};
+    return std::move(builder.root);
 }
 
 Result<Json> parseJsonFile(std::string_view bytes, const std::filesystem::path& path)
 {
-    auto json = parseJson(bytes);
-    if (!json)
-        return Failure{fillInPhrase(builtInEnglish("CannotReadFile"), {path.string(), json.error()})};
-    return json;
+    return guardedRead(path, [&]() -> Result<Json> {
+        auto json = parseJson(bytes);
+        if (!json)
+            return Failure{fillInPhrase(builtInEnglish("CannotReadFile"), {path.string(), json.error()})};
+        return json;
+    });
 }
 
 Result<Json> readJsonFile(const std::filesystem::path& path)
 {
-    auto bytes = readWholeFile(path);
-    if (!bytes)
-        return Failure{bytes.error()};
-    return parseJsonFile(*bytes, path);
+    return guardedRead(path, [&]() -> Result<Json> {
+        auto bytes = readWholeFile(path);
+        if (!bytes)
+            return Failure{bytes.error()};
+        return parseJsonFile(*bytes, path);
+    });
 }
 
 }  // namespace hw

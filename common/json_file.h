@@ -34,8 +34,16 @@ std::string toJsonFileBytes(const Json& value, ByteOrderMark mark = ByteOrderMar
 Status writeJsonFile(const std::filesystem::path& path, const Json& value,
                      ByteOrderMark mark = ByteOrderMark::Write);
 
-// Parses file bytes (byte-order mark detected and skipped). Never throws; a malformed or too
-// deeply nested text gives an error describing where it went wrong.
+// Frees a value without allocating. The library's own destructor first gathers the children of
+// an array or object in a list it allocates, and after an allocation has failed there may be no
+// room for that list: the destructor would end the program. Readers release what they built
+// with this when they give up. Values nested deeper than kMaxJsonDepth are freed the usual way
+// below that depth.
+void releaseJson(Json& value) noexcept;
+
+// Parses file bytes (byte-order mark detected and skipped). A malformed or too deeply nested
+// text, or an object that gives a key twice, gives an error describing what went wrong. Throws
+// nothing but std::bad_alloc, which the two functions below turn into a refusal of the file.
 Result<Json> parseJson(std::string_view bytes);
 
 // Parses the bytes of a file as parseJson does; errors name the file.

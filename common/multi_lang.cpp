@@ -3,6 +3,7 @@
 #include "common/ascii_text.h"
 #include "common/atomic_file.h"
 #include "common/number_format.h"
+#include "common/read_guard.h"
 #include "common/text_encoding.h"
 #include "common/text_list.h"
 
@@ -166,13 +167,16 @@ Result<TMultiLang::ImportResult> TMultiLang::importTSV(const std::filesystem::pa
     // A file picked by mistake (a video, a disk image) must not be read into memory whole.
     if (const auto size = std::filesystem::file_size(fileName, ec); !ec && size > kMaxFileSize)
         return what("it is larger than " + formatInt(static_cast<long long>(kMaxFileSize / (1024 * 1024))) + " MB");
-    const auto bytes = readWholeFile(fileName);
-    if (!bytes)
-        return Failure{bytes.error()};
-    const auto result = importTSVText(*bytes);
-    if (!result)
-        return what(result.error());
-    return result;
+    // A table too big for memory leaves the store as it was, like any other failure.
+    return guardedRead(fileName, [&]() -> Result<ImportResult> {
+        const auto bytes = readWholeFile(fileName);
+        if (!bytes)
+            return Failure{bytes.error()};
+        const auto result = importTSVText(*bytes);
+        if (!result)
+            return what(result.error());
+        return result;
+    });
 }
 
 const TMultiLang::LangDict& TMultiLang::builtInDict()
@@ -261,7 +265,7 @@ constexpr std::string_view kFailureKeys[] = {
     "CannotWriteFile", "CannotReadFile", "CannotCreateFolder", "CannotExtractInto", "BuiltInArchiveDamaged",
     "PdfNotStarted", "PdfNotFinished", "PdfPageRefused", "PrinterNotStarted", "PrinterCannotWrite",
     "PrinterNotFinished", "IronListMissing", "IronGroupUnreadable", "IronGroupsUnreadable", "ReasonIsFolder",
-    "ReasonNameInTheWay", "ReasonContentNotProduced",
+    "ReasonNameInTheWay", "ReasonContentNotProduced", "NotEnoughMemoryToRead", "JsonKeyRepeated",
 };
 
 // A phrase cut at its placeholders: literal text, then (placeholder number, literal text) pairs.

@@ -8,6 +8,7 @@
 #include "common/json_values.h"
 #include "common/multi_lang.h"
 #include "common/number_format.h"
+#include "common/read_guard.h"
 #include "common/version.h"
 
 namespace hw {
@@ -182,7 +183,7 @@ Status loadPrickingIrons(TPrickingIronGroups& groups, const std::filesystem::pat
 {
     std::error_code error;
     if (std::filesystem::exists(file, error)) {
-        Result<std::string> bytes = readWholeFile(file);
+        Result<std::string> bytes = guardedRead(file, [&] { return readWholeFile(file); });
         if (bytes)
             return readPrickingIrons(groups, *bytes, file, langId);
         if (groups.empty())
@@ -199,20 +200,23 @@ Status readPrickingIrons(TPrickingIronGroups& groups, std::string_view bytes, co
 {
     // The built-in set stands in for a damaged library; the caller decides what becomes of
     // the file, which the next save would otherwise replace.
-    Status status;
-    if (const Result<Json> root = parseJsonFile(bytes, file)) {
+    // A file too big for memory gives no groups, as a damaged one does.
+    TPrickingIronGroups loaded;
+    const Status status = guardedRead(file, [&]() -> Status {
+        const Result<Json> root = parseJsonFile(bytes, file);
+        if (!root)
+            return Failure{root.error()};
         const Json* list = findMember(*root, "pricking_iron_groups");
         std::size_t skipped = 0;
-        TPrickingIronGroups loaded = groupsFromJson(*root, skipped);
-        groups.insert(groups.end(), loaded.begin(), loaded.end());
+        loaded = groupsFromJson(*root, skipped);
         const char* unreadable = skipped == 1 ? "IronGroupUnreadable" : "IronGroupsUnreadable";
         if (!list || !list->is_array())
-            status = Failure{fillInPhrase(builtInEnglish("IronListMissing"), {file.string()})};
-        else if (skipped > 0)
-            status = Failure{fillInPhrase(builtInEnglish(unreadable), {file.string(), std::to_string(skipped)})};
-    } else {
-        status = Failure{root.error()};
-    }
+            return Failure{fillInPhrase(builtInEnglish("IronListMissing"), {file.string()})};
+        if (skipped > 0)
+            return Failure{fillInPhrase(builtInEnglish(unreadable), {file.string(), std::to_string(skipped)})};
+        return Status::success();
+    });
+    groups.insert(groups.end(), loaded.begin(), loaded.end());
     if (groups.empty())
         createDefaultPrickingIrons(groups, langId);
     return status;

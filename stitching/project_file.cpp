@@ -495,6 +495,15 @@ private:
 class ProjectParser final : public nlohmann::json_sax<Json> {
 public:
     explicit ProjectParser(ShapeCollector& shapes) : shapes_(shapes) {}
+    ProjectParser(const ProjectParser&) = delete;
+    ProjectParser& operator=(const ProjectParser&) = delete;
+    // What is left of a file given up on, perhaps for want of memory, freed without allocating.
+    ~ProjectParser() override
+    {
+        releaseJson(root);
+        releaseJson(ignored_);
+        members_.clear();
+    }
 
     Json root;
     bool sawShapes = false;
@@ -572,6 +581,7 @@ private:
     {
         if (inShape_ && level_ == 3) {
             Json& target = shapeTarget();
+            releaseJson(target);  // the last unknown member's value
             target = std::move(value);
             return &target;
         }

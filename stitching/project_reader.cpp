@@ -220,6 +220,22 @@ Scalar scalar(od::value value)
     throw GiveUp{};
 }
 
+// A value being built, freed without allocating (releaseJson) when the reading stops before it
+// is kept: the reading may stop for want of memory.
+class Building {
+public:
+    explicit Building(Json value) : value_(std::move(value)) {}
+    Building(const Building&) = delete;
+    Building& operator=(const Building&) = delete;
+    ~Building() { releaseJson(value_); }
+
+    Json& value() { return value_; }
+    Json keep() { return std::exchange(value_, Json()); }
+
+private:
+    Json value_;
+};
+
 // A value the records do not hold, as the careful reader's JSON library would have it; a value
 // of a shape object the records do not use is made too (and dropped), so that it is checked.
 Json toJsonValue(od::value value, int depth)
@@ -228,10 +244,10 @@ Json toJsonValue(od::value value, int depth)
         throw GiveUp{};
     switch (take(value.type())) {
     case od::json_type::object: {
-        Json object = Json::object();
+        Building object(Json::object());
         // A key given twice is the careful reader's to name; the others are appended without
         // the map's search for them.
-        auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+        auto& members = static_cast<Json::object_t::Container&>(object.value().get_ref<Json::object_t&>());
         TJsonKeySet keys;
         for (auto field : take(value.get_object())) {
             std::string key(take(field.unescaped_key()));
@@ -239,13 +255,14 @@ Json toJsonValue(od::value value, int depth)
                 throw GiveUp{};
             members.emplace_back(std::move(key), toJsonValue(take(field.value()), depth + 1));
         }
-        return object;
+        return object.keep();
     }
     case od::json_type::array: {
-        Json array = Json::array();
+        Building array(Json::array());
+        auto& elements = array.value().get_ref<Json::array_t&>();
         for (auto element : take(value.get_array()))
-            array.push_back(toJsonValue(take(std::move(element)), depth + 1));
-        return array;
+            elements.push_back(toJsonValue(take(std::move(element)), depth + 1));
+        return array.keep();
     }
     case od::json_type::null:
         if (!value.is_null())
@@ -502,8 +519,8 @@ struct QuickContext {
     Json readRoot(simdjson::padded_string_view input)
     {
         od::document doc = take(parser.iterate(input));
-        Json root = Json::object();
-        auto& members = static_cast<Json::object_t::Container&>(root.get_ref<Json::object_t&>());
+        Building root(Json::object());
+        auto& members = static_cast<Json::object_t::Container&>(root.value().get_ref<Json::object_t&>());
         TJsonKeySet keys;
         bool sawShapes = false;
         for (auto field : take(doc.get_object())) {
@@ -524,7 +541,7 @@ struct QuickContext {
             throw GiveUp{};
         endsThere(doc);
         handOn();
-        return root;
+        return root.keep();
     }
 
     // A run of shape objects in brackets, and nothing after them, into `pending`; on failure

@@ -401,7 +401,7 @@ void TShapeMembers::clear()
 {
     for (size_t i = 0; i < values_.size(); ++i) {
         if (present_[i])
-            values_[i] = nullptr;
+            releaseJson(values_[i]);
         present_[i] = false;
     }
 }

@@ -3,10 +3,12 @@
 #include "common/json_values.h"
 #include "common/number_format.h"
 #include "tests/support/comma_locale.h"
+#include "tests/support/memory_limit.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 
 namespace hw {
@@ -201,6 +203,78 @@ TEST(JsonFile, MalformedInputIsAnErrorNeverAThrow)
         EXPECT_FALSE(r.error().empty());
         EXPECT_EQ(r.error().find("[json.exception"), std::string::npos) << r.error();
     }
+}
+
+// A key given twice in one object is refused, naming the key: the library would keep its last
+// value and lose the other without a word. Keys may repeat in different objects, and objects of
+// many keys read in linear time.
+TEST(JsonFile, AKeyGivenTwiceInOneObjectIsRefused)
+{
+    const std::pair<std::string, const char*> refused[] = {
+        {R"({"a":1,"a":1})", "a"},
+        {R"({"a":{"b":[{"c":1,"d":2,"c":3}]}})", "c"},
+        {R"([{},{"x":null,"y":[],"x":{}}])", "x"},
+        {"{\"\\u0061\":1,\"a\":2}", "a"},  // the same key, once escaped
+    };
+    for (const auto& [text, key] : refused) {
+        SCOPED_TRACE(text);
+        const Result<Json> r = parseJson(text);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error(), std::string("The key \"") + key + "\" appears more than once in one object.");
+    }
+    std::string many = "{";
+    for (int i = 0; i < 200'000; ++i)
+        many += (i > 0 ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    const Result<Json> big = parseJson(many + "}");
+    ASSERT_TRUE(big.ok()) << big.error();
+    EXPECT_EQ(big->size(), 200'000u);
+    EXPECT_EQ((*big)["k199999"], 199'999);
+    EXPECT_EQ(parseJson(many + ",\"k0\":1}").error(), "The key \"k0\" appears more than once in one object.");
+
+    const Result<Json> apart = parseJson(R"({"a":{"a":{"a":1}},"b":[{"a":1},{"a":2}]})");
+    ASSERT_TRUE(apart.ok()) << apart.error();
+    EXPECT_EQ(apart->dump(), R"({"a":{"a":{"a":1}},"b":[{"a":1},{"a":2}]})");
+}
+
+// A value is freed without allocating: the library's own destructor first gathers the children
+// of a big array or object in a list it allocates, and after an allocation has failed that ended
+// the program (std::bad_alloc thrown in a destructor).
+TEST(JsonFile, ReleasingAValueAllocatesNothing)
+{
+    Json wide = Json::array();
+    for (int i = 0; i < 1'000'000; ++i)
+        wide.push_back(Json::object({{"a", i}, {"b", Json::array({i, "x"})}}));
+    Json deep = 1;
+    for (int i = 0; i < kMaxJsonDepth + 10; ++i)
+        deep = i % 2 ? Json::array({std::move(deep), 2}) : Json::object({{"k", std::move(deep)}, {"l", 3}});
+    Json values[] = {nullptr, "text", Json::array(), Json::object(), std::move(wide), std::move(deep)};
+    for (Json& value : values) {
+        releaseJson(value);
+        EXPECT_TRUE(value.is_null());
+    }
+
+    if (!test::memoryCapsWork())
+        GTEST_SKIP() << "an address-space cap does not work under AddressSanitizer";
+    Json big = Json::array();
+    for (int i = 0; i < 1'000'000; ++i)
+        big.push_back(Json::array({i, i}));
+    EXPECT_EQ(test::runWithMemoryCap(std::size_t{16} << 20,
+                                     [&] {
+                                         // Every byte there is taken first, as after a failed allocation.
+                                         std::vector<void*> taken;
+                                         taken.reserve(std::size_t{1} << 20);
+                                         for (std::size_t size = std::size_t{1} << 20; size >= 16; size /= 2)
+                                             while (taken.size() < taken.capacity())
+                                                 if (void* block = std::malloc(size))
+                                                     taken.push_back(block);
+                                                 else
+                                                     break;
+                                         releaseJson(big);
+                                         for (void* block : taken)
+                                             std::free(block);
+                                         return big.is_null();
+                                     }),
+              "ok");
 }
 
 TEST(JsonFile, NestingLimitIsExact)

@@ -1,5 +1,6 @@
 #include "common/multi_lang.h"
 
+#include "tests/support/memory_limit.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -358,6 +359,32 @@ TEST(MultiLang, FailedImportKeepsTheStore)
     }
 }
 
+// A table within the size limit that still needs more memory than there is is refused with a
+// message naming it, and the store keeps what it had.
+TEST(MultiLang, ATableTooBigForMemoryKeepsTheStore)
+{
+    if (!test::memoryCapsWork())
+        GTEST_SKIP() << "an address-space cap does not work under AddressSanitizer";
+    TempFolder folder;
+    std::string table = "x\ttwo-letter-codes\taa\tbb\tcc\n";
+    for (int row = 0; table.size() < (std::size_t{60} << 20); ++row)
+        table += "x\tk" + std::to_string(row) + "\ta\tb\tc\n";
+    putFile(folder / "big.tsv", table);
+    table.clear();
+    table.shrink_to_fit();
+    TMultiLang store;
+    ASSERT_EQ(store.importTSVText("x\ttwo-letter-codes\teo\teo2\nx\tLanguageName\tEsperanto\t\n").value(),
+              ImportResult::Imported);
+    const std::string expected = "Not enough memory to read \"" + (folder / "big.tsv").string() + "\".";
+    EXPECT_EQ(test::runWithMemoryCap(std::size_t{160} << 20,
+                                     [&] {
+                                         const auto result = store.importTSV(folder / "big.tsv");
+                                         return !result && result.error() == expected &&
+                                                store.languageIds() == std::vector<std::string>{"eo", "eo2"};
+                                     }),
+              "ok");
+}
+
 TEST(MultiLang, DuplicateKeyMessageNamesLanguageAndKey)
 {
     TMultiLang store;
@@ -422,6 +449,9 @@ TEST(MultiLang, FailuresAreReworded)
             {english("IronListMissing", {"irons.json"}), said("IronListMissing", {"irons.json"})},
             {english("IronGroupUnreadable", {"irons.json", "1"}), said("IronGroupUnreadable", {"irons.json", "1"})},
             {english("IronGroupsUnreadable", {"irons.json", "12"}), said("IronGroupsUnreadable", {"irons.json", "12"})},
+            {english("NotEnoughMemoryToRead", {"hw_options.ini"}), said("NotEnoughMemoryToRead", {"hw_options.ini"})},
+            {english("CannotReadFile", {"irons.json", english("JsonKeyRepeated", {"p"})}),
+             said("CannotReadFile", {"irons.json", said("JsonKeyRepeated", {"p"})})},
         };
         for (const Case& c : cases) {
             EXPECT_EQ(translatedFailure(translate, c.made), c.read);

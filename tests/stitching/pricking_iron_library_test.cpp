@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "stitching/hole_builders.h"
+#include "tests/support/memory_limit.h"
 #include "tests/support/temp_folder.h"
 
 namespace hw {
@@ -116,6 +117,10 @@ TEST(PrickingIronLibrary, UnusableFilesGiveTheBuiltInSet)
         {"iron with wrong types", libraryFile(R"([{"iron":{"nm":1,"bt":["D"],"p":{},"w":"","h":null,"a":true}}])")},
         {"iron lacking a key", libraryFile(R"([{"iron":{"nm":"A","bt":"D","p":"4","w":"1","h":"2"}}])")},
         {"deeply nested", libraryFile(std::string(4000, '[') + std::string(4000, ']'))},
+        // A key given twice would keep one of its values without a word.
+        {"the group list given twice", libraryFile("[],\"pricking_iron_groups\":[" + std::string(kGoodGroup) + "]")},
+        {"a key of an iron given twice",
+         libraryFile(R"([{"iron":{"nm":"Mine","bt":"D","p":"3","w":"0.7","h":"2","a":"30","p":"4"}}])")},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -137,6 +142,42 @@ TEST(PrickingIronLibrary, UnusableFilesGiveTheBuiltInSet)
             EXPECT_NE(read.error().find(file.string()), std::string::npos) << read.error();
         }
     }
+}
+
+TEST(PrickingIronLibrary, AKeyGivenTwiceIsNamed)
+{
+    TempFolder folder;
+    const auto file = folder / kPrickingIronsFileName;
+    TPrickingIronGroups groups;
+    const Status read = readPrickingIrons(groups, libraryFile("[],\"pricking_iron_groups\":[]"), file, "en");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), "Cannot read \"" + file.string() +
+                                "\": The key \"pricking_iron_groups\" appears more than once in one object.");
+}
+
+// A library too big for the memory there is gives the built-in set and says why, naming the file.
+TEST(PrickingIronLibrary, AFileTooBigForMemoryGivesTheBuiltInSet)
+{
+    if (!test::memoryCapsWork())
+        GTEST_SKIP() << "an address-space cap does not work under AddressSanitizer";
+    TempFolder folder;
+    const auto file = folder / kPrickingIronsFileName;
+    std::string groups = "[";
+    while (groups.size() < (std::size_t{32} << 20))
+        groups += std::string(kGoodGroup) + ",";
+    groups.back() = ']';
+    test::putFile(file, libraryFile(groups));
+    groups.clear();
+    groups.shrink_to_fit();
+    EXPECT_EQ(test::runWithMemoryCap(std::size_t{96} << 20,
+                                     [&] {
+                                         TPrickingIronGroups loaded;
+                                         const Status status = loadPrickingIrons(loaded, file, "en");
+                                         return !status &&
+                                                status.error() == "Not enough memory to read \"" + file.string() + "\"." &&
+                                                loaded.size() == 14 && loaded.front()->FIsSystemGroup;
+                                     }),
+              "ok");
 }
 
 TEST(PrickingIronLibrary, MalformedGroupsAreSkippedAndTheRestKept)
