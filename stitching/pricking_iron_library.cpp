@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <initializer_list>
 
 #include "common/atomic_file.h"
@@ -264,16 +265,33 @@ std::shared_ptr<TPrickingIronGroup> findPrickingIronGroup(const TPrickingIronGro
 std::shared_ptr<TPrickingIron> resolveHoleIron(const TPrickingIronGroups& groups, std::string_view bladeType,
                                                float pitch, THoleIronSource source)
 {
-    auto group = findPrickingIronGroup(groups, bladeType, false, pitch);
-    if (!group && source == THoleIronSource::ProjectFile)
-        group = findPrickingIronGroup(groups, bladeType, true, pitch);
-    if (group)
+    if (const auto group = findPrickingIronGroup(groups, bladeType, false, pitch))
         return group->FPrickingIron;
     auto iron = std::make_shared<TPrickingIron>();
     iron->FBladeType = bladeType;
     iron->FPitch = pitch;
     iron->FName = "Unknown " + formatGeneral15(pitch) + "mm";
+    // The blade of the kind's first iron (Diamond 3mm for a diamond iron), so that a hole rebuilt
+    // from its iron keeps its shape as near as can be.
+    if (source == THoleIronSource::ProjectFile) {
+        if (const auto kind = findPrickingIronGroup(groups, bladeType, true, pitch)) {
+            iron->FWidth = kind->FPrickingIron->FWidth;
+            iron->FHeight = kind->FPrickingIron->FHeight;
+            iron->FAngle = kind->FPrickingIron->FAngle;
+        }
+    }
     return iron;
+}
+
+std::string storedIronName(std::string_view bladeType, float pitch, std::string_view langId)
+{
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, pitch);  // the shortest exact text
+    const std::string pitchText = " " + std::string(digits, written.ptr) + "mm";
+    for (const KindWords& kind : kKindWords)
+        if (kind.letter == bladeType)
+            return std::string(kind.words[languageIndex(langId)]) + pitchText;
+    return std::string(bladeType) + pitchText;
 }
 
 }  // namespace hw

@@ -51,13 +51,19 @@ std::shared_ptr<TPrickingIronGroup> findPrickingIronGroup(const TPrickingIronGro
                                                           std::string_view bladeType, bool anyPitch, float pitch);
 
 enum class THoleIronSource {
-    ProjectFile,     // falls back to any iron of the same kind before making one
-    RepositoryPart,  // only an exact match is taken
+    ProjectFile,     // a new iron takes the blade of the library's first iron of the kind
+    RepositoryPart,  // a new iron takes the defaults
 };
 
-// The iron a stored hole ({"bt", "p"}) refers to: a library iron when one matches, else a new
-// iron that does not enter the library, named "Unknown <pitch>mm".
+// The iron a stored hole ({"bt", "p"}) refers to: the library's iron of exactly this letter and
+// pitch, else a new iron of that letter and pitch that does not enter the library, named
+// "Unknown <pitch>mm", so that the hole is saved back as it was read (another iron of the kind
+// would change its pitch without a word).
 std::shared_ptr<TPrickingIron> resolveHoleIron(const TPrickingIronGroups& groups, std::string_view bladeType,
                                                float pitch, THoleIronSource source);
+
+// A stored iron as the library names its irons, for messages: the kind word in the language and
+// the pitch ("Diamond 5.5mm"); a letter of no kind stands for itself ("X 3.5mm").
+std::string storedIronName(std::string_view bladeType, float pitch, std::string_view langId);
 
 }  // namespace hw

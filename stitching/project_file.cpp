@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -183,19 +182,9 @@ public:
             return found->second;
         static const TPrickingIronGroups kNoGroups;
         const TPrickingIronGroups& groups = groups_ ? *groups_ : kNoGroups;
-        // Only the library's iron of exactly this kind and pitch will do: any other would be
-        // saved back as that iron, changing the holes without a word. Otherwise the holes keep an
-        // iron of their own with what the file gives, and the blade of the library's first iron
-        // of the kind (Diamond 3mm for a diamond iron), so that a regenerated hole keeps its shape.
-        auto iron = resolveHoleIron(groups, stored.bladeType, stored.pitch, THoleIronSource::RepositoryPart);
-        if (std::none_of(groups.begin(), groups.end(), [&](const auto& g) { return g->FPrickingIron == iron; })) {
-            if (const auto kind = findPrickingIronGroup(groups, stored.bladeType, true, stored.pitch)) {
-                iron->FWidth = kind->FPrickingIron->FWidth;
-                iron->FHeight = kind->FPrickingIron->FHeight;
-                iron->FAngle = kind->FPrickingIron->FAngle;
-            }
+        auto iron = resolveHoleIron(groups, stored.bladeType, stored.pitch, THoleIronSource::ProjectFile);
+        if (std::none_of(groups.begin(), groups.end(), [&](const auto& g) { return g->FPrickingIron == iron; }))
             missing_.push_back(stored);
-        }
         cache_.emplace(key, iron);
         return iron;
     }
@@ -872,25 +861,6 @@ std::optional<TDuplicatesFound> findDuplicatesAfterLoad(const TDocumentControlle
                                        translated(translate, "DeleteDuplicatesQuestion")};
 }
 
-namespace {
-
-// An iron as a file names it, the way the library names its irons: the kind in the language and
-// the pitch ("Diamond 5.5mm"); a letter of no kind stands for itself ("X 3.5mm").
-std::string storedIronName(const TStoredIron& iron, std::string_view langId)
-{
-    static constexpr std::pair<std::string_view, std::string_view> kKinds[] = {
-        {kBladeDiamond, "Diamond"}, {kBladeFrench, "French"}, {kBladeFlat, "Flat"}, {kBladeRound, "Round"}};
-    char digits[32];
-    const auto written = std::to_chars(digits, digits + sizeof digits, iron.pitch);  // the shortest exact text
-    const std::string pitch = " " + std::string(digits, written.ptr) + "mm";
-    for (const auto& [letter, word] : kKinds)
-        if (iron.bladeType == letter)
-            return translatePrickingIronName(std::string(word) + pitch, langId);
-    return iron.bladeType + pitch;
-}
-
-}  // namespace
-
 std::optional<std::string> missingIronsReport(const TDocumentController& doc, const std::vector<TStoredIron>& irons)
 {
     if (irons.empty())
@@ -899,7 +869,7 @@ std::optional<std::string> missingIronsReport(const TDocumentController& doc, co
     for (const TStoredIron& iron : irons) {
         if (!names.empty())
             names += ", ";
-        names += storedIronName(iron, doc.FLangID);
+        names += storedIronName(iron.bladeType, iron.pitch, doc.FLangID);
     }
     return fillInPhrase(translated(translatorOf(doc), "IronsNotInLibrary"), {names});
 }

@@ -288,10 +288,13 @@ TEST(PrickingIronLibrary, ResolveHoleIron)
         THoleIronSource source;
         int index;                  // -1: a new unlisted iron
         const char* unlistedName;
+        float width = 1.0f, angle = 45.0f;  // of the unlisted iron
     };
     const Case cases[] = {
         {"exact", "D", 3.85f, THoleIronSource::ProjectFile, 2, ""},
-        {"same kind, other pitch", "D", 3.5f, THoleIronSource::ProjectFile, 0, ""},
+        // Another iron of the kind would save the hole back with that iron's pitch.
+        {"same kind, other pitch: the blade of Diamond 3mm", "D", 3.5f, THoleIronSource::ProjectFile, -1,
+         "Unknown 3.5mm", 0.6f, 32.0f},
         {"unknown letter", "X", 3.5f, THoleIronSource::ProjectFile, -1, "Unknown 3.5mm"},
         {"repository exact", "R", 5.0f, THoleIronSource::RepositoryPart, 13, ""},
         {"repository takes only exact", "D", 3.5f, THoleIronSource::RepositoryPart, -1, "Unknown 3.5mm"},
@@ -306,10 +309,19 @@ TEST(PrickingIronLibrary, ResolveHoleIron)
         EXPECT_EQ(iron->FName, c.unlistedName) << c.name;
         EXPECT_EQ(iron->FBladeType, c.letter) << c.name;
         EXPECT_FLOAT_EQ(iron->FPitch, c.pitch) << c.name;
-        EXPECT_FLOAT_EQ(iron->FWidth, 1.0f) << c.name;
-        EXPECT_FLOAT_EQ(iron->FAngle, 45.0f) << c.name;
+        EXPECT_FLOAT_EQ(iron->FWidth, c.width) << c.name;
+        EXPECT_FLOAT_EQ(iron->FAngle, c.angle) << c.name;
         EXPECT_EQ(groups.size(), 14u) << c.name << ": an unlisted iron stays out of the library";
     }
+}
+
+TEST(PrickingIronLibrary, StoredIronsAreNamedAsTheLibraryNamesItsIrons)
+{
+    EXPECT_EQ(storedIronName("D", 5.5f, "en"), "Diamond 5.5mm");
+    EXPECT_EQ(storedIronName("F", 3.38f, "de"), "Französisch 3.38mm");
+    EXPECT_EQ(storedIronName("R", 4.0f, "ja"), "丸目 4mm");
+    EXPECT_EQ(storedIronName("L", 2.7f, "xx"), "Flat 2.7mm") << "English for a language the interface lacks";
+    EXPECT_EQ(storedIronName("X", 3.5f, "en"), "X 3.5mm");
 }
 
 TEST(PrickingIronLibrary, HolesKeepTheirIronAfterItsGroupIsGone)
