@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace hw::fuzz {
 
@@ -112,5 +113,35 @@ inline const ScratchFolder& scratch()
     static const ScratchFolder folder;
     return folder;
 }
+
+// Hashes of results already checked, in a table made once: a cache that grew with every input
+// would look like a leak to the fuzzer, which then runs the input again to find it. When half
+// full it forgets everything, which bounds the probes of a long run.
+class SeenHashes {
+public:
+    SeenHashes() : slots_(kSlots, 0) {}
+
+    // True when the hash was there already.
+    bool insert(std::uint64_t hash)
+    {
+        hash |= 1;  // 0 marks a free slot
+        std::size_t slot = hash & (kSlots - 1);
+        for (; slots_[slot] != 0; slot = (slot + 1) & (kSlots - 1))
+            if (slots_[slot] == hash)
+                return true;
+        if (++count_ > kSlots / 2) {
+            std::fill(slots_.begin(), slots_.end(), 0);
+            count_ = 1;
+            slot = hash & (kSlots - 1);
+        }
+        slots_[slot] = hash;
+        return false;
+    }
+
+private:
+    static constexpr std::size_t kSlots = std::size_t{1} << 18;
+    std::vector<std::uint64_t> slots_;
+    std::size_t count_ = 0;
+};
 
 }  // namespace hw::fuzz

@@ -109,37 +109,8 @@ std::uint64_t digest(const Settings& s)
     // Four-byte fields without gaps between them.
     static_assert(sizeof(TDrawPallet) == 20);
     bytes.append(reinterpret_cast<const char*>(s.palette.FPalletList.data()), sizeof s.palette.FPalletList);
-    return std::hash<std::string_view>{}(bytes) | 1;  // never 0, the free slot
+    return std::hash<std::string_view>{}(bytes);
 }
-
-// The digests of settings whose save was checked, in a table made once: a cache that grew with
-// every input would look like a leak to the fuzzer, which then runs the input again to find it.
-class CheckedSettings {
-public:
-    CheckedSettings() : slots_(kSlots, 0) {}
-
-    // True when the digest was there already.
-    bool insert(std::uint64_t digest)
-    {
-        std::size_t slot = digest & (kSlots - 1);
-        for (; slots_[slot] != 0; slot = (slot + 1) & (kSlots - 1))
-            if (slots_[slot] == digest)
-                return true;
-        // Half full: a long run meets millions of settings, and forgetting bounds the probes.
-        if (++count_ > kSlots / 2) {
-            std::fill(slots_.begin(), slots_.end(), 0);
-            count_ = 1;
-            slot = digest & (kSlots - 1);
-        }
-        slots_[slot] = digest;
-        return false;
-    }
-
-private:
-    static constexpr std::size_t kSlots = std::size_t{1} << 18;
-    std::vector<std::uint64_t> slots_;
-    std::size_t count_ = 0;
-};
 
 // Saving writes into the file as read, so keys of other versions survive; the next start must
 // read the same settings from it.
@@ -178,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readOptions(ini, read.options, read.window, read.palette);
     checkUsable(read.options, read.window, read.palette);
 
-    static CheckedSettings checked;
+    static fuzz::SeenHashes checked;
     if (!checked.insert(digest(read)))
         checkSave(ini, read);
     return 0;

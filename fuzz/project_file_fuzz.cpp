@@ -55,36 +55,6 @@ std::string openAndSave(TProjectContent content)
     return toJsonFileBytes(projectToJson(*doc.PathList, backdrops));
 }
 
-// The hashes of saves already checked, in a table made once: a cache that grew with every input
-// would look like a leak to the fuzzer, which then runs the input again to find it.
-class CheckedSaves {
-public:
-    CheckedSaves() : slots_(kSlots, 0) {}
-
-    // True when the hash was there already.
-    bool insert(std::uint64_t hash)
-    {
-        hash |= 1;  // 0 marks a free slot
-        std::size_t slot = hash & (kSlots - 1);
-        for (; slots_[slot] != 0; slot = (slot + 1) & (kSlots - 1))
-            if (slots_[slot] == hash)
-                return true;
-        // Half full: forgetting bounds the probes of a long run.
-        if (++count_ > kSlots / 2) {
-            std::fill(slots_.begin(), slots_.end(), 0);
-            count_ = 1;
-            slot = hash & (kSlots - 1);
-        }
-        slots_[slot] = hash;
-        return false;
-    }
-
-private:
-    static constexpr std::size_t kSlots = std::size_t{1} << 18;
-    std::vector<std::uint64_t> slots_;
-    std::size_t count_ = 0;
-};
-
 // What a save wrote opens again, with the careful reader and where asked the quick one, and
 // saves as the same bytes.
 void checkSaved(const std::string& saved, bool withQuickReader)
@@ -117,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string saved = openAndSave(std::move(content).value());
 
-    static CheckedSaves checked;
+    static fuzz::SeenHashes checked;
     const std::uint64_t hash = std::hash<std::string_view>{}(saved);
     if (!checked.insert(hash))
         checkSaved(saved, (hash >> 32) % 4 == 0);
