@@ -146,7 +146,9 @@ private:
 };
 
 // The time this program started; temporary files older than that belong to no save under way.
+// File times come from a coarser clock than this one, so only files a minute older count.
 const fs::file_time_type kProgramStart = fs::file_time_type::clock::now();
+constexpr std::chrono::minutes kSweepMargin{1};
 // ".NAME.<suffix>.tmp", as writeFileAtomically names its temporary files.
 bool isTemporaryFileName(const std::string& name)
 {
@@ -174,7 +176,7 @@ void sweepLeftoverTemporaryFiles(const fs::path& folder)
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
         std::error_code ignored;
         if (isTemporaryFileName(entry.path().filename().string()) && entry.is_regular_file(ignored) &&
-            entry.last_write_time(ignored) < kProgramStart && !ignored)
+            entry.last_write_time(ignored) < kProgramStart - kSweepMargin && !ignored)
             fs::remove(entry.path(), ignored);
     }
 }
