@@ -71,13 +71,6 @@ TPointF QtPrinterSheets::sheetSize() const
     return {static_cast<float>(paper.width()), static_cast<float>(paper.height())};
 }
 
-std::filesystem::path QtPrinterSheets::outputFile() const
-{
-    if (printer_.outputFormat() != QPrinter::PdfFormat)
-        return {};
-    return std::filesystem::path(printer_.outputFileName().toStdString());
-}
-
 Status QtPrinterSheets::end()
 {
     if (!painter_.end())

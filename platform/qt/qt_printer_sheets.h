@@ -24,7 +24,6 @@ public:
     TCanvas2D& nextSheet() override;
     TPointF sheetSize() const override;
     Status end() override;
-    std::filesystem::path outputFile() const override;
 
 private:
     QPrinter& printer_;
