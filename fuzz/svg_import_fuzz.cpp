@@ -12,6 +12,8 @@ using namespace hw;
 
 namespace {
 
+constexpr double kMostPointsBuilt = 1 << 16;
+
 const char* kindName(TShapeKind kind)
 {
     switch (kind) {
@@ -45,12 +47,21 @@ void importOnce(std::string_view text, bool split)
         fuzz::check(!warning.empty(), [&] { return "an empty warning for " + fuzz::shown(text); });
     };
 
-    const auto shapes = svgToShapes(std::string(text), options);
     const std::string mode = split ? " (split)" : "";
-    if (!shapes) {
-        fuzz::check(!shapes.error().empty(), [&] { return "refused without a reason" + mode + ": " + fuzz::shown(text); });
+    const auto refused = [&](const std::string& reason) {
+        fuzz::check(!reason.empty(), [&] { return "refused without a reason" + mode + ": " + fuzz::shown(text); });
+    };
+    const auto drawing = readSvgDrawing(std::string(text), options);
+    if (!drawing)
+        return refused(drawing.error());
+    // A few bytes can describe a circle a hundred metres round, which the import rightly draws
+    // as millions of points; building those takes seconds under the sanitizers and finds nothing
+    // a small circle would not. The unit tests cover the size limits.
+    if (drawing->estimatedSize(1).points > kMostPointsBuilt)
         return;
-    }
+    const auto shapes = drawing->shapes(1, {0, 0});
+    if (!shapes)
+        return refused(shapes.error());
     for (const auto& s : *shapes) {
         fuzz::check(s != nullptr, [&] { return "a null shape" + mode + " from " + fuzz::shown(text); });
         fuzz::check(expectedKind(s->FShapeType, split), [&] {
