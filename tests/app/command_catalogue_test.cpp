@@ -8,22 +8,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "canvas/command_table.h"
 #include "canvas/editor.h"
 #include "canvas/menu_layout.h"
 #include "common/multi_lang.h"
+#include "model/intersections.h"
+#include "model/undo_history.h"
 #include "stitching/hole_builders.h"
 #include "stitching/pricking_iron.h"
 #include "tests/support/script_session.h"
@@ -395,8 +400,9 @@ std::unique_ptr<THW_Path> ironHole(TPointF centre, int id, int layer)
     return h;
 }
 
-// A few of each kind: lines meeting at a corner, a curve, an arc, a circle and a row of holes;
-// with a second layer the circle and the holes sit on it.
+// A few of each kind: lines meeting at a corner, a curve, an arc, a circle, a row of holes, a
+// line crossing the curve and the circle, and a group; with a second layer the circle and the
+// holes sit on it.
 void drawPattern(TShapeList& doc, bool twoLayers)
 {
     const int back = twoLayers ? 1 : 0;
@@ -409,6 +415,11 @@ void drawPattern(TShapeList& doc, bool twoLayers)
     test::add(doc, test::circle({30, 80}, 20, {.id = 5, .layer = back}));
     for (int i = 0; i < 5; ++i)
         test::add(doc, ironHole({70.f + 4 * i, 70}, 6 + i, back));
+    // A line across the curve and the circle, and a group of two lines that cross.
+    test::add(doc, test::line({20, 40}, {40, 95}, {.id = 11}));
+    for (int id : {12, 13})
+        test::add(doc, test::line({100, 50.f + (id - 12) * 20}, {130, 70.f - (id - 12) * 20}, {.id = id}))
+            .FGroupID = 14;
 }
 
 // Where two saved files part, with a little of each, for the failure message.
@@ -517,6 +528,127 @@ TEST_F(CommandCatalogue, EveryEditingCommandUndoesToTheSameBytes)
             const std::string undone = savedBytes("undone.hwc");
             EXPECT_TRUE(undone == before) << "undoing " << steps << " step(s) did not give back the file "
                                           << firstDifference(before, undone);
+        }
+    }
+}
+
+// --- what every edit must leave behind ---
+
+// Where the live bookkeeping of the drawing parts from a fresh computation over the document,
+// one line a fault; empty when they agree. The intersections must be those a full recomputation
+// finds, the pick index must find every shape a walk over all shapes finds (probed at every
+// outline point and centre), a cached group box must be its members' bounds, and the last undo
+// step must hold the document as it is.
+std::vector<std::string> staleBookkeeping(TEditor& e)
+{
+    std::vector<std::string> faults;
+    const TShapeList& shapes = e.PathList();
+
+    // The pair and the point, to a hundredth of a millimetre; not whether the shapes cross there,
+    // which at a point where one only touches the other can depend on which of the two comes first.
+    struct Record {
+        int a, b;
+        TPointF at;
+    };
+    const auto records = [](const TIntersections& list) {
+        std::vector<Record> out;
+        for (const auto& r : list) {
+            const int a = r->FPath1 ? r->FPath1->FID : r->FPathID1;
+            const int b = r->FPath2 ? r->FPath2->FID : r->FPathID2;
+            out.push_back({std::min(a, b), std::max(a, b), r->FPoint});
+        }
+        std::sort(out.begin(), out.end(), [](const Record& x, const Record& y) {
+            return std::tie(x.a, x.b, x.at.x, x.at.y) < std::tie(y.a, y.b, y.at.x, y.at.y);
+        });
+        return out;
+    };
+    const auto shown = [](const std::vector<Record>& list) {
+        std::string text;
+        for (const Record& r : list)
+            text += " " + std::to_string(r.a) + "/" + std::to_string(r.b) + "@" + std::to_string(r.at.x) + "," +
+                    std::to_string(r.at.y);
+        return text;
+    };
+    TIntersections fresh;
+    fresh.recomputeAll(shapes);
+    const std::vector<Record> live = records(e.FIntersections()), computed = records(fresh);
+    const auto same = [](const Record& x, const Record& y) {
+        return x.a == y.a && x.b == y.b && std::fabs(x.at.x - y.at.x) < 0.01f && std::fabs(x.at.y - y.at.y) < 0.01f;
+    };
+    if (!std::equal(live.begin(), live.end(), computed.begin(), computed.end(), same))
+        faults.push_back("intersections: live" + shown(live) + "; recomputed" + shown(computed));
+
+    std::vector<TPointF> probes;
+    for (const auto& s : shapes) {
+        probes.push_back(s->FCenter);
+        for (const TPathPoint& p : s->FData.points())
+            probes.push_back(p.Point);
+    }
+    const auto ids = [](const std::vector<THW_Path*>& hits) {
+        std::vector<int> out;
+        for (const THW_Path* h : hits)
+            out.push_back(h->FID);
+        return out;
+    };
+    for (const TPointF p : probes) {
+        const auto live = ids(e.hitTest(p, true, true, true, false));
+        const auto walked = ids(hitTest(e.pickScene(), nullptr, p, p, true, true, true, false));
+        if (live != walked) {
+            faults.push_back("the pick index at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") finds " +
+                             std::to_string(live.size()) + " shapes, a walk over all of them " +
+                             std::to_string(walked.size()));
+            break;
+        }
+    }
+
+    for (const auto& [group, box] : e.FDocument.FGroupBoundary) {
+        std::optional<TRectF> bounds;
+        for (const auto& s : shapes)
+            if (s->FGroupID == group)
+                bounds = bounds ? bounds->united(s->boundary()) : s->boundary();
+        if (bounds != box)
+            faults.push_back("the box of group " + std::to_string(group) + " is stale");
+    }
+
+    const TUndoSnapshot& last = e.FUndo.undoSnapshot(e.FUndo.undoCount() - 1);
+    bool recorded = last.shapes.size() == static_cast<size_t>(shapes.Count());
+    for (int i = 0; recorded && i < shapes.Count(); ++i)
+        recorded = sameSavedFields(*last.shapes[static_cast<size_t>(i)], *shapes[i]);
+    if (!recorded)
+        faults.push_back("the drawing differs from the last undo step");
+    return faults;
+}
+
+// Every command of the table, in each state, and its undo: afterwards the intersections, the
+// pick index, the group boxes and the undo history agree with the document. A command that
+// changes shapes and forgets one of them leaves the drawing wrong until the next full reload.
+TEST_F(CommandCatalogue, EveryCommandLeavesTheBookkeepingAsAFreshComputationWould)
+{
+    for (const RunState& state : kStates) {
+        TShapeList drawing;
+        if (state.drawing != Drawing::Empty)
+            drawPattern(drawing, state.drawing == Drawing::TwoLayers);
+        script = test::ScriptSession::withIrons(drawing, printed);
+        std::vector<std::string> names;
+        for (const TCommand& command : editor().commands.all())
+            if (!kNotRun.count(command.name) || std::string_view(kNotRun.at(command.name)).starts_with("changes"))
+                names.push_back(command.name);
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name + ", " + state.what);
+            script = test::ScriptSession::withIrons(drawing, printed);
+            if (state.selectAll) {
+                ASSERT_TRUE(script->run("action actSelectAll"));
+            }
+            const int undoBefore = editor().FUndo.undoCount();
+            if (!script->run("action " + name))
+                continue;
+            for (const std::string& fault : staleBookkeeping(editor()))
+                ADD_FAILURE() << "after the command: " << fault;
+            if (editor().FUndo.undoCount() == undoBefore)
+                continue;
+            ASSERT_TRUE(script->run("key Ctrl+Z"));
+            for (const std::string& fault : staleBookkeeping(editor()))
+                ADD_FAILURE() << "after its undo: " << fault;
         }
     }
 }
