@@ -1,23 +1,19 @@
 #pragma once
 // Parallel copies of shapes (the offset tool), rounding the corner of two lines with an arc
-// (the bevel tool) and making two lines meet where they cross.
+// (the bevel tool) and making two lines meet where they cross, done in the document: the
+// geometry is in model/shape_offsets.h and model/line_joins.h.
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "common/geometry_types.h"
+#include "model/shape_offsets.h"  // offsetShape, for the offset tool's preview
 
 namespace hw {
 
 class TEditor;
 class THW_Path;
-
-// The offset of one line, curve, arc or ellipse at distance `d` on the side of `m`: one shape, or
-// for a curve that one cubic cannot follow closely enough, several curves joined end to end;
-// nothing for any other kind, and for an arc or ellipse that would shrink to nothing. The shapes
-// have no id and the pen of `shape`.
-std::vector<std::unique_ptr<THW_Path>> offsetShape(const THW_Path& shape, float d, TPointF m);
 
 // The radius a selected circle's copy through `m` would have, in the length readout.
 void showOffsetRadius(TEditor& editor, TPointF m);
