@@ -4,37 +4,12 @@
 // notch into an edge instead: the first picks the point on the edge, the second the side the
 // notch opens towards.
 
-#include <array>
 #include <memory>
-#include <optional>
 
 #include "canvas/tools/drawing_tool.h"
 #include "common/geometry_types.h"
 
 namespace hw {
-
-// The two halves of a cubic Bézier curve split at a parameter (de Casteljau): start, control
-// points and end of each.
-struct TBezierHalves {
-    std::array<TPointF, 4> first;
-    std::array<TPointF, 4> second;
-};
-
-// The curve start-cp1-cp2-end split at its point nearest `pt`; none when that point lies more
-// than 3 mm from `pt` or round-equals an end of the curve.
-std::optional<TBezierHalves> splitBezierCurve(const std::array<TPointF, 4>& curve, TPointF pt);
-
-// The V of a notch at the edge point `first`, opening towards `towards`.
-struct TNotchGeometry {
-    TPointF first;    // the point on the edge (P1)
-    TPointF tip;      // depth millimetres from the edge, towards the second point
-    TPointF armEnd1;  // the arms run from the tip back across the edge
-    TPointF armEnd2;
-    TPointF along;  // unit direction from the tip's side towards the edge
-    TPointF arm1;   // unit directions of the arms, `along` turned by +/- half the angle
-    TPointF arm2;
-};
-TNotchGeometry notchGeometry(TPointF first, TPointF towards, float depth, float angleDegrees);
 
 class TTrimTool final : public TDrawingTool {
 public:
