@@ -6,6 +6,7 @@
 #include "app/app_session.h"
 #include "app/export_command.h"
 #include "app/svg_import_command.h"
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "canvas/editor_hole_commands.h"
 #include "model/hw_path.h"
@@ -70,7 +71,8 @@ void changeStitchingHoleShape(TAppSession& session, const TDialogHooks& hooks)
     toolbox.fillList();
     const bool ok = hooks.showPrickingIronToolbox(toolbox);
 
-    int rebuilt = 0;
+    // One undo step for the rebuilt holes, so undo and redo can reach the new shapes.
+    TEdit edit(editor);
     if (ok) {
         const std::shared_ptr<TPrickingIronGroup> chosen = toolbox.getSelectedGroup();
         for (THW_Path* shape : editor.FDocument.selectedShapes()) {
@@ -79,8 +81,8 @@ void changeStitchingHoleShape(TAppSession& session, const TDialogHooks& hooks)
             const std::shared_ptr<TPrickingIron> iron = chosen ? chosen->FPrickingIron : shape->FPrickingIron;
             if (!iron)
                 continue;
+            edit.changing(*shape);
             createStichPath(*shape, shape->FCenter, toolbox.reverseBlade(), iron, shape->FRotation, 0);
-            ++rebuilt;
         }
     }
     // Library edits stay even when the toolbox was cancelled, so the tree and every hole made
@@ -90,10 +92,8 @@ void changeStitchingHoleShape(TAppSession& session, const TDialogHooks& hooks)
         session.rebuildIronTree();
         regenerateAllHoles(editor.PathList());
     }
-    // One undo step for the rebuilt holes, so undo and redo can reach the new shapes.
-    if (rebuilt > 0)
-        editor.commit();
-    if (rebuilt > 0 || updated)
+    edit.commit();
+    if (updated)
         editor.requestRepaint();
     if (updated)
         session.stateChanged();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app_session.h"
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "common/dialogs.h"
 #include "common/number_format.h"
@@ -119,14 +120,13 @@ bool importSvgFile(TAppSession& session, const std::filesystem::path& file, bool
     if (!shapes)
         return false;
     editor.deselectAll();
-    for (const auto& s : *shapes)
+    TEdit edit(editor);
+    for (auto& s : *shapes) {
         s->FSelected = true;
-    editor.FDocument.addShapes(std::move(*shapes));
-    editor.updateSelectionBounds();
-    editor.refreshSelectionState();
+        edit.add(std::move(s));
+    }
+    edit.commit();
     editor.actResetViewExecute();
-    editor.requestRepaint();
-    editor.commit();
     return true;
 }
 

@@ -38,6 +38,7 @@ namespace hw {
 
 class TCanvasTool;
 class TDialogs;
+class TEdit;
 class TfrmShapeSize;
 struct TPrickingIron;
 class TextLayout;
@@ -318,10 +319,13 @@ public:
     // --- mandala mode (editor_mandala.cpp); its state is renderFlags.mandala ---
     // The frame new sets take: the current centre and the boxes' section count and angle.
     TMandalaFrame currentMandalaFrame() const;
-    // Replaces `shape` (not in the document) by its mandala set in `frame`: one member per
-    // wedge, each with a new id, on the active layer, with intersections unless they are
-    // skipped. With `select` the member in the shape's own wedge is selected. No undo step;
-    // returns the members.
+    // Replaces `shape` (not in the document) by its mandala set in `frame`, added in the edit:
+    // one member per wedge, each with a new id, on the active layer, with intersections unless
+    // they are skipped. With `select` the member in the shape's own wedge is selected. Returns
+    // the members.
+    std::vector<THW_Path*> createMandalaSet(TEdit& edit, std::unique_ptr<THW_Path> shape, const TMandalaFrame& frame,
+                                            bool select);
+    // The same in an edit of its own, without an undo step.
     std::vector<THW_Path*> createMandalaSet(std::unique_ptr<THW_Path> shape, const TMandalaFrame& frame, bool select);
     // Every other member of the member's mandala is rebuilt from it (made again when missing).
     void updateMandalaCopies(const THW_Path& member);

@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "canvas/shape_edits.h"
 #include "canvas/shape_transforms.h"
@@ -21,10 +22,10 @@ namespace {
 
 constexpr float kPasteStep = 5;  // mm right and down per paste without the mouse
 
-// Adds copies of `sources`, each placed by `place`, selected, on `layerOf` its source. The
+// Adds copies of `sources` in the edit, each placed by `place`, selected, on `layerOf` its source. The
 // copies get fresh ids, group ids and mandala ids (members of one group stay one group), and
 // keep the sewing links among themselves only: a copied row must not run into the original one.
-std::vector<THW_Path*> addCopies(TEditor& e, const std::vector<const THW_Path*>& sources,
+std::vector<THW_Path*> addCopies(TEditor& e, TEdit& edit, const std::vector<const THW_Path*>& sources,
                                  const std::function<void(THW_Path&)>& place,
                                  const std::function<int(const THW_Path&)>& layerOf)
 {
@@ -60,14 +61,10 @@ std::vector<THW_Path*> addCopies(TEditor& e, const std::vector<const THW_Path*>&
         THW_Path* copy = copies[i].get();
         copy->FPrevStitchID = relink(copy->FPrevStitchID);
         copy->FNextStitchID = relink(copy->FNextStitchID);
-        e.PathList().add(std::move(copies[i]), layerOf(*sources[i]));
-        doc.FIntersections.addIntersectionsOf(copy, e.PathList());
-        added.push_back(copy);
+        added.push_back(edit.add(std::move(copies[i]), layerOf(*sources[i])));
     }
-    if (doc.onRegenerateMandala)
-        for (const auto& [old, id] : mandalas)
-            doc.onRegenerateMandala(id);
-    doc.FGroupBoundary.clear();
+    for (const auto& [old, id] : mandalas)
+        edit.regenerateMandala(id);
     return added;
 }
 
@@ -128,12 +125,10 @@ bool deleteShapes(TEditor& e, const std::unordered_set<const THW_Path*>& doomed)
         if (e.onEndTextEditing)
             e.onEndTextEditing();
     }
-    e.removeShapes(doomed);
     e.FSelection.FFirstSelection = -1;
-    e.updateSelectionBounds();
-    e.refreshSelectionState();
-    e.requestRepaint();
-    e.commit();
+    TEdit edit(e);
+    edit.remove(doomed);
+    edit.commit();
     return true;
 }
 
@@ -207,18 +202,18 @@ void TEditor::actPasteFromClipboardExecute()
             offset = screenToWorld(*this, FView.FLastMousePos, true) - b->center();
     }
     const int layer = FDocument.FActiveLayer;
+    TEdit edit(*this);
     // A pasted mandala is a mandala of its own about a centre moved with it.
-    addCopies(*this, sources,
+    addCopies(*this, edit, sources,
               [offset](THW_Path& s) {
                   moveShapeBy(s, offset);
                   s.FMandalaCenter += offset;
               },
               [layer](const THW_Path&) { return layer; });
     ++FPasteCount;
-    updateSelectionBounds();
-    refreshSelectionState();
-    requestRepaint();
-    FPasteUndoMark = FUndo.commitAmending(0);
+    FPasteUndoMark = 0;
+    edit.amendUndoStep(FPasteUndoMark);
+    edit.commit();
     // The pasted shapes follow the mouse until a click drops them.
     if (auto* select = dynamic_cast<TSelectTool*>(findTool("sbSelect")))
         select->followPastedShapes();
@@ -245,28 +240,26 @@ void TEditor::actMoveOrCopyWithSetDistanceExecute()
         return;
     FMoveOrCopy = form;
     const TPointF by = form.offset();
+    if (!form.chkCopy && by == TPointF())
+        return;
+    TEdit edit(*this);
     if (form.chkCopy) {
         // The copies take the place of the originals in the selection.
         const std::vector<const THW_Path*> sources(selected.begin(), selected.end());
         deselectAll();
-        addCopies(*this, sources,
+        addCopies(*this, edit, sources,
                   [by](THW_Path& s) {
                       moveShapeBy(s, by);
                       s.FMandalaCenter += by;
                   },
                   [](const THW_Path& source) { return source.FLayerID; });
     } else {
-        if (by == TPointF())
-            return;
-        editShapes(selected, [by](THW_Path& s) {
+        edit.changeEach(selected, [by](THW_Path& s) {
             moveShapeBy(s, by);
             return true;
         });
     }
-    updateSelectionBounds();
-    refreshSelectionState();
-    requestRepaint();
-    commit();
+    edit.commit();
 }
 
 // --- line symmetry ---
@@ -299,13 +292,11 @@ bool TEditor::mirrorTargetsAbout(const std::vector<THW_Path*>& hits)
     }
     renderFlags.FInLineSymmetryMode = false;
     deselectAll();
+    TEdit edit(*this);
     if (!(a == b))
-        addCopies(*this, targets, [a, b](THW_Path& s) { mirrorShape(s, a, b); },
+        addCopies(*this, edit, targets, [a, b](THW_Path& s) { mirrorShape(s, a, b); },
                   [](const THW_Path& source) { return source.FLayerID; });
-    updateSelectionBounds();
-    refreshSelectionState();
-    requestRepaint();
-    commit();
+    edit.commit();
     return true;
 }
 

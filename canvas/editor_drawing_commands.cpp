@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "canvas/menu_layout.h"
 #include "common/dialogs.h"
@@ -31,17 +32,6 @@ constexpr std::string_view kLaterCommands[] = {
     "actDrawGoldenSpiral",         "actLeatherSim_RotateImage",
     kMiToParts,
 };
-
-// Shapes came and went: what was measured of them goes, and the change is one undo step.
-void shapesReplaced(TEditor& e)
-{
-    e.FDocument.FGroupBoundary.clear();
-    e.pickIndex().invalidate();
-    e.updateSelectionBounds();
-    e.refreshSelectionState();
-    e.requestRepaint();
-    e.commit();
-}
 
 }  // namespace
 
@@ -77,22 +67,22 @@ void TEditor::actClearAllExecute()
     if (PathList().Count() == 0 || dialogs().askYesNo(translate("OK2RemoveAll")) != TDialogResult::Yes)
         return;
     deselectAll();
+    TEdit edit(*this);
     FDocument.FIntersections.Clear();
     PathList().clearTempParams();
     PathList().removeWhere([](const THW_Path&) { return true; });
-    shapesReplaced(*this);
+    edit.changedWholesale();
+    edit.commit();
 }
 
 void TEditor::actReversePathExecute()
 {
-    const int changed = editShapes(selectedShapes(true, true), [](THW_Path& s) {
+    TEdit(*this).changeEach(selectedShapes(true, true), [](THW_Path& s) {
         if (s.FShapeType != TShapeKind::Line && s.FShapeType != TShapeKind::Bezier && s.FShapeType != TShapeKind::Arc)
             return false;
         s.reversePath();
         return true;
     });
-    if (changed > 0)
-        commit();
 }
 
 void TEditor::actConvertArcToBezierExecute()
@@ -103,9 +93,9 @@ void TEditor::actConvertArcToBezierExecute()
             arcs.push_back(s.get());
     if (arcs.empty())
         return;
-    TShapeList& list = PathList();
+    TEdit edit(*this);
     for (THW_Path* arc : arcs) {
-        FDocument.FIntersections.removeIntersectionsOf(arc);
+        edit.changing(*arc);
         // A curve holds up to a quarter turn well: a longer arc is cut into equal pieces of less,
         // the arc itself the last of them.
         for (auto& piece : arc->splitArc()) {
@@ -113,14 +103,11 @@ void TEditor::actConvertArcToBezierExecute()
             piece->updateId(FDocument.newId());
             piece->FSelected = true;
             piece->FLayerID = arc->FLayerID;
-            THW_Path* added = piece.get();
-            list.insert(list.indexOf(arc), std::move(piece));
-            FDocument.FIntersections.addIntersectionsOf(added, list);
+            edit.insertBefore(*arc, std::move(piece));
         }
         arc->convertArcToBezier();
-        FDocument.FIntersections.addIntersectionsOf(arc, list);
     }
-    shapesReplaced(*this);
+    edit.commit();
 }
 
 void TEditor::actShowHideDimensionLinesExecute()
@@ -161,7 +148,7 @@ bool TEditor::drawingKeyDown(char32_t typed)
 
 void TEditor::changeTemplateOpacity(float step)
 {
-    const int changed = editShapes(selectedShapes(true, true), [step](THW_Path& s) {
+    TEdit(*this).changeEach(selectedShapes(true, true), [step](THW_Path& s) {
         if (s.FShapeType != TShapeKind::Other)
             return false;
         const float next = std::clamp(s.FOpacity + step, kMinTemplateOpacity, 1.0f);
@@ -170,8 +157,6 @@ void TEditor::changeTemplateOpacity(float step)
         s.FOpacity = next;
         return true;
     });
-    if (changed > 0)
-        commit();
 }
 
 }  // namespace hw

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "canvas/length_adjust_dialog.h"
 #include "canvas/view.h"
@@ -73,18 +74,13 @@ float rotationAlong(TPointF unit)
 void deleteHolesOnSelectedPaths(TEditor& editor)
 {
     const std::vector<THW_Path*> holes = holesOnPaths(editor, selectedLines(editor));
-    if (!holes.empty()) {
-        const std::set<const THW_Path*> doomed(holes.begin(), holes.end());
-        for (THW_Path* hole : holes)
-            editor.FIntersections().removeIntersectionsOf(hole);
-        // The scratch of the lines may point at a hole about to go.
-        editor.PathList().clearTempParams();
-        editor.PathList().removeWhere([&doomed](const THW_Path& s) { return doomed.count(&s) != 0; });
-        editor.updateSelectionBounds();
-        editor.commit();
-        editor.requestRepaint();
+    if (holes.empty()) {
+        editor.refreshSelectionState();
+        return;
     }
-    editor.refreshSelectionState();
+    TEdit edit(editor);
+    edit.remove({holes.begin(), holes.end()});
+    edit.commit();
 }
 
 void countHolesOnSelectedPaths(TEditor& editor)
@@ -132,7 +128,7 @@ void boxStitch(TEditor& editor)
         (line->FTemp_HasStichingHole ? sources : targets).push_back(line);
     editor.PathList().clearTempParams();
 
-    int made = 0;
+    TEdit edit(editor);
     for (const THW_Path* hole : holes) {
         const TPointF c = hole->FCenter;
         const std::optional<TPieceDirection> along = segmentDirectionAt(sources, c);
@@ -148,12 +144,8 @@ void boxStitch(TEditor& editor)
         std::unique_ptr<THW_Path> copy = makeHole(editor, *at, rotation);
         if (!copy)
             break;
-        editor.FDocument.addShape(std::move(copy));
-        ++made;
+        edit.add(std::move(copy));
     }
-    if (made > 0)
-        editor.commit();
-    editor.requestRepaint();
 }
 
 // nextShapeNear: the shape whose two ends lie nearest to `p` together, walked from the nearer end.
@@ -256,10 +248,11 @@ void extractAsBoxStitchLine(TEditor& editor, const TfrmLengthAdjustDialog& dialo
     const float y0 = bounds.Bottom + kStripGap;
 
     editor.deselectAll();
+    TEdit edit(editor);
     std::unique_ptr<THW_Path> strip = editor.newShapeInCurrentStyle();
     strip->drawLinePath({static_cast<float>(x0), y0}, {static_cast<float>(x0 + seam.length * f), y0});
     strip->FSelected = true;
-    editor.FDocument.addShape(std::move(strip));
+    edit.add(std::move(strip));
 
     if (!seam.offsets.empty() && editor.FSelectedPrickingIron) {
         const double fx = seam.offsets.front(), zx = seam.offsets.back();
@@ -271,17 +264,17 @@ void extractAsBoxStitchLine(TEditor& editor, const TfrmLengthAdjustDialog& dialo
             std::unique_ptr<THW_Path> hole =
                 makeHole(editor, {static_cast<float>((offset - fx) * f + shift), y0}, alongX);
             hole->FSelected = true;
-            made.push_back(editor.FDocument.addShape(std::move(hole)));
+            made.push_back(edit.add(std::move(hole)));
         }
         made.front()->FColor = kFirstHoleColor;
         made.back()->FColor = kLastHoleColor;
+        edit.restyled(*seam.sources.front());
+        edit.restyled(*seam.sources.back());
         seam.sources.front()->FColor = kFirstHoleColor;
         seam.sources.back()->FColor = kLastHoleColor;
     }
     // The strip is a new shape even without holes: it is kept as a change.
-    editor.commit();
-    editor.updateSelectionBounds();
-    editor.refreshSelectionState();
+    edit.commit();
     editor.actResetViewExecute();
 }
 
@@ -301,6 +294,9 @@ void fixStitchingOrder(TEditor& editor)
                 best = it;
         return best;
     };
+    TEdit edit(editor);
+    for (const THW_Path* hole : holes)
+        edit.restyled(*hole);
     auto at = nearestTo(from);
     THW_Path* current = *at;
     holes.erase(at);
@@ -314,8 +310,6 @@ void fixStitchingOrder(TEditor& editor)
         next->FNextStitchID = -1;
         current = next;
     }
-    editor.commit();
-    editor.requestRepaint();
 }
 
 void endsStitchHere(TEditor& editor)
@@ -323,14 +317,16 @@ void endsStitchHere(TEditor& editor)
     const std::vector<THW_Path*> holes = selectedHoles(editor);
     if (holes.empty())
         return;
+    TEdit edit(editor);
     for (THW_Path* hole : holes) {
         THW_Path* next = editor.findShapeById(hole->FNextStitchID);
+        edit.restyled(*hole);
         hole->FNextStitchID = -1;
-        if (next && isHole(*next))
+        if (next && isHole(*next)) {
+            edit.restyled(*next);
             next->FPrevStitchID = -1;
+        }
     }
-    editor.commit();
-    editor.requestRepaint();
 }
 
 }  // namespace

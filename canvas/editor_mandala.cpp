@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "canvas/shape_transforms.h"
 #include "canvas/view.h"
@@ -103,6 +104,14 @@ TMandalaFrame TEditor::currentMandalaFrame() const
 std::vector<THW_Path*> TEditor::createMandalaSet(std::unique_ptr<THW_Path> shape, const TMandalaFrame& frame,
                                                  bool select)
 {
+    TEdit edit(*this);
+    edit.withoutUndoStep();
+    return createMandalaSet(edit, std::move(shape), frame, select);
+}
+
+std::vector<THW_Path*> TEditor::createMandalaSet(TEdit& edit, std::unique_ptr<THW_Path> shape,
+                                                 const TMandalaFrame& frame, bool select)
+{
     const TPointF c = frame.centre;
     const float wedge = frame.wedge();
     // A circle around the centre would only be drawn N times over: it becomes one arc a wedge.
@@ -137,17 +146,11 @@ std::vector<THW_Path*> TEditor::createMandalaSet(std::unique_ptr<THW_Path> shape
     }
     std::vector<THW_Path*> added;
     // "Skip Intersection Calculation": new members get none.
-    if (controls.checked("chkMandala_NoIntersectionCalc")) {
-        for (auto& m : members) {
-            added.push_back(m.get());
-            PathList().add(std::move(m), FDocument.FActiveLayer);
-        }
-    } else {
-        added = FDocument.addShapes(std::move(members));
-    }
+    const bool skipIntersections = controls.checked("chkMandala_NoIntersectionCalc");
+    for (auto& m : members)
+        added.push_back(skipIntersections ? edit.addWithoutIntersections(std::move(m)) : edit.add(std::move(m)));
     if (select)
         reportShape(*added[static_cast<size_t>(own)]);
-    requestRepaint();
     return added;
 }
 
@@ -222,7 +225,7 @@ void TEditor::mandalaMemberTrimmed(int mandalaId, THW_Path* kept, const std::vec
 
 void TEditor::actMirrorMandalaItemExecute()
 {
-    bool made = false;
+    TEdit edit(*this);
     for (const THW_Path* member : selectedShapes(false, true)) {
         const TMandalaFrame f = frameOf(*member);
         if (member->FMandalaID == 0 || !validFrame(f))
@@ -231,12 +234,7 @@ void TEditor::actMirrorMandalaItemExecute()
         if (!mirrorInMandalaSection(*mirrored, f, member->FMandalaSectionID))
             continue;
         mirrored->FSelected = false;
-        createMandalaSet(std::move(mirrored), f, true);
-        made = true;
-    }
-    if (made) {
-        refreshSelectionState();
-        commit();
+        createMandalaSet(edit, std::move(mirrored), f, true);
     }
 }
 

@@ -1,8 +1,8 @@
 // The line palette's sample boxes and their context menu, as the editor runs them.
 
-#include <set>
 #include <vector>
 
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "canvas/palette_boxes.h"
 #include "model/hw_path.h"
@@ -24,17 +24,13 @@ bool TEditor::pbPalletMouseDown(int index, TPaletteButton button, bool ctrl)
     const bool penOnly = activeTool_ == "sbStitch" || activeTool_ == "sbOffset" || activeTool_ == "sbBackdrop";
     const std::vector<THW_Path*> shapes = allShapes();
     const PaletteClickOutcome outcome = paletteBoxMouseDown(FPallet, index, button, ctrl, penOnly, ShapeRange(shapes));
-    if (!outcome.changedShapes.empty()) {
-        if (FDocument.onRegenerateMandala) {
-            std::set<int> mandalas;
-            for (const THW_Path* shape : outcome.changedShapes)
-                if (shape->FMandalaID != 0)
-                    mandalas.insert(shape->FMandalaID);
-            for (int id : mandalas)
-                FDocument.onRegenerateMandala(id);
-        }
-        commit();
+    TEdit edit(*this);
+    for (const THW_Path* shape : outcome.changedShapes) {
+        edit.restyled(*shape);
+        if (shape->FMandalaID != 0)
+            edit.regenerateMandala(shape->FMandalaID);
     }
+    edit.commit();
     requestRepaint();
     return outcome.openContextMenu;
 }

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <set>
 
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "common/number_format.h"
 #include "model/ellipse_beziers.h"
@@ -173,11 +174,17 @@ void TEditor::refreshSelectionState()
 
 void TEditor::changeShape(THW_Path& shape, const std::function<void(THW_Path&)>& change)
 {
-    FDocument.FIntersections.removeIntersectionsOf(&shape);
+    TEdit edit(*this);
+    edit.withoutUndoStep();
+    edit.changing(shape);
     change(shape);
-    FDocument.FIntersections.addIntersectionsOf(&shape, PathList());
-    FDocument.invalidateGroup(shape.FGroupID);
-    updateMandalaCopies(shape);
+}
+
+int TEditor::editShapes(const std::vector<THW_Path*>& shapes, const std::function<bool(THW_Path&)>& change)
+{
+    TEdit edit(*this);
+    edit.withoutUndoStep();
+    return edit.changeEach(shapes, change);
 }
 
 void TEditor::addCircleTangentSnapPoints(TPointF from)
@@ -264,11 +271,10 @@ void TEditor::nudgeSelection(TPointF by)
     const std::vector<THW_Path*> selected = selectedShapes();
     if (selected.empty())
         return;
-    editShapes(selected, [by](THW_Path& s) {
+    TEdit(*this).changeEach(selected, [by](THW_Path& s) {
         moveShapeBy(s, by);
         return true;
     });
-    commit();
 }
 
 // --- clicks, rectangles, chains ---
@@ -510,11 +516,7 @@ void runJointRule(TEditor& e, TJointRule rule)
     THW_Path* neighbour = e.jointNeighbour(e.FSelection.FBezierEditInfo, rule == TJointRule::Symmetric);
     if (!neighbour)
         return;
-    bool changed = false;
-    e.changeShape(*neighbour, [&](THW_Path& n) { changed = applyJointRule(e.FSelection.FBezierEditInfo, n, rule); });
-    e.requestRepaint();
-    if (changed)
-        e.commit();
+    TEdit(e).changeEach({neighbour}, [&](THW_Path& n) { return applyJointRule(e.FSelection.FBezierEditInfo, n, rule); });
 }
 
 }  // namespace

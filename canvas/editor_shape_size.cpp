@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "canvas/shape_size_dialog.h"
 #include "common/dialogs.h"
@@ -129,6 +130,7 @@ void TEditor::actEditShapeSizeExecute()
     if (!onShowShapeSize(*form))
         return;
 
+    TEdit edit(*this);
     bool changed = false;
     switch (s.FShapeType) {
     case TShapeKind::Line: {
@@ -140,7 +142,7 @@ void TEditor::actEditShapeSizeExecute()
                                intersectionsAt(FDocument.FIntersections, s, s.FEndPt);
         const TPointF fixed = moveStart ? s.FEndPt : s.FStartPt;
         const TPointF moved = fixed + unitVector(fixed, moveStart ? s.FStartPt : s.FEndPt) * static_cast<float>(wanted);
-        changed = editShapes({&s}, [&](THW_Path& line) {
+        changed = edit.changeEach({&s}, [&](THW_Path& line) {
             if (moveStart)
                 line.drawLinePath(moved, line.FEndPt);
             else
@@ -153,7 +155,7 @@ void TEditor::actEditShapeSizeExecute()
         const auto d = static_cast<float>(form->nbEllipseXlen().value());
         if (sameAsShown(d, s.FWidth) && sameAsShown(d, s.FHeight))
             break;
-        changed = editShapes({&s}, [&](THW_Path& circle) {
+        changed = edit.changeEach({&s}, [&](THW_Path& circle) {
             circle.drawEllipsePath(circle.FCenter, d, d);
             return true;
         }) > 0;
@@ -164,7 +166,7 @@ void TEditor::actEditShapeSizeExecute()
         const double radius = form->nbArcRadius().value();
         if (sameAsShown(angle, std::fabs(s.FSweepAngle)) && sameAsShown(radius, s.FWidth))
             break;
-        changed = editShapes({&s}, [&](THW_Path& arc) {
+        changed = edit.changeEach({&s}, [&](THW_Path& arc) {
             const auto r = static_cast<float>(radius);
             const float sweep = static_cast<float>(arc.FSweepAngle < 0 ? -angle : angle);
             const TPointF start = arc.FCenter + unitVector(arc.FCenter, arc.FStartPt) * r;
@@ -177,10 +179,9 @@ void TEditor::actEditShapeSizeExecute()
     default:
         break;
     }
-    if (changed) {
+    edit.commit();
+    if (changed)
         reportShape(s);
-        commit();
-    }
 }
 
 void TEditor::actEditLineAngleExecute()
@@ -214,7 +215,7 @@ void TEditor::actEditLineAngleExecute()
     const TPointF end =
         j.at + rotateDirection(f, static_cast<float>(side * wanted)) * distanceBetween(j.at, farEnd(*mover, j.at));
     const bool jointAtStart = distanceBetween(mover->FStartPt, j.at) <= kJointReach;
-    editShapes({mover}, [&](THW_Path& line) {
+    TEdit(*this).changeEach({mover}, [&](THW_Path& line) {
         if (jointAtStart)
             line.drawLinePath(line.FStartPt, end);
         else
@@ -222,7 +223,6 @@ void TEditor::actEditLineAngleExecute()
         return true;
     });
     refreshTwoLineAngleReadout();
-    commit();
 }
 
 }  // namespace hw

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "common/dialogs.h"
 #include "model/hw_path.h"
@@ -122,11 +123,16 @@ void TEditor::linkNextStitchingHole(const std::vector<THW_Path*>& hits)
     if (!last)
         return;
     THW_Path& l = *last;
+    TEdit edit(*this);
+    edit.restyled(l);
+    edit.restyled(m);
     // A hole whose partner takes a new neighbour lets go of it, so that no two holes claim
     // the same neighbour on one side.
-    const auto release = [this](int id, int THW_Path::*side, int from) {
-        if (THW_Path* other = findShapeById(id); other && other->*side == from)
+    const auto release = [this, &edit](int id, int THW_Path::*side, int from) {
+        if (THW_Path* other = findShapeById(id); other && other->*side == from) {
+            edit.restyled(*other);
             other->*side = -1;
+        }
     };
     // M follows L, unless L has a next hole and no previous one: then M comes before it.
     const bool after = l.FNextStitchID < 0 || l.FPrevStitchID >= 0;
@@ -140,7 +146,6 @@ void TEditor::linkNextStitchingHole(const std::vector<THW_Path*>& hits)
         m.*towardM = -1;
     if (l.*towardL == m.FID)
         l.*towardL = -1;
-    commit();
 }
 
 void TEditor::actChangeThreadColorExecute()
@@ -161,15 +166,12 @@ void TEditor::actChangeThreadColorExecute()
     const std::optional<TAlphaColor> chosen = dialogs().chooseColor(initial);
     if (!chosen)
         return;
-    bool changed = false;
+    TEdit edit(*this);
     for (THW_Path* h : holes) {
-        changed = changed || h->FThreadColor != *chosen;
+        if (h->FThreadColor != *chosen)
+            edit.restyled(*h);
         h->FThreadColor = *chosen;
     }
-    if (!changed)
-        return;
-    requestRepaint();
-    commit();
 }
 
 }  // namespace hw

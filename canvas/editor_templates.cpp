@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "canvas/view.h"
 #include "common/dialogs.h"
@@ -33,7 +34,7 @@ TShapeMaker shapeMaker(const TEditor& editor)
 
 // Removes the shapes, and with each mandala member the rest of its mandala, together with their
 // intersections.
-void removeWithMandalas(TEditor& editor, const std::vector<THW_Path*>& shapes)
+void removeWithMandalas(TEditor& editor, TEdit& edit, const std::vector<THW_Path*>& shapes)
 {
     std::set<int> mandalas;
     std::unordered_set<const THW_Path*> doomed(shapes.begin(), shapes.end());
@@ -53,32 +54,21 @@ void removeWithMandalas(TEditor& editor, const std::vector<THW_Path*>& shapes)
                 editor.onEndTextEditing();
         }
     }
-    editor.removeShapes(doomed);
+    edit.remove(doomed);
 }
 
 // A new shape in mandala mode becomes a mandala set; otherwise it joins the active layer,
 // selected, with its intersections.
-void addNewShapes(TEditor& editor, std::vector<std::unique_ptr<THW_Path>> shapes)
+void addNewShapes(TEditor& editor, TEdit& edit, std::vector<std::unique_ptr<THW_Path>> shapes)
 {
-    if (editor.renderFlags.FIsMandalaMode) {
-        for (auto& s : shapes)
-            editor.createMandalaSet(std::move(s), editor.currentMandalaFrame(), true);
-        return;
-    }
-    for (auto& s : shapes)
-        if (s->FID < 0)
-            s->updateId(editor.FDocument.newId());
-    for (auto& s : shapes)
+    for (auto& s : shapes) {
+        if (editor.renderFlags.FIsMandalaMode) {
+            editor.createMandalaSet(edit, std::move(s), editor.currentMandalaFrame(), true);
+            continue;
+        }
         s->FSelected = true;
-    editor.FDocument.addShapes(std::move(shapes));
-}
-
-void finishEdit(TEditor& editor)
-{
-    editor.updateSelectionBounds();
-    editor.refreshSelectionState();
-    editor.requestRepaint();
-    editor.commit();
+        edit.add(std::move(s));
+    }
 }
 
 void convertToTemplate(TEditor& editor, bool keepOriginals)
@@ -87,25 +77,21 @@ void convertToTemplate(TEditor& editor, bool keepOriginals)
     if (shapes.empty())
         return;
     editor.deselectAll();
-    // Kept originals may be turned round to follow their figure: their intersections are
-    // measured again afterwards.
-    const std::vector<THW_Path*> selected = shapes;
+    TEdit edit(editor);
+    // Kept originals may be turned round to follow their figure.
     if (keepOriginals)
-        for (const THW_Path* s : selected)
-            editor.FIntersections().removeIntersectionsOf(s);
+        for (THW_Path* s : shapes)
+            edit.changing(*s);
     std::unique_ptr<THW_Path> made = buildTemplate(shapes, false, true, shapeMaker(editor));
-    if (keepOriginals)
-        editor.FIntersections().addIntersectionsOf(selected, editor.PathList());
     if (!made) {
         editor.requestRepaint();
         return;
     }
     if (!keepOriginals)
-        removeWithMandalas(editor, shapes);
+        removeWithMandalas(editor, edit, shapes);
     std::vector<std::unique_ptr<THW_Path>> added;
     added.push_back(std::move(made));
-    addNewShapes(editor, std::move(added));
-    finishEdit(editor);
+    addNewShapes(editor, edit, std::move(added));
 }
 
 std::optional<double> marginFrom(const std::string& reply)
@@ -167,10 +153,10 @@ void actSeparateTemplateIntoShapesExecute(TEditor& editor)
     std::vector<std::unique_ptr<THW_Path>> pieces;
     for (const THW_Path* t : templates)
         splitPathIntoShapes(t->FData, pieces, 1, 0, shapeMaker(editor));
-    removeWithMandalas(editor, templates);
-    addNewShapes(editor, std::move(pieces));
+    TEdit edit(editor);
+    removeWithMandalas(editor, edit, templates);
+    addNewShapes(editor, edit, std::move(pieces));
     editor.FSelection.FFirstSelection = -1;
-    finishEdit(editor);
 }
 
 void btnDrawOuterOffsetEdgeClick(TEditor& editor)
@@ -206,38 +192,31 @@ void btnDrawOuterOffsetEdgeClick(TEditor& editor)
         lines.push_back(std::move(line));
     }
     // With their intersections, so that the trim tool and the snap see where they meet.
-    editor.FDocument.addShapes(std::move(lines));
-    finishEdit(editor);
+    TEdit edit(editor);
+    for (auto& line : lines)
+        edit.add(std::move(line));
 }
 
 void actShowHideBeizerOffsetSupportLInesExecute(TEditor& editor)
 {
-    bool changed = false;
+    TEdit edit(editor);
     for (const auto& s : editor.PathList()) {
         if (s->FSelected && s->FShapeType == TShapeKind::Bezier) {
+            edit.restyled(*s);
             s->FShowBezierOffsetSupport = !s->FShowBezierOffsetSupport;
-            changed = true;
         }
     }
-    if (!changed)
-        return;
-    editor.requestRepaint();
-    editor.commit();
 }
 
 void clearAllBezierOffsetSupport(TEditor& editor)
 {
-    bool changed = false;
+    TEdit edit(editor);
     for (const auto& s : editor.PathList()) {
         if (s->FShapeType == TShapeKind::Bezier && s->FShowBezierOffsetSupport) {
+            edit.restyled(*s);
             s->FShowBezierOffsetSupport = false;
-            changed = true;
         }
     }
-    if (!changed)
-        return;
-    editor.requestRepaint();
-    editor.commit();
 }
 
 bool templateFKeyDown(TEditor& editor, const TKeyEvent& e)

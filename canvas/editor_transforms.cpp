@@ -6,6 +6,7 @@
 #include <numbers>
 #include <set>
 
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "canvas/shape_edits.h"
 #include "canvas/shape_transforms.h"
@@ -17,9 +18,6 @@
 namespace hw {
 
 namespace {
-
-// Above this many changed shapes the picking index is rebuilt rather than told of each.
-constexpr int kMarkedShapesLimit = 64;
 
 // The outline's extent, the measure every alignment compares.
 std::optional<TRectF> outlineBounds(const std::vector<THW_Path*>& shapes)
@@ -123,39 +121,6 @@ bool TEditor::transformKeyDown(const TKeyEvent& e)
     return true;
 }
 
-// --- the common pattern ---
-
-int TEditor::editShapes(const std::vector<THW_Path*>& shapes, const std::function<bool(THW_Path&)>& change)
-{
-    for (THW_Path* s : shapes)
-        FDocument.FIntersections.removeIntersectionsOf(s);
-    int changed = 0;
-    // The first changed member of each mandala leads its copies.
-    std::set<int> mandalas;
-    std::vector<const THW_Path*> leaders;
-    for (THW_Path* s : shapes) {
-        if (!change(*s))
-            continue;
-        ++changed;
-        FDocument.invalidateGroup(s->FGroupID);
-        if (s->FMandalaID != 0 && mandalas.insert(s->FMandalaID).second)
-            leaders.push_back(s);
-    }
-    // Picking measures a few changed shapes afresh at every query until the next undo step;
-    // many are cheaper measured once in a new index.
-    if (changed > kMarkedShapesLimit)
-        pickIndex().invalidate();
-    else
-        for (THW_Path* s : shapes)
-            pickIndex().markChanging(s);
-    FDocument.FIntersections.addIntersectionsOf(shapes, PathList());
-    for (const THW_Path* s : leaders)
-        updateMandalaCopies(*s);
-    updateSelectionBounds();
-    requestRepaint();
-    return changed;
-}
-
 TPointF TEditor::transformCentre(const std::vector<THW_Path*>& selected)
 {
     if (!renderFlags.FIsRotationCenterSpecified) {
@@ -171,8 +136,8 @@ TPointF TEditor::transformCentre(const std::vector<THW_Path*>& selected)
 namespace {
 
 // Turns or scales the selection about the transform centre through `change(shape, centre,
-// onlyHoles)`; false, with the limitation message when nothing could change.
-bool transformSelection(TEditor& e, const std::vector<THW_Path*>& selected,
+// onlyHoles)` in `edit`; false, with the limitation message when nothing could change.
+bool transformSelection(TEditor& e, TEdit& edit, const std::vector<THW_Path*>& selected,
                         const std::function<bool(THW_Path&, TPointF, bool)>& change)
 {
     if (selected.empty())
@@ -180,7 +145,7 @@ bool transformSelection(TEditor& e, const std::vector<THW_Path*>& selected,
     const TPointF c = e.transformCentre(selected);
     const bool onlyHoles = std::all_of(selected.begin(), selected.end(),
                                        [](const THW_Path* s) { return s->FShapeType == TShapeKind::Hole; });
-    if (e.editShapes(selected, [&](THW_Path& s) { return change(s, c, onlyHoles); }) == 0) {
+    if (edit.changeEach(selected, [&](THW_Path& s) { return change(s, c, onlyHoles); }) == 0) {
         e.FStatusMessage = e.translate("RotationLimitation");
         e.requestRepaint(true);
         return false;
@@ -192,16 +157,17 @@ bool transformSelection(TEditor& e, const std::vector<THW_Path*>& selected,
 
 bool TEditor::rotateSelection(float degrees, bool snapshot)
 {
+    TEdit edit(*this);
+    if (!snapshot)
+        edit.withoutUndoStep();
     const std::vector<THW_Path*> selected = selectedShapes();
-    if (!transformSelection(*this, selected, [degrees](THW_Path& s, TPointF c, bool holesInPlace) {
+    if (!transformSelection(*this, edit, selected, [degrees](THW_Path& s, TPointF c, bool holesInPlace) {
             return rotateShape(s, c, degrees, holesInPlace);
         }))
         return false;
     if (selected.size() == 1 && selected.front()->FShapeType == TShapeKind::Text &&
         renderFlags.FEditingText == selected.front()->FID && controls.has("nbTextRotation"))
         controls.setNumber("nbTextRotation", selected.front()->FRotation);
-    if (snapshot)
-        commit();
     return true;
 }
 
@@ -209,29 +175,21 @@ namespace {
 
 // A circle scaled unevenly is an ellipse, which the drawing holds as four curves (as the ellipse
 // tool draws it): everything that walks a circle (stitching, offsets) takes an ELLIPSE for one.
-void ellipsesToCurves(TEditor& e)
+void ellipsesToCurves(TEditor& e, TEdit& edit)
 {
-    TShapeList& list = e.PathList();
-    for (int i = 0; i < list.Count(); ++i) {
-        THW_Path* s = list[i];
-        if (!s->FSelected || s->FShapeType != TShapeKind::Ellipse || isCircleShape(*s))
-            continue;
+    std::vector<THW_Path*> ellipses;
+    for (const auto& s : e.PathList())
+        if (s->FSelected && s->FShapeType == TShapeKind::Ellipse && !isCircleShape(*s))
+            ellipses.push_back(s.get());
+    for (THW_Path* s : ellipses) {
         auto curves = makeEllipseBeziers(s->FCenter, s->FWidth / 2, s->FHeight / 2, s->FPalletIndex, s->FColor,
                                          s->FThickness, s->FDash);
-        e.FDocument.FIntersections.removeIntersectionsOf(s);
-        const std::unique_ptr<THW_Path> ellipse = list.extract(i);
         for (auto& curve : curves) {
-            curve->updateId(e.FDocument.newId());
-            curve->FLayerID = ellipse->FLayerID;
-            curve->FGroupID = ellipse->FGroupID;
+            curve->FLayerID = s->FLayerID;
+            curve->FGroupID = s->FGroupID;
             curve->FSelected = true;
-            THW_Path* added = curve.get();
-            list.insert(i++, std::move(curve));
-            e.FDocument.FIntersections.addIntersectionsOf(added, list);
         }
-        --i;
-        e.FDocument.invalidateGroup(ellipse->FGroupID);
-        e.pickIndex().invalidate();
+        edit.replace(*s, std::move(curves));
     }
 }
 
@@ -239,14 +197,15 @@ void ellipsesToCurves(TEditor& e)
 
 bool TEditor::scaleSelection(float sx, float sy, bool snapshot)
 {
-    if (!transformSelection(*this, selectedShapes(), [sx, sy](THW_Path& s, TPointF c, bool allHoles) {
+    TEdit edit(*this);
+    if (!snapshot)
+        edit.withoutUndoStep();
+    if (!transformSelection(*this, edit, selectedShapes(), [sx, sy](THW_Path& s, TPointF c, bool allHoles) {
             return scaleShape(s, c, sx, sy, allHoles);
         }))
         return false;
     if (sx != sy)
-        ellipsesToCurves(*this);
-    if (snapshot)
-        commit();
+        ellipsesToCurves(*this, edit);
     return true;
 }
 
@@ -282,11 +241,10 @@ void TEditor::actFlipSelectedPathsExecute(bool horizontally)
         return;
     const TPointF c = bounds->center();
     const TPointF along = horizontally ? TPointF(0, 1) : TPointF(1, 0);
-    editShapes(selected, [&](THW_Path& s) {
+    TEdit(*this).changeEach(selected, [&](THW_Path& s) {
         mirrorShape(s, c, c + along);
         return true;
     });
-    commit();
 }
 
 void TEditor::actAlignLeftExecute(const std::string& command)
@@ -316,15 +274,14 @@ void TEditor::actAlignLeftExecute(const std::string& command)
     for (const THW_Path* s : selected)
         moves.push_back(by(*s));
     size_t next = 0;
-    editShapes(selected, [&](THW_Path& s) {
+    FSelection.FFirstSelection = -1;
+    TEdit(*this).changeEach(selected, [&](THW_Path& s) {
         const TPointF d = moves[next++];
         if (d == TPointF())
             return false;
         moveShapeBy(s, d);
         return true;
     });
-    FSelection.FFirstSelection = -1;
-    commit();
 }
 
 void TEditor::actOrderExecute(bool toFront)
@@ -346,12 +303,12 @@ void TEditor::actOrderExecute(bool toFront)
     }
     if (moving.empty())
         return;
+    TEdit edit(*this);
     int at = toFront ? list.Count() : 0;
     for (auto& s : moving)
         list.insert(at++, std::move(s));
-    pickIndex().invalidate();
-    requestRepaint();
-    commit();
+    edit.changedWholesale();
+    edit.commit();
 }
 
 void TEditor::actMakeSelectedLineHorizontalOrVertical(bool horizontal)

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "canvas/editor_templates.h"
 #include "canvas/tools/canvas_tool.h"
@@ -183,20 +184,15 @@ void TEditor::pboxMouseWheel(const TWheelEvent& e)
         if (onArcToolWheelStep)
             onArcToolWheelStep(d > 0 ? 1 : -1);
     } else if (m.alt) {
-        bool changed = false;
-        for (THW_Path* shape : selectedShapes(true, true)) {
-            if (d > 0 && shape->FThickness < kMaxWheelThickness) {
-                shape->FThickness += kThicknessStep;
-            } else if (d < 0 && shape->FThickness > kMinWheelThickness) {
-                shape->FThickness -= kThicknessStep;
-            } else {
-                continue;
-            }
-            updateMandalaCopies(*shape);
-            changed = true;
-        }
-        if (changed)
-            commit();
+        TEdit(*this).changeEach(selectedShapes(true, true), [d](THW_Path& shape) {
+            if (d > 0 && shape.FThickness < kMaxWheelThickness)
+                shape.FThickness += kThicknessStep;
+            else if (d < 0 && shape.FThickness > kMinWheelThickness)
+                shape.FThickness -= kThicknessStep;
+            else
+                return false;
+            return true;
+        });
     } else {
         zoomAboutMouse(FView, d);
     }

@@ -50,27 +50,22 @@ void TDocumentController::repaint()
         onRepaint();
 }
 
-namespace {
-
-// Into the list on the active layer, with an id of its own; the outline of its group is redrawn.
-THW_Path* placeShape(TDocumentController& doc, std::unique_ptr<THW_Path> shape)
+THW_Path* TDocumentController::appendShape(std::unique_ptr<THW_Path> shape, std::optional<int> layer)
 {
     if (shape->FID < 0)
-        shape->updateId(doc.newId());
+        shape->updateId(newId());
     THW_Path* added = shape.get();
-    doc.PathList->add(std::move(shape), doc.FActiveLayer);
+    PathList->add(std::move(shape), layer.value_or(FActiveLayer));
     if (added->FGroupID != 0)
-        doc.invalidateGroup(added->FGroupID);
+        invalidateGroup(added->FGroupID);
     return added;
 }
-
-}  // namespace
 
 THW_Path* TDocumentController::addShape(std::unique_ptr<THW_Path> shape)
 {
     if (!shape)
         return nullptr;
-    THW_Path* added = placeShape(*this, std::move(shape));
+    THW_Path* added = appendShape(std::move(shape));
     FIntersections.addIntersectionsOf(added, *PathList);
     return added;
 }
@@ -81,7 +76,7 @@ std::vector<THW_Path*> TDocumentController::addShapes(std::vector<std::unique_pt
     added.reserve(shapes.size());
     for (auto& shape : shapes)
         if (shape)
-            added.push_back(placeShape(*this, std::move(shape)));
+            added.push_back(appendShape(std::move(shape)));
     FIntersections.addIntersectionsOf(added, *PathList);
     return added;
 }

@@ -72,6 +72,9 @@ public:
     // Appends to the active layer and adds its intersections; returns the shape. A shape made
     // without an id (a negative one) gets the next one here.
     THW_Path* addShape(std::unique_ptr<THW_Path> shape);
+    // Appends to the layer (the active one when none is given), with an id when it has none (a
+    // negative one); its intersections are the caller's.
+    THW_Path* appendShape(std::unique_ptr<THW_Path> shape, std::optional<int> layer = {});
     // The same for many shapes at once, their intersections found in one pass.
     std::vector<THW_Path*> addShapes(std::vector<std::unique_ptr<THW_Path>> shapes);
     // Selected shapes in document order.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "canvas/renderer.h"
 #include "canvas/view.h"
@@ -98,21 +99,16 @@ std::unique_ptr<THW_Path> TDrawingTool::newShape() const
 void TDrawingTool::addFigure(std::vector<std::unique_ptr<THW_Path>> shapes)
 {
     points().clear();
-    if (shapes.empty())
-        return;
     const bool sets = makesMandalaSets() && editor_.renderFlags.FIsMandalaMode;
+    TEdit edit(editor_);
     for (auto& shape : shapes) {
         if (sets) {
-            editor_.createMandalaSet(std::move(shape), editor_.currentMandalaFrame(), true);
+            editor_.createMandalaSet(edit, std::move(shape), editor_.currentMandalaFrame(), true);
             continue;
         }
         shape->FSelected = true;
-        editor_.reportShape(*editor_.FDocument.addShape(std::move(shape)));
+        editor_.reportShape(*edit.add(std::move(shape)));
     }
-    editor_.updateSelectionBounds();
-    editor_.refreshSelectionState();
-    editor_.commit();
-    editor_.requestRepaint();
 }
 
 void TDrawingTool::addFigure(std::unique_ptr<THW_Path> shape)

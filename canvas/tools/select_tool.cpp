@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "canvas/view.h"
 #include "model/geometry.h"
@@ -81,11 +82,9 @@ void TSelectTool::followPastedShapes()
 
 void TSelectTool::dropPastedShapes()
 {
-    endShapeDrag(true);
-    editor_.FUndo.commitAmending(editor_.FPasteUndoMark);
+    // The drop amends the paste's own undo step: one undo takes the whole paste back.
+    endShapeDrag(true, &editor_.FPasteUndoMark);
     reset();
-    editor_.updateSelectionBounds();
-    editor_.requestRepaint();
 }
 
 void TSelectTool::reset()
@@ -323,9 +322,6 @@ void TSelectTool::mouseUp(const TMouseEvent& e)
     switch (step_) {
     case Step::DraggingShapes:
         endShapeDrag(!click);
-        // A drag that came back to where it started changed nothing, and the history records
-        // nothing.
-        ed.commit();
         break;
     case Step::DraggingEdges:
         if (!click)
@@ -355,32 +351,35 @@ void TSelectTool::mouseUp(const TMouseEvent& e)
     }
 }
 
-void TSelectTool::endShapeDrag(bool moved)
+void TSelectTool::endShapeDrag(bool moved, std::uint64_t* amendedUndoMark)
 {
     TEditor& ed = editor_;
     ed.renderFlags.FIsShapeDragging = false;
-    const std::vector<THW_Path*> dragged = ed.selectedShapes();
-    ed.FDocument.FIntersections.addIntersectionsOf(dragged, ed.PathList());
-    if (!moved)
-        return;
-    // selectedShapes names one member per mandala; the others follow it.
-    for (const THW_Path* s : dragged)
-        ed.updateMandalaCopies(*s);
-    ed.refreshTwoLineAngleReadout();
+    // The dragged shapes' intersections go back in; when they moved, the other members of their
+    // mandalas follow and the move is one undo step. A drag that came back to where it started
+    // changed nothing, and the history records nothing.
+    TEdit edit(ed);
+    if (amendedUndoMark)
+        edit.amendUndoStep(*amendedUndoMark);
+    edit.changeEach(ed.selectedShapes(), [moved](THW_Path&) { return moved; });
+    edit.commit();
+    if (moved)
+        ed.refreshTwoLineAngleReadout();
 }
 
 void TSelectTool::endEdgeDrag(const TMouseEvent& e)
 {
     TEditor& ed = editor_;
     const TPointF to = screenToWorld(ed, e.pos, true);
+    // An end point that several shapes share moves for all of them in one undo step.
+    TEdit edit(ed);
     for (const TEdgeDraggingInfo& edge : FDraggingEdges) {
-        THW_Path& s = *edge.FHWPath;
-        ed.changeShape(s, [&](THW_Path& shape) {
-            moveEdge(shape, edge, to, e.shift.shift, ed.FView.FStrokeDefs.DotRadius);
-        });
-        ed.reportShape(s);
-        ed.commit();
+        edit.changing(*edge.FHWPath);
+        moveEdge(*edge.FHWPath, edge, to, e.shift.shift, ed.FView.FStrokeDefs.DotRadius);
     }
+    edit.commit();
+    for (const TEdgeDraggingInfo& edge : FDraggingEdges)
+        ed.reportShape(*edge.FHWPath);
 }
 
 void TSelectTool::endControlPointDrag(const TMouseEvent& e)
@@ -389,15 +388,15 @@ void TSelectTool::endControlPointDrag(const TMouseEvent& e)
     const TBezierEditingInfo info = ed.FSelection.FBezierEditInfo;
     THW_Path& s = *info.p;
     const TPointF to = screenToWorld(ed, e.pos, true);
-    ed.changeShape(s, [&](THW_Path& curve) {
-        curve.drawBezierPath(curve.FStartPt, info.IsCP1 ? to : curve.FBezierCp1, info.IsCP1 ? curve.FBezierCp2 : to,
-                             curve.FEndPt);
-    });
+    TEdit edit(ed);
+    edit.changing(s);
+    s.drawBezierPath(s.FStartPt, info.IsCP1 ? to : s.FBezierCp1, info.IsCP1 ? s.FBezierCp2 : to, s.FEndPt);
     if (e.shift.shift) {
-        if (THW_Path* neighbour = ed.jointNeighbour(info, false))
-            ed.changeShape(*neighbour, [&](THW_Path& n) { applyJointRule(info, n, TJointRule::Symmetric); });
+        if (THW_Path* neighbour = ed.jointNeighbour(info, false)) {
+            edit.changing(*neighbour);
+            applyJointRule(info, *neighbour, TJointRule::Symmetric);
+        }
     }
-    ed.commit();
 }
 
 void TSelectTool::doubleClick(const TMouseEvent& e)

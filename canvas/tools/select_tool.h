@@ -2,6 +2,7 @@
 // The select tool: clicks and rectangles pick shapes; drags move the selection, an end point of a
 // selected shape or a control point of a selected curve. The drawing tools keep these drags too.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,7 +56,8 @@ private:
     void startEdgeDrag(std::vector<TEdgeDraggingInfo> edges);
     void dragShapesStep(const TMouseEvent& e);
     void updatePreviews(const TMouseEvent& e);
-    void endShapeDrag(bool moved);
+    // With `amendedUndoMark` the drop amends that undo step (a paste following the mouse).
+    void endShapeDrag(bool moved, std::uint64_t* amendedUndoMark = nullptr);
     void dropPastedShapes();
     void endEdgeDrag(const TMouseEvent& e);
     void endControlPointDrag(const TMouseEvent& e);

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "canvas/renderer.h"
 #include "canvas/view.h"
@@ -173,6 +174,13 @@ TStitchContext TStitchTool::context()
                           editor_.FLastStitch, editor_.FPallet.entryPen(kStitchingHolePalletIndex)};
 }
 
+void TStitchTool::holesPlaced()
+{
+    // The placement put its holes into the document with their intersections.
+    TEdit edit(editor_);
+    edit.changedWholesale();
+}
+
 // --- clicks ---
 
 bool TStitchTool::click(TPointF p, const TMouseEvent& e)
@@ -204,7 +212,7 @@ bool TStitchTool::handleStitchClick(TPointF p, TPointF mouse, bool shift)
         if (route)
             placeRoute(*route, p);
         else if (placeNextPress(p, shift))
-            editor_.commit();
+            holesPlaced();
     }
     candidates().clear();
     updateNextHoleCount();
@@ -273,7 +281,7 @@ bool TStitchTool::autoPrick(TPointF mouse)
         TStitchContext ctx = context();
         result = autoPrickOutline(ctx, outline, start, pitchSettings());
     }
-    editor_.commit();
+    holesPlaced();
     editor_.sbToolsClick("sbSelect");
     // A ring that closes evenly ends with a position on its first hole, which is no hole of its
     // own.
@@ -358,7 +366,7 @@ void TStitchTool::placeRoute(const TRoute& route, TPointF target)
         editor_.dialogs().showMessage(editor_.translate("endlessloop"));
     stitchingCount() = 0;
     candidates().clear();
-    editor_.commit();
+    holesPlaced();
     if (settings.mode == TPitchSettings::Mode::Fixed)
         showPlacementReadouts(result.positions, "EstimatedBestPitch", result.startEstimate);
     else

@@ -68,6 +68,8 @@ private:
 
     TPitchSettings pitchSettings() const;
     TStitchContext context();
+    // The holes a placement made are one undo step.
+    void holesPlaced();
     // The selected iron's pitch; 0 without an iron.
     double ironPitch() const;
     double workingPitch() const;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "canvas/command_table.h"
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "canvas/menu_layout.h"
 #include "common/multi_lang.h"
@@ -650,6 +651,52 @@ TEST_F(CommandCatalogue, EveryCommandLeavesTheBookkeepingAsAFreshComputationWoul
             for (const std::string& fault : staleBookkeeping(editor()))
                 ADD_FAILURE() << "after its undo: " << fault;
         }
+    }
+}
+
+// The check above is only as good as what it notices: with any one step of an edit's commit left
+// out that it looks at, a command that moves shapes leaves a fault it names. The pick index is
+// rebuilt anyway after every undo step, so its step is seen on a turn of the mouse wheel, which
+// waits for its undo step.
+TEST_F(CommandCatalogue, TheBookkeepingCheckNoticesAnyStepOfAnEditLeftOut)
+{
+    struct Case {
+        TEditStep step;
+        const char* fault;  // what the check says
+    };
+    const Case cases[] = {
+        {TEditStep::Intersections, "intersections"},
+        {TEditStep::GroupBoxes, "the box of group"},
+        {TEditStep::UndoStep, "the drawing differs from the last undo step"},
+        {TEditStep::PickIndex, "the pick index"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        TShapeList drawing;
+        drawPattern(drawing, false);
+        script = test::ScriptSession::withIrons(drawing, printed);
+        ASSERT_TRUE(script->run("action actSelectAll"));
+        // What the steps bring up to date is measured before the edit: a group's box, the index.
+        editor().FDocument.groupBoundary(14);
+        editor().hitTest({0, 0}, false, true, false, false);
+        const auto edit = [&] {
+            if (c.step == TEditStep::PickIndex)
+                editor().rotateSelection(90, false);
+            else
+                ASSERT_TRUE(script->run("action actFlipHorizontally"));
+        };
+        {
+            const TEdit::LeaveOutForTesting leftOut(c.step);
+            edit();
+        }
+        const std::vector<std::string> faults = staleBookkeeping(editor());
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                                [&](const std::string& f) { return f.starts_with(c.fault); }))
+            << faults.size() << " faults";
+        // And with every step, nothing but what the wheel leaves for later.
+        edit();
+        for (const std::string& fault : staleBookkeeping(editor()))
+            EXPECT_FALSE(fault.starts_with(c.fault)) << "with every step: " << fault;
     }
 }
 

@@ -1,0 +1,189 @@
+#include "canvas/edit_transaction.h"
+
+#include <optional>
+
+#include "canvas/editor.h"
+#include "model/hw_path.h"
+#include "model/shape_list.h"
+
+namespace hw {
+
+namespace {
+
+// Picking measures a few changed shapes afresh at every query until the next undo step; many
+// are cheaper measured once in a new index.
+constexpr std::size_t kMarkedShapesLimit = 64;
+
+std::optional<TEditStep> leftOut;
+
+}  // namespace
+
+TEdit::LeaveOutForTesting::LeaveOutForTesting(TEditStep step)
+{
+    leftOut = step;
+}
+
+TEdit::LeaveOutForTesting::~LeaveOutForTesting()
+{
+    leftOut.reset();
+}
+
+TEdit::TEdit(TEditor& editor) : editor_(editor) {}
+
+TEdit::~TEdit()
+{
+    commit();
+}
+
+bool TEdit::runs(TEditStep step) const
+{
+    return leftOut != step;
+}
+
+void TEdit::touch(THW_Path& shape)
+{
+    if (!touchedSet_.insert(&shape).second)
+        return;
+    touched_.push_back(&shape);
+    if (shape.FGroupID != 0)
+        groups_.insert(shape.FGroupID);
+}
+
+THW_Path* TEdit::add(std::unique_ptr<THW_Path> shape, std::optional<int> layer)
+{
+    THW_Path* added = editor_.FDocument.appendShape(std::move(shape), layer);
+    added_.insert(added);
+    touch(*added);
+    changed_ = true;
+    return added;
+}
+
+void TEdit::open(THW_Path& shape)
+{
+    if (!touchedSet_.count(&shape))
+        editor_.FIntersections().removeIntersectionsOf(&shape);
+    touch(shape);
+}
+
+void TEdit::changing(THW_Path& shape)
+{
+    open(shape);
+    changed_ = true;
+}
+
+int TEdit::changeEach(const std::vector<THW_Path*>& shapes, const std::function<bool(THW_Path&)>& change)
+{
+    int changed = 0;
+    for (THW_Path* s : shapes) {
+        // Out before the change, as the intersections ask; back in at the commit either way.
+        open(*s);
+        if (change(*s)) {
+            ++changed;
+            changed_ = true;
+        } else {
+            unchanged_.insert(s);
+        }
+    }
+    return changed;
+}
+
+THW_Path* TEdit::addWithoutIntersections(std::unique_ptr<THW_Path> shape)
+{
+    THW_Path* added = add(std::move(shape));
+    noIntersections_.insert(added);
+    return added;
+}
+
+THW_Path* TEdit::insertBefore(const THW_Path& at, std::unique_ptr<THW_Path> shape)
+{
+    if (shape->FID < 0)
+        shape->updateId(editor_.FDocument.newId());
+    THW_Path* inserted = shape.get();
+    TShapeList& list = editor_.PathList();
+    list.insert(list.indexOf(&at), std::move(shape));
+    added_.insert(inserted);
+    touch(*inserted);
+    changed_ = true;
+    return inserted;
+}
+
+std::vector<THW_Path*> TEdit::replace(THW_Path& shape, std::vector<std::unique_ptr<THW_Path>> by)
+{
+    std::vector<THW_Path*> put;
+    for (auto& piece : by) {
+        piece->updateId(editor_.FDocument.newId());
+        put.push_back(insertBefore(shape, std::move(piece)));
+    }
+    remove({&shape});
+    return put;
+}
+
+void TEdit::remove(const std::unordered_set<const THW_Path*>& doomed)
+{
+    if (doomed.empty())
+        return;
+    changed_ = true;
+    std::erase_if(touched_, [&doomed](const THW_Path* s) { return doomed.count(s) != 0; });
+    for (const THW_Path* s : doomed) {
+        touchedSet_.erase(s);
+        added_.erase(s);
+        unchanged_.erase(s);
+        noIntersections_.erase(s);
+    }
+    editor_.removeShapes(doomed);
+}
+
+void TEdit::commit()
+{
+    if (committed_)
+        return;
+    committed_ = true;
+    if (touched_.empty() && !changed_)
+        return;
+    TDocumentController& doc = editor_.FDocument;
+    if (runs(TEditStep::Intersections) && !touched_.empty()) {
+        std::vector<THW_Path*> measured = touched_;
+        std::erase_if(measured, [this](const THW_Path* s) { return noIntersections_.count(s) != 0; });
+        doc.FIntersections.addIntersectionsOf(measured, editor_.PathList());
+    }
+    if (runs(TEditStep::PickIndex)) {
+        if (wholesale_ || touched_.size() > kMarkedShapesLimit)
+            editor_.pickIndex().invalidate();
+        else
+            for (const THW_Path* s : touched_)
+                editor_.pickIndex().markChanging(s);
+    }
+    if (runs(TEditStep::GroupBoxes)) {
+        if (wholesale_)
+            doc.FGroupBoundary.clear();
+        for (const THW_Path* s : touched_)
+            groups_.insert(s->FGroupID);
+        for (int group : groups_)
+            doc.invalidateGroup(group);
+    }
+    if (runs(TEditStep::MandalaCopies)) {
+        // The first changed member of each mandala leads its copies; added shapes come with
+        // theirs, and a shape the change left as it was leads nothing.
+        std::set<int> mandalas;
+        for (const THW_Path* s : touched_)
+            if (s->FMandalaID != 0 && !added_.count(s) && !unchanged_.count(s) && mandalas.insert(s->FMandalaID).second)
+                editor_.updateMandalaCopies(*s);
+        if (doc.onRegenerateMandala)
+            for (int id : regenerate_)
+                doc.onRegenerateMandala(id);
+    }
+    if (runs(TEditStep::Selection)) {
+        editor_.updateSelectionBounds();
+        editor_.refreshSelectionState();
+    }
+    if (runs(TEditStep::UndoStep) && undoStep_ && changed_) {
+        if (amend_)
+            *amend_ = editor_.FUndo.commitAmending(*amend_);
+        else
+            editor_.commit();
+    }
+    if (runs(TEditStep::Repaint))
+        editor_.requestRepaint();
+}
+
+}  // namespace hw

@@ -1,0 +1,116 @@
+#pragma once
+// One edit of the drawing. A command or a tool opens an edit, adds, changes and removes shapes
+// through it, and commits it; the commit brings everything kept about the shapes up to date, in
+// one fixed order (TEditStep), so that no command has to remember the steps, and none can
+// forget one.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <unordered_set>
+#include <vector>
+
+namespace hw {
+
+class TEditor;
+class THW_Path;
+
+// The steps of a commit, in the order they run.
+enum class TEditStep {
+    Intersections,  // the changed and added shapes' intersections go back in
+    PickIndex,      // picking measures them afresh
+    GroupBoxes,     // the boxes of their groups are dropped
+    MandalaCopies,  // the other members of a changed mandala member follow it
+    Selection,      // the selection's bounds and readouts
+    UndoStep,       // one undo step (none when the document is as it was)
+    Repaint,
+};
+
+class TEdit {
+public:
+    explicit TEdit(TEditor& editor);
+    // An edit not committed yet is committed here.
+    ~TEdit();
+    TEdit(const TEdit&) = delete;
+    TEdit& operator=(const TEdit&) = delete;
+
+    // Appends the shape to the layer (the active one when none is given); one without an id (a
+    // negative one) gets the next.
+    THW_Path* add(std::unique_ptr<THW_Path> shape, std::optional<int> layer = {});
+    // The shape is about to change in place: call before changing it.
+    void changing(THW_Path& shape);
+    // The shape's pen, colour or links changed, not its outline: nothing measured of it is done
+    // again, but the commit takes the change into the undo step.
+    void restyled(const THW_Path&) { changed_ = true; }
+    // Runs `change` on each shape and tells how many it reports changed; when none, the commit
+    // takes no undo step for them.
+    int changeEach(const std::vector<THW_Path*>& shapes, const std::function<bool(THW_Path&)>& change);
+    // The same for a shape that is to have no intersections ("Skip Intersection Calculation").
+    THW_Path* addWithoutIntersections(std::unique_ptr<THW_Path> shape);
+    // Inserts the shape just before `at` in the document order, on its own layer; one without an
+    // id gets the next.
+    THW_Path* insertBefore(const THW_Path& at, std::unique_ptr<THW_Path> shape);
+    // Puts `by` in the shape's place in the document order, with new ids, and takes the shape
+    // out; returns the shapes put in.
+    std::vector<THW_Path*> replace(THW_Path& shape, std::vector<std::unique_ptr<THW_Path>> by);
+    // Takes the shapes out of the document, with their intersections.
+    void remove(const std::unordered_set<const THW_Path*>& doomed);
+    // Shapes came and went in ways not announced one by one (their intersections are the
+    // caller's): picking and the group boxes measure everything afresh.
+    void changedWholesale() { wholesale_ = changed_ = true; }
+    // The mandala is made whole again from its selected member (or its first) at the commit: its
+    // members were added or copied on their own.
+    void regenerateMandala(int mandalaId)
+    {
+        regenerate_.insert(mandalaId);
+        changed_ = true;
+    }
+    // The commit takes no undo step: a gesture under way records its step when it ends.
+    void withoutUndoStep() { undoStep_ = false; }
+    // The commit's undo step takes the place of the step marked `mark` while that is still the
+    // last thing that happened (see TUndoHistory::commitAmending), and `mark` becomes the new
+    // step's; 0 starts a new step that later edits may amend.
+    void amendUndoStep(std::uint64_t& mark) { amend_ = &mark; }
+    // Ends the edit; once. An edit that touched nothing does nothing.
+    void commit();
+
+    // How many shapes the edit added or changed so far (those removed again not counted).
+    std::size_t touchedCount() const { return touched_.size(); }
+
+    // For tests of the bookkeeping: while one lives, every commit leaves out that step.
+    class LeaveOutForTesting {
+    public:
+        explicit LeaveOutForTesting(TEditStep step);
+        ~LeaveOutForTesting();
+        LeaveOutForTesting(const LeaveOutForTesting&) = delete;
+        LeaveOutForTesting& operator=(const LeaveOutForTesting&) = delete;
+    };
+
+private:
+    bool runs(TEditStep step) const;
+    void touch(THW_Path& shape);
+    // Its intersections out until the commit.
+    void open(THW_Path& shape);
+
+    TEditor& editor_;
+    // Added or changed, in the order first met; removed ones are taken out again.
+    std::vector<THW_Path*> touched_;
+    std::unordered_set<const THW_Path*> touchedSet_;
+    std::unordered_set<const THW_Path*> added_;
+    // Added without intersections.
+    std::unordered_set<const THW_Path*> noIntersections_;
+    // Handed to changeEach and left as they were.
+    std::unordered_set<const THW_Path*> unchanged_;
+    std::set<int> groups_;
+    std::set<int> regenerate_;
+    // Something in the document changed: the commit takes an undo step.
+    bool changed_ = false;
+    bool wholesale_ = false;
+    bool undoStep_ = true;
+    std::uint64_t* amend_ = nullptr;
+    bool committed_ = false;
+};
+
+}  // namespace hw
