@@ -28,7 +28,10 @@ TEdit::LeaveOutForTesting::~LeaveOutForTesting()
     leftOut.reset();
 }
 
-TEdit::TEdit(TEditor& editor) : editor_(editor) {}
+TEdit::TEdit(TEditor& editor) : editor_(editor), outer_(editor.openEdit_)
+{
+    editor_.openEdit_ = this;
+}
 
 TEdit::~TEdit()
 {
@@ -123,14 +126,18 @@ void TEdit::remove(const std::unordered_set<const THW_Path*>& doomed)
     if (doomed.empty())
         return;
     changed_ = true;
-    std::erase_if(touched_, [&doomed](const THW_Path* s) { return doomed.count(s) != 0; });
-    for (const THW_Path* s : doomed) {
+    editor_.removeShapes(doomed);
+}
+
+void TEdit::forget(const std::unordered_set<const THW_Path*>& gone)
+{
+    std::erase_if(touched_, [&gone](const THW_Path* s) { return gone.count(s) != 0; });
+    for (const THW_Path* s : gone) {
         touchedSet_.erase(s);
         added_.erase(s);
         unchanged_.erase(s);
         noIntersections_.erase(s);
     }
-    editor_.removeShapes(doomed);
 }
 
 void TEdit::commit()
@@ -138,6 +145,14 @@ void TEdit::commit()
     if (committed_)
         return;
     committed_ = true;
+    editor_.openEdit_ = outer_;
+    if (outer_) {
+        outer_->changed_ = outer_->changed_ || changed_;
+        // Brought up to date here: the outer edit must announce a further change again.
+        std::erase_if(outer_->touched_, [this](const THW_Path* s) { return touchedSet_.count(s) != 0; });
+        for (const THW_Path* s : touched_)
+            outer_->touchedSet_.erase(s);
+    }
     if (touched_.empty() && !changed_)
         return;
     TDocumentController& doc = editor_.FDocument;
@@ -176,7 +191,7 @@ void TEdit::commit()
         editor_.updateSelectionBounds();
         editor_.refreshSelectionState();
     }
-    if (runs(TEditStep::UndoStep) && undoStep_ && changed_) {
+    if (runs(TEditStep::UndoStep) && undoStep_ && changed_ && !outer_) {
         if (amend_)
             *amend_ = editor_.FUndo.commitAmending(*amend_);
         else

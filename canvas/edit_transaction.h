@@ -30,6 +30,9 @@ enum class TEditStep {
 
 class TEdit {
 public:
+    // An edit opened while another is open is part of it: its commit brings the bookkeeping up
+    // to date at once, so that the rest of the outer edit sees the shapes as they are, and the
+    // outer edit takes the one undo step.
     explicit TEdit(TEditor& editor);
     // An edit not committed yet is committed here.
     ~TEdit();
@@ -39,19 +42,21 @@ public:
     // Appends the shape to the layer (the active one when none is given); one without an id (a
     // negative one) gets the next.
     THW_Path* add(std::unique_ptr<THW_Path> shape, std::optional<int> layer = {});
-    // The shape is about to change in place: call before changing it.
-    void changing(THW_Path& shape);
-    // The shape's pen, colour or links changed, not its outline: nothing measured of it is done
-    // again, but the commit takes the change into the undo step.
-    void restyled(const THW_Path&) { changed_ = true; }
-    // Runs `change` on each shape and tells how many it reports changed; when none, the commit
-    // takes no undo step for them.
-    int changeEach(const std::vector<THW_Path*>& shapes, const std::function<bool(THW_Path&)>& change);
     // The same for a shape that is to have no intersections ("Skip Intersection Calculation").
     THW_Path* addWithoutIntersections(std::unique_ptr<THW_Path> shape);
     // Inserts the shape just before `at` in the document order, on its own layer; one without an
     // id gets the next.
     THW_Path* insertBefore(const THW_Path& at, std::unique_ptr<THW_Path> shape);
+    // The shape is about to change in place: call before changing it.
+    void changing(THW_Path& shape);
+    // Nothing of the shape changed, but its intersections are measured afresh at the commit.
+    void remeasure(THW_Path& shape) { open(shape); }
+    // Runs `change` on each shape and tells how many it reports changed; when none, the commit
+    // takes no undo step for them.
+    int changeEach(const std::vector<THW_Path*>& shapes, const std::function<bool(THW_Path&)>& change);
+    // The shape's pen, colour or links changed, not its outline: nothing measured of it is done
+    // again, but the commit takes the change into the undo step.
+    void restyled(const THW_Path&) { changed_ = true; }
     // Puts `by` in the shape's place in the document order, with new ids, and takes the shape
     // out; returns the shapes put in.
     std::vector<THW_Path*> replace(THW_Path& shape, std::vector<std::unique_ptr<THW_Path>> by);
@@ -76,9 +81,6 @@ public:
     // Ends the edit; once. An edit that touched nothing does nothing.
     void commit();
 
-    // How many shapes the edit added or changed so far (those removed again not counted).
-    std::size_t touchedCount() const { return touched_.size(); }
-
     // For tests of the bookkeeping: while one lives, every commit leaves out that step.
     class LeaveOutForTesting {
     public:
@@ -90,11 +92,17 @@ public:
 
 private:
     bool runs(TEditStep step) const;
+    // The shapes leave the document: they are no longer the edit's (their addresses may soon be
+    // another shape's).
+    void forget(const std::unordered_set<const THW_Path*>& gone);
+    friend class TEditor;
     void touch(THW_Path& shape);
     // Its intersections out until the commit.
     void open(THW_Path& shape);
 
     TEditor& editor_;
+    // The edit this one is part of; null for none.
+    TEdit* outer_ = nullptr;
     // Added or changed, in the order first met; removed ones are taken out again.
     std::vector<THW_Path*> touched_;
     std::unordered_set<const THW_Path*> touchedSet_;

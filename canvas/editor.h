@@ -448,6 +448,9 @@ private:
     TCanvasTool* tool_ = nullptr;
     TPickIndex pickIndex_;
     std::uint64_t pickRevision_ = 0;
+    // The innermost edit open; edits opened inside it are part of it.
+    friend class TEdit;
+    TEdit* openEdit_ = nullptr;
 };
 
 // The busy cursor for as long as the scope's work runs.

@@ -155,6 +155,8 @@ std::unordered_set<const THW_Path*> selectedWithMandalas(const TShapeList& shape
 
 void TEditor::removeShapes(const std::unordered_set<const THW_Path*>& doomed)
 {
+    for (TEdit* edit = openEdit_; edit; edit = edit->outer_)
+        edit->forget(doomed);
     for (const THW_Path* s : doomed) {
         FDocument.FIntersections.removeIntersectionsOf(s);
         if (FSelection.FFirstSelection == s->FID)

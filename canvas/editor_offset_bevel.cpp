@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "canvas/view.h"
 #include "common/dialogs.h"
@@ -16,11 +17,9 @@ namespace hw {
 
 namespace {
 
-void removeShape(TEditor& editor, THW_Path& shape)
+void removeShape(TEditor& editor, TEdit& edit, THW_Path& shape)
 {
-    editor.FDocument.FIntersections.removeIntersectionsOf(&shape);
-    editor.PathList().clearTempParams();
-    editor.PathList().removeAt(editor.PathList().indexOf(&shape));
+    edit.remove({&shape});
     editor.FSelection.FFirstSelection = -1;
 }
 
@@ -46,21 +45,21 @@ std::vector<std::unique_ptr<THW_Path>> offsetsOfSelection(TEditor& editor, float
 int commitOffsets(TEditor& editor, float d, TPointF m)
 {
     std::vector<std::unique_ptr<THW_Path>> offsets = offsetsOfSelection(editor, d, m);
-    int made = 0;
+    const int made = static_cast<int>(offsets.size());
+    TEdit edit(editor);
     for (auto& o : offsets) {
         auto shape = editor.newShapeInCurrentStyle();
         o->copyPalletValuesFrom(*shape);
         o->FLayerID = editor.FDocument.FActiveLayer;
         o->updateId(editor.FDocument.newId());
-        ++made;
         if (editor.renderFlags.FIsMandalaMode)
-            editor.createMandalaSet(std::move(o), editor.currentMandalaFrame(), true);
+            editor.createMandalaSet(edit, std::move(o), editor.currentMandalaFrame(), true);
         else
-            editor.FDocument.addShape(std::move(o));
+            edit.add(std::move(o));
     }
-    joinCurveEndsToLines(editor);
     if (made > 0)
-        editor.commit();
+        joinCurveEndsToLines(editor);
+    edit.commit();
     editor.deselectAll();
     editor.refreshSelectionState();
     editor.requestRepaint();
@@ -77,11 +76,12 @@ void joinCurveEndsToLines(TEditor& editor)
         else if (s->FShapeType == TShapeKind::Arc || s->FShapeType == TShapeKind::Bezier)
             curves.push_back(s.get());
     }
+    TEdit edit(editor);
     for (THW_Path* c : curves) {
         const TLineEnds ends = curveEndsOnLines(*c, lines);
         if (ends.first == c->FStartPt && ends.second == c->FEndPt)
             continue;
-        editor.editShapes({c}, [&](THW_Path& shape) {
+        edit.changeEach({c}, [&](THW_Path& shape) {
             if (shape.FShapeType == TShapeKind::Bezier)
                 shape.drawBezierPath(ends.first, shape.FBezierCp1, shape.FBezierCp2, ends.second);
             else
@@ -92,26 +92,16 @@ void joinCurveEndsToLines(TEditor& editor)
     }
 }
 
-bool extendOrTrimToCrossing(TEditor& editor, THW_Path& a, THW_Path& b, bool update, TPointF* crossingOut)
+bool extendOrTrimToCrossing(TEditor& editor, THW_Path& a, THW_Path& b)
 {
     const std::optional<TLinesAtCrossing> moved = linesMovedToCrossing(a, b);
     if (!moved)
         return false;
-    const auto change = [&moved, &a](THW_Path& l) {
+    TEdit(editor).changeEach({&a, &b}, [&moved, &a](THW_Path& l) {
         const TLineEnds& ends = &l == &a ? moved->a : moved->b;
         l.drawLinePath(ends.first, ends.second);
         return true;
-    };
-    if (update) {
-        editor.editShapes({&a, &b}, change);
-    } else {
-        editor.pickIndex().markChanging(&a);
-        editor.pickIndex().markChanging(&b);
-        change(a);
-        change(b);
-    }
-    if (crossingOut)
-        *crossingOut = moved->crossing;
+    });
     return true;
 }
 
@@ -128,11 +118,12 @@ bool mergeCollinearLines(TEditor& editor, THW_Path& line)
                 !editor.PathList().layerVisible(other->FLayerID) || !linesParallel(line, *other))
                 continue;
             const TLineEnds joined = joinedCollinearLine(line, *other);
-            removeShape(editor, *other);
-            editor.editShapes({&line}, [&](THW_Path& l) {
-                l.drawLinePath(joined.first, joined.second);
-                return true;
-            });
+            // Done at once: the next round reads the line's intersections.
+            TEdit merge(editor);
+            removeShape(editor, merge, *other);
+            merge.changing(line);
+            line.drawLinePath(joined.first, joined.second);
+            merge.commit();
             any = changed = true;
             break;
         }
@@ -154,23 +145,23 @@ void filletCorner(TEditor& editor, THW_Path& a, THW_Path& b, TPointF x, float r)
     second.FClickedPoint = cornerReference(second, x);
     fillet->arc->FLayerID = editor.FDocument.FActiveLayer;
 
+    TEdit edit(editor);
     // Each line is cut as it stands when its turn comes: cutting the first may move mandala
     // copies, the second among them.
     const auto cut = [&](THW_Path& l, size_t side) {
+        TEdit cutting(editor);
         const std::optional<TLineEnds> left = lineCutBackToFillet(l, *fillet, side);
         if (!left) {
-            removeShape(editor, l);
+            removeShape(editor, cutting, l);
             return;
         }
-        editor.editShapes({&l}, [&](THW_Path& line) {
-            line.drawLinePath(left->first, left->second);
-            return true;
-        });
+        cutting.changing(l);
+        l.drawLinePath(left->first, left->second);
     };
     cut(first, 0);
     cut(second, 1);
-    editor.FDocument.addShape(std::move(fillet->arc));
-    editor.commit();
+    edit.add(std::move(fillet->arc));
+    edit.commit();
     editor.deselectAll();
     editor.refreshSelectionState();
     editor.requestRepaint();
@@ -188,18 +179,21 @@ void bevelTwoLines(TEditor& editor)
     const int idB = lines[1]->FID;
     lines[0]->calcLineParam();
     lines[1]->calcLineParam();
-    const bool mergedA = mergeCollinearLines(editor, *lines[0]);
-    // The first may have absorbed the second when both lie on one line.
-    THW_Path* b = editor.findShapeById(idB);
-    const bool mergedB = b && mergeCollinearLines(editor, *b);
-    if (mergedA || mergedB)
-        editor.commit();
+    {
+        // Merging is an undo step of its own.
+        TEdit merging(editor);
+        mergeCollinearLines(editor, *lines[0]);
+        // The first may have absorbed the second when both lie on one line.
+        if (THW_Path* b = editor.findShapeById(idB))
+            mergeCollinearLines(editor, *b);
+    }
     THW_Path* a = editor.findShapeById(idA);
-    b = editor.findShapeById(idB);
+    THW_Path* b = editor.findShapeById(idB);
     if (!a || !b)
         return;
+    TEdit edit(editor);
     if (!a->doesItIntersectWith(*b))
-        extendOrTrimToCrossing(editor, *a, *b, true);
+        extendOrTrimToCrossing(editor, *a, *b);
     a->calcLineParam();
     b->calcLineParam();
     TPointF x;
@@ -264,10 +258,8 @@ void registerOffsetBevelCommands(TEditor& editor)
         "actExtendOrTrimLines", "Z",
         [e] {
             const std::vector<THW_Path*> s = e->selectedShapes();
-            if (s.size() == 2 && extendOrTrimToCrossing(*e, *s[0], *s[1], true)) {
-                e->commit();
-                e->requestRepaint();
-            }
+            if (s.size() == 2)
+                extendOrTrimToCrossing(*e, *s[0], *s[1]);
         },
         [e] {
             const std::vector<THW_Path*> s = e->selectedShapes();

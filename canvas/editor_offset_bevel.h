@@ -29,9 +29,9 @@ int commitOffsets(TEditor& editor, float d, TPointF m);
 // End points of arcs and curves within 0.1 mm of a line's end point move onto it.
 void joinCurveEndsToLines(TEditor& editor);
 
-// Moves the end of each line nearer to their crossing onto it. False (nothing changed) when the
-// lines are parallel or already meet end to end. With `update` their intersections follow.
-bool extendOrTrimToCrossing(TEditor& editor, THW_Path& a, THW_Path& b, bool update, TPointF* crossing = nullptr);
+// Moves the end of each line nearer to their crossing onto it, as one edit. False (nothing
+// changed) when the lines are parallel or already meet end to end.
+bool extendOrTrimToCrossing(TEditor& editor, THW_Path& a, THW_Path& b);
 
 // Touching collinear lines of the line's layer become part of it. True when any was absorbed.
 bool mergeCollinearLines(TEditor& editor, THW_Path& line);

@@ -285,11 +285,8 @@ void TEditor::clickSelect(TPointF screen, TShiftState m)
     if (m.alt && onSplitBezierAt) {
         for (THW_Path* s : hitTest(point, false, true, false, true)) {
             if (s->FSelected && s->FShapeType == TShapeKind::Bezier &&
-                onSplitBezierAt(*s, screenToWorld(*this, screen, true))) {
-                requestRepaint();
-                commit();
+                onSplitBezierAt(*s, screenToWorld(*this, screen, true)))
                 return;
-            }
         }
     }
     // The offset tool gathers shapes from every layer, and the bevel tool lines, click by click.

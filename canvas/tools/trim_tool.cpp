@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "canvas/canvas2d.h"
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "canvas/render_scene.h"
 #include "canvas/view.h"
@@ -41,12 +42,7 @@ TTrimTool::TTrimTool(TEditor& editor) : TDrawingTool(editor)
         editor_.renderFlags.FIsNotchMode = editor_.controls.checked("chkTrim_NotchMode");
         editor_.requestRepaint();
     });
-    editor.onSplitBezierAt = [this](THW_Path& bezier, TPointF at) {
-        THW_Path* second = splitBezierAt(bezier, at, true);
-        if (second)
-            second->FSelected = bezier.FSelected;
-        return second != nullptr;
-    };
+    editor.onSplitBezierAt = [this](THW_Path& bezier, TPointF at) { return splitBezierAt(bezier, at) != nullptr; };
 }
 
 void TTrimTool::enter()
@@ -101,69 +97,51 @@ bool TTrimTool::trimShapeAt(TPointF p)
         refuse("OvalTrimmingNotSupported");
         return false;
     }
-    TIntersections& intersections = editor_.FDocument.FIntersections;
-    TShapeList& list = editor_.PathList();
     const int mandala = s.FMandalaID;
     // Mandala copies may have been made without their intersections.
-    if (mandala > 0) {
-        intersections.removeIntersectionsOf(&s);
-        intersections.addIntersectionsOf(&s, list);
-    }
-    const std::vector<TPointF> points = intersectionPointsOf(intersections, s);
+    if (mandala > 0)
+        TEdit(editor_).remeasure(s);
+    const std::vector<TPointF> points = intersectionPointsOf(editor_.FDocument.FIntersections, s);
 
     std::optional<TShapeCut> cut = cutAwayPieceAt(s, p, points);
     if (!cut)
         return false;
+    TEdit edit(editor_);
     THW_Path* kept = nullptr;
-    if (cut->keptCurve) {
-        // A curve's first piece stays in the shape itself.
-        intersections.removeIntersectionsOf(&s);
-        setBezier(s, *cut->keptCurve);
-        editor_.pickIndex().markChanging(&s);
-        intersections.addIntersectionsOf(&s, list);
-        editor_.FDocument.invalidateGroup(s.FGroupID);
-        kept = &s;
-    } else {
-        intersections.removeIntersectionsOf(&s);
-        // The stitching tools' scratch may point at the shape.
-        list.clearTempParams();
-        editor_.FDocument.invalidateGroup(s.FGroupID);
-        if (editor_.FSelection.FFirstSelection == s.FID)
-            editor_.FSelection.FFirstSelection = -1;
-        list.removeAt(list.indexOf(&s));
+    std::vector<THW_Path*> added;
+    {
+        // Done before the mandala is made again from the pieces.
+        TEdit cutting(editor_);
+        if (cut->keptCurve) {
+            // A curve's first piece stays in the shape itself.
+            cutting.changing(s);
+            setBezier(s, *cut->keptCurve);
+            kept = &s;
+        } else {
+            cutting.remove({&s});
+        }
+        for (auto& piece : cut->pieces)
+            added.push_back(cutting.add(std::move(piece)));
     }
-    const std::vector<THW_Path*> added = editor_.FDocument.addShapes(std::move(cut->pieces));
     if (mandala > 0)
         editor_.mandalaMemberTrimmed(mandala, kept, added);
-    editor_.updateSelectionBounds();
-    editor_.refreshSelectionState();
-    editor_.commit();
-    editor_.requestRepaint();
     return true;
 }
 
-THW_Path* TTrimTool::splitBezierAt(THW_Path& shape, TPointF pt, bool add)
+THW_Path* TTrimTool::splitBezierAt(THW_Path& shape, TPointF pt)
 {
     if (shape.FShapeType != TShapeKind::Bezier)
         return nullptr;
     const std::optional<TBezierHalves> halves = splitBezierCurve(controlPolygon(shape), pt);
     if (!halves)
         return nullptr;
-    TIntersections& intersections = editor_.FDocument.FIntersections;
-    intersections.removeIntersectionsOf(&shape);
+    TEdit edit(editor_);
+    edit.changing(shape);
     setBezier(shape, halves->first);
-    editor_.pickIndex().markChanging(&shape);
-    editor_.FDocument.invalidateGroup(shape.FGroupID);
     auto second = bezierPieceOf(shape, halves->second);
     second->updateId(editor_.FDocument.newId());
-    if (!add) {
-        lastSplit_ = std::move(second);
-        return lastSplit_.get();
-    }
-    THW_Path* added = second.get();
-    editor_.PathList().add(std::move(second), shape.FLayerID);
-    intersections.addIntersectionsOf({&shape, added}, editor_.PathList());
-    return added;
+    second->FSelected = shape.FSelected;
+    return edit.add(std::move(second), shape.FLayerID);
 }
 
 bool TTrimTool::notchAt(TPointF p)
@@ -179,9 +157,9 @@ bool TTrimTool::notchAt(TPointF p)
     }
     const TPointF first = points().front();
     points().clear();
+    TEdit edit(editor_);
     const bool created = createNotch(first, p);
-    if (created)
-        editor_.commit();
+    edit.commit();
     editor_.requestRepaint();
     return created;
 }
@@ -199,7 +177,13 @@ bool TTrimTool::createNotch(TPointF first, TPointF second)
         arm->drawLinePath(g.tip, end);
         arms.push_back(std::move(arm));
     }
-    const std::vector<THW_Path*> added = editor_.FDocument.addShapes(std::move(arms));
+    std::vector<THW_Path*> added;
+    {
+        // Done at once: what the arms cross decides where they end.
+        TEdit adding(editor_);
+        for (auto& arm : arms)
+            added.push_back(adding.add(std::move(arm)));
+    }
     if (added.size() != 2)
         return !added.empty();
     TIntersections& intersections = editor_.FDocument.FIntersections;
@@ -270,10 +254,10 @@ bool TTrimTool::createNotch(TPointF first, TPointF second)
         if (!targets[i])
             continue;
         THW_Path* arm = added[i];
-        editor_.changeShape(*arm, [&](THW_Path& a) {
-            a.drawLinePath(g.tip, targets[i]->point);
-            a.copyPalletValuesFrom(*targets[i]->shape);
-        });
+        TEdit ending(editor_);
+        ending.changing(*arm);
+        arm->drawLinePath(g.tip, targets[i]->point);
+        arm->copyPalletValuesFrom(*targets[i]->shape);
     }
     return true;
 }

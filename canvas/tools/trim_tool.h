@@ -32,13 +32,10 @@ public:
     // A notch click: the first stores the point on an outline, the second makes the notch (one
     // undo step). True when a point was stored or a notch made.
     bool notchAt(TPointF p);
-    // Splits a "BEZIER" at its point nearest `pt`: the shape keeps the first part and a new shape
-    // with its pen takes the second, which is returned. With `add` the new shape joins the
-    // shape's layer and both get their intersections; without, the shape is left without
-    // intersections and the new one waits, outside the document, for takeSplitPart. Null (and
-    // nothing changed) when the point is not usable.
-    THW_Path* splitBezierAt(THW_Path& shape, TPointF pt, bool add);
-    std::unique_ptr<THW_Path> takeSplitPart() { return std::move(lastSplit_); }
+    // Splits a "BEZIER" at its point nearest `pt`, as one edit: the shape keeps the first part
+    // and a new shape with its pen, layer and selection takes the second, which is returned.
+    // Null (and nothing changed) when the point is not usable.
+    THW_Path* splitBezierAt(THW_Path& shape, TPointF pt);
 
 protected:
     bool click(TPointF p, const TMouseEvent& e) override;
@@ -52,7 +49,6 @@ private:
     bool createNotch(TPointF first, TPointF second);
 
     // The second part of the last split made without `add`.
-    std::unique_ptr<THW_Path> lastSplit_;
 };
 
 }  // namespace hw
