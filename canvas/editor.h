@@ -179,8 +179,6 @@ public:
     bool selectChain(TPointF screen, bool ctrl);
     // "Angle=..." for two selected lines that meet.
     void refreshTwoLineAngleReadout();
-    // Changes one shape in place, its intersections kept right and its group's box dropped.
-    void changeShape(THW_Path& shape, const std::function<void(THW_Path&)>& change);
     // The points where lines from `from` touch the circles of the visible layers become snap
     // points, so that a line can be drawn or dragged to end on a tangent.
     void addCircleTangentSnapPoints(TPointF from);
@@ -227,9 +225,6 @@ public:
     void actAlignLeftExecute(const std::string& command);
     void actOrderExecute(bool toFront);
     void actMakeSelectedLineHorizontalOrVertical(bool horizontal);
-    // Changes the shapes as one edit: their intersections out, `change` on each, intersections
-    // and mandala sets back in, group boxes dropped. Returns how many `change` reported changed.
-    int editShapes(const std::vector<THW_Path*>& shapes, const std::function<bool(THW_Path&)>& change);
     // A message in place of the status line until the mouse moves.
     std::string FStatusMessage;
 

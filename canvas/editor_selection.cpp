@@ -172,21 +172,6 @@ void TEditor::refreshSelectionState()
         onRefreshSelectionState();
 }
 
-void TEditor::changeShape(THW_Path& shape, const std::function<void(THW_Path&)>& change)
-{
-    TEdit edit(*this);
-    edit.withoutUndoStep();
-    edit.changing(shape);
-    change(shape);
-}
-
-int TEditor::editShapes(const std::vector<THW_Path*>& shapes, const std::function<bool(THW_Path&)>& change)
-{
-    TEdit edit(*this);
-    edit.withoutUndoStep();
-    return edit.changeEach(shapes, change);
-}
-
 void TEditor::addCircleTangentSnapPoints(TPointF from)
 {
     std::vector<TPointF>& snaps = renderFlags.FSnapPoints;

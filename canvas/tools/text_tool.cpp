@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
 #include "canvas/font_list_dialog.h"
 #include "canvas/render_scene.h"
@@ -242,24 +243,26 @@ void TTextTool::rebuild()
     // the box has one again, and Cancel or Escape show that text in the box.
     if (c.text("edText").empty())
         return;
+    // Typing into one text is one undo step that grows.
+    std::uint64_t mark = session_->undoMark;
+    TEdit edit(editor_);
+    edit.amendUndoStep(mark);
     if (!text) {
         auto shape = newShape();
         buildText(*shape, session_->at, c, editor_.textLayout());
         shape->FSelected = true;
-        text = editor_.FDocument.addShape(std::move(shape));
+        text = edit.add(std::move(shape));
         session_->id = text->FID;
         editor_.renderFlags.FEditingText = text->FID;
-        editor_.refreshSelectionState();
     } else {
-        editor_.changeShape(*text, [&](THW_Path& s) { buildText(s, s.FStartPt, c, editor_.textLayout()); });
+        edit.changing(*text);
+        buildText(*text, text->FStartPt, c, editor_.textLayout());
     }
+    edit.commit();
     editor_.reportShape(*text);
-    editor_.updateSelectionBounds();
-    const std::uint64_t mark = editor_.FUndo.commitAmending(session_->undoMark);
     // The window hears of the new step first; the editing may have ended meanwhile.
     if (session_)
         session_->undoMark = mark;
-    editor_.requestRepaint();
 }
 
 void TTextTool::showBoxes(const THW_Path& text)
