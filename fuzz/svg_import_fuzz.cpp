@@ -12,7 +12,7 @@ using namespace hw;
 
 namespace {
 
-constexpr double kMostPointsBuilt = 1 << 16;
+constexpr double kMostPointsBuilt = 1 << 12;
 
 const char* kindName(TShapeKind kind)
 {
@@ -55,8 +55,9 @@ void importOnce(std::string_view text, bool split)
     if (!drawing)
         return refused(drawing.error());
     // A few bytes can describe a circle a hundred metres round, which the import rightly draws
-    // as millions of points; building those takes seconds under the sanitizers and finds nothing
-    // a small circle would not. The unit tests cover the size limits.
+    // as millions of points; building even tens of thousands takes a tenth of a second under
+    // the sanitizers and finds nothing a small circle would not. The unit tests cover the size
+    // limits.
     if (drawing->estimatedSize(1).points > kMostPointsBuilt)
         return;
     const auto shapes = drawing->shapes(1, {0, 0});
