@@ -560,7 +560,7 @@ Status TAppSession::actNewProjectExecute()
     // The empty drawing is the only state undo knows, and it counts as unchanged.
     e.FUndo.takeStartingSnapshot();
     e.actResetViewExecute();
-    e.FDocument.chkHighlightActiveLayer = false;
+    e.FDocument.FNoLayerHighlight = false;
     documentReplaced();
     e.requestRepaint();
     stateChanged();
@@ -588,7 +588,7 @@ Status TAppSession::loadProjectFile(const fs::path& file, bool noLayerHighlight)
     // Only once the file has been read whole: a bad file leaves everything as it was.
     options.onReset = [&e, noLayerHighlight] {
         e.FView.Clicked_Points.clear();
-        e.FDocument.chkHighlightActiveLayer = noLayerHighlight;
+        e.FDocument.FNoLayerHighlight = noLayerHighlight;
         for (TDrawPallet& entry : e.FPallet.FPalletList)
             entry.FIsVisible = true;
         e.FPallet.choosePaletteEntry(0);

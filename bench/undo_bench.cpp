@@ -124,8 +124,8 @@ void BM_UndoRedo(benchmark::State& state)
     (*d.doc.PathList)[0]->FThickness = 1;
     d.history.commit();
     for (auto _ : state) {
-        d.history.actUndoExecute();
-        d.history.actRedoExecute();
+        d.history.undo();
+        d.history.redo();
     }
 }
 BENCHMARK(BM_UndoRedo)->Apply(undoSizes)->Arg(hw::bench::kBigPattern);
@@ -141,9 +141,9 @@ void timeUndoOrRedo(benchmark::State& state, bool undo, bool crossing = false)
     d.history.commit();
     for (auto _ : state) {
         const auto start = Clock::now();
-        d.history.actUndoExecute();
+        d.history.undo();
         const auto middle = Clock::now();
-        d.history.actRedoExecute();
+        d.history.redo();
         const auto end = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(undo ? middle - start : end - middle).count());
     }

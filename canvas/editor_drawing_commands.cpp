@@ -46,7 +46,7 @@ void TEditor::registerDrawingCommands()
     });
     commands.add("actShowHideDimensionLines", "F5", [this] { actShowHideDimensionLinesExecute(); });
     commands.add("actLayer_ActivateLayerOfSelectedShape", nullptr, [this] {
-        FDocument.actLayer_ActivateLayerOfSelectedShapeExecute(findShapeById(FSelection.FLayerShapeUnderMouse));
+        FDocument.activateLayerOfShape(findShapeById(FSelection.FLayerShapeUnderMouse));
     });
     // Submenu holders.
     // The centre-line tool, as its button and key C choose it.

@@ -109,7 +109,7 @@ void TDocumentController::clearAll()
 
 float TDocumentController::layerOpacity(const THW_Path& shape, bool printingOrPreviewing) const
 {
-    if (printingOrPreviewing || chkHighlightActiveLayer || FIgnoreLayer || shape.FLayerID == FActiveLayer)
+    if (printingOrPreviewing || FNoLayerHighlight || FIgnoreLayer || shape.FLayerID == FActiveLayer)
         return 1.0f;
     return kInactiveLayerOpacity;
 }

@@ -49,9 +49,9 @@ public:
     // Modes and check boxes the commands read and toggle.
     bool FIgnoreLayer = false;
     bool FIsLayerMoveMode = false;
-    bool chkHighlightActiveLayer = false;  // "No layer highlight"
+    bool FNoLayerHighlight = false;  // "No layer highlight"
 
-    TLayerPanel lbLayers;
+    TLayerPanel layerPanel;
 
     // Takes one undo step of the current document.
     std::function<void()> onCommit;
@@ -91,11 +91,11 @@ public:
     void invalidateGroup(int groupId);
     // Extends the selection to whole groups; commits when a selection flag changed.
     bool selectWholeGroups();
-    void actCreateGroupExecute();
-    void actUngroupExecute();
+    void groupSelection();
+    void ungroupSelection();
 
     // --- layers ---
-    void actLayer_AddNewLayerExecute();
+    void addLayer();
     // Deleting the active layer: never the only one, and one holding shapes only after the user
     // said Yes to `question`.
     struct TLayerDeletion {
@@ -114,20 +114,20 @@ public:
     };
     TLayerRename layerRename() const;
     void renameActiveLayer(const std::optional<std::string>& name);
-    void actLayer_MoveUpExecute();
-    void actLayer_MoveDownExecute();
-    void actLayer_MergeIntoBelowExecute();
-    void actLayer_FlattenAllLayersExecute();
-    void actLayer_DuplicateSelectedShapesOnBelowLayerExecute();
-    void actLayer_MoveSelectedShapesToTheLayerBelowExecute();
-    void actLayer_MoveToAnotherLayerExecute();
-    void actLayer_ShowAllLayersExecute();
-    void actLayer_HideOtherLayersExecute();
-    void actLayer_ToggleIndependentLayerExecute();
+    void moveActiveLayerUp();
+    void moveActiveLayerDown();
+    void mergeActiveLayerIntoBelow();
+    void flattenLayers();
+    void duplicateSelectionOnLayerBelow();
+    void moveSelectionToLayerBelow();
+    void startLayerMove();
+    void showAllLayers();
+    void hideOtherLayers();
+    void toggleIndependentLayer();
     // `shapeUnderMouse` is what the hit test found at the last mouse position (may be null).
-    void actLayer_ActivateLayerOfSelectedShapeExecute(const THW_Path* shapeUnderMouse);
-    void actLayer_IgnoreLayerExecute();
-    void actLayer_HighlightShapesOnCurrentLayerExecute();
+    void activateLayerOfShape(const THW_Path* shapeUnderMouse);
+    void toggleIgnoreLayers();
+    void toggleLayerHighlight();
 
     // Makes the layer active and its item selected, as a command does; shapes are deselected.
     void activateLayer(int layerId);
@@ -138,11 +138,11 @@ public:
     void rebuildLayerPanel();
     void updateLayerCommandStates();
     // The user chose an item. `byMouse` is false when the item got selected only because its
-    // check box was clicked (lbLayersCheck follows); a click on the item or the keyboard is a
+    // check box was clicked (layerRowChecked follows); a click on the item or the keyboard is a
     // deliberate choice and passes true.
-    void lbLayersChange(int index, bool byMouse);
-    void lbLayersCheck(int index, bool checked);
-    void lbLayersDblClick(int index);
+    void layerRowChosen(int index, bool byMouse);
+    void layerRowChecked(int index, bool checked);
+    void isolateLayerRow(int index);
 
 private:
     void commit();

@@ -61,7 +61,7 @@ bool TDocumentController::selectWholeGroups()
     return changed;
 }
 
-void TDocumentController::actCreateGroupExecute()
+void TDocumentController::groupSelection()
 {
     const std::vector<THW_Path*> selected = selectedShapes();
     if (selected.size() < 2)
@@ -76,7 +76,7 @@ void TDocumentController::actCreateGroupExecute()
     commit();
 }
 
-void TDocumentController::actUngroupExecute()
+void TDocumentController::ungroupSelection()
 {
     const std::set<int> ids = groupsOf(selectedShapes());
     if (ids.empty())

@@ -8,7 +8,7 @@
 
 namespace hw {
 
-void TDocumentController::actLayer_AddNewLayerExecute()
+void TDocumentController::addLayer()
 {
     const int id = PathList->addLayer(-1, "", true);
     // addLayer appended it; it belongs just below the active layer.
@@ -74,7 +74,7 @@ void TDocumentController::renameActiveLayer(const std::optional<std::string>& na
 
 void TDocumentController::swapLayerWithNeighbour(int offset)
 {
-    const int pos = PathList->layerIndex(lbLayers.selectedLayer());
+    const int pos = PathList->layerIndex(layerPanel.selectedLayer());
     const int other = pos + offset;
     const int count = static_cast<int>(PathList->FLayers.size());
     if (pos < 0 || other < 0 || other >= count)
@@ -85,19 +85,19 @@ void TDocumentController::swapLayerWithNeighbour(int offset)
     repaint();
 }
 
-void TDocumentController::actLayer_MoveUpExecute()
+void TDocumentController::moveActiveLayerUp()
 {
     swapLayerWithNeighbour(-1);
 }
 
-void TDocumentController::actLayer_MoveDownExecute()
+void TDocumentController::moveActiveLayerDown()
 {
     swapLayerWithNeighbour(+1);
 }
 
-void TDocumentController::actLayer_MergeIntoBelowExecute()
+void TDocumentController::mergeActiveLayerIntoBelow()
 {
-    const int pos = PathList->layerIndex(lbLayers.selectedLayer());
+    const int pos = PathList->layerIndex(layerPanel.selectedLayer());
     if (pos < 0 || pos + 1 >= static_cast<int>(PathList->FLayers.size()))
         return;
     const int below = PathList->FLayers[static_cast<size_t>(pos) + 1];
@@ -114,7 +114,7 @@ void TDocumentController::actLayer_MergeIntoBelowExecute()
     repaint();
 }
 
-void TDocumentController::actLayer_FlattenAllLayersExecute()
+void TDocumentController::flattenLayers()
 {
     if (PathList->FLayers.size() < 2)
         return;
@@ -132,7 +132,7 @@ void TDocumentController::actLayer_FlattenAllLayersExecute()
     repaint();
 }
 
-void TDocumentController::actLayer_DuplicateSelectedShapesOnBelowLayerExecute()
+void TDocumentController::duplicateSelectionOnLayerBelow()
 {
     const int below = layerBelowActive();
     const std::vector<THW_Path*> selected = selectedShapes();
@@ -183,7 +183,7 @@ void TDocumentController::actLayer_DuplicateSelectedShapesOnBelowLayerExecute()
     repaint();
 }
 
-void TDocumentController::actLayer_MoveSelectedShapesToTheLayerBelowExecute()
+void TDocumentController::moveSelectionToLayerBelow()
 {
     const int below = layerBelowActive();
     if (below < 0 || !moveShapesToLayer(selectedShapes(), below, true))
@@ -193,13 +193,13 @@ void TDocumentController::actLayer_MoveSelectedShapesToTheLayerBelowExecute()
     repaint();
 }
 
-void TDocumentController::actLayer_MoveToAnotherLayerExecute()
+void TDocumentController::startLayerMove()
 {
     FIsLayerMoveMode = true;
     repaint();
 }
 
-void TDocumentController::actLayer_ShowAllLayersExecute()
+void TDocumentController::showAllLayers()
 {
     for (int id : PathList->FLayers)
         PathList->setLayerVisible(id, true);
@@ -207,7 +207,7 @@ void TDocumentController::actLayer_ShowAllLayersExecute()
     repaint();
 }
 
-void TDocumentController::actLayer_HideOtherLayersExecute()
+void TDocumentController::hideOtherLayers()
 {
     for (int id : PathList->FLayers)
         PathList->setLayerVisible(id, id == FActiveLayer);
@@ -215,9 +215,9 @@ void TDocumentController::actLayer_HideOtherLayersExecute()
     repaint();
 }
 
-void TDocumentController::actLayer_ToggleIndependentLayerExecute()
+void TDocumentController::toggleIndependentLayer()
 {
-    int layer = lbLayers.selectedLayer();
+    int layer = layerPanel.selectedLayer();
     if (layer < 0)
         layer = FActiveLayer;
     if (!PathList->hasLayer(layer))
@@ -228,7 +228,7 @@ void TDocumentController::actLayer_ToggleIndependentLayerExecute()
     repaint();
 }
 
-void TDocumentController::actLayer_ActivateLayerOfSelectedShapeExecute(const THW_Path* shapeUnderMouse)
+void TDocumentController::activateLayerOfShape(const THW_Path* shapeUnderMouse)
 {
     if (!shapeUnderMouse || PathList->indexOf(shapeUnderMouse) < 0)
         return;
@@ -238,15 +238,15 @@ void TDocumentController::actLayer_ActivateLayerOfSelectedShapeExecute(const THW
     repaint();
 }
 
-void TDocumentController::actLayer_IgnoreLayerExecute()
+void TDocumentController::toggleIgnoreLayers()
 {
     FIgnoreLayer = !FIgnoreLayer;
     repaint();
 }
 
-void TDocumentController::actLayer_HighlightShapesOnCurrentLayerExecute()
+void TDocumentController::toggleLayerHighlight()
 {
-    chkHighlightActiveLayer = !chkHighlightActiveLayer;
+    FNoLayerHighlight = !FNoLayerHighlight;
     repaint();
 }
 

@@ -49,13 +49,13 @@ TLayerCommandStates layerCommandStates(int selectedIndex, int layerCount)
     const bool selected = selectedIndex >= 0 && selectedIndex < layerCount;
     const bool several = layerCount >= 2;
     TLayerCommandStates s;
-    s.actLayer_MoveUp = selected && selectedIndex > 0 && several;
-    s.actLayer_MoveDown = selected && selectedIndex < layerCount - 1;
-    s.actLayer_MergeIntoBelow = s.actLayer_MoveDown;
-    s.actLayer_FlattenAllLayers = several;
-    s.actLayer_DeleteLayer = several;
-    s.actLayer_HideOtherLayers = several;
-    s.actLayer_ShowAllLayers = several;
+    s.moveUp = selected && selectedIndex > 0 && several;
+    s.moveDown = selected && selectedIndex < layerCount - 1;
+    s.mergeIntoBelow = s.moveDown;
+    s.flatten = several;
+    s.deleteLayer = several;
+    s.hideOthers = several;
+    s.showAll = several;
     return s;
 }
 
@@ -63,32 +63,32 @@ void TDocumentController::rebuildLayerPanel()
 {
     if (PathList->FLayers.empty())
         PathList->addLayer(-1, "", true);
-    lbLayers = layerPanelItems(*PathList, FActiveLayer);
-    if (lbLayers.itemIndex < 0) {
+    layerPanel = layerPanelItems(*PathList, FActiveLayer);
+    if (layerPanel.itemIndex < 0) {
         // The active layer is gone: fall back to the last visible layer, else the first one.
         int chosen = 0;
-        for (int i = lbLayers.count() - 1; i >= 0; --i) {
-            if (lbLayers.items[static_cast<size_t>(i)].checked) {
+        for (int i = layerPanel.count() - 1; i >= 0; --i) {
+            if (layerPanel.items[static_cast<size_t>(i)].checked) {
                 chosen = i;
                 break;
             }
         }
-        lbLayers.itemIndex = chosen;
-        FActiveLayer = FOldActiveLayer = lbLayers.items[static_cast<size_t>(chosen)].tag;
+        layerPanel.itemIndex = chosen;
+        FActiveLayer = FOldActiveLayer = layerPanel.items[static_cast<size_t>(chosen)].tag;
     }
     updateLayerCommandStates();
 }
 
 void TDocumentController::updateLayerCommandStates()
 {
-    lbLayers.enabled = layerCommandStates(lbLayers.itemIndex, lbLayers.count());
+    layerPanel.enabled = layerCommandStates(layerPanel.itemIndex, layerPanel.count());
 }
 
-void TDocumentController::lbLayersChange(int index, bool byMouse)
+void TDocumentController::layerRowChosen(int index, bool byMouse)
 {
-    if (index < 0 || index >= lbLayers.count())
+    if (index < 0 || index >= layerPanel.count())
         return;
-    const int layer = lbLayers.items[static_cast<size_t>(index)].tag;
+    const int layer = layerPanel.items[static_cast<size_t>(index)].tag;
     if (!byMouse)
         FOldActiveLayer = FActiveLayer;
     if (FIsLayerMoveMode) {
@@ -99,17 +99,17 @@ void TDocumentController::lbLayersChange(int index, bool byMouse)
     FActiveLayer = layer;
     if (byMouse)
         FOldActiveLayer = layer;
-    lbLayers.itemIndex = index;
+    layerPanel.itemIndex = index;
     deselectAll();
     updateLayerCommandStates();
     repaint();
 }
 
-void TDocumentController::lbLayersCheck(int index, bool checked)
+void TDocumentController::layerRowChecked(int index, bool checked)
 {
-    if (index < 0 || index >= lbLayers.count())
+    if (index < 0 || index >= layerPanel.count())
         return;
-    TLayerPanelItem& item = lbLayers.items[static_cast<size_t>(index)];
+    TLayerPanelItem& item = layerPanel.items[static_cast<size_t>(index)];
     item.checked = checked;
     if (PathList->hasLayer(item.tag) && PathList->layerVisible(item.tag) != checked) {
         PathList->setLayerVisible(item.tag, checked);
@@ -118,18 +118,18 @@ void TDocumentController::lbLayersCheck(int index, bool checked)
     // The click may have selected the item; the layer being edited stays what it was.
     if (PathList->hasLayer(FOldActiveLayer))
         FActiveLayer = FOldActiveLayer;
-    const int active = lbLayers.indexOfLayer(FActiveLayer);
+    const int active = layerPanel.indexOfLayer(FActiveLayer);
     if (active >= 0)
-        lbLayers.itemIndex = active;
+        layerPanel.itemIndex = active;
     updateLayerCommandStates();
     repaint();
 }
 
-void TDocumentController::lbLayersDblClick(int index)
+void TDocumentController::isolateLayerRow(int index)
 {
-    if (index < 0 || index >= lbLayers.count())
+    if (index < 0 || index >= layerPanel.count())
         return;
-    const int layer = lbLayers.items[static_cast<size_t>(index)].tag;
+    const int layer = layerPanel.items[static_cast<size_t>(index)].tag;
     const bool allVisible = std::all_of(PathList->FLayers.begin(), PathList->FLayers.end(),
                                         [this](int id) { return PathList->layerVisible(id); });
     for (int id : PathList->FLayers)

@@ -24,13 +24,13 @@ struct TLayerPanelItem {
 
 // Enabled state of the layer commands that depend on the panel; the others are always available.
 struct TLayerCommandStates {
-    bool actLayer_MoveUp = false;
-    bool actLayer_MoveDown = false;
-    bool actLayer_MergeIntoBelow = false;
-    bool actLayer_FlattenAllLayers = false;
-    bool actLayer_DeleteLayer = false;
-    bool actLayer_HideOtherLayers = false;
-    bool actLayer_ShowAllLayers = false;
+    bool moveUp = false;
+    bool moveDown = false;
+    bool mergeIntoBelow = false;
+    bool flatten = false;
+    bool deleteLayer = false;
+    bool hideOthers = false;
+    bool showAll = false;
 
     friend bool operator==(const TLayerCommandStates&, const TLayerCommandStates&) = default;
 };

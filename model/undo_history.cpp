@@ -565,7 +565,7 @@ void TUndoHistory::finishRestore()
     notify();
 }
 
-bool TUndoHistory::actUndoExecute()
+bool TUndoHistory::undo()
 {
     if (onFlushPendingSteps)
         onFlushPendingSteps();
@@ -580,7 +580,7 @@ bool TUndoHistory::actUndoExecute()
     return true;
 }
 
-bool TUndoHistory::actRedoExecute()
+bool TUndoHistory::redo()
 {
     if (FRedoList.empty())
         return false;

@@ -89,8 +89,8 @@ public:
     void clearRedo();
 
     // False when there was nothing to undo or redo.
-    bool actUndoExecute();
-    bool actRedoExecute();
+    bool undo();
+    bool redo();
     bool canUndo() const { return FUndoList.size() > 1; }
     bool canRedo() const { return !FRedoList.empty(); }
 

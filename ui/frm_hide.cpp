@@ -454,7 +454,7 @@ QWidget* TfrmHide::buildSidePanel()
     connect(lbLayers_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         if (mirroring_)
             return;
-        editor().FDocument.lbLayersDblClick(lbLayers_->row(item));
+        editor().FDocument.isolateLayerRow(lbLayers_->row(item));
         afterCommand();
     });
     connect(lbLayers_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -480,7 +480,7 @@ QWidget* TfrmHide::buildSidePanel()
     connect(chkHighlightActiveLayer_, &QCheckBox::toggled, this, [this](bool on) {
         if (mirroring_)
             return;
-        editor().FDocument.chkHighlightActiveLayer = on;
+        editor().FDocument.FNoLayerHighlight = on;
         editor().requestRepaint();
     });
     buttons->addWidget(chkHighlightActiveLayer_);
@@ -778,7 +778,7 @@ void TfrmHide::mirrorState()
         const bool wasMirroring = std::exchange(mirroring_, true);
         pnlOpenDemoAtStartup_->setVisible(s.demoPanelVisible());
         chkOpenDemoAtStartup_->setChecked(s.windowSettings().loadDemoAtStartup);
-        chkHighlightActiveLayer_->setChecked(e.FDocument.chkHighlightActiveLayer);
+        chkHighlightActiveLayer_->setChecked(e.FDocument.FNoLayerHighlight);
         mirroring_ = wasMirroring;
     }
     mirrorTools();
@@ -809,7 +809,7 @@ void TfrmHide::mirrorLayerPanel()
 {
     if (mirroring_)
         return;
-    const TLayerPanel& panel = editor().FDocument.lbLayers;
+    const TLayerPanel& panel = editor().FDocument.layerPanel;
     mirroring_ = true;
     if (lbLayers_->count() != panel.count()) {
         lbLayers_->clear();
@@ -848,7 +848,7 @@ void TfrmHide::lbLayersCurrentRowChanged(int row)
         return;
     // Qt's list does not select an item when its check box is clicked, so every change of the
     // current item is the user's choice of the active layer.
-    editor().FDocument.lbLayersChange(row, true);
+    editor().FDocument.layerRowChosen(row, true);
     afterCommand();
 }
 
@@ -857,12 +857,12 @@ void TfrmHide::lbLayersItemChanged(QListWidgetItem* item)
     if (mirroring_)
         return;
     const int row = lbLayers_->row(item);
-    const TLayerPanel& panel = editor().FDocument.lbLayers;
+    const TLayerPanel& panel = editor().FDocument.layerPanel;
     if (row < 0 || row >= panel.count())
         return;
     const bool checked = item->checkState() == Qt::Checked;
     if (panel.items[static_cast<size_t>(row)].checked != checked)
-        editor().FDocument.lbLayersCheck(row, checked);
+        editor().FDocument.layerRowChecked(row, checked);
     afterCommand();
 }
 

@@ -413,7 +413,7 @@ void TSelectTool::doubleClick(const TMouseEvent& e)
     if (ed.selectChain(e.pos, e.shift.ctrl))
         return;
     const std::vector<THW_Path*> under = ed.hitTest(screenToWorld(ed.FView, e.pos), false, true, false, true);
-    ed.FDocument.actLayer_ActivateLayerOfSelectedShapeExecute(under.empty() ? nullptr : under.front());
+    ed.FDocument.activateLayerOfShape(under.empty() ? nullptr : under.front());
 }
 
 bool TSelectTool::keyDown(const TKeyEvent& e)

@@ -133,7 +133,7 @@ TEST(AppSession, FirstStartInstallsTheDemosAndOpensOneInTheUsersLanguage)
         EXPECT_EQ(app.session->projectFile(), app.data("demo") / c.demo);
         EXPECT_EQ(app.session->title(), std::string(c.demo) + " - " + kBareTitle);
         EXPECT_TRUE(app.session->demoPanelVisible());
-        EXPECT_TRUE(app.editor().FDocument.chkHighlightActiveLayer);
+        EXPECT_TRUE(app.editor().FDocument.FNoLayerHighlight);
         EXPECT_GT(app.shapeCount(), 0);
         EXPECT_FALSE(app.changed());
 
@@ -506,7 +506,7 @@ TEST(AppSession, DemoProjectFollowsTheLanguageAndItsPanel)
     ASSERT_TRUE(app.session->actOpenDemoProjectExecute());
     EXPECT_EQ(app.session->projectFile(), app.data("demo") / kDemoProjectJa);
     EXPECT_TRUE(app.session->demoPanelVisible());
-    EXPECT_TRUE(app.editor().FDocument.chkHighlightActiveLayer);
+    EXPECT_TRUE(app.editor().FDocument.FNoLayerHighlight);
 
     // Opening another project hides the panel and the demo's layer setting.
     const fs::path bag = app.fixture("bag.hwc");
@@ -514,7 +514,7 @@ TEST(AppSession, DemoProjectFollowsTheLanguageAndItsPanel)
     ASSERT_TRUE(app.editor().commands.execute("actLoadProject"));
     EXPECT_EQ(app.session->projectFile(), bag);
     EXPECT_FALSE(app.session->demoPanelVisible());
-    EXPECT_FALSE(app.editor().FDocument.chkHighlightActiveLayer);
+    EXPECT_FALSE(app.editor().FDocument.FNoLayerHighlight);
 }
 
 TEST(AppSession, DemoThatCannotBeUnpackedIsReportedNotFound)

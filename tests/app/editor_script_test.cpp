@@ -283,7 +283,7 @@ TEST(EditorScriptRun, AnswersMustFitAndBeTaken)
     {
         // Deleting a layer with shapes on it asks first; "maybe" answers nothing.
         ScriptRun r;
-        r.editor.FDocument.actLayer_AddNewLayerExecute();
+        r.editor.FDocument.addLayer();
         r.addLine({0, 0}, {10, 0});
         const Status s = r.run("answer maybe\naction actLayer_DeleteLayer\naction actLayer_AddNewLayer");
         ASSERT_FALSE(s);
@@ -293,7 +293,7 @@ TEST(EditorScriptRun, AnswersMustFitAndBeTaken)
     }
     {
         ScriptRun r;
-        r.editor.FDocument.actLayer_AddNewLayerExecute();
+        r.editor.FDocument.addLayer();
         r.addLine({0, 0}, {10, 0});
         ASSERT_TRUE(r.run("answer yes\naction actLayer_DeleteLayer"));
         EXPECT_EQ(r.layerCount(), 1u);

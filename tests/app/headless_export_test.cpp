@@ -138,7 +138,7 @@ TEST(ImageLayout, CoversTheDrawingWithHalfALineAndAPixelOfMargin)
 TEST(ImageLayout, LeavesOutWhatIsNotPainted)
 {
     TwoLines d;
-    d.editor.FDocument.actLayer_AddNewLayerExecute();
+    d.editor.FDocument.addLayer();
     const int hidden = d.editor.PathList().FLayers.back();
     d.editor.FDocument.activateLayer(hidden);
     d.add({500, 500}, {600, 600});

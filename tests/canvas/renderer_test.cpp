@@ -225,7 +225,7 @@ TEST_F(RendererTest, ShapesOffTheActiveLayerAreHalfTransparent)
         editor.PathList().addLayer(otherLayer, "other", true);
         THW_Path* line = addLine({1, 1}, {5, 1});
         line->FLayerID = c.onActiveLayer ? editor.FDocument.FActiveLayer : otherLayer;
-        editor.FDocument.chkHighlightActiveLayer = c.noLayerHighlight;
+        editor.FDocument.FNoLayerHighlight = c.noLayerHighlight;
         editor.FDocument.FIgnoreLayer = c.ignoreLayer;
         editor.renderFlags.FIsPrintPreviewing = c.previewing;
         paint();
@@ -603,7 +603,7 @@ TEST_F(RendererTest, SmallHolesAreDrawnAsTheyStandAtEachFrame)
              moveShapeBy(*row[2], {0.5f, 1.25f});
              editor.commit();
          }},
-        {"the move undone", [&] { editor.FUndo.actUndoExecute(); }},
+        {"the move undone", [&] { editor.FUndo.undo(); }},
         {"a hole on another layer, hidden",
          [&] {
              editor.PathList().addLayer(1, "Back", true);

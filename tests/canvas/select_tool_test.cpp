@@ -127,7 +127,7 @@ TEST(SelectToolUndo, UndoOfADragLeavesNoSelectionBehind)
     ASSERT_EQ(editor.FView.FSelectedBoundary.Left, 11.0f);
     ASSERT_FALSE(editor.readouts.lblID.empty());
 
-    ASSERT_TRUE(editor.FUndo.actUndoExecute());
+    ASSERT_TRUE(editor.FUndo.undo());
     EXPECT_EQ(editor.FView.FSelectionCount, 0);
     EXPECT_EQ(editor.readouts.lblID, "");
     EXPECT_EQ(editor.readouts.lblLength, "");

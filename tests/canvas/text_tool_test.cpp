@@ -190,7 +190,7 @@ TEST(TextTool, EveryBoxRebuildsTheText)
         EXPECT_EQ(f.first().FStartPt, TPointF(20, 30));
         EXPECT_EQ(f.editor.FUndo.undoCount(), steps) << "amends the editing's step";
 
-        ASSERT_TRUE(f.editor.FUndo.actUndoExecute());
+        ASSERT_TRUE(f.editor.FUndo.undo());
         EXPECT_EQ(f.texts(), 0) << "one undo takes the whole new text back";
         EXPECT_EQ(f.tool().step(), TTextTool::Step::Idle);
     }
@@ -223,7 +223,7 @@ TEST(TextTool, ClickedTextIsEdited)
         EXPECT_EQ(f.first().FTextStretch, 1.5f);
         EXPECT_EQ(f.first().FStartPt, TPointF(50, 50));
 
-        ASSERT_TRUE(f.editor.FUndo.actUndoExecute());
+        ASSERT_TRUE(f.editor.FUndo.undo());
         EXPECT_EQ(f.first().FText, "AB") << "the editing is one step";
         EXPECT_FALSE(f.editor.FUndo.canUndo());
     }
@@ -279,7 +279,7 @@ TEST(TextTool, EditingEndsWithTheSelection)
         {"click on empty canvas", [](TextFixture& f) { f.click({5, 90}); }},
         {"another tool", [](TextFixture& f) { f.editor.sbToolsClick("sbLine"); }},
         {"Deselect All", [](TextFixture& f) { f.editor.actDeselectAllExecute(); }},
-        {"undo", [](TextFixture& f) { f.editor.FUndo.actUndoExecute(); }},
+        {"undo", [](TextFixture& f) { f.editor.FUndo.undo(); }},
     };
     for (const auto& [name, end] : ways) {
         SCOPED_TRACE(name);

@@ -54,7 +54,7 @@ TEST(WheelUndo, TenWheelStepsAndAKeyReleaseUndoAsOne)
     f.editor.FormKeyUp({vkControl, 0, kCtrl});
     EXPECT_EQ(f.history.undoCount(), before + 1);
 
-    ASSERT_TRUE(f.history.actUndoExecute());
+    ASSERT_TRUE(f.history.undo());
     const THW_Path& back = *(*f.editor.FDocument.PathList)[0];
     EXPECT_EQ(back.FStartPt, TPointF(0, 0));
     EXPECT_EQ(back.FEndPt, TPointF(20, 0));
@@ -67,10 +67,10 @@ TEST(WheelUndo, UndoBeforeTheKeyReleaseTakesTheStepsBack)
     const TPointF turned = roundPointTo4(f.shape->FEndPt);  // as the commit stores lines
     ASSERT_FALSE(turned == TPointF(20, 0));
 
-    ASSERT_TRUE(f.history.actUndoExecute());
+    ASSERT_TRUE(f.history.undo());
     EXPECT_EQ((*f.editor.FDocument.PathList)[0]->FEndPt, TPointF(20, 0));
     EXPECT_EQ(f.editor.FView.FRequireSnapshotRotate, 0);
-    ASSERT_TRUE(f.history.actRedoExecute());
+    ASSERT_TRUE(f.history.redo());
     EXPECT_EQ((*f.editor.FDocument.PathList)[0]->FEndPt, turned);
 }
 

@@ -57,7 +57,7 @@ struct Doc {
     std::vector<std::string> itemTexts() const
     {
         std::vector<std::string> texts;
-        for (const auto& item : doc.lbLayers.items)
+        for (const auto& item : doc.layerPanel.items)
             texts.push_back(item.text);
         return texts;
     }
@@ -66,15 +66,15 @@ struct Doc {
     void expectPanelMatchesDocument() const
     {
         const TShapeList& list = *doc.PathList;
-        ASSERT_EQ(doc.lbLayers.count(), static_cast<int>(list.FLayers.size()));
+        ASSERT_EQ(doc.layerPanel.count(), static_cast<int>(list.FLayers.size()));
         for (size_t i = 0; i < list.FLayers.size(); ++i) {
-            const TLayerPanelItem& item = doc.lbLayers.items[i];
+            const TLayerPanelItem& item = doc.layerPanel.items[i];
             EXPECT_EQ(item.tag, list.FLayers[i]);
             EXPECT_EQ(item.checked, list.layerVisible(item.tag));
             EXPECT_EQ(item.decorated, list.IsIndependentLayer(item.tag));
         }
-        EXPECT_EQ(doc.lbLayers.selectedLayer(), doc.FActiveLayer);
-        EXPECT_EQ(doc.lbLayers.enabled, layerCommandStates(doc.lbLayers.itemIndex, doc.lbLayers.count()));
+        EXPECT_EQ(doc.layerPanel.selectedLayer(), doc.FActiveLayer);
+        EXPECT_EQ(doc.layerPanel.enabled, layerCommandStates(doc.layerPanel.itemIndex, doc.layerPanel.count()));
     }
 };
 
@@ -104,7 +104,7 @@ TEST(DocumentController, StartsWithTheDefaultLayerActiveAndSelected)
     EXPECT_EQ(d.doc.FActiveLayer, 0);
     EXPECT_EQ(d.doc.FOldActiveLayer, 0);
     EXPECT_EQ(d.itemTexts(), std::vector<std::string>{"Layer 1"});
-    EXPECT_EQ(d.doc.lbLayers.itemIndex, 0);
+    EXPECT_EQ(d.doc.layerPanel.itemIndex, 0);
     d.expectPanelMatchesDocument();
 }
 
@@ -123,13 +123,13 @@ TEST(LayerCommands, EffectOnLayersShapesActiveLayerAndUndoSteps)
     auto activate = [](int layer) { return [layer](ThreeLayers& t) { t.doc.activateLayer(layer); }; };
     const std::vector<int> untouched{0, 1, 2};
     const Case cases[] = {
-        {"add below the active layer", nullptr, [](ThreeLayers& t) { t.doc.actLayer_AddNewLayerExecute(); },
+        {"add below the active layer", nullptr, [](ThreeLayers& t) { t.doc.addLayer(); },
          {0, 1, 3, 2}, 1, untouched, 1,
          [](ThreeLayers& t) {
              EXPECT_EQ(t.itemTexts(), (std::vector<std::string>{"Layer 1", "Layer 2", "Layer 4", "Layer 3"}));
-             EXPECT_TRUE(t.doc.lbLayers.items[2].checked);
+             EXPECT_TRUE(t.doc.layerPanel.items[2].checked);
          }},
-        {"add after the last layer", activate(2), [](ThreeLayers& t) { t.doc.actLayer_AddNewLayerExecute(); },
+        {"add after the last layer", activate(2), [](ThreeLayers& t) { t.doc.addLayer(); },
          {0, 1, 2, 3}, 2, untouched, 1, nullptr},
         {"delete", nullptr, [](ThreeLayers& t) { t.doc.deleteActiveLayer(); }, {0, 2}, 2, {0, 2}, 1, nullptr},
         {"delete the last layer: the one above becomes active", activate(2),
@@ -144,35 +144,35 @@ TEST(LayerCommands, EffectOnLayersShapesActiveLayerAndUndoSteps)
              t.doc.deleteActiveLayer();
          },
          {0, 1, 2}, 2, untouched, 1, nullptr},
-        {"move up", nullptr, [](ThreeLayers& t) { t.doc.actLayer_MoveUpExecute(); }, {1, 0, 2}, 1, untouched, 1,
+        {"move up", nullptr, [](ThreeLayers& t) { t.doc.moveActiveLayerUp(); }, {1, 0, 2}, 1, untouched, 1,
          nullptr},
-        {"move the first layer up", activate(0), [](ThreeLayers& t) { t.doc.actLayer_MoveUpExecute(); },
+        {"move the first layer up", activate(0), [](ThreeLayers& t) { t.doc.moveActiveLayerUp(); },
          {0, 1, 2}, 0, untouched, 0, nullptr},
-        {"move down", nullptr, [](ThreeLayers& t) { t.doc.actLayer_MoveDownExecute(); }, {0, 2, 1}, 1, untouched,
+        {"move down", nullptr, [](ThreeLayers& t) { t.doc.moveActiveLayerDown(); }, {0, 2, 1}, 1, untouched,
          1, nullptr},
-        {"move the last layer down", activate(2), [](ThreeLayers& t) { t.doc.actLayer_MoveDownExecute(); },
+        {"move the last layer down", activate(2), [](ThreeLayers& t) { t.doc.moveActiveLayerDown(); },
          {0, 1, 2}, 2, untouched, 0, nullptr},
         {"merge the layer below into the active one", nullptr,
-         [](ThreeLayers& t) { t.doc.actLayer_MergeIntoBelowExecute(); }, {0, 1}, 1, {0, 1, 1}, 1, nullptr},
-        {"merge on the last layer", activate(2), [](ThreeLayers& t) { t.doc.actLayer_MergeIntoBelowExecute(); },
+         [](ThreeLayers& t) { t.doc.mergeActiveLayerIntoBelow(); }, {0, 1}, 1, {0, 1, 1}, 1, nullptr},
+        {"merge on the last layer", activate(2), [](ThreeLayers& t) { t.doc.mergeActiveLayerIntoBelow(); },
          {0, 1, 2}, 2, untouched, 0, nullptr},
-        {"flatten", nullptr, [](ThreeLayers& t) { t.doc.actLayer_FlattenAllLayersExecute(); }, {0}, 0, {0, 0, 0},
+        {"flatten", nullptr, [](ThreeLayers& t) { t.doc.flattenLayers(); }, {0}, 0, {0, 0, 0},
          1, nullptr},
         {"move the selection to the layer below", nullptr,
-         [](ThreeLayers& t) { t.doc.actLayer_MoveSelectedShapesToTheLayerBelowExecute(); }, {0, 1, 2}, 2,
+         [](ThreeLayers& t) { t.doc.moveSelectionToLayerBelow(); }, {0, 1, 2}, 2,
          {0, 2, 2}, 1, [](ThreeLayers& t) { EXPECT_TRUE(t.doc.selectedShapes().empty()); }},
         {"move the selection below the last layer",
          [](ThreeLayers& t) {
              t.doc.activateLayer(2);
              t.c->FSelected = true;
          },
-         [](ThreeLayers& t) { t.doc.actLayer_MoveSelectedShapesToTheLayerBelowExecute(); }, {0, 1, 2}, 2,
+         [](ThreeLayers& t) { t.doc.moveSelectionToLayerBelow(); }, {0, 1, 2}, 2,
          untouched, 0, nullptr},
         {"move an empty selection below", [](ThreeLayers& t) { t.doc.deselectAll(); },
-         [](ThreeLayers& t) { t.doc.actLayer_MoveSelectedShapesToTheLayerBelowExecute(); }, {0, 1, 2}, 1,
+         [](ThreeLayers& t) { t.doc.moveSelectionToLayerBelow(); }, {0, 1, 2}, 1,
          untouched, 0, nullptr},
         {"duplicate the selection on the layer below", nullptr,
-         [](ThreeLayers& t) { t.doc.actLayer_DuplicateSelectedShapesOnBelowLayerExecute(); }, {0, 1, 2}, 2,
+         [](ThreeLayers& t) { t.doc.duplicateSelectionOnLayerBelow(); }, {0, 1, 2}, 2,
          {0, 1, 2, 2}, 1,
          [](ThreeLayers& t) {
              EXPECT_TRUE(t.doc.PathList->IsIndependentLayer(2));
@@ -183,30 +183,30 @@ TEST(LayerCommands, EffectOnLayersShapesActiveLayerAndUndoSteps)
              EXPECT_EQ(copy->FStartPt, t.b->FStartPt);
          }},
         {"duplicate with nothing selected", [](ThreeLayers& t) { t.doc.deselectAll(); },
-         [](ThreeLayers& t) { t.doc.actLayer_DuplicateSelectedShapesOnBelowLayerExecute(); }, {0, 1, 2}, 1,
+         [](ThreeLayers& t) { t.doc.duplicateSelectionOnLayerBelow(); }, {0, 1, 2}, 1,
          untouched, 0, [](ThreeLayers& t) { EXPECT_FALSE(t.doc.PathList->IsIndependentLayer(2)); }},
         {"show all", [](ThreeLayers& t) { t.doc.PathList->setLayerVisible(0, false); },
-         [](ThreeLayers& t) { t.doc.actLayer_ShowAllLayersExecute(); }, {0, 1, 2}, 1, untouched, 0,
+         [](ThreeLayers& t) { t.doc.showAllLayers(); }, {0, 1, 2}, 1, untouched, 0,
          [](ThreeLayers& t) {
-             for (const auto& item : t.doc.lbLayers.items)
+             for (const auto& item : t.doc.layerPanel.items)
                  EXPECT_TRUE(item.checked);
          }},
-        {"hide others", nullptr, [](ThreeLayers& t) { t.doc.actLayer_HideOtherLayersExecute(); }, {0, 1, 2}, 1,
+        {"hide others", nullptr, [](ThreeLayers& t) { t.doc.hideOtherLayers(); }, {0, 1, 2}, 1,
          untouched, 0,
          [](ThreeLayers& t) {
              EXPECT_FALSE(t.doc.PathList->layerVisible(0));
              EXPECT_TRUE(t.doc.PathList->layerVisible(1));
              EXPECT_FALSE(t.doc.PathList->layerVisible(2));
          }},
-        {"toggle independent", nullptr, [](ThreeLayers& t) { t.doc.actLayer_ToggleIndependentLayerExecute(); },
+        {"toggle independent", nullptr, [](ThreeLayers& t) { t.doc.toggleIndependentLayer(); },
          {0, 1, 2}, 1, untouched, 1,
          [](ThreeLayers& t) {
              EXPECT_TRUE(t.doc.PathList->IsIndependentLayer(1));
-             EXPECT_EQ(t.doc.lbLayers.items[1].text, "** Layer 2 **");
-             EXPECT_EQ(t.doc.lbLayers.items[1].color, kIndependentLayerColor);
+             EXPECT_EQ(t.doc.layerPanel.items[1].text, "** Layer 2 **");
+             EXPECT_EQ(t.doc.layerPanel.items[1].color, kIndependentLayerColor);
          }},
         {"rename", nullptr, [](ThreeLayers& t) { t.doc.renameActiveLayer("Stitch lines"); }, {0, 1, 2}, 1,
-         untouched, 1, [](ThreeLayers& t) { EXPECT_EQ(t.doc.lbLayers.items[1].text, "Stitch lines"); }},
+         untouched, 1, [](ThreeLayers& t) { EXPECT_EQ(t.doc.layerPanel.items[1].text, "Stitch lines"); }},
         {"rename cancelled", nullptr, [](ThreeLayers& t) { t.doc.renameActiveLayer(std::nullopt); }, {0, 1, 2},
          1, untouched, 0, nullptr},
         {"rename to nothing", nullptr, [](ThreeLayers& t) { t.doc.renameActiveLayer(""); }, {0, 1, 2}, 1,
@@ -214,18 +214,18 @@ TEST(LayerCommands, EffectOnLayersShapesActiveLayerAndUndoSteps)
         {"rename to the same name", nullptr, [](ThreeLayers& t) { t.doc.renameActiveLayer("Layer 2"); },
          {0, 1, 2}, 1, untouched, 0, nullptr},
         {"activate the layer of a shape", nullptr,
-         [](ThreeLayers& t) { t.doc.actLayer_ActivateLayerOfSelectedShapeExecute(t.c); }, {0, 1, 2}, 2,
+         [](ThreeLayers& t) { t.doc.activateLayerOfShape(t.c); }, {0, 1, 2}, 2,
          untouched, 0, nullptr},
         {"activate with no shape under the mouse", nullptr,
-         [](ThreeLayers& t) { t.doc.actLayer_ActivateLayerOfSelectedShapeExecute(nullptr); }, {0, 1, 2}, 1,
+         [](ThreeLayers& t) { t.doc.activateLayerOfShape(nullptr); }, {0, 1, 2}, 1,
          untouched, 0, nullptr},
-        {"arm the move mode", nullptr, [](ThreeLayers& t) { t.doc.actLayer_MoveToAnotherLayerExecute(); },
+        {"arm the move mode", nullptr, [](ThreeLayers& t) { t.doc.startLayerMove(); },
          {0, 1, 2}, 1, untouched, 0, [](ThreeLayers& t) { EXPECT_TRUE(t.doc.FIsLayerMoveMode); }},
-        {"ignore layers", nullptr, [](ThreeLayers& t) { t.doc.actLayer_IgnoreLayerExecute(); }, {0, 1, 2}, 1,
+        {"ignore layers", nullptr, [](ThreeLayers& t) { t.doc.toggleIgnoreLayers(); }, {0, 1, 2}, 1,
          untouched, 0, [](ThreeLayers& t) { EXPECT_TRUE(t.doc.FIgnoreLayer); }},
         {"no layer highlight", nullptr,
-         [](ThreeLayers& t) { t.doc.actLayer_HighlightShapesOnCurrentLayerExecute(); }, {0, 1, 2}, 1, untouched,
-         0, [](ThreeLayers& t) { EXPECT_TRUE(t.doc.chkHighlightActiveLayer); }},
+         [](ThreeLayers& t) { t.doc.toggleLayerHighlight(); }, {0, 1, 2}, 1, untouched,
+         0, [](ThreeLayers& t) { EXPECT_TRUE(t.doc.FNoLayerHighlight); }},
     };
     // Changes that are no undo step but still show on the canvas.
     const std::set<std::string> redrawOnly{"show all", "hide others", "activate the layer of a shape",
@@ -308,7 +308,7 @@ TEST(LayerCommands, DuplicatesKeepGroupsHoleRowsAndMandalasTogether)
     const int before = t.doc.PathList->Count();
     t.commits = 0;
 
-    t.doc.actLayer_DuplicateSelectedShapesOnBelowLayerExecute();
+    t.doc.duplicateSelectionOnLayerBelow();
 
     std::vector<THW_Path*> copies;
     for (int i = before; i < t.doc.PathList->Count(); ++i)
@@ -351,7 +351,7 @@ TEST(LayerCommands, MovingAMandalaMemberMovesTheWholeMandalaOnce)
         m[i] = t.put(1, {0, 20.0f + static_cast<float>(i)}, {10, 20.0f + static_cast<float>(i)}, i != 1);
         m[i]->FMandalaID = 70;
     }
-    t.doc.actLayer_MoveSelectedShapesToTheLayerBelowExecute();
+    t.doc.moveSelectionToLayerBelow();
     for (const THW_Path* s : m)
         EXPECT_EQ(s->FLayerID, 2);
     EXPECT_EQ(t.b->FLayerID, 1) << "not selected, stays";
@@ -372,26 +372,26 @@ TEST(LayerIntersections, FollowLayersAndIndependence)
         {"layer 1 made independent",
          [](Doc& d) {
              d.doc.activateLayer(1);
-             d.doc.actLayer_ToggleIndependentLayerExecute();
+             d.doc.toggleIndependentLayer();
          },
          0, 1},
         {"independent twice",
          [](Doc& d) {
-             d.doc.actLayer_ToggleIndependentLayerExecute();
-             d.doc.actLayer_ToggleIndependentLayerExecute();
+             d.doc.toggleIndependentLayer();
+             d.doc.toggleIndependentLayer();
          },
          1, 2},
         {"layer 0 independent, then both on it by flattening",
          [](Doc& d) {
-             d.doc.actLayer_ToggleIndependentLayerExecute();
-             d.doc.actLayer_FlattenAllLayersExecute();
+             d.doc.toggleIndependentLayer();
+             d.doc.flattenLayers();
          },
          1, 2},
         {"layer 1 independent, then its line moved up to layer 0 by merging",
          [](Doc& d) {
              d.doc.PathList->setIndependentLayer(1, true);
              d.doc.FIntersections.recomputeAll(*d.doc.PathList);
-             d.doc.actLayer_MergeIntoBelowExecute();
+             d.doc.mergeActiveLayerIntoBelow();
          },
          1, 1},
         {"the line on layer 1 deleted with its layer",
@@ -426,7 +426,7 @@ TEST(LayerPanel, ItemsShowNameVisibilityIndependenceAndId)
     t.doc.PathList->setLayerVisible(0, false);
     t.doc.PathList->setIndependentLayer(2, true);
     t.doc.rebuildLayerPanel();
-    const auto& items = t.doc.lbLayers.items;
+    const auto& items = t.doc.layerPanel.items;
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].text, "Layer 1");
     EXPECT_FALSE(items[0].checked);
@@ -436,7 +436,7 @@ TEST(LayerPanel, ItemsShowNameVisibilityIndependenceAndId)
     EXPECT_TRUE(items[2].decorated);
     EXPECT_EQ(items[2].color, 0xFFFF0000u);
     EXPECT_EQ(items[2].tag, 2);
-    EXPECT_EQ(t.doc.lbLayers.itemIndex, 1);
+    EXPECT_EQ(t.doc.layerPanel.itemIndex, 1);
 }
 
 TEST(LayerPanel, RebuildPicksAnActiveLayerWhenTheOldOneIsGone)
@@ -481,13 +481,13 @@ TEST(LayerPanel, CommandStatesFollowTheSelectedItemAndTheLayerCount)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.selected) + " of " + std::to_string(c.count));
         const TLayerCommandStates s = layerCommandStates(c.selected, c.count);
-        EXPECT_EQ(s.actLayer_MoveUp, c.up);
-        EXPECT_EQ(s.actLayer_MoveDown, c.down);
-        EXPECT_EQ(s.actLayer_MergeIntoBelow, c.down);
-        EXPECT_EQ(s.actLayer_FlattenAllLayers, c.several);
-        EXPECT_EQ(s.actLayer_DeleteLayer, c.several);
-        EXPECT_EQ(s.actLayer_HideOtherLayers, c.several);
-        EXPECT_EQ(s.actLayer_ShowAllLayers, c.several);
+        EXPECT_EQ(s.moveUp, c.up);
+        EXPECT_EQ(s.moveDown, c.down);
+        EXPECT_EQ(s.mergeIntoBelow, c.down);
+        EXPECT_EQ(s.flatten, c.several);
+        EXPECT_EQ(s.deleteLayer, c.several);
+        EXPECT_EQ(s.hideOthers, c.several);
+        EXPECT_EQ(s.showAll, c.several);
     }
 }
 
@@ -500,10 +500,10 @@ TEST(LayerPanel, ChoosingAnItemActivatesItsLayerAndDropsTheSelection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.byMouse ? "by mouse" : "by a check-box click");
         ThreeLayers t;
-        t.doc.lbLayersChange(2, c.byMouse);
+        t.doc.layerRowChosen(2, c.byMouse);
         EXPECT_EQ(t.doc.FActiveLayer, 2);
         EXPECT_EQ(t.doc.FOldActiveLayer, c.oldActive);
-        EXPECT_EQ(t.doc.lbLayers.itemIndex, 2);
+        EXPECT_EQ(t.doc.layerPanel.itemIndex, 2);
         EXPECT_TRUE(t.doc.selectedShapes().empty());
         EXPECT_EQ(t.commits, 0);
     }
@@ -520,27 +520,27 @@ TEST(LayerPanel, ACheckBoxClickNeverChangesTheActiveLayer)
     } cases[] = {
         {"another layer's box; the click selected its item first",
          [](TDocumentController& d) {
-             d.lbLayersChange(2, false);
-             d.lbLayersCheck(2, false);
+             d.layerRowChosen(2, false);
+             d.layerRowChecked(2, false);
          },
          1, {true, true, false}, 1},
-        {"another layer's box, reported alone", [](TDocumentController& d) { d.lbLayersCheck(0, false); }, 1,
+        {"another layer's box, reported alone", [](TDocumentController& d) { d.layerRowChecked(0, false); }, 1,
          {false, true, true}, 1},
-        {"the active layer's box", [](TDocumentController& d) { d.lbLayersCheck(1, false); }, 1,
+        {"the active layer's box", [](TDocumentController& d) { d.layerRowChecked(1, false); }, 1,
          {true, false, true}, 1},
-        {"a box already in that state", [](TDocumentController& d) { d.lbLayersCheck(0, true); }, 1,
+        {"a box already in that state", [](TDocumentController& d) { d.layerRowChecked(0, true); }, 1,
          {true, true, true}, 0},
         {"a box right after an item was chosen by mouse",
          [](TDocumentController& d) {
-             d.lbLayersChange(0, true);
-             d.lbLayersChange(2, false);
-             d.lbLayersCheck(2, false);
+             d.layerRowChosen(0, true);
+             d.layerRowChosen(2, false);
+             d.layerRowChecked(2, false);
          },
          0, {true, true, false}, 1},
         {"a box right after a command made another layer active",
          [](TDocumentController& d) {
-             d.actLayer_MoveSelectedShapesToTheLayerBelowExecute();
-             d.lbLayersCheck(2, false);
+             d.moveSelectionToLayerBelow();
+             d.layerRowChecked(2, false);
          },
          2, {true, true, false}, 2},
     };
@@ -559,21 +559,21 @@ TEST(LayerPanel, ACheckBoxClickNeverChangesTheActiveLayer)
 TEST(LayerPanel, MoveModeSendsTheSelectionToTheChosenLayerOnce)
 {
     ThreeLayers t;
-    t.doc.actLayer_MoveToAnotherLayerExecute();
-    t.doc.lbLayersChange(0, true);
+    t.doc.startLayerMove();
+    t.doc.layerRowChosen(0, true);
     EXPECT_EQ(t.b->FLayerID, 0);
     EXPECT_FALSE(t.doc.FIsLayerMoveMode);
     EXPECT_EQ(t.commits, 1);
 
     // The mode is spent: choosing another layer only activates it.
     t.b->FSelected = true;
-    t.doc.lbLayersChange(2, true);
+    t.doc.layerRowChosen(2, true);
     EXPECT_EQ(t.b->FLayerID, 0);
     EXPECT_EQ(t.commits, 1);
 
     // Armed with nothing selected: the mode ends and nothing is committed.
-    t.doc.actLayer_MoveToAnotherLayerExecute();
-    t.doc.lbLayersChange(1, true);
+    t.doc.startLayerMove();
+    t.doc.layerRowChosen(1, true);
     EXPECT_FALSE(t.doc.FIsLayerMoveMode);
     EXPECT_EQ(t.commits, 1);
 }
@@ -595,7 +595,7 @@ TEST(LayerPanel, DoubleClickShowsTheLayerAndSetsTheOthers)
         for (int id = 0; id < 3; ++id)
             t.doc.PathList->setLayerVisible(id, c.before[static_cast<size_t>(id)]);
         t.doc.rebuildLayerPanel();
-        t.doc.lbLayersDblClick(c.clicked);
+        t.doc.isolateLayerRow(c.clicked);
         for (int id = 0; id < 3; ++id)
             EXPECT_EQ(t.doc.PathList->layerVisible(id), c.after[static_cast<size_t>(id)])
                 << "clicked " << c.clicked << ", layer " << id;
@@ -616,7 +616,7 @@ TEST(LayerOpacity, OnlyShapesOffTheActiveLayerAreDimmed)
     };
     for (const Case& c : cases) {
         ThreeLayers t;
-        t.doc.chkHighlightActiveLayer = c.noHighlight;
+        t.doc.FNoLayerHighlight = c.noHighlight;
         t.doc.FIgnoreLayer = c.ignoreLayers;
         const THW_Path& shape = c.shapeLayer == 1 ? *t.b : *t.a;
         EXPECT_EQ(t.doc.layerOpacity(shape, c.printing), c.opacity)
@@ -645,13 +645,13 @@ TEST(Groups, CreateTakesANewIdForTwoOrMoreSelectedShapes)
 {
     Grouped g;
     g.select({0});
-    g.doc.actCreateGroupExecute();
+    g.doc.groupSelection();
     EXPECT_EQ(g.s[0]->FGroupID, 0) << "one shape is no group";
     EXPECT_EQ(g.commits, 0);
 
     g.select({2});
     const int expected = g.doc.FLastID + 1;
-    g.doc.actCreateGroupExecute();
+    g.doc.groupSelection();
     EXPECT_EQ(g.s[0]->FGroupID, expected);
     EXPECT_EQ(g.s[2]->FGroupID, expected);
     EXPECT_EQ(g.s[1]->FGroupID, 0);
@@ -666,18 +666,18 @@ TEST(Groups, UngroupFreesAndSelectsEveryMemberOfTheSelectedGroups)
     g.s[0]->FGroupID = g.s[1]->FGroupID = 90;
     g.s[2]->FGroupID = g.s[3]->FGroupID = 91;
     g.doc.deselectAll();
-    g.doc.actUngroupExecute();
+    g.doc.ungroupSelection();
     EXPECT_EQ(g.commits, 0) << "nothing selected, nothing changed";
 
     g.select({1});
-    g.doc.actUngroupExecute();
+    g.doc.ungroupSelection();
     EXPECT_EQ(g.s[0]->FGroupID, 0);
     EXPECT_TRUE(g.s[0]->FSelected);
     EXPECT_EQ(g.s[2]->FGroupID, 91);
     EXPECT_FALSE(g.s[2]->FSelected);
     EXPECT_EQ(g.commits, 1);
 
-    g.doc.actUngroupExecute();  // only ungrouped shapes selected now
+    g.doc.ungroupSelection();  // only ungrouped shapes selected now
     EXPECT_EQ(g.commits, 1);
 }
 
@@ -707,7 +707,7 @@ TEST(Groups, BoundaryIsCachedUntilAMemberChanges)
     EXPECT_EQ(g.doc.groupBoundary(90), TRectF(0, 0, 30, 8));
 
     g.select({0, 1});
-    g.doc.actUngroupExecute();
+    g.doc.ungroupSelection();
     EXPECT_EQ(g.doc.FGroupBoundary.count(90), 0u);
     EXPECT_EQ(g.doc.groupBoundary(90), TRectF());
     EXPECT_EQ(g.doc.FGroupBoundary.count(90), 0u) << "an empty group is not cached";

@@ -81,19 +81,19 @@ TEST(UndoHistory, DrawUndoRedoKeepsTheDocumentMarkedChanged)
     e.history.commit();
 
     const int notified = e.stateChanges;
-    ASSERT_TRUE(e.history.actUndoExecute());
+    ASSERT_TRUE(e.history.undo());
     EXPECT_GT(e.stateChanges, notified) << "the window refreshes undo and redo";
     ASSERT_EQ(e.ids(), std::vector<int>{id});
     EXPECT_EQ(e.shapes()[0]->FEndPt, TPointF(10, 0));
     EXPECT_FALSE(e.shapes()[0]->FSelected) << "undo restores shapes deselected";
-    ASSERT_TRUE(e.history.actUndoExecute());
-    ASSERT_TRUE(e.history.actUndoExecute());
+    ASSERT_TRUE(e.history.undo());
+    ASSERT_TRUE(e.history.undo());
     EXPECT_TRUE(e.shapes().isEmpty());
     EXPECT_TRUE(e.shapes().FIsChanged);
     EXPECT_FALSE(e.history.canUndo());
     EXPECT_TRUE(e.history.canRedo());
 
-    while (e.history.actRedoExecute()) {
+    while (e.history.redo()) {
     }
     ASSERT_EQ(e.ids(), std::vector<int>{id});
     EXPECT_EQ(e.shapes()[0]->FEndPt, TPointF(20, 0));
@@ -104,8 +104,8 @@ TEST(UndoHistory, DrawUndoRedoKeepsTheDocumentMarkedChanged)
     // The live document holds its own copies: editing it in place leaves the recorded step as
     // it was. (Comparing addresses would not show this: a freed shape's address can come back.)
     e.shapes()[0]->FEndPt = TPointF(99, 0);
-    ASSERT_TRUE(e.history.actUndoExecute());
-    ASSERT_TRUE(e.history.actRedoExecute());
+    ASSERT_TRUE(e.history.undo());
+    ASSERT_TRUE(e.history.redo());
     EXPECT_EQ(e.shapes()[0]->FEndPt, TPointF(20, 0));
 }
 
@@ -114,8 +114,8 @@ TEST(UndoHistory, NothingToUndoOrRedoRightAfterStart)
     Editor e;
     e.line({0, 0}, {5, 5});  // an edit nobody committed yet stays put
     EXPECT_FALSE(e.history.canUndo());
-    EXPECT_FALSE(e.history.actUndoExecute());
-    EXPECT_FALSE(e.history.actRedoExecute());
+    EXPECT_FALSE(e.history.undo());
+    EXPECT_FALSE(e.history.redo());
     EXPECT_EQ(e.shapes().Count(), 1);
     EXPECT_FALSE(e.shapes().FIsChanged);
     EXPECT_EQ(e.history.undoCount(), 1);
@@ -126,7 +126,7 @@ TEST(UndoHistory, StartingSnapshotLeavesOneUnchangedState)
 {
     Editor e;
     e.draw({0, 0}, {1, 0});
-    e.history.actUndoExecute();
+    e.history.undo();
     e.draw({0, 0}, {2, 0});
     e.shapes().FLastSavedTime = e.clock;
 
@@ -145,13 +145,13 @@ TEST(UndoHistory, NewEditAfterUndoEmptiesRedo)
     Editor e;
     e.draw({0, 0}, {10, 0});
     e.draw({0, 5}, {10, 5});
-    e.history.actUndoExecute();
-    e.history.actUndoExecute();
+    e.history.undo();
+    e.history.undo();
     ASSERT_EQ(e.history.redoCount(), 2);
 
     e.draw({0, 9}, {10, 9});
     EXPECT_EQ(e.history.redoCount(), 0);
-    EXPECT_FALSE(e.history.actRedoExecute());
+    EXPECT_FALSE(e.history.redo());
     EXPECT_EQ(e.shapes().Count(), 1);
 }
 
@@ -160,7 +160,7 @@ TEST(UndoHistory, CommitThatChangesNothingRecordsNothing)
     Editor e;
     e.draw({0, 0}, {10, 0});
     e.draw({0, 5}, {10, 5});
-    e.history.actUndoExecute();
+    e.history.undo();
     e.shapes().FIsChanged = false;  // as after a save
     const TDateTime operated = e.shapes().FLastOperatedTime;
 
@@ -184,7 +184,7 @@ TEST(UndoHistory, CommitStampsTheChangeTimes)
 
     e.clock += 5s;
     e.shapes().FLastSavedTime = e.clock - 1s;
-    e.history.actUndoExecute();
+    e.history.undo();
     EXPECT_EQ(e.shapes().FLastOperatedTime, e.clock);
     EXPECT_EQ(e.shapes().FLastChangeTime, e.clock) << "an undo is a change the autosave must see";
     EXPECT_EQ(e.shapes().FLastSavedTime, e.clock - 1s);
@@ -203,11 +203,11 @@ TEST(UndoHistory, UndoCommitsPendingStepsFirst)
     for (int step = 1; step <= 3; ++step, ++pending)
         s->drawLinePath({0, 0}, {10, static_cast<float>(step)});
 
-    ASSERT_TRUE(e.history.actUndoExecute());
+    ASSERT_TRUE(e.history.undo());
     EXPECT_EQ(e.shapes()[0]->FEndPt, TPointF(10, 0)) << "one undo takes back the whole run";
-    e.history.actRedoExecute();
+    e.history.redo();
     EXPECT_EQ(e.shapes()[0]->FEndPt, TPointF(10, 3));
-    ASSERT_TRUE(e.history.actUndoExecute());
+    ASSERT_TRUE(e.history.undo());
     EXPECT_EQ(e.shapes()[0]->FEndPt, TPointF(10, 0));
 }
 
@@ -234,7 +234,7 @@ TEST(UndoHistory, RestoreRebuildsLayersIntersectionsAndGroups)
     e.shapes().FPrintOffset = {TPointF(5, 5), TPointF(7, 7)};
     e.shapes().FPrintTarget = {true, false};
     e.shapes().FPrintScalePos = {1, 2};
-    e.history.actUndoExecute();
+    e.history.undo();
 
     EXPECT_EQ(e.shapes().FLayers, (std::vector<int>{0, upper}));
     EXPECT_EQ(e.shapes().LayerName(0), "Layer 1");
@@ -246,7 +246,7 @@ TEST(UndoHistory, RestoreRebuildsLayersIntersectionsAndGroups)
     const std::set<THW_Path*> restored{e.shapes()[0], e.shapes()[1]};
     EXPECT_EQ(restored, (std::set<THW_Path*>{ict.FPath1, ict.FPath2})) << "records point at the restored shapes";
     EXPECT_EQ(e.doc.groupBoundary(e.shapes()[0]->FGroupID), TRectF(0, 0, 10, 10)) << "no stale group boundary";
-    EXPECT_EQ(e.doc.lbLayers.count(), 2);
+    EXPECT_EQ(e.doc.layerPanel.count(), 2);
     EXPECT_EQ(e.shapes().FPrintOffset, (std::vector<TPointF>{TPointF(5, 5), TPointF(7, 7)}))
         << "print pages are not undo steps";
     EXPECT_EQ(e.shapes().FPrintScalePos, (std::vector<int>{1, 2}));
@@ -265,9 +265,9 @@ TEST(UndoHistory, ReorderedShapesComeBackInOrder)
     e.history.commit();
     const std::vector<int> changed = e.ids();
 
-    e.history.actUndoExecute();
+    e.history.undo();
     EXPECT_EQ(e.ids(), order);
-    e.history.actRedoExecute();
+    e.history.redo();
     EXPECT_EQ(e.ids(), changed);
 }
 
@@ -329,9 +329,9 @@ TEST(UndoHistory, EveryRecordedFieldIsUndoable)
         e.history.commit();
         ASSERT_EQ(e.history.undoCount(), 3) << "the edit was recorded";
 
-        e.history.actUndoExecute();
+        e.history.undo();
         EXPECT_TRUE(sameRecordedState(*e.shapes()[0], *original));
-        e.history.actRedoExecute();
+        e.history.redo();
         EXPECT_TRUE(sameRecordedState(*e.shapes()[0], *edited));
     }
 }
@@ -354,7 +354,7 @@ TEST(UndoHistory, SmallEditSharesTheUnchangedShapes)
     EXPECT_EQ(shared, 199);
     EXPECT_LT(e.history.memoryUsed() - afterFirst, afterFirst / 10);
 
-    e.history.actUndoExecute();
+    e.history.undo();
     EXPECT_EQ(e.shapes()[7]->FEndPt, TPointF(10, 7.5f));
 }
 
@@ -375,9 +375,9 @@ TEST(UndoHistory, MemoryBudgetKeepsTheStartingSnapshot)
     EXPECT_GE(e.history.undoCount(), 3);
 
     // Undo runs through the newest steps, then straight back to the document as opened.
-    e.history.actUndoExecute();
+    e.history.undo();
     EXPECT_EQ(e.shapes()[0]->FEndPt, TPointF(10, 39));
-    while (e.history.actUndoExecute()) {
+    while (e.history.undo()) {
     }
     ASSERT_EQ(e.shapes().Count(), 1);
     EXPECT_EQ(e.shapes()[0]->FEndPt, TPointF(10, 0));
@@ -390,8 +390,8 @@ TEST(UndoHistory, MemoryIsGivenBackWhenTheListsEmpty)
         e.draw({0, static_cast<float>(i)}, {4, static_cast<float>(i)});
     e.shapes()[2]->FSelected = true;
     e.history.commit();
-    e.history.actUndoExecute();
-    e.history.actUndoExecute();
+    e.history.undo();
+    e.history.undo();
     ASSERT_GT(e.history.memoryUsed(), 0u);
     e.history.clearRedo();
     e.history.clearUndo();
@@ -412,9 +412,9 @@ TEST(UndoHistory, AmendingReplacesOnlyItsOwnLatestStep)
         mark = e.history.commitAmending(mark);
     }
     EXPECT_EQ(e.history.undoCount(), 3);
-    ASSERT_TRUE(e.history.actUndoExecute());
+    ASSERT_TRUE(e.history.undo());
     EXPECT_EQ(e.ids().size(), 1u) << "one undo takes the whole edit back";
-    ASSERT_TRUE(e.history.actRedoExecute());
+    ASSERT_TRUE(e.history.redo());
     ASSERT_EQ(e.shapes().Count(), 2);
     EXPECT_EQ(e.shapes()[1]->FEndPt, TPointF(3, 1));
 
@@ -577,12 +577,12 @@ TEST(UndoHistory, EveryStepComesBackExactlyThroughUndoAndRedo)
         SCOPED_TRACE(at == 0 ? std::string("start") : steps[at - 1].name);
         expectRestored(e.doc, states[static_cast<size_t>(at)], redone);
     };
-    while (e.history.actUndoExecute()) {
+    while (e.history.undo()) {
         --at;
         check(false);
     }
     ASSERT_EQ(at, 0);
-    while (e.history.actRedoExecute()) {
+    while (e.history.redo()) {
         ++at;
         check(true);
     }
@@ -592,7 +592,7 @@ TEST(UndoHistory, EveryStepComesBackExactlyThroughUndoAndRedo)
     for (int i = 0; i < 300; ++i) {
         seed = seed * 1103515245u + 12345u;
         const bool undo = (seed >> 16) % 2 == 0;
-        if (undo ? !e.history.actUndoExecute() : !e.history.actRedoExecute())
+        if (undo ? !e.history.undo() : !e.history.redo())
             continue;
         at += undo ? -1 : 1;
         check(!undo);
@@ -638,9 +638,9 @@ TEST(UndoHistory, TheNextEditMeetsTheRestoredShapes)
             removeShape(e, e.shapes().indexOf(probe));
             return count;
         };
-        ASSERT_TRUE(e.history.actUndoExecute());
+        ASSERT_TRUE(e.history.undo());
         EXPECT_EQ(crossingsOfProbe(), c.crossingsBefore);
-        ASSERT_TRUE(e.history.actRedoExecute());
+        ASSERT_TRUE(e.history.redo());
         EXPECT_EQ(crossingsOfProbe(), c.crossingsAfter);
     }
 }
@@ -680,12 +680,12 @@ TEST(UndoHistory, UncommittedEditsNeverReachTheRecordedSteps)
             e.history.commit();
             const DocumentState after(e.doc);
 
-            ASSERT_TRUE(e.history.actUndoExecute());
+            ASSERT_TRUE(e.history.undo());
             c.edit(e);
-            ASSERT_TRUE(e.history.actRedoExecute());
+            ASSERT_TRUE(e.history.redo());
             expectRestored(e.doc, after, true);
             c.edit(e);
-            ASSERT_TRUE(e.history.actUndoExecute());
+            ASSERT_TRUE(e.history.undo());
             expectRestored(e.doc, before, false);
         }
     }
@@ -697,11 +697,11 @@ TEST(UndoHistory, DestroyingTheHistoryUnhooksTheDocument)
     {
         TUndoHistory history(doc);
         history.takeStartingSnapshot();
-        doc.actLayer_AddNewLayerExecute();  // commits through the hook
+        doc.addLayer();  // commits through the hook
         EXPECT_EQ(history.undoCount(), 2);
     }
     EXPECT_FALSE(doc.onCommit);
-    doc.actLayer_AddNewLayerExecute();
+    doc.addLayer();
 }
 
 }  // namespace

@@ -583,7 +583,7 @@ TEST_F(ProjectFile, LayersComeFromTheFileOrFromTheShapes)
             names.push_back(doc.PathList->LayerName(id));
         EXPECT_EQ(names, c.names) << c.name;
         EXPECT_EQ(doc.FActiveLayer, c.expected.front()) << c.name;
-        EXPECT_EQ(doc.lbLayers.itemIndex, 0) << c.name;
+        EXPECT_EQ(doc.layerPanel.itemIndex, 0) << c.name;
     }
 }
 

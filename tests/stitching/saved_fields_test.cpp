@@ -109,9 +109,9 @@ TEST_F(SavedFields, EachFieldChangeIsOneUndoStepBothWays)
         history.commit();
         ASSERT_EQ(history.undoCount(), 3) << "the change was recorded";
 
-        history.actUndoExecute();
+        history.undo();
         expectSameSavedFields(*(*doc.PathList)[0], *before, field.key);
-        history.actRedoExecute();
+        history.redo();
         expectSameSavedFields(*(*doc.PathList)[0], *after, field.key);
     });
 }

@@ -129,8 +129,8 @@ TEST_F(FrmHide, FirstStartMakesTheFoldersAndOpensTheEnglishDemo)
     EXPECT_TRUE(test::findWidget<QWidget>(*window, "pnlOpenDemoAtStartup")->isVisible());
     const TEditor& editor = window->editor();
     auto* layers = test::findWidget<QListWidget>(*window, "lbLayers");
-    ASSERT_EQ(layers->count(), editor.FDocument.lbLayers.count());
-    EXPECT_EQ(layers->currentRow(), editor.FDocument.lbLayers.itemIndex);
+    ASSERT_EQ(layers->count(), editor.FDocument.layerPanel.count());
+    EXPECT_EQ(layers->currentRow(), editor.FDocument.layerPanel.itemIndex);
     auto* irons = test::findWidget<QTreeWidget>(*window, "tvPrickingIrons");
     ASSERT_EQ(irons->topLevelItemCount(), 14);
     ASSERT_NE(irons->currentItem(), nullptr);
