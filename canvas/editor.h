@@ -135,8 +135,6 @@ public:
     // them by the factor; no undo step, the wheel counts its steps.
     std::function<void(float degrees)> onWheelRotateSelection;
     std::function<void(float factor)> onWheelScaleSelection;
-    // Steps the arc tool's radius or semicircle ratio box up (+1) or down (-1).
-    std::function<void(int direction)> onArcToolWheelStep;
     // A middle click (press and release at one place) deletes the selection.
     std::function<void()> onCanvasMiddleClick;
     // The selection-dependent commands and readouts are brought up to date.

@@ -167,6 +167,11 @@ void TEditor::pboxMouseWheel(const TWheelEvent& e)
     FView.FLastShiftState = m;
     FView.FLastMousePos = e.pos;
 
+    // The tool first, with the direction the user chose for the wheel.
+    if (tool_->wheel({e.pos, d, m})) {
+        requestRepaint();
+        return;
+    }
     if (m.ctrl && m.shift) {
         if (onWheelScaleSelection)
             onWheelScaleSelection(d > 0 ? 1.01f : 0.99f);
@@ -180,9 +185,6 @@ void TEditor::pboxMouseWheel(const TWheelEvent& e)
         FView.FOffset.y += static_cast<float>(-d / 2);
     } else if (m.shift) {
         FView.FOffset.x += static_cast<float>(d / 2);
-    } else if (m.alt && activeTool() == "sbArc") {
-        if (onArcToolWheelStep)
-            onArcToolWheelStep(d > 0 ? 1 : -1);
     } else if (m.alt) {
         TEdit(*this).changeEach(selectedShapes(true, true), [d](THW_Path& shape) {
             if (d > 0 && shape.FThickness < kMaxWheelThickness)
@@ -322,10 +324,6 @@ bool TEditor::viewKeyDown(const TKeyEvent& e)
         requestRepaint();
         return true;
     }
-    if (activeTool() == "sbStitch" && m.shift) {
-        requestRepaint();
-        return true;
-    }
     if (e.key == vkLeft || e.key == vkRight || e.key == vkUp || e.key == vkDown) {
         const float dx = e.key == vkRight ? 1.0f : e.key == vkLeft ? -1.0f : 0.0f;
         const float dy = e.key == vkDown ? 1.0f : e.key == vkUp ? -1.0f : 0.0f;
@@ -352,9 +350,6 @@ bool TEditor::viewKeyDown(const TKeyEvent& e)
         actShowHideGridExecute();
         return true;
     case 'S':
-        // The dimension-line tool's "Single Line" toggle takes S while that tool is active.
-        if (activeTool() == "sbDimensionLine")
-            return false;
         actShowHideScaleExecute();
         return true;
     case 'J':

@@ -137,7 +137,14 @@ TArcTool::TArcTool(TEditor& editor) : TDrawingTool(editor)
     c.declareNumber("nbRforArc", 20, 0.01, 10000);
     // Above 100 the radius falls short of half the chord, which only shortens the chord.
     c.declareNumber("nbArc_HalfMoonRatio", 100, 1, 100);
-    editor_.onArcToolWheelStep = [this](int direction) { stepSize(direction); };
+}
+
+bool TArcTool::wheel(const TWheelEvent& e)
+{
+    if (!e.shift.alt || e.shift.ctrl || e.shift.shift)
+        return false;
+    stepSize(e.delta > 0 ? 1 : -1);
+    return true;
 }
 
 std::unique_ptr<THW_Path> TArcTool::arc(TPointF s, TPointF e, TPointF t) const

@@ -13,6 +13,8 @@ public:
     explicit TArcTool(TEditor& editor);
 
     std::string_view name() const override { return "sbArc"; }
+    // Alt+wheel: the radius or the semicircle ratio one step.
+    bool wheel(const TWheelEvent& e) override;
     void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;
 
 protected:

@@ -181,6 +181,17 @@ void TStitchTool::holesPlaced()
     edit.changedWholesale();
 }
 
+bool TStitchTool::keyDown(const TKeyEvent& e)
+{
+    if (TDrawingTool::keyDown(e))
+        return true;
+    // Shift itself, Escape and deleting keep their meaning.
+    if (!e.shift.shift || e.key == vkShift || e.key == vkEscape || e.key == vkDelete || e.key == vkBack)
+        return false;
+    editor_.requestRepaint();
+    return true;
+}
+
 // --- clicks ---
 
 bool TStitchTool::click(TPointF p, const TMouseEvent& e)

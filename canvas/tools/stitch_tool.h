@@ -26,6 +26,8 @@ public:
     std::string_view name() const override { return "sbStitch"; }
     void enter() override;
     bool mouseMove(const TMouseEvent& e) override;
+    // Shift shows where the next press would go without the offered points.
+    bool keyDown(const TKeyEvent& e) override;
     void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;
 
     Step step() const;
