@@ -7,32 +7,11 @@
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/intersections.h"
+#include "model/vector2d.h"
 
 namespace hw {
 
 namespace {
-
-// The fillet's centre is where the two lines, each moved by the radius, cross: in double
-// precision, since corners can be nearly straight.
-struct V2 {
-    double x = 0, y = 0;
-};
-V2 operator-(V2 a, V2 b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-double len(V2 a)
-{
-    return std::hypot(a.x, a.y);
-}
-V2 v2(TPointF p)
-{
-    return {p.x, p.y};
-}
-TPointF pt(V2 p)
-{
-    return {static_cast<float>(p.x), static_cast<float>(p.y)};
-}
 
 // Parameter of p along the unit direction u from x.
 double along(TPointF p, TPointF x, TPointF u)

@@ -9,43 +9,11 @@
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/intersections.h"
+#include "model/vector2d.h"
 
 namespace hw {
 
 namespace {
-
-// Points and vectors in double precision: the curve offset crosses nearly parallel legs.
-struct V2 {
-    double x = 0, y = 0;
-};
-V2 operator+(V2 a, V2 b)
-{
-    return {a.x + b.x, a.y + b.y};
-}
-V2 operator-(V2 a, V2 b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-V2 operator*(double k, V2 a)
-{
-    return {k * a.x, k * a.y};
-}
-double cross(V2 a, V2 b)
-{
-    return a.x * b.y - a.y * b.x;
-}
-double len(V2 a)
-{
-    return std::hypot(a.x, a.y);
-}
-V2 v2(TPointF p)
-{
-    return {p.x, p.y};
-}
-TPointF pt(V2 p)
-{
-    return {static_cast<float>(p.x), static_cast<float>(p.y)};
-}
 
 // Below this a leg or a derivative counts as having no direction.
 constexpr double kNoLength = 1e-9;
