@@ -27,6 +27,7 @@
 #include "canvas/render_flags.h"
 #include "canvas/shape_edits.h"
 #include "canvas/status_readouts.h"
+#include "canvas/tools/canvas_tool.h"
 #include "canvas/view.h"
 #include "canvas/view_state.h"
 #include "common/multi_lang.h"
@@ -36,7 +37,6 @@
 
 namespace hw {
 
-class TCanvasTool;
 class TDialogs;
 class TEdit;
 class TfrmShapeSize;
@@ -281,20 +281,25 @@ public:
     void actLayer_ChangeNameExecute();
 
     // --- tools (editor_tools.cpp) ---
-    // The pressed tool button's name ("sbSelect", "sbLine", ...).
-    const std::string& activeTool() const { return activeTool_; }
-    // Presses the tool's button and switches to it; false for an unknown tool. Pressing the
-    // active tool's button again starts it afresh.
+    TToolId activeTool() const { return tool_->id(); }
+    // The pressed tool button's name ("sbSelect", "sbLine", ...), as scripts and widgets know it.
+    std::string_view activeToolButton() const { return tool_->name(); }
+    // Switches to the tool; false when mandala mode refuses it. Choosing the active tool again
+    // starts it afresh.
+    bool chooseTool(TToolId id);
+    // The same by its button's name, as a script or the window presses it; false for an unknown
+    // name too.
     bool sbToolsClick(const std::string& toolButton);
     // Escape and the command: the select tool and the Home tab.
     void actBackToSelectModeExecute();
     TCanvasTool& tool() { return *tool_; }
     const TCanvasTool& tool() const { return *tool_; }
+    TCanvasTool& tool(TToolId id) const;
     // The tool of that button; null for none.
     TCanvasTool* findTool(std::string_view toolButton) const;
-    bool isSelectTool() const { return activeTool_ == "sbSelect"; }
-    // The last tool other than select that was chosen; empty for none.
-    std::string FLastUsedTool;
+    bool isSelectTool() const { return activeTool() == TToolId::Select; }
+    // The last tool other than select that was chosen; none before any.
+    std::optional<TToolId> FLastUsedTool;
     // The click under way was used by a tool (set per click, cleared on the press).
     bool FShapeCreated = false;
     // The tool bar's page on show: "Home" or the active tool's options tab.
@@ -334,6 +339,8 @@ public:
     // in the document).
     void mandalaMemberTrimmed(int mandalaId, THW_Path* kept, const std::vector<THW_Path*>& pieces);
     // The tools that mandala mode switches off are refused while it is on.
+    bool toolEnabled(TToolId id) const;
+    // The same by the button's name; an unknown one is not refused here.
     bool toolEnabled(std::string_view toolButton) const;
     // The mode follows `swMandalaMode`.
     void chkMandalaModeChange();
@@ -436,7 +443,6 @@ private:
 
     TDialogs& dialogs_;
     const TextLayout* textLayout_;
-    std::string activeTool_ = "sbSelect";
     std::vector<std::unique_ptr<TCanvasTool>> tools_;
     TCanvasTool* tool_ = nullptr;
     TPickIndex pickIndex_;

@@ -193,7 +193,7 @@ void TEditor::actPasteFromClipboardExecute()
     if (FCopyBuffer.empty())
         return;
     deselectAll();
-    sbToolsClick("sbSelect");
+    chooseTool(TToolId::Select);
     const std::vector<const THW_Path*> sources = viewOf(FCopyBuffer);
     TPointF offset(kPasteStep * static_cast<float>(FPasteCount), kPasteStep * static_cast<float>(FPasteCount));
     if (FUseMousePasteMode) {
@@ -217,8 +217,7 @@ void TEditor::actPasteFromClipboardExecute()
     edit.amendUndoStep(FPasteUndoMark);
     edit.commit();
     // The pasted shapes follow the mouse until a click drops them.
-    if (auto* select = dynamic_cast<TSelectTool*>(findTool("sbSelect")))
-        select->followPastedShapes();
+    static_cast<TSelectTool&>(tool(TToolId::Select)).followPastedShapes();
 }
 
 void TEditor::actDeleteDuplicatesExecute()

@@ -50,7 +50,7 @@ void TEditor::registerDrawingCommands()
     });
     // Submenu holders.
     // The centre-line tool, as its button and key C choose it.
-    commands.add("actCenterLine", nullptr, [this] { sbToolsClick("sbCenterLine"); });
+    commands.add("actCenterLine", nullptr, [this] { chooseTool(TToolId::CenterLine); });
     commands.add("actBezierMenu", nullptr, [] {});
     commands.add("actLayer", nullptr, [] {});
     const auto later = [this](const std::string& name) {
@@ -137,7 +137,7 @@ bool TEditor::drawingKeyDown(char32_t typed)
     if (typed == U'+' || typed == U'-') {
         // The thread of the stitching simulator takes the keys while it shows and nothing but
         // its leather is being worked on.
-        const bool thread = FOptions.FShowStitchPattern && (!anySelected() || activeTool() == "sbLeatherSimulator");
+        const bool thread = FOptions.FShowStitchPattern && (!anySelected() || tool_->showsThreadsOverSelection());
         if (!thread) {
             changeTemplateOpacity(typed == U'+' ? kOpacityStep : -kOpacityStep);
             return true;

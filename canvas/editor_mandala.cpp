@@ -240,11 +240,15 @@ void TEditor::actMirrorMandalaItemExecute()
 
 // --- the mode and its tab ---
 
+bool TEditor::toolEnabled(TToolId id) const
+{
+    return !renderFlags.FIsMandalaMode || !tool(id).offInMandalaMode();
+}
+
 bool TEditor::toolEnabled(std::string_view toolButton) const
 {
-    static const std::set<std::string_view> offInMandalaMode = {"sbStitch",       "sbMentori",       "sbCenterLine",
-                                                                "sbDistMarkLine", "sbDimensionLine", "sbText"};
-    return !renderFlags.FIsMandalaMode || offInMandalaMode.count(toolButton) == 0;
+    const TToolButton* button = findToolButton(toolButton);
+    return !button || toolEnabled(button->id);
 }
 
 void TEditor::chkMandalaModeChange()
@@ -261,12 +265,12 @@ void TEditor::chkMandalaModeChange()
             FView.FScale = {kCentreViewScale, kCentreViewScale};
             FView.FOffset = TPointF(FView.canvasWidth / 2, FView.canvasHeight / 2) - m.FLastMandalaCenter * kCentreViewScale;
         }
-        if (!toolEnabled(activeTool_))
-            sbToolsClick("sbSelect");
+        if (tool_->offInMandalaMode())
+            chooseTool(TToolId::Select);
         FRightTabVisible = true;
         FRightTab = "tabTop_Mandara";
     } else {
-        sbToolsClick("sbSelect");
+        chooseTool(TToolId::Select);
     }
     edMandala_circle_templateChange();
     if (onToolChanged)
@@ -279,7 +283,7 @@ void TEditor::mandalaKeyDown()
     if (renderFlags.FIsMandalaMode)
         controls.setChecked("swMandalaMode", false);
     else
-        sbToolsClick("sbMandala");
+        chooseTool(TToolId::Mandala);
     requestRepaint();
 }
 

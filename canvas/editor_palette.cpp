@@ -21,7 +21,7 @@ std::vector<THW_Path*> TEditor::allShapes()
 bool TEditor::pbPalletMouseDown(int index, TPaletteButton button, bool ctrl)
 {
     // These tools keep their selection: a click only chooses their pen.
-    const bool penOnly = activeTool_ == "sbStitch" || activeTool_ == "sbOffset" || activeTool_ == "sbBackdrop";
+    const bool penOnly = tool_->keepsSelectionForPen();
     const std::vector<THW_Path*> shapes = allShapes();
     const PaletteClickOutcome outcome = paletteBoxMouseDown(FPallet, index, button, ctrl, penOnly, ShapeRange(shapes));
     TEdit edit(*this);

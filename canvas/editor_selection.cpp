@@ -274,19 +274,15 @@ void TEditor::clickSelect(TPointF screen, TShiftState m)
                 return;
         }
     }
-    // The offset tool gathers shapes from every layer, and the bevel tool lines, click by click.
-    const bool offsetTool = activeTool_ == "sbOffset";
-    const bool bevelTool = activeTool_ == "sbMentori";
-    if (!m.shift && !m.ctrl && !FOptions.FIncrementalSelectionMode && !offsetTool &&
-        !(bevelTool && FOptions.FMentoriWithoutCtrl))
+    const TCanvasTool::TClickSelection rules = tool_->clickSelection();
+    if (!m.shift && !m.ctrl && !FOptions.FIncrementalSelectionMode && !rules.keepSelection)
         deselectAll();
 
     const bool symmetry = renderFlags.FInLineSymmetryMode;
-    std::vector<THW_Path*> hits = hitTest(point, false, m.alt || offsetTool, false, !m.shift && !m.ctrl);
+    std::vector<THW_Path*> hits = hitTest(point, false, m.alt || rules.allLayers, false, !m.shift && !m.ctrl);
     if (hits.empty())
-        hits = hitTest(point, false, m.alt || symmetry || offsetTool, true, false);
-    // Templates and texts have no offset.
-    if (offsetTool)
+        hits = hitTest(point, false, m.alt || symmetry || rules.allLayers, true, false);
+    if (rules.outlinesOnly)
         std::erase_if(hits, [](const THW_Path* s) {
             return s->FShapeType == TShapeKind::Other || s->FShapeType == TShapeKind::Text;
         });
@@ -331,7 +327,7 @@ void TEditor::clickSelect(TPointF screen, TShiftState m)
         if (isSelectTool() && !m.ctrl) {
             deselectAll();
             renderFlags.FShow_intersections = false;
-        } else if (bevelTool) {
+        } else if (rules.missDeselects) {
             deselectAll();
         }
     } else {

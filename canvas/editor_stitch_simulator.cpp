@@ -84,7 +84,7 @@ bool TEditor::stitchSimulatorKeyDown(char32_t typed)
         return false;
     const bool anySelected =
         std::any_of(PathList().begin(), PathList().end(), [](const auto& s) { return s->FSelected; });
-    if (!FOptions.FShowStitchPattern || (anySelected && activeTool() != "sbLeatherSimulator"))
+    if (!FOptions.FShowStitchPattern || (anySelected && !tool_->showsThreadsOverSelection()))
         return false;
     const float step = typed == U'+' ? 1.0f : -1.0f;
     FOptions.FStitchThickness = std::clamp(FOptions.FStitchThickness + step, kMinThreadWidth, kMaxThreadWidth);

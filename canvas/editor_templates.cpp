@@ -225,8 +225,8 @@ bool templateFKeyDown(TEditor& editor, const TKeyEvent& e)
         return false;
     if (e.shift.ctrl || e.shift.alt)
         return false;
-    // Shift held in the stitch tool is its own gesture: keys only repaint then.
-    if (e.shift.shift && editor.activeTool() == "sbStitch")
+    // Keys with Shift may be the tool's own gesture.
+    if (e.shift.shift && editor.tool().takesShiftedKeys())
         return false;
     if (e.key == vkF8) {
         actSeparateTemplateIntoShapesExecute(editor);
@@ -242,6 +242,9 @@ bool templateFKeyDown(TEditor& editor, const TKeyEvent& e)
 bool offsetSupportKeyDown(TEditor& editor, const TKeyEvent& e)
 {
     if (e.shift.ctrl || e.shift.alt)
+        return false;
+    // Keys with Shift may be the tool's own gesture.
+    if (e.shift.shift && editor.tool().takesShiftedKeys())
         return false;
     const char32_t typed = typedLetter(e);
     if (typed == U'j')

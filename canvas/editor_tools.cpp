@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "canvas/editor.h"
@@ -28,16 +29,6 @@
 
 namespace hw {
 
-namespace {
-
-// Tools that show the intersections of the drawing while active.
-bool showsIntersections(std::string_view tool)
-{
-    return tool != "sbSelect" && tool != "sbBackdrop" && tool != "sbText" && tool != "sbLeatherSimulator";
-}
-
-}  // namespace
-
 void TEditor::registerTools()
 {
     tools_.push_back(std::make_unique<TSelectTool>(*this));
@@ -59,7 +50,7 @@ void TEditor::registerTools()
     // Buttons whose tools come later: they switch, select and drag already.
     for (const TToolButton& b : toolButtons())
         if (!findTool(b.name))
-            tools_.push_back(std::make_unique<TPlaceholderTool>(*this, std::string(b.name)));
+            tools_.push_back(std::make_unique<TPlaceholderTool>(*this, b.id));
     tool_ = tools_.front().get();
 
     commands.add(TCommand{"actBackToSelectMode", "actBackToSelectMode", parseShortcut("Ctrl+B").value_or(TShortcut{}),
@@ -74,33 +65,45 @@ TCanvasTool* TEditor::findTool(std::string_view toolButton) const
     return nullptr;
 }
 
+TCanvasTool& TEditor::tool(TToolId id) const
+{
+    for (const auto& t : tools_)
+        if (t->id() == id)
+            return *t;
+    throw std::logic_error("no tool " + std::string(toolButton(id).name));
+}
+
 bool TEditor::sbToolsClick(const std::string& toolButton)
 {
-    TCanvasTool* next = findTool(toolButton);
     const TToolButton* button = findToolButton(toolButton);
-    if (!next || !button || !toolEnabled(toolButton))
+    return button && chooseTool(button->id);
+}
+
+bool TEditor::chooseTool(TToolId id)
+{
+    TCanvasTool& next = tool(id);
+    const TToolButton& button = toolButton(id);
+    if (!toolEnabled(id))
         return false;
     renderFlags.FIsNotchMode = false;
     // Leaving a tool ends what it had under way (the text tool its editing).
     tool_->leave();
-    renderFlags.FShow_intersections = showsIntersections(toolButton);
+    renderFlags.FShow_intersections = next.showsIntersections();
     FView.Clicked_Points.clear();
     renderFlags.FSnapPoints.clear();
     renderFlags.FStitchIntersections.clear();
 
-    tool_ = next;
-    activeTool_ = toolButton;
-    if (button->emptiesSelection)
+    tool_ = &next;
+    if (button.emptiesSelection)
         deselectAll();
-    FOptionsTab = button->optionsTab.empty() ? std::string(kHomeTab) : std::string(button->optionsTab);
+    FOptionsTab = button.optionsTab.empty() ? std::string(kHomeTab) : std::string(button.optionsTab);
     tool_->enter();
 
-    renderFlags.FIsOffsetMode = toolButton == "sbOffset";
-    renderFlags.FIsStitchTool = toolButton == "sbStitch";
-    FRightTabVisible = toolButton == "sbStitch" || toolButton == "sbMandala" || renderFlags.FIsMandalaMode;
-    FRightTab = toolButton == "sbStitch" ? "TabPrickingIrons" : "tabTop_Mandara";
-    if (toolButton != "sbSelect")
-        FLastUsedTool = toolButton;
+    FRightTabVisible = !next.rightTab().empty() || renderFlags.FIsMandalaMode;
+    // A tool without a page of its own leaves the mandala's on show (in mandala mode).
+    FRightTab = next.rightTab().empty() ? "tabTop_Mandara" : std::string(next.rightTab());
+    if (id != TToolId::Select)
+        FLastUsedTool = id;
     refreshSelectionState();
     requestRepaint();
     if (onToolChanged)
@@ -110,7 +113,7 @@ bool TEditor::sbToolsClick(const std::string& toolButton)
 
 void TEditor::actBackToSelectModeExecute()
 {
-    sbToolsClick("sbSelect");
+    chooseTool(TToolId::Select);
 }
 
 void TEditor::escapeKeyDown()
@@ -133,17 +136,17 @@ void TEditor::escapeKeyDown()
     std::vector<TPointF>& points = FView.Clicked_Points;
     const bool selection = anySelected();
     if (isSelectTool()) {
-        if (!points.empty() || selection || FLastUsedTool.empty()) {
+        if (!points.empty() || selection || !FLastUsedTool) {
             points.clear();
             deselectAll();
             renderFlags.FStitchingCount = 0;
             renderFlags.FStitchIntersections.clear();
         } else {
-            sbToolsClick(FLastUsedTool);
+            chooseTool(*FLastUsedTool);
         }
     } else if (!points.empty()) {
         points.clear();
-    } else if (renderFlags.FIsStitchTool && renderFlags.FStitchingCount > 0) {
+    } else if (renderFlags.FStitchingCount > 0) {
         renderFlags.FStitchingCount = 0;
         renderFlags.FStitchIntersections.clear();
     } else if (selection) {
@@ -158,8 +161,7 @@ void TEditor::choosePrickingIron(std::shared_ptr<TPrickingIron> iron, int numOfB
 {
     FSelectedPrickingIron = std::move(iron);
     FSelectedNumOfBlades = numOfBlades;
-    if (auto* stitch = dynamic_cast<TStitchTool*>(findTool("sbStitch")))
-        stitch->updateNextHoleCount();
+    static_cast<TStitchTool&>(tool(TToolId::Stitch)).updateNextHoleCount();
     requestRepaint();
 }
 
@@ -181,7 +183,7 @@ bool TEditor::toolKeyDown(const TKeyEvent& e)
     const TToolButton* button = toolButtonForKey(typed);
     if (!button)
         return false;
-    sbToolsClick(std::string(button->name));
+    chooseTool(button->id);
     return true;
 }
 

@@ -50,14 +50,12 @@ struct TRenderFlags {
     std::optional<int> FEditingText;
 
     bool FIsTangentCircleMode = false;
-    bool FIsOffsetMode = false;
     bool FIsNotchMode = false;
     bool FIsMandalaMode = false;
     TMandalaState mandala;
     bool FInLineSymmetryMode = false;
     bool FSelectNextStitchingHoleMode = false;
-    bool FIsStitchTool = false;
-    // Clicks of the stitch row under way; 0: none.
+    // Clicks of the stitch row under way (the stitch tool's); 0: none.
     int FStitchingCount = 0;
     // Where the stitch row's next press may go (world mm); snap targets too.
     std::vector<TPointF> FStitchIntersections;

@@ -88,7 +88,7 @@ TDrawingToolBar::TDrawingToolBar(TEditor& editor, QWidget* parent)
 
 void TDrawingToolBar::mirror()
 {
-    const auto it = buttons_.find(editor_.activeTool());
+    const auto it = buttons_.find(std::string(editor_.activeToolButton()));
     if (it != buttons_.end() && !it->second->isChecked())
         it->second->setChecked(true);
     // Mandala mode switches some tools off.

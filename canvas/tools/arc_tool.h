@@ -12,7 +12,7 @@ class TArcTool final : public TDrawingTool {
 public:
     explicit TArcTool(TEditor& editor);
 
-    std::string_view name() const override { return "sbArc"; }
+    TToolId id() const override { return TToolId::Arc; }
     // Alt+wheel: the radius or the semicircle ratio one step.
     bool wheel(const TWheelEvent& e) override;
     void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;

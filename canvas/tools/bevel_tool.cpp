@@ -9,6 +9,11 @@
 
 namespace hw {
 
+TCanvasTool::TClickSelection TBevelTool::clickSelection() const
+{
+    return {.keepSelection = editor_.FOptions.FMentoriWithoutCtrl, .missDeselects = true};
+}
+
 TBevelTool::TBevelTool(TEditor& editor) : editor_(editor), gestures_(editor)
 {
     editor_.controls.declareNumber("nbR", 5, 0, 1000, 0.5);

@@ -17,7 +17,10 @@ class TBevelTool final : public TCanvasTool {
 public:
     explicit TBevelTool(TEditor& editor);
 
-    std::string_view name() const override { return "sbMentori"; }
+    TToolId id() const override { return TToolId::Bevel; }
+    bool offInMandalaMode() const override { return true; }
+    // With "bevel without Ctrl" a click adds the line to the ones to bevel.
+    TClickSelection clickSelection() const override;
     void leave() override;
     void mouseDown(const TMouseEvent& e) override;
     bool mouseMove(const TMouseEvent& e) override;

@@ -9,7 +9,7 @@ class TBezierTool final : public TDrawingTool {
 public:
     explicit TBezierTool(TEditor& editor);
 
-    std::string_view name() const override { return "sbBezier"; }
+    TToolId id() const override { return TToolId::Bezier; }
     void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;
 
 protected:

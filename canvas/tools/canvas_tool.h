@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "canvas/input_events.h"
+#include "canvas/tools/tool_buttons.h"
 
 namespace hw {
 
@@ -17,8 +18,31 @@ class TCanvasTool {
 public:
     virtual ~TCanvasTool() = default;
 
-    // The tool button that selects it ("sbSelect"); its key and options tab are in tool_buttons.h.
-    virtual std::string_view name() const = 0;
+    virtual TToolId id() const = 0;
+    // Its button's name ("sbSelect"), as scripts and the window know it.
+    std::string_view name() const { return toolButton(id()).name; }
+
+    // What the editor does differently while the tool is active.
+    // The drawing's intersections show.
+    virtual bool showsIntersections() const { return true; }
+    // Mandala mode refuses the tool.
+    virtual bool offInMandalaMode() const { return false; }
+    // A click on the line palette only chooses the pen; the selection keeps its own.
+    virtual bool keepsSelectionForPen() const { return false; }
+    // How a click that the tool leaves to the selection selects.
+    struct TClickSelection {
+        bool keepSelection = false;   // adds to the selection as with Shift
+        bool allLayers = false;       // picks on every layer
+        bool outlinesOnly = false;    // never a template or a text
+        bool missDeselects = false;   // a click on nothing empties the selection, Ctrl or not
+    };
+    virtual TClickSelection clickSelection() const { return {}; }
+    // The right-hand panel's page the tool shows ("TabPrickingIrons"); empty for none.
+    virtual std::string_view rightTab() const { return {}; }
+    // While Shift is held the keys are the tool's (they only repaint its preview).
+    virtual bool takesShiftedKeys() const { return false; }
+    // The stitching simulator's threads show over a selection.
+    virtual bool showsThreadsOverSelection() const { return false; }
 
     virtual void enter() {}
     virtual void leave() {}

@@ -15,7 +15,8 @@ public:
 
     explicit TCenterLineTool(TEditor& editor);
 
-    std::string_view name() const override { return "sbCenterLine"; }
+    TToolId id() const override { return TToolId::CenterLine; }
+    bool offInMandalaMode() const override { return true; }
     void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;
 
     Step step() const { return points().empty() ? Step::First : Step::Second; }

@@ -13,7 +13,7 @@ class TCircleTool final : public TDrawingTool {
 public:
     explicit TCircleTool(TEditor& editor);
 
-    std::string_view name() const override { return "sbCircle"; }
+    TToolId id() const override { return TToolId::Circle; }
     void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;
 
 protected:

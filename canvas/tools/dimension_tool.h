@@ -17,7 +17,8 @@ public:
 
     explicit TDimensionTool(TEditor& editor);
 
-    std::string_view name() const override { return "sbDimensionLine"; }
+    TToolId id() const override { return TToolId::Dimension; }
+    bool offInMandalaMode() const override { return true; }
     void enter() override;
     void leave() override;
     bool keyDown(const TKeyEvent& e) override;

@@ -12,7 +12,8 @@ class TDistMarkTool final : public TDrawingTool {
 public:
     explicit TDistMarkTool(TEditor& editor);
 
-    std::string_view name() const override { return "sbDistMarkLine"; }
+    TToolId id() const override { return TToolId::DistMarks; }
+    bool offInMandalaMode() const override { return true; }
     void enter() override;
     void leave() override;
     bool mouseMove(const TMouseEvent& e) override;

@@ -9,7 +9,7 @@ class TDotTool final : public TDrawingTool {
 public:
     explicit TDotTool(TEditor& editor);
 
-    std::string_view name() const override { return "sbDot"; }
+    TToolId id() const override { return TToolId::Dot; }
 
 protected:
     bool click(TPointF p, const TMouseEvent& e) override;

@@ -14,7 +14,7 @@ public:
 
     explicit TLineTool(TEditor& editor);
 
-    std::string_view name() const override { return "sbLine"; }
+    TToolId id() const override { return TToolId::Line; }
     void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;
 
     Step step() const { return points().empty() ? Step::Start : Step::End; }

@@ -10,7 +10,8 @@ class TMandalaTool final : public TDrawingTool {
 public:
     using TDrawingTool::TDrawingTool;
 
-    std::string_view name() const override { return "sbMandala"; }
+    TToolId id() const override { return TToolId::Mandala; }
+    std::string_view rightTab() const override { return "tabTop_Mandara"; }
     void enter() override;
 
 protected:

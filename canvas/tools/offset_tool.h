@@ -14,7 +14,13 @@ class TOffsetTool final : public TCanvasTool {
 public:
     explicit TOffsetTool(TEditor& editor);
 
-    std::string_view name() const override { return "sbOffset"; }
+    TToolId id() const override { return TToolId::Offset; }
+    bool keepsSelectionForPen() const override { return true; }
+    // Shapes are gathered click by click from every layer; templates and texts have no offset.
+    TClickSelection clickSelection() const override
+    {
+        return {.keepSelection = true, .allLayers = true, .outlinesOnly = true};
+    }
     void leave() override { gestures_.leave(); }
     void mouseDown(const TMouseEvent& e) override { gestures_.mouseDown(e); }
     bool mouseMove(const TMouseEvent& e) override;

@@ -2,24 +2,26 @@
 // A tool whose button is on the bar before its work is: it switches like any tool, its clicks
 // select and its drags move, but it builds nothing yet.
 
-#include <string>
-
 #include "canvas/tools/drawing_tool.h"
 
 namespace hw {
 
 class TPlaceholderTool final : public TDrawingTool {
 public:
-    TPlaceholderTool(TEditor& editor, std::string name) : TDrawingTool(editor), name_(std::move(name)) {}
+    TPlaceholderTool(TEditor& editor, TToolId id) : TDrawingTool(editor), id_(id) {}
 
-    std::string_view name() const override { return name_; }
+    TToolId id() const override { return id_; }
+    // Tracing and the leather simulator work over what is drawn, not on its outlines.
+    bool showsIntersections() const override { return false; }
+    bool keepsSelectionForPen() const override { return id_ == TToolId::Backdrop; }
+    bool showsThreadsOverSelection() const override { return id_ == TToolId::LeatherSimulator; }
 
 protected:
     bool click(TPointF, const TMouseEvent&) override { return false; }
     bool collectsPoints() const override { return false; }
 
 private:
-    std::string name_;
+    TToolId id_;
 };
 
 }  // namespace hw

@@ -12,7 +12,7 @@ public:
 
     explicit TRectTool(TEditor& editor);
 
-    std::string_view name() const override { return "sbRect"; }
+    TToolId id() const override { return TToolId::Rect; }
     void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;
 
     Step step() const { return points().empty() ? Step::FirstCorner : Step::OppositeCorner; }

@@ -35,7 +35,8 @@ public:
     explicit TSelectTool(TEditor& editor, TToolClick toolClick = {});
     ~TSelectTool() override;
 
-    std::string_view name() const override { return "sbSelect"; }
+    TToolId id() const override { return TToolId::Select; }
+    bool showsIntersections() const override { return false; }
     void leave() override;
     void mouseDown(const TMouseEvent& e) override;
     bool mouseMove(const TMouseEvent& e) override;

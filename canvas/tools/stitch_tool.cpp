@@ -135,6 +135,13 @@ void TStitchTool::enter()
     updateNextHoleCount();
 }
 
+void TStitchTool::leave()
+{
+    TDrawingTool::leave();
+    stitchingCount() = 0;
+    candidates().clear();
+}
+
 bool TStitchTool::mouseMove(const TMouseEvent& e)
 {
     // The press follows the mouse while a row is under way.

@@ -23,8 +23,14 @@ public:
 
     explicit TStitchTool(TEditor& editor);
 
-    std::string_view name() const override { return "sbStitch"; }
+    TToolId id() const override { return TToolId::Stitch; }
+    bool offInMandalaMode() const override { return true; }
+    bool keepsSelectionForPen() const override { return true; }
+    bool takesShiftedKeys() const override { return true; }
+    std::string_view rightTab() const override { return "TabPrickingIrons"; }
     void enter() override;
+    // A row under way ends with the tool.
+    void leave() override;
     bool mouseMove(const TMouseEvent& e) override;
     // Shift shows where the next press would go without the offered points.
     bool keyDown(const TKeyEvent& e) override;

@@ -25,7 +25,9 @@ public:
 
     explicit TTextTool(TEditor& editor);
 
-    std::string_view name() const override { return "sbText"; }
+    TToolId id() const override { return TToolId::Text; }
+    bool showsIntersections() const override { return false; }
+    bool offInMandalaMode() const override { return true; }
     void leave() override;
     bool keyDown(const TKeyEvent& e) override;
     // Marks where a text without characters will start, as the edited text's start is marked.

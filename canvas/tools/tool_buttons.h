@@ -7,8 +7,15 @@
 
 namespace hw {
 
+// The tools, in the order of their buttons.
+enum class TToolId {
+    Select, Dot, Line, Bezier, Circle, Rect, Arc, Text, CenterLine, DistMarks, Dimension, Stitch, Bevel, Offset,
+    Trim, Backdrop, Mandala, LeatherSimulator,
+};
+
 struct TToolButton {
-    std::string_view name;        // "sbLine"
+    TToolId id;
+    std::string_view name;        // "sbLine", as scripts and the window know the button
     char32_t key;                 // the character typed to choose it ('L')
     std::string_view optionsTab;  // the tool bar's tab; empty for the Home tab
     std::string_view caption;     // English caption, translated under `name`
@@ -16,6 +23,7 @@ struct TToolButton {
 };
 
 const std::vector<TToolButton>& toolButtons();
+const TToolButton& toolButton(TToolId id);
 // The button of that name; null for none.
 const TToolButton* findToolButton(std::string_view name);
 // The tool the typed character chooses; null for none. Letters count in either case.

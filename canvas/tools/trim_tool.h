@@ -21,7 +21,7 @@ public:
 
     explicit TTrimTool(TEditor& editor);
 
-    std::string_view name() const override { return "sbTrimming"; }
+    TToolId id() const override { return TToolId::Trim; }
     void enter() override;
     void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;
 

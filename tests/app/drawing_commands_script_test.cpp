@@ -172,16 +172,16 @@ TEST_F(DrawingCommands, EscapeStepsBackThroughTheToolAndForwardToTheLastOne)
     ASSERT_EQ(editor().FView.Clicked_Points.size(), 2u);
     ASSERT_TRUE(script->run("key Esc"));
     EXPECT_TRUE(editor().FView.Clicked_Points.empty());
-    EXPECT_EQ(editor().activeTool(), "sbBezier");
+    EXPECT_EQ(editor().activeToolButton(), "sbBezier");
     ASSERT_TRUE(script->run("key Esc"));
-    EXPECT_EQ(editor().activeTool(), "sbSelect");
+    EXPECT_EQ(editor().activeToolButton(), "sbSelect");
     ASSERT_TRUE(script->run("key Esc"));
-    EXPECT_EQ(editor().activeTool(), "sbBezier");
+    EXPECT_EQ(editor().activeToolButton(), "sbBezier");
 
     // Shift+P with the stitch tool only repaints.
     const std::string before = savedBytes("before.hwc");
     ASSERT_TRUE(script->run("tool sbStitch\nkey P shift"));
-    EXPECT_EQ(editor().activeTool(), "sbStitch");
+    EXPECT_EQ(editor().activeToolButton(), "sbStitch");
     EXPECT_EQ(savedBytes("after.hwc"), before);
 }
 

@@ -164,21 +164,21 @@ TEST_F(DrawingScript, EscapeStepsBackThroughTheFigureToTheSelectTool)
     ASSERT_EQ(e.FView.Clicked_Points.size(), 1u);
     run("key Escape");
     EXPECT_TRUE(e.FView.Clicked_Points.empty());
-    EXPECT_EQ(e.activeTool(), "sbLine");
+    EXPECT_EQ(e.activeToolButton(), "sbLine");
     run("key Escape");
-    EXPECT_EQ(e.activeTool(), "sbSelect");
+    EXPECT_EQ(e.activeToolButton(), "sbSelect");
     EXPECT_EQ(e.FOptionsTab, "Home");
     // Nothing pending: back to the last tool used.
     run("key Escape");
-    EXPECT_EQ(e.activeTool(), "sbLine");
+    EXPECT_EQ(e.activeToolButton(), "sbLine");
     EXPECT_EQ(e.FOptionsTab, "tabTop_Line");
     // A drawn line is selected: the first Escape empties the selection.
     run("click 10 10\nclick 20 10\nkey Escape");
-    EXPECT_EQ(e.activeTool(), "sbLine");
+    EXPECT_EQ(e.activeToolButton(), "sbLine");
     EXPECT_FALSE(e.PathList()[0]->FSelected);
     // In the select tool a selection is emptied before the last tool comes back.
     run("key Escape\nkey Ctrl+A\nkey Escape");
-    EXPECT_EQ(e.activeTool(), "sbSelect");
+    EXPECT_EQ(e.activeToolButton(), "sbSelect");
     EXPECT_FALSE(e.PathList()[0]->FSelected);
 }
 
@@ -205,12 +205,12 @@ TEST_F(DrawingScript, KeysAndButtonsChooseToolsWithTheirTabs)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         run(c.script);
-        EXPECT_EQ(e.activeTool(), c.tool);
+        EXPECT_EQ(e.activeToolButton(), c.tool);
         EXPECT_EQ(e.FOptionsTab, c.tab);
     }
     // A Ctrl chord chooses no tool.
     run("key Ctrl+L");
-    EXPECT_EQ(e.activeTool(), "sbSelect");
+    EXPECT_EQ(e.activeToolButton(), "sbSelect");
 }
 
 TEST_F(DrawingScript, ToolsThatWorkOnShapesChosenAfterwardsEmptyTheSelection)

@@ -331,7 +331,7 @@ TEST_F(MandalaScript, TurningTheModeOnWithTheCentreOffScreenShowsTheCentre)
     editor().FView.FOffset = {-2000, -2000};
     ASSERT_TRUE(script->run("key Q"));
     EXPECT_TRUE(editor().renderFlags.FIsMandalaMode);
-    EXPECT_EQ(editor().activeTool(), "sbMandala");
+    EXPECT_EQ(editor().activeToolButton(), "sbMandala");
     EXPECT_FLOAT_EQ(editor().FView.FScale.x, 3);
     expectNear(worldToScreen(editor().FView, {40, 30}), {500, 400});
     // On screen already: the view stays.
@@ -398,7 +398,7 @@ TEST_F(MandalaScript, APastedMandalaMovesWithItsCentre)
 TEST_F(MandalaScript, TheModeSwitchesToolsOffAndQTogglesIt)
 {
     ASSERT_TRUE(script->run("tool sbText\nset swMandalaMode 1"));
-    EXPECT_EQ(editor().activeTool(), "sbSelect") << "a tool the mode switches off is left";
+    EXPECT_EQ(editor().activeToolButton(), "sbSelect") << "a tool the mode switches off is left";
     EXPECT_TRUE(editor().FRightTabVisible);
     EXPECT_EQ(editor().FRightTab, "tabTop_Mandara");
     for (const char* tool : {"sbStitch", "sbMentori", "sbCenterLine", "sbDistMarkLine", "sbDimensionLine", "sbText"}) {
@@ -407,15 +407,15 @@ TEST_F(MandalaScript, TheModeSwitchesToolsOffAndQTogglesIt)
         EXPECT_NE(s.error().find("off in mandala mode"), std::string::npos) << s.error();
     }
     EXPECT_TRUE(script->run("tool sbLine\nkey P"));
-    EXPECT_EQ(editor().activeTool(), "sbLine") << "the stitch tool's key does nothing";
+    EXPECT_EQ(editor().activeToolButton(), "sbLine") << "the stitch tool's key does nothing";
     ASSERT_TRUE(script->run("key Q"));
     EXPECT_FALSE(editor().renderFlags.FIsMandalaMode);
     EXPECT_FALSE(editor().controls.checked("swMandalaMode"));
-    EXPECT_EQ(editor().activeTool(), "sbSelect");
+    EXPECT_EQ(editor().activeToolButton(), "sbSelect");
     EXPECT_FALSE(editor().FRightTabVisible);
     ASSERT_TRUE(script->run("key Q"));
     EXPECT_TRUE(editor().controls.checked("swMandalaMode"));
-    EXPECT_EQ(editor().activeTool(), "sbMandala");
+    EXPECT_EQ(editor().activeToolButton(), "sbMandala");
     EXPECT_TRUE(script->run("set swMandalaMode 0\ntool sbStitch"));
 }
 

@@ -831,7 +831,7 @@ TEST_F(ScriptFixture, DraggingALineInBevelModeReturnsToTheSelectTool)
     open();
     const Shapes s = script->saved("tool sbMentori\nclick 30 10\nmouse down 30 10\nmouse move 30 10.2\nmouse "
                                    "move 30 20\nmouse up 30 20");
-    EXPECT_EQ(editor().activeTool(), "sbSelect");
+    EXPECT_EQ(editor().activeToolButton(), "sbSelect");
     expectNear(byId(s, 1)->FStartPt, {10, 20});
 }
 

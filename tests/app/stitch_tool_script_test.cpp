@@ -242,7 +242,7 @@ TEST_F(StitchScript, EscapeEndsTheRowAndOnlyThenLeavesTheTool)
     EXPECT_FALSE(e.renderFlags.FStitchIntersections.empty());
 
     run("key Escape");
-    EXPECT_EQ(e.activeTool(), "sbStitch");
+    EXPECT_EQ(e.activeToolButton(), "sbStitch");
     EXPECT_EQ(tool().step(), TStitchTool::Step::Idle);
     EXPECT_TRUE(e.renderFlags.FStitchIntersections.empty());
     // The offered point of the row that ended takes no press.
@@ -252,7 +252,7 @@ TEST_F(StitchScript, EscapeEndsTheRowAndOnlyThenLeavesTheTool)
     // That click selected the line, as any click a tool does not use; the next Escape empties
     // the selection, the one after it leaves the tool.
     run("key Escape\nkey Escape");
-    EXPECT_EQ(e.activeTool(), "sbSelect");
+    EXPECT_EQ(e.activeToolButton(), "sbSelect");
 }
 
 TEST_F(StitchScript, ARowEndsWithTheDrawingItWasMadeOn)
@@ -321,7 +321,7 @@ TEST_F(StitchScript, ARouteWalkEndsOnTheClickedPoint)
             EXPECT_NEAR(dist(holes[i - 1]->FCenter, holes[i]->FCenter), c.pitch, 0.01) << i;
         // The walk ends the row; the tool stays for the next one.
         EXPECT_EQ(tool().step(), TStitchTool::Step::Idle);
-        EXPECT_EQ(editor().activeTool(), "sbStitch");
+        EXPECT_EQ(editor().activeToolButton(), "sbStitch");
         const TSelectionReadouts& r = editor().readouts;
         EXPECT_EQ(r.lblNumOfStitches, "# of Pricked Holes:" + std::to_string(c.holes) + "  ");
         EXPECT_TRUE(r.lblLength.starts_with(c.pitchReadout)) << r.lblLength;
@@ -391,7 +391,7 @@ TEST_F(StitchScript, AClickOnAClosedOutlinePricksItAllRound)
         const Holes holes = holesOf(shapes);
         if (std::isnan(c.firstHole.x)) {
             EXPECT_TRUE(holes.empty());
-            EXPECT_EQ(editor().activeTool(), "sbStitch");
+            EXPECT_EQ(editor().activeToolButton(), "sbStitch");
             EXPECT_TRUE(busy.empty());
             continue;
         }
@@ -408,7 +408,7 @@ TEST_F(StitchScript, AClickOnAClosedOutlinePricksItAllRound)
         EXPECT_EQ(holes.back()->FNextStitchID, holes.front()->FID);
         // The select tool takes over and the readouts tell what was done.
         TEditor& e = editor();
-        EXPECT_EQ(e.activeTool(), "sbSelect");
+        EXPECT_EQ(e.activeToolButton(), "sbSelect");
         EXPECT_EQ(e.readouts.lblNumOfStitches, "# of Pricked Holes:" + std::to_string(holes.size()) + "  ");
         EXPECT_TRUE(e.readouts.lblLength.starts_with("Auto pitch: ")) << e.readouts.lblLength;
         EXPECT_TRUE(e.readouts.lblLength.ends_with("mm  ")) << e.readouts.lblLength;

@@ -481,7 +481,7 @@ TEST(DimensionTool, KeysToggleTheOptionsWhileTheToolIsActive)
         const bool before = f.editor.controls.checked(c.box);
         f.key(c.key);
         EXPECT_EQ(f.editor.controls.checked(c.box), !before);
-        EXPECT_EQ(f.editor.activeTool(), "sbDimensionLine");
+        EXPECT_EQ(f.editor.activeToolButton(), "sbDimensionLine");
         f.key(c.key, {.ctrl = true});
         f.key(c.key, {.alt = true});
         EXPECT_EQ(f.editor.controls.checked(c.box), !before) << "not with Ctrl or Alt";
@@ -492,7 +492,7 @@ TEST(DimensionTool, KeysToggleTheOptionsWhileTheToolIsActive)
     MeasureFixture f;
     f.use("sbLine");
     f.key('R');
-    EXPECT_EQ(f.editor.activeTool(), "sbRect");
+    EXPECT_EQ(f.editor.activeToolButton(), "sbRect");
     EXPECT_FALSE(f.editor.controls.checked("chkDms_TextReverse"));
 }
 

@@ -255,7 +255,7 @@ TEST(TextTool, CancelAndEscapeShowTheTextAndEndTheEditing)
         EXPECT_FALSE(f.editor.renderFlags.FEditingText);
         EXPECT_EQ(f.boxes.text("edText"), "AB");
         EXPECT_EQ(f.boxes.number("nbFontSize"), 4);
-        EXPECT_EQ(f.editor.activeTool(), "sbText") << "the first Escape only ends the editing";
+        EXPECT_EQ(f.editor.activeToolButton(), "sbText") << "the first Escape only ends the editing";
         EXPECT_FALSE(f.editor.commands.isEnabled(*f.editor.commands.find("btnCancelTextEditing")));
 
         f.boxes.setText("edText", "XYZ");

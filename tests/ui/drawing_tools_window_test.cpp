@@ -104,7 +104,7 @@ TEST_F(DrawingToolsWindow, ToolBarHoldsOneLatchingButtonPerToolWithIconAndHotkey
 
     // A click on a button switches the tool and latches it alone.
     QTest::mouseClick(test::findWidget<QToolButton>(*window, "sbCircle"), Qt::LeftButton);
-    EXPECT_EQ(window->editor().activeTool(), "sbCircle");
+    EXPECT_EQ(window->editor().activeToolButton(), "sbCircle");
     EXPECT_EQ(pressedTools(*window), std::vector<std::string>{"sbCircle"});
     EXPECT_EQ(shownPage(*window), "tabTop_Ellipse");
 }
@@ -133,7 +133,7 @@ TEST_F(DrawingToolsWindow, ToolKeysOnTheCanvasLatchTheButtonAndShowTheTab)
         SCOPED_TRACE(c.tool);
         pbox_->setFocus();
         QTest::keyClick(pbox_, c.key, c.modifiers);
-        EXPECT_EQ(editor.activeTool(), c.tool);
+        EXPECT_EQ(editor.activeToolButton(), c.tool);
         EXPECT_EQ(pressedTools(*window), std::vector<std::string>{c.tool});
         EXPECT_EQ(shownPage(*window), c.page);
     }
@@ -161,7 +161,7 @@ TEST_F(DrawingToolsWindow, ToolKeysOnTheCanvasLatchTheButtonAndShowTheTab)
     EXPECT_EQ(shownPage(*window), "tabTop_Arc");
     click(pixelOf(editor, {30, 30}));
     EXPECT_EQ(shownPage(*window), "tabTop_Arc");
-    EXPECT_EQ(editor.activeTool(), "sbLine");
+    EXPECT_EQ(editor.activeToolButton(), "sbLine");
 }
 
 // Every item of every page is there by its name, and what is set on either side shows on the other.
@@ -260,7 +260,7 @@ TEST_F(DrawingToolsWindow, KeysTypedIntoBoxesStayThere)
     for (const Qt::Key key : {Qt::Key_Up, Qt::Key_PageUp, Qt::Key_Return})
         QTest::keyClick(text, key);
     EXPECT_EQ(editor.controls.text("edText"), "Leather!");
-    EXPECT_EQ(editor.activeTool(), "sbText");
+    EXPECT_EQ(editor.activeToolButton(), "sbText");
     EXPECT_EQ(editor.FView.FOffset, offset);
     ASSERT_EQ(editor.PathList().Count(), 1);
     EXPECT_EQ(editor.PathList()[0]->FShapeType, TShapeKind::Text);
@@ -269,7 +269,7 @@ TEST_F(DrawingToolsWindow, KeysTypedIntoBoxesStayThere)
     EXPECT_EQ(QApplication::focusWidget(), pbox_);
     EXPECT_FALSE(editor.renderFlags.FEditingText);
     EXPECT_EQ(editor.PathList().Count(), 1);
-    EXPECT_EQ(editor.activeTool(), "sbText");
+    EXPECT_EQ(editor.activeToolButton(), "sbText");
 
     editor.sbToolsClick("sbRect");
     auto* width = test::findWidget<QLineEdit>(*window, "nbRectWidth");
@@ -279,12 +279,12 @@ TEST_F(DrawingToolsWindow, KeysTypedIntoBoxesStayThere)
         QTest::keyClick(width, key);
     EXPECT_EQ(editor.FView.FOffset, offset);
     EXPECT_EQ(editor.controls.number("nbRectWidth"), before + 1);  // Up steps the box
-    EXPECT_EQ(editor.activeTool(), "sbRect");
+    EXPECT_EQ(editor.activeToolButton(), "sbRect");
     QTest::keyClick(width, Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), pbox_);
-    EXPECT_EQ(editor.activeTool(), "sbRect");
+    EXPECT_EQ(editor.activeToolButton(), "sbRect");
     QTest::keyClick(pbox_, 'l');
-    EXPECT_EQ(editor.activeTool(), "sbLine");
+    EXPECT_EQ(editor.activeToolButton(), "sbLine");
 }
 
 // The rectangle tool chosen with its button, its size typed into the width and height boxes,
@@ -294,7 +294,7 @@ TEST_F(DrawingToolsWindow, RectangleOfTypedSizeDrawnWithTheMouseIsSaved)
     auto window = start();
     TEditor& editor = window->editor();
     QTest::mouseClick(test::findWidget<QToolButton>(*window, "sbRect"), Qt::LeftButton);
-    ASSERT_EQ(editor.activeTool(), "sbRect");
+    ASSERT_EQ(editor.activeToolButton(), "sbRect");
     ASSERT_EQ(shownPage(*window), "tabTop_Rect");
     // Other values first, so that only the typing can make them right.
     editor.controls.setNumber("nbRectWidth", 35);

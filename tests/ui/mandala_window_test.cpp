@@ -33,7 +33,7 @@ TEST_F(MandalaWindow, QShowsTheTabWhoseBoxesAndButtonsDriveTheSetsDrawnByMouse)
     pbox_->setFocus();
     QTest::keyClick(pbox_, Qt::Key_Q);
     ASSERT_TRUE(editor.renderFlags.FIsMandalaMode);
-    EXPECT_EQ(editor.activeTool(), "sbMandala");
+    EXPECT_EQ(editor.activeToolButton(), "sbMandala");
     ASSERT_TRUE(sideBar->isVisible());
     EXPECT_EQ(sideBar->currentWidget()->objectName(), "tabTop_Mandara");
     EXPECT_FALSE(sideBar->isTabVisible(sideBar->indexOf(findWidget<QWidget>(*window, "TabPrickingIrons"))));
@@ -65,7 +65,7 @@ TEST_F(MandalaWindow, QShowsTheTabWhoseBoxesAndButtonsDriveTheSetsDrawnByMouse)
     pbox_->setFocus();
     QTest::keyClick(pbox_, Qt::Key_Q);
     EXPECT_FALSE(editor.renderFlags.FIsMandalaMode);
-    EXPECT_EQ(editor.activeTool(), "sbSelect");
+    EXPECT_EQ(editor.activeToolButton(), "sbSelect");
     EXPECT_FALSE(sideBar->isVisible());
     EXPECT_TRUE(findWidget<QToolButton>(*window, "sbText")->isEnabled());
     // The stitch tool brings the irons back.

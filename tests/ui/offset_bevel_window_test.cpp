@@ -45,7 +45,7 @@ TEST_F(OffsetBevelWindow, OKeyClicksOnShapesAndAClickOnEmptyCanvasMakeTheOffsets
     TEditor& editor = window->editor();
 
     QTest::keyClick(pbox_, Qt::Key_O);
-    EXPECT_EQ(editor.activeTool(), "sbOffset");
+    EXPECT_EQ(editor.activeToolButton(), "sbOffset");
     EXPECT_EQ(shownPage(*window), "tabTop_Offset");
     EXPECT_EQ(findWidget<QLineEdit>(*window, "nbOffsetDist")->text().toStdString(), "3");
     // Up steps by a tenth; then the width typed.
@@ -80,7 +80,7 @@ TEST_F(OffsetBevelWindow, XKeyAndTwoClickedLinesRoundTheCornerWithTheTypedRadius
     TEditor& editor = window->editor();
 
     QTest::keyClick(pbox_, Qt::Key_X);
-    EXPECT_EQ(editor.activeTool(), "sbMentori");
+    EXPECT_EQ(editor.activeToolButton(), "sbMentori");
     EXPECT_EQ(shownPage(*window), "tabTop_Mentori");
     EXPECT_EQ(findWidget<QLineEdit>(*window, "nbR")->text().toStdString(), "5");
     test::typeInto(*window, "nbR", "9.5");

@@ -56,7 +56,7 @@ TEST_F(StitchToolWindow, KeyPShowsTheStitchPageAndAClickPricksTheRectangleWithTh
     auto* irons = test::findWidget<QTabWidget>(*window, "pcSideBar");
     EXPECT_TRUE(irons->isHidden());
     QTest::keyClick(pbox_, 'p');
-    ASSERT_EQ(editor.activeTool(), "sbStitch");
+    ASSERT_EQ(editor.activeToolButton(), "sbStitch");
     EXPECT_FALSE(irons->isHidden());
     EXPECT_EQ(shownPage(*window),
               "tabTop_Pricking");
@@ -103,7 +103,7 @@ TEST_F(StitchToolWindow, KeyPShowsTheStitchPageAndAClickPricksTheRectangleWithTh
         EXPECT_EQ(s->FStitchType, "F");
     }
     EXPECT_NEAR(holes, 320 / 3, 1);
-    EXPECT_EQ(editor.activeTool(), "sbSelect");
+    EXPECT_EQ(editor.activeToolButton(), "sbSelect");
     const std::string count = test::findWidget<QLabel>(*window, "lblNumOfStitches")->text().toStdString();
     EXPECT_EQ(count, "# of Pricked Holes:" + std::to_string(holes) + "  ");
 }

@@ -65,7 +65,7 @@ TEST_F(TrimWindow, TheKeyOrTheButtonChoosesTheToolAndAClickCutsTheCrossedLine)
         } else {
             QTest::mouseClick(findWidget<QToolButton>(*window, "sbTrimming"), Qt::LeftButton);
         }
-        ASSERT_EQ(editor.activeTool(), "sbTrimming");
+        ASSERT_EQ(editor.activeToolButton(), "sbTrimming");
         EXPECT_EQ(shownPage(*window), "tabTop_Trimming");
 
         click(pixelOf(editor, {50, 20}));

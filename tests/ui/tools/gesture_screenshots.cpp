@@ -491,8 +491,8 @@ void checkTool(Driver& d, const char* tool, const char* page, const std::string&
     for (const TToolButton& b : toolButtons())
         if (d.latched(std::string(b.name).c_str()))
             latched += (latched.empty() ? "" : " ") + std::string(b.name);
-    d.check(d.editor().activeTool() == tool && latched == tool,
-            how + " chooses " + tool + ": \"" + d.editor().activeTool() + "\", latched \"" + latched + "\"");
+    d.check(d.editor().activeToolButton() == tool && latched == tool,
+            how + " chooses " + tool + ": \"" + std::string(d.editor().activeToolButton()) + "\", latched \"" + latched + "\"");
     d.check(d.page() == page, std::string(tool) + " shows its tab " + page + ": \"" + d.page() + "\"");
 }
 
@@ -714,7 +714,7 @@ void runDrawing(Driver& d)
     d.check(!e.controls.checked("chkDms_TextReverse") && !d.latched("chkDms_TextReverse") &&
                 !e.controls.checked("chkDms_SingleLine") && !d.latched("chkDms_SingleLine"),
             "R and S again uncheck them");
-    d.check(e.activeTool() == "sbDimensionLine" && e.FView.Clicked_Points.size() == 1,
+    d.check(e.activeToolButton() == "sbDimensionLine" && e.FView.Clicked_Points.size() == 1,
             "the keys leave the tool and its first point alone");
     d.click(d.at(w(75, 10), {-2, -2}));
     added = d.addedSince(mark);
@@ -738,7 +738,7 @@ void runDrawing(Driver& d)
     d.click(d.at(w(115, 70)));
     d.glide(d.at(w(115, 70)), d.at(w(125, 70)));
     d.key("Escape");
-    d.check(e.activeTool() == "sbBezier" && e.FView.Clicked_Points.empty(), "the first Escape drops the points");
+    d.check(e.activeToolButton() == "sbBezier" && e.FView.Clicked_Points.empty(), "the first Escape drops the points");
     d.shot("escape_drops_the_points");
     d.key("Escape");
     checkTool(d, "sbSelect", "Home", "the second Escape");
@@ -957,7 +957,7 @@ void runStitching(Driver& d, QTreeWidget* tree, QWidget* ironPanel)
                 e.controls.text("tvPrickingIrons") + "\"");
     d.check(e.controls.number("nbFixedPitchLen") == kIronPitch,
             "the working pitch is the iron's: " + std::to_string(e.controls.number("nbFixedPitchLen")));
-    d.check(e.activeTool() == "sbStitch" && d.focused() == "pbox",
+    d.check(e.activeToolButton() == "sbStitch" && d.focused() == "pbox",
             "the stitch tool stays on and the canvas keeps the keyboard: \"" + d.focused() + "\"");
     d.shot("stitch_tab_and_iron_tree");
     const auto* tool = dynamic_cast<const TStitchTool*>(&e.tool());
@@ -1018,7 +1018,7 @@ void runStitching(Driver& d, QTreeWidget* tree, QWidget* ironPanel)
     d.check(holes(e).size() == 8, "8 holes in all: " + std::to_string(holes(e).size()));
     d.shot("stitch_row_pressed");
     d.key("Escape");
-    d.check(step() == TStitchTool::Step::Idle && e.activeTool() == "sbStitch" &&
+    d.check(step() == TStitchTool::Step::Idle && e.activeToolButton() == "sbStitch" &&
                 e.renderFlags.FStitchIntersections.empty(),
             "Escape ends the row and keeps the tool");
 
