@@ -480,8 +480,7 @@ void TAppSession::documentReplaced()
     // may name other holes now.
     TEditor& e = *editor_;
     e.FLastStitch = -1;
-    e.renderFlags.FStitchingCount = 0;
-    e.renderFlags.FStitchIntersections.clear();
+    e.documentReplaced();
 }
 
 fs::path TAppSession::autosaveFile() const

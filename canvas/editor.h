@@ -290,6 +290,8 @@ public:
     // The same by its button's name, as a script or the window presses it; false for an unknown
     // name too.
     bool sbToolsClick(const std::string& toolButton);
+    // The document was replaced: the tools forget what they held of the old one.
+    void documentReplaced();
     // Escape and the command: the select tool and the Home tab.
     void actBackToSelectModeExecute();
     TCanvasTool& tool() { return *tool_; }

@@ -70,7 +70,7 @@ TPickScene TEditor::pickScene()
     TPickScene scene{PathList(), FDocument.FIntersections, FPallet, FView};
     scene.activeLayer = FDocument.FActiveLayer;
     scene.snapPoints = &renderFlags.FSnapPoints;
-    scene.stitchIntersections = &renderFlags.FStitchIntersections;
+    scene.stitchIntersections = tool_->snapCandidates();
     const TMandalaState& mandala = renderFlags.mandala;
     const bool centreMoving = mandala.FIsMandalaCenterChangeMode;
     scene.gridNodes = FView.FShowGrid && (!isSelectTool() || pointDragged || centreMoving);

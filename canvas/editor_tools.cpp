@@ -91,7 +91,6 @@ bool TEditor::chooseTool(TToolId id)
     renderFlags.FShow_intersections = next.showsIntersections();
     FView.Clicked_Points.clear();
     renderFlags.FSnapPoints.clear();
-    renderFlags.FStitchIntersections.clear();
 
     tool_ = &next;
     if (button.emptiesSelection)
@@ -109,6 +108,12 @@ bool TEditor::chooseTool(TToolId id)
     if (onToolChanged)
         onToolChanged();
     return true;
+}
+
+void TEditor::documentReplaced()
+{
+    for (const auto& t : tools_)
+        t->documentReplaced();
 }
 
 void TEditor::actBackToSelectModeExecute()
@@ -139,16 +144,12 @@ void TEditor::escapeKeyDown()
         if (!points.empty() || selection || !FLastUsedTool) {
             points.clear();
             deselectAll();
-            renderFlags.FStitchingCount = 0;
-            renderFlags.FStitchIntersections.clear();
         } else {
             chooseTool(*FLastUsedTool);
         }
     } else if (!points.empty()) {
         points.clear();
-    } else if (renderFlags.FStitchingCount > 0) {
-        renderFlags.FStitchingCount = 0;
-        renderFlags.FStitchIntersections.clear();
+    } else if (tool_->stepBack()) {
     } else if (selection) {
         deselectAll();
     } else {

@@ -55,10 +55,6 @@ struct TRenderFlags {
     TMandalaState mandala;
     bool FInLineSymmetryMode = false;
     bool FSelectNextStitchingHoleMode = false;
-    // Clicks of the stitch row under way (the stitch tool's); 0: none.
-    int FStitchingCount = 0;
-    // Where the stitch row's next press may go (world mm); snap targets too.
-    std::vector<TPointF> FStitchIntersections;
 
     bool printingOrPreviewing() const { return FIsPrinting || FIsPrintPreviewing; }
 };

@@ -4,6 +4,7 @@
 // snap state, the snap points, the grip point) stays in the editor.
 
 #include <string_view>
+#include <vector>
 
 #include "canvas/input_events.h"
 #include "canvas/tools/tool_buttons.h"
@@ -56,6 +57,14 @@ public:
     // True when the tool used the key or the wheel step.
     virtual bool keyDown(const TKeyEvent&) { return false; }
     virtual bool wheel(const TWheelEvent&) { return false; }
+
+    // Escape's step back within the tool's own gesture (after the editor's modes and before the
+    // selection is emptied); true when it took one.
+    virtual bool stepBack() { return false; }
+    // The document was replaced: what the tool holds of the old one goes.
+    virtual void documentReplaced() {}
+    // Points the tool offers as snap targets (after the intersections); null for none.
+    virtual const std::vector<TPointF>* snapCandidates() const { return nullptr; }
 
     // The tool's own marks, painted at the tool-preview step of the paint.
     virtual void paintOverlay(TCanvas2D&, const TRenderScene&) const {}

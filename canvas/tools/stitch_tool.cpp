@@ -101,45 +101,33 @@ TStitchTool::TStitchTool(TEditor& editor) : TDrawingTool(editor)
     });
 }
 
-int& TStitchTool::stitchingCount()
-{
-    return editor_.renderFlags.FStitchingCount;
-}
-
-int TStitchTool::stitchingCount() const
-{
-    return editor_.renderFlags.FStitchingCount;
-}
-
-std::vector<TPointF>& TStitchTool::candidates()
-{
-    return editor_.renderFlags.FStitchIntersections;
-}
-
-const std::vector<TPointF>& TStitchTool::candidates() const
-{
-    return editor_.renderFlags.FStitchIntersections;
-}
-
 TStitchTool::Step TStitchTool::step() const
 {
-    const int count = stitchingCount();
-    return count < 1 ? Step::Idle : count == 1 ? Step::Origin : Step::Pressing;
+    return count_ < 1 ? Step::Idle : count_ == 1 ? Step::Origin : Step::Pressing;
+}
+
+bool TStitchTool::stepBack()
+{
+    if (count_ == 0)
+        return false;
+    count_ = 0;
+    candidates_.clear();
+    return true;
 }
 
 void TStitchTool::enter()
 {
     // Choosing the tool (again) starts afresh.
-    stitchingCount() = 0;
-    candidates().clear();
+    count_ = 0;
+    candidates_.clear();
     updateNextHoleCount();
 }
 
 void TStitchTool::leave()
 {
     TDrawingTool::leave();
-    stitchingCount() = 0;
-    candidates().clear();
+    count_ = 0;
+    candidates_.clear();
 }
 
 bool TStitchTool::mouseMove(const TMouseEvent& e)
@@ -210,7 +198,7 @@ bool TStitchTool::click(TPointF p, const TMouseEvent& e)
 
 bool TStitchTool::handleStitchClick(TPointF p, TPointF mouse, bool shift)
 {
-    int& count = stitchingCount();
+    int& count = count_;
     if (count < 1 && !atShapeEnd(p))
         return autoPrick(mouse);
     const std::optional<TRoute> route = count >= 1 ? routeTo(p) : std::nullopt;
@@ -232,7 +220,7 @@ bool TStitchTool::handleStitchClick(TPointF p, TPointF mouse, bool shift)
         else if (placeNextPress(p, shift))
             holesPlaced();
     }
-    candidates().clear();
+    candidates_.clear();
     updateNextHoleCount();
     return true;
 }
@@ -251,7 +239,7 @@ bool TStitchTool::atShapeEnd(TPointF p) const
 
 bool TStitchTool::isCandidate(TPointF p) const
 {
-    for (const TPointF c : candidates())
+    for (const TPointF c : candidates_)
         if (samePoint(c, p))
             return true;
     return false;
@@ -320,7 +308,7 @@ void TStitchTool::showPlacementReadouts(int positions, const char* pitchKey, dou
 TStitchTool::TPress TStitchTool::press(bool preview, TPointF to, bool shift) const
 {
     TPress result;
-    const int count = stitchingCount();
+    const int count = count_;
     const int n = editor_.FSelectedNumOfBlades;
     const TPointF p0 = FStitchRealLastPos;
     result.direction = directionAngle(preview && count == 1 ? FStitchRealOrigin : p0, to);
@@ -382,8 +370,8 @@ void TStitchTool::placeRoute(const TRoute& route, TPointF target)
     }
     if (result.endlessLoop)
         editor_.dialogs().showMessage(editor_.translate("endlessloop"));
-    stitchingCount() = 0;
-    candidates().clear();
+    count_ = 0;
+    candidates_.clear();
     holesPlaced();
     if (settings.mode == TPitchSettings::Mode::Fixed)
         showPlacementReadouts(result.positions, "EstimatedBestPitch", result.startEstimate);
@@ -397,17 +385,17 @@ void TStitchTool::updateNextHoleCount()
     const int n = editor_.FSelectedNumOfBlades;
     if (n < 2)
         FNextHoleCnt = n;
-    else if (stitchingCount() == 1 || editor_.controls.checked("chkReduceOneBlade"))
+    else if (count_ == 1 || editor_.controls.checked("chkReduceOneBlade"))
         FNextHoleCnt = n - 1;
     else
         FNextHoleCnt = n;
 
     // Only a row under way offers points: outside one they would be snap targets around a spot
     // nothing refers to any more.
-    std::vector<TPointF>& points = candidates();
+    std::vector<TPointF>& points = candidates_;
     points.clear();
     const double r = ironPitch();
-    if (stitchingCount() < 1 || !(r > 0))
+    if (count_ < 1 || !(r > 0))
         return;
     THW_Path circle(0, 0, 1, TStrokeDash::Solid, -1);
     circle.drawEllipsePath(FStitchRealLastPos, static_cast<float>(2 * r), static_cast<float>(2 * r));
@@ -449,7 +437,7 @@ void TStitchTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) con
     canvas.strokeEllipse({centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach},
                          {kReachCircleColor, kReachCircleWidth, TStrokeDash::Solid, 1.0f});
     // The points a click may take next, so that the hand knows where to go before it gets there.
-    for (const TPointF offered : candidates()) {
+    for (const TPointF offered : candidates_) {
         const TPointF c = worldToScreen(view, offered);
         canvas.strokeEllipse({c.x - kOfferedMarkRadius, c.y - kOfferedMarkRadius, c.x + kOfferedMarkRadius,
                               c.y + kOfferedMarkRadius},

@@ -37,6 +37,12 @@ public:
     void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;
 
     Step step() const;
+    // Where the row's next press may go (world mm); snap targets too.
+    const std::vector<TPointF>& candidates() const { return candidates_; }
+    const std::vector<TPointF>* snapCandidates() const override { return &candidates_; }
+    // Escape ends a row under way.
+    bool stepBack() override;
+    void documentReplaced() override { stepBack(); }
     // Counts the holes of the next press again and offers the points where it may go; after
     // every click of a row, when "Reduce 1 Blade" changes and when an iron is chosen.
     void updateNextHoleCount();
@@ -81,12 +87,10 @@ private:
     // The selected iron's pitch; 0 without an iron.
     double ironPitch() const;
     double workingPitch() const;
-    // FStitchingCount and FStitchIntersections are the editor's: Escape ends a row and the
-    // snap search offers the candidates.
-    int& stitchingCount();
-    int stitchingCount() const;
-    std::vector<TPointF>& candidates();
-    const std::vector<TPointF>& candidates() const;
+    // Clicks of the row under way; 0: none.
+    int count_ = 0;
+    // Where the row's next press may go (world mm).
+    std::vector<TPointF> candidates_;
 
     TPointF FStitchRealOrigin;
     TPointF FStitchRealLastPos;

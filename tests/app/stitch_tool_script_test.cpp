@@ -239,12 +239,12 @@ TEST_F(StitchScript, EscapeEndsTheRowAndOnlyThenLeavesTheTool)
     TEditor& e = editor();
     run("set tvPrickingIrons Diamond 4mm(5)\ntool sbStitch\nclick 10 10");
     EXPECT_EQ(tool().step(), TStitchTool::Step::Origin);
-    EXPECT_FALSE(e.renderFlags.FStitchIntersections.empty());
+    EXPECT_FALSE(tool().candidates().empty());
 
     run("key Escape");
     EXPECT_EQ(e.activeToolButton(), "sbStitch");
     EXPECT_EQ(tool().step(), TStitchTool::Step::Idle);
-    EXPECT_TRUE(e.renderFlags.FStitchIntersections.empty());
+    EXPECT_TRUE(tool().candidates().empty());
     // The offered point of the row that ended takes no press.
     run("click 14 10");
     EXPECT_EQ(holeCount(), 0);

@@ -975,11 +975,11 @@ void runStitching(Driver& d, QTreeWidget* tree, QWidget* ironPanel)
     d.click(d.at(kSeamStart, {2, -2}));
     d.check(step() == TStitchTool::Step::Origin, "a click on the seam's start starts a row");
     const TPointF firstOffer = kSeamStart + TPointF(kIronPitch, 0);
-    d.check(e.renderFlags.FStitchIntersections.size() == 1 &&
-                near(e.renderFlags.FStitchIntersections.front(), firstOffer, 1e-2f),
+    d.check(tool->candidates().size() == 1 &&
+                near(tool->candidates().front(), firstOffer, 1e-2f),
             "one point is offered, a pitch along the seam: " +
-                (e.renderFlags.FStitchIntersections.empty() ? std::string("-")
-                                                            : str(e.renderFlags.FStitchIntersections.front())));
+                (tool->candidates().empty() ? std::string("-")
+                                                            : str(tool->candidates().front())));
     d.glide(d.at(kSeamStart, {2, -2}), d.at(st(14, 5), {0, 1}));
     d.check(holes(e).empty(), "moving only previews");
     d.shot("stitch_first_press_preview");
@@ -1019,7 +1019,7 @@ void runStitching(Driver& d, QTreeWidget* tree, QWidget* ironPanel)
     d.shot("stitch_row_pressed");
     d.key("Escape");
     d.check(step() == TStitchTool::Step::Idle && e.activeToolButton() == "sbStitch" &&
-                e.renderFlags.FStitchIntersections.empty(),
+                tool->candidates().empty(),
             "Escape ends the row and keeps the tool");
 
     // A click on the rounded rectangle's top side pricks it all round.
