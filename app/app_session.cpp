@@ -161,7 +161,7 @@ Status TAppSession::startUp(const TStartupArgs& args)
         options.FLastVersion = kProgramVersion;
         // Kept at once: a run that crashes must not bring the notes back at the next start.
         if (!keepOptionsFile_)
-            (void)saveOptionsFile(paths_.FAppDataPath / kOptionsFileName, options, windowSettings_, editor_->FPallet);
+            (void)saveOptionsFile(paths_.FAppDataPath / kOptionsFileName, options, windowSettings_, editor_->FPalette);
     }
     if (recoveredAt)
         dialogs_.showMessage(editor_->translate("AutosaveRecovered", {localDateTimeText(*recoveredAt)}));
@@ -211,13 +211,13 @@ void TAppSession::readOptionsFile(const std::vector<std::string>& fontFamilies, 
 {
     const fs::path file = paths_.FAppDataPath / kOptionsFileName;
     TEditor& e = *editor_;
-    const Status loaded = loadOptionsFile(file, e.FOptions, windowSettings_, e.FPallet);
+    const Status loaded = loadOptionsFile(file, e.FOptions, windowSettings_, e.FPalette);
     if (!loaded) {
         notes.push_back(keepUnreadable ? keepUnreadableFile(file, "OptionsFileUnreadable", loaded.error(),
                                                             "OptionsFileReplaced", keepOptionsFile_)
                                        : plainNote(loaded.error()));
     }
-    e.FPallet.takePenFromCurrentEntry();
+    e.FPalette.takePenFromCurrentEntry();
     // The stitch tool starts in the pitch mode the options choose.
     e.controls.setChecked(windowSettings_.fixedPitch ? "rbFixedPitch" : "rbAutoPitchAdjust", true);
     e.controls.setChecked("chkShowStitchPattern", e.FOptions.FShowStitchPattern);
@@ -303,7 +303,7 @@ Status TAppSession::shutDown()
     if (keepOptionsFile_)
         keep(Failure{e.translate("FileLeftAlone", {optionsFile.string()})});
     else
-        keep(saveOptionsFile(optionsFile, e.FOptions, windowSettings_, e.FPallet));
+        keep(saveOptionsFile(optionsFile, e.FOptions, windowSettings_, e.FPalette));
 
     // The leather catalogs and the repository index are saved here once they exist.
 
@@ -551,9 +551,9 @@ Status TAppSession::actNewProjectExecute()
     e.renderFlags.FIsPrintAreaAvailable = false;
     e.renderFlags.FSnapPoints.clear();
     projectFile_.clear();
-    for (TDrawPallet& entry : e.FPallet.FPalletList)
+    for (TDrawPalette& entry : e.FPalette.FPaletteList)
         entry.FIsVisible = true;
-    e.FPallet.choosePaletteEntry(0);
+    e.FPalette.choosePaletteEntry(0);
     e.FDocument.activateLayer(e.PathList().FLayers.front());
     e.FDocument.rebuildLayerPanel();
     // The empty drawing is the only state undo knows, and it counts as unchanged.
@@ -571,10 +571,10 @@ TProjectReadOptions TAppSession::projectReadOptions()
     TEditor& e = *editor_;
     TProjectReadOptions options;
     options.irons = &irons_;
-    options.palletIndexOf = [&e](const THW_Path& shape) { return e.FPallet.paletteEntryOfShape(shape); };
-    options.color = e.FPallet.FCurrentColor;
-    options.thickness = e.FPallet.FCurrentThickness;
-    options.dash = e.FPallet.FCurrentDash;
+    options.palletIndexOf = [&e](const THW_Path& shape) { return e.FPalette.paletteEntryOfShape(shape); };
+    options.color = e.FPalette.FCurrentColor;
+    options.thickness = e.FPalette.FCurrentThickness;
+    options.dash = e.FPalette.FCurrentDash;
     options.translate = [&e](std::string_view key) { return e.translate(key); };
     return options;
 }
@@ -588,9 +588,9 @@ Status TAppSession::loadProjectFile(const fs::path& file, bool noLayerHighlight)
     options.onReset = [&e, noLayerHighlight] {
         e.FView.Clicked_Points.clear();
         e.FDocument.FNoLayerHighlight = noLayerHighlight;
-        for (TDrawPallet& entry : e.FPallet.FPalletList)
+        for (TDrawPalette& entry : e.FPalette.FPaletteList)
             entry.FIsVisible = true;
-        e.FPallet.choosePaletteEntry(0);
+        e.FPalette.choosePaletteEntry(0);
     };
     options.onLoaded = [this, &e, file] {
         projectFile_ = file;
@@ -689,9 +689,9 @@ Status TAppSession::actOpenDemoProjectExecute()
     if (!fs::is_regular_file(file, ec))
         unpackDemos();
     TEditor& e = *editor_;
-    for (TDrawPallet& entry : e.FPallet.FPalletList)
+    for (TDrawPalette& entry : e.FPalette.FPaletteList)
         entry.FIsVisible = true;
-    e.FPallet.choosePaletteEntry(0);
+    e.FPalette.choosePaletteEntry(0);
     if (!fs::is_regular_file(file, ec))
         return Failure{e.translate("DemoNotFound")};
     if (Status loaded = loadProjectFile(file, true); !loaded)

@@ -53,9 +53,9 @@ void editPalette(TAppSession& session, const TDialogHooks& hooks)
     if (!hooks.showPaletteEditor)
         return;
     TEditor& editor = session.editor();
-    PaletteEditor palette(editor.FPallet);
+    PaletteEditor palette(editor.FPalette);
     const TPaletteEditorResult result = hooks.showPaletteEditor(palette);
-    palette.close(result, editor.FPallet);
+    palette.close(result, editor.FPalette);
     // The palette is no part of the document: no undo step, only the new look.
     if (result != TPaletteEditorResult::Cancel)
         editor.requestRepaint();
@@ -82,7 +82,7 @@ void changeStitchingHoleShape(TAppSession& session, const TDialogHooks& hooks)
             if (!iron)
                 continue;
             edit.changing(*shape);
-            createStichPath(*shape, shape->FCenter, toolbox.reverseBlade(), iron, shape->FRotation, 0);
+            createStitchPath(*shape, shape->FCenter, toolbox.reverseBlade(), iron, shape->FRotation, 0);
         }
     }
     // Library edits stay even when the toolbox was cancelled, so the tree and every hole made

@@ -10,14 +10,14 @@ class EditorStateGuard {
 public:
     explicit EditorStateGuard(TEditor& editor)
         : editor_(editor), view_(editor.FView), flags_(editor.renderFlags),
-          blackPalette_(editor.FPallet.isBlackBackgroundMode())
+          blackPalette_(editor.FPalette.isBlackBackgroundMode())
     {
     }
     ~EditorStateGuard()
     {
         editor_.FView = view_;
         editor_.renderFlags = flags_;
-        editor_.FPallet.setBlackBackgroundMode(blackPalette_);
+        editor_.FPalette.setBlackBackgroundMode(blackPalette_);
     }
     EditorStateGuard(const EditorStateGuard&) = delete;
     EditorStateGuard& operator=(const EditorStateGuard&) = delete;

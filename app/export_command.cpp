@@ -16,7 +16,7 @@ TShapeExportSettings exportSettingsFromOptions(const THW_Options& options, const
     s.includeTemplates = options.FSVG_with_templates;
     s.dxfR14 = options.FUseDXFR14;
     s.dxfInvertY = options.FDXFExportInvertY;
-    s.stitchingHoleColor = palette.entry(kStitchingHolePalletIndex).color();
+    s.stitchingHoleColor = palette.entry(kStitchingHolePaletteIndex).color();
     return s;
 }
 
@@ -73,7 +73,7 @@ void TShapeExportCommand::actExportAsSVGExecute(const std::string& sender)
     if (!file.has_extension())
         file += "." + extension;
 
-    TShapeExportSettings settings = exportSettingsFromOptions(options, editor_.FPallet);
+    TShapeExportSettings settings = exportSettingsFromOptions(options, editor_.FPalette);
     settings.onlySelected = dlg.chkSVGOPT_ExportOnlySelected;
     settings.skipHiddenLineTypes = dlg.chkSVGOPT_DoNotExportHiddenLineType;
     settings.withoutStrokeDash = dlg.chkSVGOPT_DoNotOutputStrokeDash;
@@ -84,7 +84,7 @@ void TShapeExportCommand::actExportAsSVGExecute(const std::string& sender)
     settings.includeTemplates = dlg.chkSVG_Out_Template;
     settings.onUnfinishedReversal = [this] { editor_.beep(); };
 
-    const Result<int> written = exportShapes(editor_.PathList(), editor_.FPallet, file,
+    const Result<int> written = exportShapes(editor_.PathList(), editor_.FPalette, file,
                                              svg ? TShapeExportFormat::SVG : TShapeExportFormat::DXF, settings);
     if (!written) {
         dialogs.showError(editor_.translateFailure(written.error()));

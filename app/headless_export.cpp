@@ -81,7 +81,7 @@ bool isPainted(const TEditor& editor, const THW_Path& shape)
 {
     if (shape.FIsDimensionLine && !editor.renderFlags.FShowDimensionShapes)
         return false;
-    return editor.PathList().layerVisible(shape.FLayerID) && editor.FPallet.isShapeVisible(shape);
+    return editor.PathList().layerVisible(shape.FLayerID) && editor.FPalette.isShapeVisible(shape);
 }
 
 std::string optionList(const std::vector<std::string>& options)
@@ -178,7 +178,7 @@ void paintDrawing(TEditor& editor, TCanvas2D& canvas, const TImageLayout& layout
 
     const EditorStateGuard guard(editor);
     TViewState& view = editor.FView;
-    applyBackgroundMode(view, editor.FPallet, settings.blackBackground, 0xFFFFFFFF);
+    applyBackgroundMode(view, editor.FPalette, settings.blackBackground, 0xFFFFFFFF);
     view.FScale = {layout.scale, layout.scale};
     view.FOffset = layout.offset;
     view.FOffset.y -= static_cast<float>(top - above);

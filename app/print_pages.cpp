@@ -50,7 +50,7 @@ void printSheet(TEditor& editor, const TPrintLayout& layout, int page, const TPr
     // so that the printer's own error cancels out.
     const TPointF perMm(sheet.x / setup.pageWidth, sheet.y / setup.pageHeight);
     TViewState& view = editor.FView;
-    applyBackgroundMode(view, editor.FPallet, false, kWhite);
+    applyBackgroundMode(view, editor.FPalette, false, kWhite);
     view.FScale = {perMm.x * ratio.x, perMm.y * ratio.y};
     // The print area's corner lands on the margins' corner of the paper.
     const TPointF corner = layout.getOffsetRealPt(page) -

@@ -25,7 +25,7 @@ Result<TShapeExportSettings> shapeExportSettings(const TEditor& editor, TShapeEx
     // The options window's defaults, not the user's last choices: a command line gives the same
     // file on every machine.
     const TfrmSVGExportOptions window;
-    TShapeExportSettings s = exportSettingsFromOptions(THW_Options{}, editor.FPallet);
+    TShapeExportSettings s = exportSettingsFromOptions(THW_Options{}, editor.FPalette);
     s.skipHiddenLineTypes = window.chkSVGOPT_DoNotExportHiddenLineType;
     s.withoutStrokeDash = window.chkSVGOPT_DoNotOutputStrokeDash;
     s.onlySelected = false;
@@ -59,7 +59,7 @@ Status writeShapeExport(TEditor& editor, const std::filesystem::path& file, TSha
     const Result<TShapeExportSettings> s = shapeExportSettings(editor, format, settings);
     if (!s)
         return Failure{s.error()};
-    const Result<int> written = exportShapes(editor.PathList(), editor.FPallet, file, format, *s);
+    const Result<int> written = exportShapes(editor.PathList(), editor.FPalette, file, format, *s);
     if (!written)
         return Failure{written.error()};
     if (*written == 0)

@@ -8,7 +8,7 @@
 
 #include "bench/support/pattern_sizes.h"
 #include "exchange/shape_export.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/shape_list.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "canvas/picking.h"
 #include "canvas/view.h"
 #include "canvas/view_state.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 #include "model/intersections.h"
 #include "model/shape_list.h"

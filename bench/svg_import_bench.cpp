@@ -39,7 +39,7 @@
 #include "common/dialogs.h"
 #include "exchange/shape_export.h"
 #include "exchange/svg_import.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/duplicate_shapes.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"

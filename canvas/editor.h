@@ -32,7 +32,7 @@
 #include "canvas/view_state.h"
 #include "common/multi_lang.h"
 #include "model/document_controller.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/undo_history.h"
 
 namespace hw {
@@ -80,7 +80,7 @@ public:
     TMultiLang FMultiLang;
     std::string FLangID = "en";
     THW_Options FOptions;
-    TLinePalette FPallet;
+    TLinePalette FPalette;
     TDocumentController FDocument;
     // Takes every commit of the document; declared after it, which it must not outlive.
     TUndoHistory FUndo;

@@ -14,7 +14,7 @@
 #include "canvas/view.h"
 #include "common/dialogs.h"
 #include "common/number_format.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/intersections.h"
@@ -58,11 +58,11 @@ std::unique_ptr<THW_Path> makeHole(TEditor& editor, TPointF at, float rotation)
 {
     if (!editor.FSelectedPrickingIron)
         return nullptr;
-    const TLinePen pen = editor.FPallet.entryPen(kStitchingHolePalletIndex);
-    auto hole = std::make_unique<THW_Path>(kStitchingHolePalletIndex, pen.color, pen.thickness, pen.dash,
+    const TLinePen pen = editor.FPalette.entryPen(kStitchingHolePaletteIndex);
+    auto hole = std::make_unique<THW_Path>(kStitchingHolePaletteIndex, pen.color, pen.thickness, pen.dash,
                                            editor.FDocument.newId());
     const bool inverted = editor.controls.has("chkInverted") && editor.controls.checked("chkInverted");
-    createStichPath(*hole, at, inverted, editor.FSelectedPrickingIron, rotation, 0);
+    createStitchPath(*hole, at, inverted, editor.FSelectedPrickingIron, rotation, 0);
     return hole;
 }
 
@@ -125,7 +125,7 @@ void boxStitch(TEditor& editor)
     const std::vector<THW_Path*> holes = holesOnPaths(editor, lines);
     std::vector<THW_Path*> sources, targets;
     for (THW_Path* line : lines)
-        (line->FTemp_HasStichingHole ? sources : targets).push_back(line);
+        (line->FTemp_HasStitchingHole ? sources : targets).push_back(line);
     editor.PathList().clearTempParams();
 
     TEdit edit(editor);

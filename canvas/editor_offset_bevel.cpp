@@ -49,7 +49,7 @@ int commitOffsets(TEditor& editor, float d, TPointF m)
     TEdit edit(editor);
     for (auto& o : offsets) {
         auto shape = editor.newShapeInCurrentStyle();
-        o->copyPalletValuesFrom(*shape);
+        o->copyPaletteValuesFrom(*shape);
         o->FLayerID = editor.FDocument.FActiveLayer;
         o->updateId(editor.FDocument.newId());
         if (editor.renderFlags.FIsMandalaMode)

@@ -7,7 +7,7 @@ namespace hw {
 
 TRenderScene TEditor::renderScene() const
 {
-    return {FDocument, FView, FPallet, FOptions, renderFlags, controls, activeToolButton(), stickySnapSearch(FView),
+    return {FDocument, FView, FPalette, FOptions, renderFlags, controls, activeToolButton(), stickySnapSearch(FView),
             [this](std::string_view key) { return translate(key); }, tool_};
 }
 

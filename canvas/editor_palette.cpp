@@ -23,7 +23,7 @@ bool TEditor::pbPalletMouseDown(int index, TPaletteButton button, bool ctrl)
     // These tools keep their selection: a click only chooses their pen.
     const bool penOnly = tool_->keepsSelectionForPen();
     const std::vector<THW_Path*> shapes = allShapes();
-    const PaletteClickOutcome outcome = paletteBoxMouseDown(FPallet, index, button, ctrl, penOnly, ShapeRange(shapes));
+    const PaletteClickOutcome outcome = paletteBoxMouseDown(FPalette, index, button, ctrl, penOnly, ShapeRange(shapes));
     TEdit edit(*this);
     for (const THW_Path* shape : outcome.changedShapes) {
         edit.restyled(*shape);
@@ -37,7 +37,7 @@ bool TEditor::pbPalletMouseDown(int index, TPaletteButton button, bool ctrl)
 
 void TEditor::pbPalletDblClick()
 {
-    paletteBoxDoubleClick(FPallet);
+    paletteBoxDoubleClick(FPalette);
     requestRepaint();
 }
 
@@ -47,7 +47,7 @@ void TEditor::registerPaletteCommands()
     const auto add = [this](const char* name, void (*action)(TLinePalette&, ShapeRange)) {
         commands.add(TCommand{name, name, {}, [this, action] {
                                   const std::vector<THW_Path*> shapes = allShapes();
-                                  action(FPallet, ShapeRange(shapes));
+                                  action(FPalette, ShapeRange(shapes));
                                   requestRepaint();
                               }, {}, {}});
     };

@@ -67,7 +67,7 @@ TPickScene TEditor::pickScene()
     // while the left button that found it is down.
     const bool pointDragged =
         renderFlags.FIsEdgeDragging || (FSelection.FBezierEditInfo.IsBezierEditing && FView.FIsMouseDown);
-    TPickScene scene{PathList(), FDocument.FIntersections, FPallet, FView};
+    TPickScene scene{PathList(), FDocument.FIntersections, FPalette, FView};
     scene.activeLayer = FDocument.FActiveLayer;
     scene.snapPoints = &renderFlags.FSnapPoints;
     scene.stitchIntersections = tool_->snapCandidates();
@@ -166,7 +166,7 @@ void TEditor::updateSelectionBounds()
 
 void TEditor::refreshSelectionState()
 {
-    refreshSelectionReadouts(readouts, selectedShapes(), FPallet,
+    refreshSelectionReadouts(readouts, selectedShapes(), FPalette,
                              [this](std::string_view key) { return translate(key); });
     if (onRefreshSelectionState)
         onRefreshSelectionState();
@@ -186,8 +186,8 @@ void TEditor::addCircleTangentSnapPoints(TPointF from)
 
 std::unique_ptr<THW_Path> TEditor::newShapeInCurrentStyle() const
 {
-    return std::make_unique<THW_Path>(FPallet.currentPaletteIndex(), FPallet.FCurrentColor, FPallet.FCurrentThickness,
-                                      FPallet.FCurrentDash, -1);
+    return std::make_unique<THW_Path>(FPalette.currentPaletteIndex(), FPalette.FCurrentColor, FPalette.FCurrentThickness,
+                                      FPalette.FCurrentDash, -1);
 }
 
 void TEditor::reportShape(const THW_Path& shape)
@@ -198,7 +198,7 @@ void TEditor::reportShape(const THW_Path& shape)
     int others = 0;
     for (const auto& s : PathList())
         others += s->FSelected && s.get() != &shape ? 1 : 0;
-    hw::reportShape(readouts, shape, others, FPallet, [this](std::string_view key) { return translate(key); });
+    hw::reportShape(readouts, shape, others, FPalette, [this](std::string_view key) { return translate(key); });
 }
 
 void TEditor::refreshTwoLineAngleReadout()
@@ -226,7 +226,7 @@ void TEditor::actSelectAllExecute()
 {
     for (const auto& s : PathList()) {
         if (s->FLayerID != FDocument.FActiveLayer || !PathList().layerVisible(s->FLayerID) ||
-            !FPallet.isShapeVisible(*s))
+            !FPalette.isShapeVisible(*s))
             continue;
         s->FSelected = true;
         reportShape(*s);
@@ -300,7 +300,7 @@ void TEditor::clickSelect(TPointF screen, TShiftState m)
             s->FSelected = true;
             if (FSelection.FFirstSelection < 0)
                 FSelection.FFirstSelection = s->FID;
-        } else if (FPallet.isShapeVisible(*s) &&
+        } else if (FPalette.isShapeVisible(*s) &&
                    (s->FLayerID == FDocument.FActiveLayer || m.alt || FDocument.FIgnoreLayer)) {
             s->FSelected = !s->FSelected;
         }
@@ -349,7 +349,7 @@ void TEditor::selectInRectangle(TPointF fromScreen, TPointF toScreen, TShiftStat
             continue;
         if (!m.alt && s.FLayerID != FDocument.FActiveLayer)
             continue;
-        if (!FPallet.isShapeVisible(s) && s.FCatalogGUID.isEmpty())
+        if (!FPalette.isShapeVisible(s) && s.FCatalogGUID.isEmpty())
             continue;
         if (m.shift && s.FShapeType == TShapeKind::Hole)
             continue;
@@ -385,7 +385,7 @@ bool TEditor::selectChain(TPointF screen, bool ctrl)
         const TPointF at = queue[next];
         for (const auto& owned : PathList()) {
             THW_Path* s = owned.get();
-            if (!isOpenCurve(s->FShapeType) || chain.count(s) != 0 || !FPallet.isShapeVisible(*s))
+            if (!isOpenCurve(s->FShapeType) || chain.count(s) != 0 || !FPalette.isShapeVisible(*s))
                 continue;
             if (!ctrl && s->FLayerID != first->FLayerID)
                 continue;
@@ -404,7 +404,7 @@ bool TEditor::selectChain(TPointF screen, bool ctrl)
         hole->FSelected = true;
     readouts.lblNumOfStitches = translate("SelectedHoles") + formatInt(static_cast<long long>(holes.size())) + "  ";
     renderFlags.FIsRangeSelecting = false;
-    refreshSelectionReadouts(readouts, selectedShapes(), FPallet,
+    refreshSelectionReadouts(readouts, selectedShapes(), FPalette,
                              [this](std::string_view key) { return translate(key); });
     refreshSelectionState();
     requestRepaint();

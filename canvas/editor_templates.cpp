@@ -16,7 +16,7 @@
 #include "canvas/view.h"
 #include "common/dialogs.h"
 #include "common/expression_parser.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 #include "model/path_splitting.h"
 #include "model/template_building.h"
@@ -183,7 +183,7 @@ void btnDrawOuterOffsetEdgeClick(TEditor& editor)
         g = 0;
     const TPointF s = bounds->topLeft() - TPointF(g, g);
     const TPointF e = bounds->bottomRight() + TPointF(g, g);
-    const TLinePen pen = editor.FPallet.entryPen(kBoundaryPalletIndex);
+    const TLinePen pen = editor.FPalette.entryPen(kBoundaryPaletteIndex);
     std::vector<std::unique_ptr<THW_Path>> lines;
     const TPointF corners[] = {s, {e.x, s.y}, e, {s.x, e.y}, s};
     for (int i = 0; i < 4; ++i) {
@@ -197,7 +197,7 @@ void btnDrawOuterOffsetEdgeClick(TEditor& editor)
         edit.add(std::move(line));
 }
 
-void actShowHideBeizerOffsetSupportLInesExecute(TEditor& editor)
+void actShowHideBezierOffsetSupportLinesExecute(TEditor& editor)
 {
     TEdit edit(editor);
     for (const auto& s : editor.PathList()) {
@@ -248,7 +248,7 @@ bool offsetSupportKeyDown(TEditor& editor, const TKeyEvent& e)
         return false;
     const char32_t typed = typedLetter(e);
     if (typed == U'j')
-        actShowHideBeizerOffsetSupportLInesExecute(editor);
+        actShowHideBezierOffsetSupportLinesExecute(editor);
     else if (typed == U'J')
         clearAllBezierOffsetSupport(editor);
     else
@@ -269,7 +269,7 @@ void registerTemplateCommands(TEditor& editor)
         [&e] { return isSelectedOfKind(e, TShapeKind::Other); });
     e.commands.add("actDrawBoundary", nullptr, [&e] { btnDrawOuterOffsetEdgeClick(e); });
     e.commands.add(
-        "actShowHideBeizerOffsetSupportLInes", nullptr, [&e] { actShowHideBeizerOffsetSupportLInesExecute(e); },
+        "actShowHideBeizerOffsetSupportLInes", nullptr, [&e] { actShowHideBezierOffsetSupportLinesExecute(e); },
         [&e] { return isSelectedOfKind(e, TShapeKind::Bezier); });
 }
 

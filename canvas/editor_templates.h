@@ -17,7 +17,7 @@ void actSeparateTemplateIntoShapesExecute(TEditor& editor);
 // "Draw Boundary": four lines round the selection (or the whole drawing) at a margin asked for.
 void btnDrawOuterOffsetEdgeClick(TEditor& editor);
 // j: the offset support marks of the selected curves on or off; J: off on every curve.
-void actShowHideBeizerOffsetSupportLInesExecute(TEditor& editor);
+void actShowHideBezierOffsetSupportLinesExecute(TEditor& editor);
 void clearAllBezierOffsetSupport(TEditor& editor);
 
 // F8, F9 and F10 with or without Shift (F9 forgets a Shift seen before); true when used.

@@ -182,7 +182,7 @@ void ellipsesToCurves(TEditor& e, TEdit& edit)
         if (s->FSelected && s->FShapeType == TShapeKind::Ellipse && !isCircleShape(*s))
             ellipses.push_back(s.get());
     for (THW_Path* s : ellipses) {
-        auto curves = makeEllipseBeziers(s->FCenter, s->FWidth / 2, s->FHeight / 2, s->FPalletIndex, s->FColor,
+        auto curves = makeEllipseBeziers(s->FCenter, s->FWidth / 2, s->FHeight / 2, s->FPaletteIndex, s->FColor,
                                          s->FThickness, s->FDash);
         for (auto& curve : curves) {
             curve->FLayerID = s->FLayerID;

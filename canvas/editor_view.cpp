@@ -64,7 +64,7 @@ void TEditor::registerViewCommands()
         [this] { return !FView.FIsBlackBackgroundMode; });
 
     // Every start is in black mode, whatever the last session used.
-    applyBackgroundMode(FView, FPallet, true, FOptions.FWhiteBGColor);
+    applyBackgroundMode(FView, FPalette, true, FOptions.FWhiteBGColor);
 }
 
 // --- commands ---
@@ -89,7 +89,7 @@ void TEditor::actShowHideGridExecute()
 
 void TEditor::setBackgroundMode(bool black)
 {
-    applyBackgroundMode(FView, FPallet, black, FOptions.FWhiteBGColor);
+    applyBackgroundMode(FView, FPalette, black, FOptions.FWhiteBGColor);
     requestRepaint();
 }
 

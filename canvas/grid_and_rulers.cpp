@@ -7,7 +7,7 @@
 #include "model/document_controller.h"
 #include "canvas/view.h"
 #include "common/number_format.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 #include "model/intersections.h"
 #include "model/shape_list.h"
@@ -246,7 +246,7 @@ void drawMeasuringRuler(TCanvas2D& canvas, const TRenderScene& scene)
     TMeasuringRulerPicture picture;
     picture.start = scene.view.FRulerRealSt;
     picture.end = measuringRulerEnd(scene);
-    picture.color = scene.pallet.entry(kScalePalletIndex).color();
+    picture.color = scene.pallet.entry(kScalePaletteIndex).color();
     picture.route = findMeasuringRoute(scene.shapes(), scene.document.FIntersections, picture.start, picture.end);
     picture.totalLengthCaption = scene.translate("TotalLen");
     drawMeasuringRuler(canvas, scene.view, picture);

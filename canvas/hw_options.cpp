@@ -66,7 +66,7 @@ void readPalette(const IniFile& ini, TLinePalette& palette)
 {
     for (int i = 0; i < kPaletteSize; ++i) {
         const std::string s = palletSection(i);
-        TDrawPallet& e = palette.entry(i);
+        TDrawPalette& e = palette.entry(i);
         e.FThickness = readSingle(ini, s, "Thickness", e.FThickness, kPositive);
         e.FColor_BlackMode = readColor(ini, s, "Color", e.FColor_BlackMode);
         e.FColor_WhiteMode = readColor(ini, s, "ColorW", e.FColor_WhiteMode);
@@ -182,7 +182,7 @@ void writeOptions(IniFile& ini, const THW_Options& o, const OptionsWindowSetting
     ini.writeFloat("Notch", "NotchAngle", o.FNotchAngle);
     for (int i = 0; i < kPaletteSize; ++i) {
         const std::string s = palletSection(i);
-        const TDrawPallet& e = palette.entry(i);
+        const TDrawPalette& e = palette.entry(i);
         ini.writeFloat(s, "Thickness", e.FThickness);
         ini.writeInt64(s, "Color", e.FColor_BlackMode);
         ini.writeInt64(s, "ColorW", e.FColor_WhiteMode);

@@ -10,7 +10,7 @@
 #include "common/geometry_types.h"
 #include "common/ini_file.h"
 #include "common/result.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 
 namespace hw {
 

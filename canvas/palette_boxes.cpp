@@ -44,21 +44,21 @@ void actLinePaletteShowHide(TLinePalette& palette, ShapeRange shapes)
 void actLinePaletteSelectAll(const TLinePalette& palette, ShapeRange shapes)
 {
     for (THW_Path* s : shapes)
-        if (s->FPalletIndex == palette.FSelectedPalette)
+        if (s->FPaletteIndex == palette.FSelectedPalette)
             s->FSelected = true;
 }
 
 void actLinePaletteUnselectLineType(const TLinePalette& palette, ShapeRange shapes)
 {
     for (THW_Path* s : shapes)
-        if (s->FPalletIndex == palette.FSelectedPalette)
+        if (s->FPaletteIndex == palette.FSelectedPalette)
             s->FSelected = false;
 }
 
 void actLinePaletteUnselectOthers(const TLinePalette& palette, ShapeRange shapes)
 {
     for (THW_Path* s : shapes)
-        if (s->FPalletIndex != palette.FSelectedPalette)
+        if (s->FPaletteIndex != palette.FSelectedPalette)
             s->FSelected = false;
 }
 

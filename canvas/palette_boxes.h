@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 
 namespace hw {
 

@@ -43,7 +43,7 @@ void PaletteEditor::selectLineType(int index)
     if (!TLinePalette::isValidIndex(index))
         return;
     index_ = index;
-    const TDrawPallet& e = entries_[static_cast<size_t>(index)];
+    const TDrawPalette& e = entries_[static_cast<size_t>(index)];
     picker_ = e.color();
     nbThickness_.setValue(e.FThickness);
     dash_ = e.FDash;
@@ -53,7 +53,7 @@ void PaletteEditor::selectLineType(int index)
 
 void PaletteEditor::writeEntry()
 {
-    TDrawPallet& e = entries_[static_cast<size_t>(index_)];
+    TDrawPalette& e = entries_[static_cast<size_t>(index_)];
     e.setColor(picker_);
     e.FThickness = static_cast<float>(nbThickness_.value());
     e.FDash = dash_;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "common/number_box.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 
 namespace hw {
 
@@ -50,7 +50,7 @@ public:
     void setIgnoreInPrinting(bool ignore);
 
     // The edited copy.
-    const std::array<TDrawPallet, kPaletteSize>& entries() const { return entries_; }
+    const std::array<TDrawPalette, kPaletteSize>& entries() const { return entries_; }
 
     // OK hands the copy back, Default restores the built-in line types, Cancel does nothing;
     // after OK and Default the pen follows the current entry. The palette is not part of the
@@ -61,7 +61,7 @@ private:
     void writeEntry();
     void setRgb(int red, int green, int blue);
 
-    std::array<TDrawPallet, kPaletteSize> entries_;
+    std::array<TDrawPalette, kPaletteSize> entries_;
     int index_ = 0;
     TAlphaColor picker_ = 0;
     NumberBox nbThickness_{0.5, 5, 2, 2};

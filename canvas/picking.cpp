@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "canvas/view.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 #include "model/intersections.h"
 #include "model/shape_list.h"

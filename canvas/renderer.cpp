@@ -138,7 +138,7 @@ TPointF directionNear(const THW_Path& path, TPointF p)
 // Excluded from printing when a line type marked so has the same colour, thickness and dash.
 bool ignoredAtPrinting(const TLinePalette& palette, const THW_Path& shape)
 {
-    for (const TDrawPallet& e : palette.FPalletList)
+    for (const TDrawPalette& e : palette.FPaletteList)
         if (e.FIgnoreInPrinting && e.color() == shape.FColor && e.FThickness == shape.FThickness &&
             e.FDash == shape.FDash)
             return true;
@@ -271,8 +271,8 @@ TShapePen TRenderer::shapePen(const THW_Path& shape) const
     const TRenderFlags& flags = scene_.flags;
     TAlphaColor color = shape.FColor;
     TStrokeDash dash = shape.FDash;
-    if (TLinePalette::isValidIndex(shape.FPalletIndex)) {
-        const TDrawPallet& entry = scene_.pallet.entry(shape.FPalletIndex);
+    if (TLinePalette::isValidIndex(shape.FPaletteIndex)) {
+        const TDrawPalette& entry = scene_.pallet.entry(shape.FPaletteIndex);
         color = entry.color();
         dash = entry.FDash;
     }
@@ -974,7 +974,7 @@ void TRenderer::drawWarningBanners()
         return;
     const TDocumentController& doc = scene_.document;
     const TShapeList& shapes = scene_.shapes();
-    const TDrawPallet* current = scene_.pallet.currentPaletteEntry();
+    const TDrawPalette* current = scene_.pallet.currentPaletteEntry();
     const auto t = [this](std::string_view key) { return scene_.translate(key); };
 
     struct Banner {
@@ -1039,7 +1039,7 @@ void TRenderer::drawScaleLegend()
     if (printing())
         return;
     const TViewState& view = scene_.view;
-    const TDrawPallet& entry = scene_.pallet.entry(kScalePalletIndex);
+    const TDrawPalette& entry = scene_.pallet.entry(kScalePaletteIndex);
     // The step the grid and rulers use at this scale, even when neither has painted yet.
     const float millimetres = 10 * gridStepFor(scale());
     const float length = millimetres * scale();

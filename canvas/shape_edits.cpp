@@ -131,7 +131,7 @@ void moveEdge(THW_Path& s, const TEdgeDraggingInfo& edge, TPointF to, bool keepD
         return;
     }
     case TShapeKind::Hole:
-        createStichPath(s, to, s.FStitchInversed, s.FPrickingIron, s.FRotation, 0);
+        createStitchPath(s, to, s.FStitchInversed, s.FPrickingIron, s.FRotation, 0);
         if (!s.FPrickingIron)
             moveShapeBy(s, to - s.FCenter);
         return;

@@ -49,7 +49,7 @@ void mapArc(THW_Path& s, const TMatrix& m, TPointF radius, float sweep)
 void rebuildHole(THW_Path& s, TPointF centre, float rotation)
 {
     if (s.FPrickingIron) {
-        createStichPath(s, centre, s.FStitchInversed, s.FPrickingIron, rotation, 0);
+        createStitchPath(s, centre, s.FStitchInversed, s.FPrickingIron, rotation, 0);
         return;
     }
     const TMatrix m = about(s.FCenter, TMatrix::rotation((rotation - s.FRotation) * kDegToRad)) *

@@ -7,7 +7,7 @@
 #include "common/alpha_color.h"
 #include "common/multi_lang.h"
 #include "common/number_format.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 
 namespace hw {

@@ -340,7 +340,7 @@ TIronPreview TfrmChangeStitchingHoleType::magnifiedPreview(float viewWidth, floa
     preview.scale = 0.95f * viewWidth / extent;
     preview.origin = {viewWidth / 2, viewHeight / 2};
     auto hole = previewHole();
-    createStichPath(*hole, {0, 0}, chkPTB_Invert_, iron, 0, axis);
+    createStitchPath(*hole, {0, 0}, chkPTB_Invert_, iron, 0, axis);
     preview.holes.push_back(std::move(hole));
     return preview;
 }
@@ -367,7 +367,7 @@ TIronPreview TfrmChangeStitchingHoleType::strip(bool horizontal, float viewWidth
             break;
         auto hole = previewHole();
         const TPointF center = horizontal ? TPointF(at, 0) : TPointF(0, at);
-        createStichPath(*hole, center, chkPTB_Invert_, iron, horizontal ? -90.0f : 0.0f, 0);
+        createStitchPath(*hole, center, chkPTB_Invert_, iron, horizontal ? -90.0f : 0.0f, 0);
         preview.holes.push_back(std::move(hole));
         if (!(pitch > 0))
             break;

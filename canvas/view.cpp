@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 
 namespace hw {
@@ -143,7 +143,7 @@ void applyBackgroundMode(TViewState& view, TLinePalette& palette, bool black, TA
     view.FHandleColor = black ? 0xFFFFFFFF : 0xFF666666;
     view.FColor_Drawing = black ? 0xFF00FFFF : 0xFF00BBBB;
     view.FColor_Centerline = black ? 0xFFFFC0CB : 0xFFFF4500;
-    view.FColor_StitchingHole = palette.entry(kStitchingHolePalletIndex).color();
+    view.FColor_StitchingHole = palette.entry(kStitchingHolePaletteIndex).color();
     view.FMandalaSectionColor = black ? 0xFFFFFFFF : 0xFFA9A9A9;
     view.FMandalaSectionColor2 = 0xFFFF0000;
 

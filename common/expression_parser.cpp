@@ -53,8 +53,8 @@ double apply(char op, double a, double b)
 
 }  // namespace
 
-TExpressionParser::TExpressionParser(char ADecimalSeperator, int AMaxDecimals)
-    : FDecimalSeperator(ADecimalSeperator), FMaxDec(std::clamp(AMaxDecimals, 0, 17))
+TExpressionParser::TExpressionParser(char ADecimalSeparator, int AMaxDecimals)
+    : FDecimalSeparator(ADecimalSeparator), FMaxDec(std::clamp(AMaxDecimals, 0, 17))
 {
 }
 
@@ -79,7 +79,7 @@ double TExpressionParser::ParseExpressionToFloat(std::string_view Expression) co
 
 std::string TExpressionParser::ParseExpressionToString(std::string_view Expression) const
 {
-    return format(parse(Expression, 0), FDecimalSeperator);
+    return format(parse(Expression, 0), FDecimalSeparator);
 }
 
 double TExpressionParser::parse(std::string_view expression, int depth) const

@@ -16,7 +16,7 @@ public:
 class TExpressionParser {
 public:
     // Every number box uses "." and 2 decimals.
-    explicit TExpressionParser(char ADecimalSeperator = '.', int AMaxDecimals = 2);
+    explicit TExpressionParser(char ADecimalSeparator = '.', int AMaxDecimals = 2);
 
     // Throws ExpressionError. Division by zero gives an infinite or not-a-number result.
     double ParseExpressionToFloat(std::string_view Expression) const;
@@ -32,7 +32,7 @@ public:
     // Precedence of an operator character; "Invalid operator!" for any other character.
     static int precedence(char op);
 
-    char decimalSeparator() const { return FDecimalSeperator; }
+    char decimalSeparator() const { return FDecimalSeparator; }
     int maxDecimals() const { return FMaxDec; }
 
     // SQRT(SQRT(...)) recurses once per level.
@@ -43,7 +43,7 @@ private:
     std::string substituteFunction(std::string_view text, std::string_view name, int depth) const;
     std::string format(double value, char separator) const;
 
-    char FDecimalSeperator;
+    char FDecimalSeparator;
     int FMaxDec;
 };
 

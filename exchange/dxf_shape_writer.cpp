@@ -79,7 +79,7 @@ void addToDxfR12(const THW_Path& shape, std::vector<std::string>& lines, bool ho
 
 void addToDxfR14(const THW_Path& shape, TDXFR14Writer& writer, bool holesAsDots, float dotSize)
 {
-    const std::string layer = formatInt(shape.FPalletIndex);
+    const std::string layer = formatInt(shape.FPaletteIndex);
     const int aci = kDxfColorByLayer;
     const TDxfLineType lineType(shape.FDash);
     const TShapeKind type = shape.FShapeType;

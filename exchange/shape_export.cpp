@@ -11,7 +11,7 @@
 #include "exchange/dxf_shape_writer.h"
 #include "exchange/shape_joining.h"
 #include "exchange/svg_writer.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"

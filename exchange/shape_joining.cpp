@@ -200,7 +200,7 @@ private:
             const TPointF start = e.FStartPt;
             const int found = firstNear(start, [&](int i) {
                 const THW_Path& s = shape(i);
-                return visitedIn_[static_cast<std::size_t>(i)] != walk_ && s.FPalletIndex == e.FPalletIndex &&
+                return visitedIn_[static_cast<std::size_t>(i)] != walk_ && s.FPaletteIndex == e.FPaletteIndex &&
                        samePen(e, s);
             });
             if (found < 0)
@@ -221,7 +221,7 @@ private:
         if (!joinableForExport(c))
             return -1;
         const TPointF end = c.FEndPt;
-        const int found = firstNear(end, [&](int i) { return i != current && shape(i).FPalletIndex == c.FPalletIndex; });
+        const int found = firstNear(end, [&](int i) { return i != current && shape(i).FPaletteIndex == c.FPaletteIndex; });
         if (found >= 0) {
             const THW_Path& f = shape(found);
             if (distanceBetween(f.FStartPt, end) > distanceBetween(f.FEndPt, end))

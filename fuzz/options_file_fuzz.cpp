@@ -49,7 +49,7 @@ void checkUsable(const THW_Options& o, const OptionsWindowSettings& w, const TLi
     checkPositive(w.dimensionFontSize, "Dimension FontSize");
     fuzz::check(w.dimensionPrecision >= 0 && w.dimensionPrecision <= 3, "Dimension Precision");
     checkPositive(w.textFontSize, "Text FontSize");
-    for (const TDrawPallet& e : palette.FPalletList) {
+    for (const TDrawPalette& e : palette.FPaletteList) {
         checkPositive(e.FThickness, "palette Thickness");
         fuzz::check(e.FDash != TStrokeDash::Custom, "palette entry with a custom dash");
     }
@@ -107,8 +107,8 @@ std::uint64_t digest(const Settings& s)
     for (const std::string& family : w.fontList)
         addText(family);
     // Four-byte fields without gaps between them.
-    static_assert(sizeof(TDrawPallet) == 20);
-    bytes.append(reinterpret_cast<const char*>(s.palette.FPalletList.data()), sizeof s.palette.FPalletList);
+    static_assert(sizeof(TDrawPalette) == 20);
+    bytes.append(reinterpret_cast<const char*>(s.palette.FPaletteList.data()), sizeof s.palette.FPaletteList);
     return std::hash<std::string_view>{}(bytes);
 }
 
@@ -130,7 +130,7 @@ void checkSave(IniFile& ini, const Settings& read)
         family = oneLine(family);
     fuzz::check(reread.options == expected.options, "the options do not survive a save");
     fuzz::check(reread.window == expected.window, "the window settings do not survive a save");
-    fuzz::check(reread.palette.FPalletList == expected.palette.FPalletList, "the line palette does not survive a save");
+    fuzz::check(reread.palette.FPaletteList == expected.palette.FPaletteList, "the line palette does not survive a save");
 }
 
 }  // namespace

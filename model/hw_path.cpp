@@ -21,15 +21,15 @@ std::uint64_t nextInstanceSerial()
 
 }  // namespace
 
-THW_Path::THW_Path(int APalletIdx, TAlphaColor AColor, float AThickness, TStrokeDash ADash, int ID)
-    : FID(ID), FColor(AColor), FDash(ADash), FThickness(AThickness), FGUID(TGUID::create()), FPalletIndex(APalletIdx),
+THW_Path::THW_Path(int APaletteIdx, TAlphaColor AColor, float AThickness, TStrokeDash ADash, int ID)
+    : FID(ID), FColor(AColor), FDash(ADash), FThickness(AThickness), FGUID(TGUID::create()), FPaletteIndex(APaletteIdx),
       instanceSerial_(nextInstanceSerial())
 {
 }
 
 std::unique_ptr<THW_Path> THW_Path::createCopy() const
 {
-    auto c = std::make_unique<THW_Path>(FPalletIndex, FColor, FThickness, FDash, FID);
+    auto c = std::make_unique<THW_Path>(FPaletteIndex, FColor, FThickness, FDash, FID);
     forEachSavedField([&](const auto& field) { (*c).*field.member = this->*field.member; });
     c->FSelected = FSelected;
     c->FClickedPoint = FClickedPoint;
@@ -42,9 +42,9 @@ const THW_Path& defaultShapeRecord()
     return record;
 }
 
-void THW_Path::copyPalletValuesFrom(const THW_Path& src)
+void THW_Path::copyPaletteValuesFrom(const THW_Path& src)
 {
-    FPalletIndex = src.FPalletIndex;
+    FPaletteIndex = src.FPaletteIndex;
     FColor = src.FColor;
     FThickness = src.FThickness;
     FDash = src.FDash;
@@ -52,7 +52,7 @@ void THW_Path::copyPalletValuesFrom(const THW_Path& src)
 
 void THW_Path::clearTempParams()
 {
-    FTemp_HasStichingHole = false;
+    FTemp_HasStitchingHole = false;
     FTemp_vector = {};
     FTemp_OnPath = nullptr;
 }

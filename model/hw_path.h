@@ -47,7 +47,7 @@ float arcFlatness(float rx);
 // before shapes are removed, and copies never take it over.
 class THW_Path {
 public:
-    THW_Path(int APalletIdx, TAlphaColor AColor, float AThickness, TStrokeDash ADash, int ID);
+    THW_Path(int APaletteIdx, TAlphaColor AColor, float AThickness, TStrokeDash ADash, int ID);
     // Copies go through createCopy, which decides what a copy keeps.
     THW_Path(const THW_Path&) = delete;
     THW_Path& operator=(const THW_Path&) = delete;
@@ -55,7 +55,7 @@ public:
     // Same shape (same id and GUID) for undo snapshots and clipboard buffers; working state and
     // caches start afresh.
     std::unique_ptr<THW_Path> createCopy() const;
-    void copyPalletValuesFrom(const THW_Path& src);
+    void copyPaletteValuesFrom(const THW_Path& src);
     void updateId(int newId) { FID = newId; }
     void clearTempParams();
     // Tells this shape from every other one made in this run, also from one made later at the
@@ -157,7 +157,7 @@ public:
     int FNumMandalaSections = 0;
     float FMandalaRotation = 0;
     int FLayerID = 0;
-    int FPalletIndex = 0;
+    int FPaletteIndex = 0;
     TGUID FCatalogGUID;
     float FCatalogRotation = 0;
     bool FShowBezierOffsetSupport = false;
@@ -173,7 +173,7 @@ public:
     mutable std::vector<TPointF> FControlPointsCache;
 
     // --- Scratch of the tools and commands: neither copied nor saved.
-    bool FTemp_HasStichingHole = false;
+    bool FTemp_HasStitchingHole = false;
     TPointF FTemp_vector;
     THW_Path* FTemp_OnPath = nullptr;
     bool FIsSymmetryTarget = false;

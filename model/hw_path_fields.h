@@ -81,7 +81,7 @@ inline constexpr auto kSavedFields = [] {
         savedField("mdrctr", &P::FMandalaCenter, kMandala),
         savedField("nummndl", &P::FNumMandalaSections, kMandala),
         savedField("mdrrtt", &P::FMandalaRotation, kMandala), savedField("layer", &P::FLayerID),
-        savedField("plidx", &P::FPalletIndex, {.keptWhenAbsent = true}),
+        savedField("plidx", &P::FPaletteIndex, {.keptWhenAbsent = true}),
         savedField("ctlg", &P::FCatalogGUID, {.written = TFieldWritten::WithCatalogItem}),
         savedField("ctlgrt", &P::FCatalogRotation,
                    {.written = TFieldWritten::WithCatalogItem, .fifteenDigits = true}),

@@ -176,7 +176,7 @@ std::optional<TFillet> filletBetween(const THW_Path& first, const THW_Path& seco
         sweep -= 360;
     while (sweep <= -180)
         sweep += 360;
-    f.arc = std::make_unique<THW_Path>(first.FPalletIndex, first.FColor, first.FThickness, first.FDash, -1);
+    f.arc = std::make_unique<THW_Path>(first.FPaletteIndex, first.FColor, first.FThickness, first.FDash, -1);
     f.arc->FLayerID = first.FLayerID;
     f.arc->drawArcPath(centre, {r, r}, t1, t2, static_cast<float>(sweep));
     return f;

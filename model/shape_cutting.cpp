@@ -35,7 +35,7 @@ TPointF lerp(TPointF a, TPointF b, float t)
 
 std::unique_ptr<THW_Path> pieceOf(const THW_Path& s)
 {
-    return std::make_unique<THW_Path>(s.FPalletIndex, s.FColor, s.FThickness, s.FDash, -1);
+    return std::make_unique<THW_Path>(s.FPaletteIndex, s.FColor, s.FThickness, s.FDash, -1);
 }
 
 // Distances along a shape's flattened outline. A closed outline (a circle) includes the edge

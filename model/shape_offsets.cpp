@@ -145,7 +145,7 @@ void offsetPieces(const Cubic& p, double k, int depth, std::vector<Cubic>& out)
 
 std::unique_ptr<THW_Path> blankLike(const THW_Path& shape)
 {
-    auto out = std::make_unique<THW_Path>(shape.FPalletIndex, shape.FColor, shape.FThickness, shape.FDash, -1);
+    auto out = std::make_unique<THW_Path>(shape.FPaletteIndex, shape.FColor, shape.FThickness, shape.FDash, -1);
     out->FLayerID = shape.FLayerID;
     return out;
 }

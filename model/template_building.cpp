@@ -175,7 +175,7 @@ std::string shapeToPathText(const THW_Path& shape, bool continuing, bool close)
         // Left, top, right, bottom: clockwise on the screen.
         for (int quarter = 0; quarter < 4; ++quarter) {
             const TPointF end = rotatePointAround(start, centre, 90);
-            THW_Path piece(shape.FPalletIndex, shape.FColor, shape.FThickness, shape.FDash, 0);
+            THW_Path piece(shape.FPaletteIndex, shape.FColor, shape.FThickness, shape.FDash, 0);
             piece.drawArcPath(centre, radius, start, end, 90);
             piece.convertArcToBezier();
             text += curveText(piece.FBezierCp1, piece.FBezierCp2, piece.FEndPt);

@@ -149,7 +149,7 @@ void calcStitchInOutPos(THW_Path& path)
     path.FStitchOut = frame.map(out);
 }
 
-void createStichPath(THW_Path& path, TPointF center, bool IsInverted,
+void createStitchPath(THW_Path& path, TPointF center, bool IsInverted,
                      const std::shared_ptr<TPrickingIron>& APrickingIron, float rotation, float rulerLen)
 {
     if (!APrickingIron)
@@ -181,7 +181,7 @@ void regenerateAllHoles(const TShapeList& shapes)
     for (const auto& shape : shapes) {
         if (shape->FShapeType != TShapeKind::Hole || !shape->FPrickingIron)
             continue;
-        createStichPath(*shape, shape->FCenter, shape->FStitchInversed, shape->FPrickingIron, shape->FRotation, 0);
+        createStitchPath(*shape, shape->FCenter, shape->FStitchInversed, shape->FPrickingIron, shape->FRotation, 0);
     }
 }
 

@@ -17,7 +17,7 @@ class TShapeList;
 // Makes `path` a hole of the iron's kind. `rulerLen` is the half-length of an axis cross drawn
 // with the hole (0 for none). For a letter without a builder the outline stays as it was; a
 // null iron leaves the record untouched.
-void createStichPath(THW_Path& path, TPointF center, bool IsInverted,
+void createStitchPath(THW_Path& path, TPointF center, bool IsInverted,
                      const std::shared_ptr<TPrickingIron>& APrickingIron, float rotation, float rulerLen);
 
 // The builders record the iron in the hole too, so that the thread points, which take the

@@ -63,7 +63,7 @@ std::vector<THW_Path*> holesOnPaths(const TShapeList& shapes, const std::vector<
         if (s->FShapeType != TShapeKind::Hole || !shapes.layerVisible(s->FLayerID))
             continue;
         if (THW_Path* line = carrierOf(s->FCenter, lines)) {
-            line->FTemp_HasStichingHole = true;
+            line->FTemp_HasStitchingHole = true;
             holes.push_back(s);
         }
     }

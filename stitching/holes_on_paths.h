@@ -18,7 +18,7 @@ class TShapeList;
 std::optional<double> holeOnPiece(TPointF c, TPointF a, TPointF b);
 
 // The holes of visible layers that lie on one of `lines`, in document order. Each line that
-// carries a hole gets FTemp_HasStichingHole set.
+// carries a hole gets FTemp_HasStitchingHole set.
 std::vector<THW_Path*> holesOnPaths(const TShapeList& shapes, const std::vector<THW_Path*>& lines);
 
 }  // namespace hw

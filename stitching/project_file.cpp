@@ -39,7 +39,7 @@ namespace hw {
 namespace {
 
 // The palette's stitching-hole entry (#37); holes always use it, whatever the file says.
-constexpr int kHolePalletIndex = 36;
+constexpr int kHolePaletteIndex = 36;
 
 // --- messages ---
 
@@ -441,10 +441,10 @@ private:
     void accept(std::unique_ptr<THW_Path> shape, const std::optional<TStoredIron>& stored)
     {
         shape->FPrickingIron = stored ? irons_.resolve(*stored) : nullptr;
-        if (shape->FPalletIndex == -1 && options_.palletIndexOf)
-            shape->FPalletIndex = options_.palletIndexOf(*shape);
+        if (shape->FPaletteIndex == -1 && options_.palletIndexOf)
+            shape->FPaletteIndex = options_.palletIndexOf(*shape);
         if (shape->FShapeType == TShapeKind::Hole)
-            shape->FPalletIndex = kHolePalletIndex;
+            shape->FPaletteIndex = kHolePaletteIndex;
 
         const bool renumber = shape->FID < 0 || !ids_.insert(shape->FID).second;
 
@@ -453,7 +453,7 @@ private:
         if (convertibleEllipse(*shape)) {
             // On the ellipse's own layer and in its group: the file put it there.
             for (auto& curve : makeEllipseBeziers(shape->FCenter, shape->FWidth / 2, shape->FHeight / 2,
-                                                  shape->FPalletIndex, shape->FColor, shape->FThickness,
+                                                  shape->FPaletteIndex, shape->FColor, shape->FThickness,
                                                   shape->FDash)) {
                 curve->FLayerID = shape->FLayerID;
                 curve->FGroupID = shape->FGroupID;

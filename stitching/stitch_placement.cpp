@@ -689,9 +689,9 @@ THW_Path* addHole(TStitchContext& context, TPointF at, float rotation, double pi
     if (!context.iron)
         return nullptr;
     const TLinePen& pen = context.holePen;
-    auto hole = std::make_unique<THW_Path>(kStitchingHolePalletIndex, pen.color, pen.thickness, pen.dash,
+    auto hole = std::make_unique<THW_Path>(kStitchingHolePaletteIndex, pen.color, pen.thickness, pen.dash,
                                            context.document.newId());
-    createStichPath(*hole, at, context.inverted, context.iron, rotation, 0);
+    createStitchPath(*hole, at, context.inverted, context.iron, rotation, 0);
     linkToLastStitch(context, *hole, pitch);
     return context.document.addShape(std::move(hole));
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/geometry_types.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 
 namespace hw {
 
@@ -33,13 +33,13 @@ struct TPitchSettings {
 // The pen of line type #37 as built in (white on the dark background, 1.0, dotted).
 inline TLinePen builtInHolePen()
 {
-    const BuiltInLineType& t = builtInLineTypes()[kStitchingHolePalletIndex];
-    return {t.blackMode, t.thickness, t.dash, kStitchingHolePalletIndex};
+    const BuiltInLineType& t = builtInLineTypes()[kStitchingHolePaletteIndex];
+    return {t.blackMode, t.thickness, t.dash, kStitchingHolePaletteIndex};
 }
 
 // Where new holes go and what they are made with; `lastStitchId` is FLastStitch, which outlives a
 // run and is updated by every hole made. The editor passes its palette's entry #37 as `holePen`
-// (editor_.FPallet.entry(kStitchingHolePalletIndex)); without an iron no hole is made.
+// (editor_.FPalette.entry(kStitchingHolePaletteIndex)); without an iron no hole is made.
 struct TStitchContext {
     TDocumentController& document;  // the shapes, the active layer, fresh ids
     std::shared_ptr<TPrickingIron> iron;

@@ -23,8 +23,8 @@ void TPaletteBox::paintEvent(QPaintEvent*)
     const float w = static_cast<float>(width());
     const float h = static_cast<float>(height());
     QPainterCanvas canvas(painter, w, h);
-    const TLinePalette& palette = editor_.FPallet;
-    const TDrawPallet& entry = palette.entry(index_);
+    const TLinePalette& palette = editor_.FPalette;
+    const TDrawPalette& entry = palette.entry(index_);
     const bool black = palette.isBlackBackgroundMode();
     canvas.clear(black ? 0xFF000000 : 0xFFFFFFFF);
     canvas.strokeLine(TPointF(0, h / 2), TPointF(w, h / 2),

@@ -263,7 +263,7 @@ void PrintPreviewWindow::paintCache()
     // gives the main window its own view back.
     const EditorStateGuard guard(editor_);
     TViewState& view = editor_.FView;
-    applyBackgroundMode(view, editor_.FPallet, false, kWhite);
+    applyBackgroundMode(view, editor_.FPalette, false, kWhite);
     view.FScale = {scale_, scale_};
     view.FOffset = origin_;
     view.canvasWidth = static_cast<float>(size.width());

@@ -263,7 +263,7 @@ private:
             const auto [dx, dy] = segment.directionAt(along);
 
             THW_Path& hole = add(kHolePen, kPatternLayer, group);
-            createStichPath(hole, segment.pointAt(along), false, iron_, holeRotation(dx, dy), 0);
+            createStitchPath(hole, segment.pointAt(along), false, iron_, holeRotation(dx, dy), 0);
             if (previous) {
                 hole.FPrevStitchID = previous->FID;
                 previous->FNextStitchID = hole.FID;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/document_controller.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
@@ -170,11 +170,11 @@ protected:
         for (const auto& [at, rotation] : row) {
             if (added >= limit)
                 break;
-            auto hole = std::make_unique<THW_Path>(kStitchingHolePalletIndex, 0xFFFFFFFF, 1.0f, TStrokeDash::Dot,
+            auto hole = std::make_unique<THW_Path>(kStitchingHolePaletteIndex, 0xFFFFFFFF, 1.0f, TStrokeDash::Dot,
                                                    ++lastId_);
             // As the stitching tool makes them: the builder also records the hole's position,
             // which tells holes apart (the duplicate check looks at it).
-            createStichPath(*hole, at, false, iron, rotation, 0);
+            createStitchPath(*hole, at, false, iron, rotation, 0);
             if (previous) {
                 hole->FPrevStitchID = previous->FID;
                 previous->FNextStitchID = hole->FID;

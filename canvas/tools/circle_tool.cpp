@@ -59,7 +59,7 @@ std::vector<std::unique_ptr<THW_Path>> TCircleTool::figure(TPointF c, TPointF ra
         shapes.push_back(std::move(circle));
         return shapes;
     }
-    const TLinePalette& pal = editor_.FPallet;
+    const TLinePalette& pal = editor_.FPalette;
     return makeEllipseBeziers(c, radii.x, radii.y, pal.currentPaletteIndex(), pal.FCurrentColor,
                               pal.FCurrentThickness, pal.FCurrentDash);
 }

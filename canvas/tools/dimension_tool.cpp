@@ -8,7 +8,7 @@
 #include "canvas/editor.h"
 #include "canvas/view.h"
 #include "common/number_format.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/ellipse_beziers.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
@@ -200,7 +200,7 @@ std::vector<std::unique_ptr<THW_Path>> TDimensionTool::figure(const TMeasure& m)
     const bool inside = c.checked("chkDms_TextInside");
     const float fontSize = static_cast<float>(c.number("nbDMS_FontSize"));
     const int index = palletIndex();
-    const TDrawPallet& entry = editor_.FPallet.entry(index);
+    const TDrawPalette& entry = editor_.FPalette.entry(index);
     const auto shape = [&] {
         auto s = std::make_unique<THW_Path>(index, entry.color(), entry.FThickness, TStrokeDash::Solid, -1);
         s->FIsDimensionLine = true;

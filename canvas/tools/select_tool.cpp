@@ -72,7 +72,7 @@ void TSelectTool::followPastedShapes()
     step_ = Step::FollowingPaste;
     lastPos_ = editor_.FView.FLastMousePos;
     editor_.FView.FFirstMousePos = lastPos_;
-    FCummulativeShiftDistance = {};
+    FCumulativeShiftDistance = {};
     editor_.renderFlags.FIsShapeDragging = true;
     for (THW_Path* s : editor_.selectedShapes()) {
         editor_.FDocument.FIntersections.removeIntersectionsOf(s);
@@ -107,7 +107,7 @@ void TSelectTool::mouseDown(const TMouseEvent& e)
     reset();
     step_ = Step::Pressed;
     lastPos_ = e.pos;
-    FCummulativeShiftDistance = {};
+    FCumulativeShiftDistance = {};
     editor_.FSelection.FBezierEditInfo = editor_.findBezierControlPoint(e.pos);
     if (e.shift.ctrl || e.shift.alt)
         editor_.renderFlags.FIsRangeSelecting = true;
@@ -228,10 +228,10 @@ void TSelectTool::dragShapesStep(const TMouseEvent& e)
         const TPointF total = e.pos - editor_.FView.FFirstMousePos;
         if (std::fabs(total.y) > std::fabs(total.x)) {
             d.y = static_cast<float>(roundTo2(d.y));
-            d.x = -FCummulativeShiftDistance.x;
+            d.x = -FCumulativeShiftDistance.x;
         } else {
             d.x = static_cast<float>(roundTo2(d.x));
-            d.y = -FCummulativeShiftDistance.y;
+            d.y = -FCumulativeShiftDistance.y;
         }
     } else {
         const TPickScene scene = editor_.pickScene();
@@ -265,7 +265,7 @@ void TSelectTool::dragShapesStep(const TMouseEvent& e)
             correction = best.value_or(TPointF());
         }
     }
-    FCummulativeShiftDistance += d;
+    FCumulativeShiftDistance += d;
     const TPointF by = d + correction;
     if (flags.FIsRotationCenterSpecified)
         flags.FRotationCenter += by;

@@ -69,7 +69,7 @@ private:
     TToolClick toolClick_;
     Step step_ = Step::Idle;
     TPointF lastPos_;  // screen position of the previous event of the gesture
-    TPointF FCummulativeShiftDistance;
+    TPointF FCumulativeShiftDistance;
     std::vector<TEdgeDraggingInfo> FDraggingEdges;
     // The dragged shapes as they would be dropped now.
     std::map<const THW_Path*, std::unique_ptr<THW_Path>> previews_;

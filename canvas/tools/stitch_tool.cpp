@@ -12,7 +12,7 @@
 #include "canvas/view.h"
 #include "common/dialogs.h"
 #include "common/number_format.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/intersections.h"
@@ -166,7 +166,7 @@ TPitchSettings TStitchTool::pitchSettings() const
 TStitchContext TStitchTool::context()
 {
     return TStitchContext{editor_.FDocument, editor_.FSelectedPrickingIron, editor_.controls.checked("chkInverted"),
-                          editor_.FLastStitch, editor_.FPallet.entryPen(kStitchingHolePalletIndex)};
+                          editor_.FLastStitch, editor_.FPalette.entryPen(kStitchingHolePaletteIndex)};
 }
 
 void TStitchTool::holesPlaced()
@@ -449,14 +449,14 @@ void TStitchTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) con
         return;
 
     const TPress next = press(true, mouse, view.FLastShiftState.shift);
-    const TAlphaColor colour = scene.pallet.entry(kStitchingHolePalletIndex).color();
+    const TAlphaColor colour = scene.pallet.entry(kStitchingHolePaletteIndex).color();
     const bool inverted = scene.controls.checked("chkInverted");
     for (int i = 0; i <= FNextHoleCnt; ++i) {
         if (i < next.first || i > next.last)
             continue;
         const TPointF at = next.positions[static_cast<size_t>(i)];
-        THW_Path hole(kStitchingHolePalletIndex, colour, 1, TStrokeDash::Solid, -1);
-        createStichPath(hole, at, inverted, editor_.FSelectedPrickingIron, next.direction.rotation, 0);
+        THW_Path hole(kStitchingHolePaletteIndex, colour, 1, TStrokeDash::Solid, -1);
+        createStitchPath(hole, at, inverted, editor_.FSelectedPrickingIron, next.direction.rotation, 0);
         const TPointF c = worldToScreen(view, at);
         canvas.fillEllipse({c.x - kPreviewDotRadius, c.y - kPreviewDotRadius, c.x + kPreviewDotRadius,
                             c.y + kPreviewDotRadius},

@@ -257,7 +257,7 @@ bool TTrimTool::createNotch(TPointF first, TPointF second)
         TEdit ending(editor_);
         ending.changing(*arm);
         arm->drawLinePath(g.tip, targets[i]->point);
-        arm->copyPalletValuesFrom(*targets[i]->shape);
+        arm->copyPaletteValuesFrom(*targets[i]->shape);
     }
     return true;
 }

@@ -397,7 +397,7 @@ TEST_F(CommandCatalogue, EveryListedCommandHasItsCaptionShortcutAndPlace)
 std::unique_ptr<THW_Path> ironHole(TPointF centre, int id, int layer)
 {
     auto h = test::hole(centre, {}, {.id = id, .layer = layer});
-    createStichPath(*h, centre, false, std::make_shared<TPrickingIron>(), 0, 0);
+    createStitchPath(*h, centre, false, std::make_shared<TPrickingIron>(), 0, 0);
     return h;
 }
 

@@ -48,9 +48,9 @@ protected:
 
     THW_Path* addHole(TPointF at, bool selected)
     {
-        auto hole = std::make_unique<THW_Path>(kStitchingHolePalletIndex, 0xFFFFFFFF, 1.0f, TStrokeDash::Dot,
+        auto hole = std::make_unique<THW_Path>(kStitchingHolePaletteIndex, 0xFFFFFFFF, 1.0f, TStrokeDash::Dot,
                                                editor().FDocument.newId());
-        createStichPath(*hole, at, false, group("Diamond 4mm")->FPrickingIron, 90, 0);
+        createStitchPath(*hole, at, false, group("Diamond 4mm")->FPrickingIron, 90, 0);
         hole->FSelected = selected;
         return editor().FDocument.addShape(std::move(hole));
     }
@@ -94,7 +94,7 @@ TEST_F(DialogCommands, PaletteEditorResultDecidesWhatThePaletteKeeps)
         const auto session = newSession();
         int repaints = 0;
         session->editor().onRequestRepaint = [&repaints](bool) { ++repaints; };
-        TLinePalette& palette = session->editor().FPallet;
+        TLinePalette& palette = session->editor().FPalette;
         palette.entry(0).FThickness = 4.0f;
         palette.takePenFromCurrentEntry();
         TDialogHooks hooks;

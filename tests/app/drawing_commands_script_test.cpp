@@ -109,9 +109,9 @@ TEST_F(DrawingCommands, SingleKeysOfTheCanvas)
 {
     // '3' gives the third line type to the selection, '0' chooses the tenth.
     Shapes s = script->saved("click 25 10\nkey 3");
-    EXPECT_EQ(s[0]->FPalletIndex, 2);
+    EXPECT_EQ(s[0]->FPaletteIndex, 2);
     ASSERT_TRUE(script->run("key Esc\nkey 0"));
-    EXPECT_EQ(editor().FPallet.currentPaletteIndex(), 9);
+    EXPECT_EQ(editor().FPalette.currentPaletteIndex(), 9);
 
     ASSERT_TRUE(script->run("key <"));
     EXPECT_TRUE(editor().renderFlags.FShowPathDirec);

@@ -134,14 +134,14 @@ TEST_F(DrawingScript, NewShapesTakeTheActiveLayerAndPenAndAreSelectedAndUndoneAs
     open();
     TEditor& e = editor();
     e.FDocument.activateLayer(1);
-    e.FPallet.choosePaletteEntry(4);
+    e.FPalette.choosePaletteEntry(4);
     run("tool sbRect\nclick 10 10\nclick 20 20");
     ASSERT_EQ(e.PathList().Count(), 4);
     for (const auto& s : e.PathList()) {
         EXPECT_EQ(s->FLayerID, 1);
-        EXPECT_EQ(s->FPalletIndex, 4);
-        EXPECT_EQ(s->FColor, e.FPallet.FCurrentColor);
-        EXPECT_EQ(s->FThickness, e.FPallet.FCurrentThickness);
+        EXPECT_EQ(s->FPaletteIndex, 4);
+        EXPECT_EQ(s->FColor, e.FPalette.FCurrentColor);
+        EXPECT_EQ(s->FThickness, e.FPalette.FCurrentThickness);
         EXPECT_TRUE(s->FSelected);
     }
     // The next figure starts with an empty selection.

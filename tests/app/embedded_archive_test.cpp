@@ -243,7 +243,7 @@ TEST_P(DemoProject, UnpacksAndLoadsAsACardHolderPattern)
             holes.push_back(s.get());
         else if (s->FLayerID == 1)
             centreLines.push_back(s.get());
-        else if (s->FPalletIndex == 0)
+        else if (s->FPaletteIndex == 0)
             outline.push_back(s.get());
     }
 
@@ -278,7 +278,7 @@ TEST_P(DemoProject, UnpacksAndLoadsAsACardHolderPattern)
         EXPECT_EQ(h->FStitchType, "D");
         EXPECT_EQ(h->FPrickingIron, iron);
         EXPECT_EQ(h->FLayerID, 0);
-        EXPECT_EQ(h->FPalletIndex, 36);
+        EXPECT_EQ(h->FPaletteIndex, 36);
         double nearest = 1e9;
         for (const THW_Path* s : outline)
             for (const TRectF& segment : s->getIntervals(false))

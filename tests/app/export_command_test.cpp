@@ -122,7 +122,7 @@ TEST_F(ExportCommandTest, CancelledWindowChangesNothing)
 
 TEST_F(ExportCommandTest, SvgIsWrittenWhereTheUserChoseAndReported)
 {
-    editor.FPallet.setBlackBackgroundMode(false);  // holes take #37's colour on white: FFD2691E
+    editor.FPalette.setBlackBackgroundMode(false);  // holes take #37's colour on white: FFD2691E
     addShape(test::line({0, 0}, {10, 0}));
     addShape(test::slitHole({5, 5}));
     editor.FOptions.FSVG_as_dots = true;

@@ -290,7 +290,7 @@ TEST(PaintDrawing, PutsTheEditorBackAsItWas)
     EXPECT_EQ(e.FView.FOffset, TPointF(7, 8));
     EXPECT_EQ(e.FView.canvasWidth, 640);
     EXPECT_FALSE(e.FView.FIsBlackBackgroundMode);
-    EXPECT_FALSE(e.FPallet.isBlackBackgroundMode());
+    EXPECT_FALSE(e.FPalette.isBlackBackgroundMode());
     EXPECT_FALSE(e.renderFlags.FIsPrinting);
     EXPECT_FALSE(e.renderFlags.FIsPrintPreviewing);
     EXPECT_EQ(e.renderFlags.print.FPrintLineFactor, 1.0f);

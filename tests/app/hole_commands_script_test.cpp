@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "canvas/editor.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
 #include "tests/support/script_session.h"
@@ -163,7 +163,7 @@ TEST_F(HoleCommands, BoxStitchCopiesEachHoleAcrossToTheFacingLine)
             EXPECT_NEAR(made[i]->FRotation, c.rotation, 1e-3) << i;
             EXPECT_EQ(made[i]->FPrevStitchID, -1) << i;
             EXPECT_EQ(made[i]->FNextStitchID, -1) << i;
-            EXPECT_EQ(made[i]->FPalletIndex, kStitchingHolePalletIndex);
+            EXPECT_EQ(made[i]->FPaletteIndex, kStitchingHolePaletteIndex);
             ASSERT_TRUE(made[i]->FPrickingIron);
         }
         // The source row keeps its links.

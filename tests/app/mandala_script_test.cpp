@@ -174,7 +174,7 @@ TEST_F(MandalaScript, MembersFollowTheOneEditedAndGoWithIt)
     const Shapes afterPen = script->saved("");
     const auto repainted = onlyMandala(afterPen);
     for (const auto& [section, m] : repainted)
-        EXPECT_EQ(m->FPalletIndex, 5) << "wedge " << section;
+        EXPECT_EQ(m->FPaletteIndex, 5) << "wedge " << section;
     expectLinkedSet(repainted, 4, {0, 0});
 
     const Shapes deleted = script->saved("click 15 12\nkey Del");

@@ -108,7 +108,7 @@ TEST_F(MeasureScript, DimensionsAreSavedWithTheirTextAndArrows)
         int texts = 0;
         for (const auto& s : shapes) {
             EXPECT_TRUE(s->FIsDimensionLine);
-            EXPECT_EQ(s->FPalletIndex, 4);
+            EXPECT_EQ(s->FPaletteIndex, 4);
             EXPECT_EQ(s->FDash, TStrokeDash::Solid);
             if (s->FShapeType == TShapeKind::Text) {
                 ++texts;

@@ -469,7 +469,7 @@ TEST_P(Offset, MakesTheCopyOnTheSideOfTheMouseWithTheCurrentPen)
         if (shape->FID == 1)
             continue;
         EXPECT_EQ(shape->FShapeType, original.FShapeType);
-        EXPECT_EQ(shape->FColor, editor().FPallet.FCurrentColor);
+        EXPECT_EQ(shape->FColor, editor().FPalette.FCurrentColor);
         EXPECT_FALSE(shape->FSelected);
         // Each piece starts where the one before it ends.
         if (!copy.pieces.empty())
@@ -604,7 +604,7 @@ TEST_F(ScriptFixture, AllPiecesOfACurvesCopyAreMadeInOneStep)
         EXPECT_TRUE(ids.insert(s->FID).second) << "id " << s->FID << " given twice";
         if (s->FID == 1)
             continue;
-        EXPECT_EQ(s->FColor, editor().FPallet.FCurrentColor);
+        EXPECT_EQ(s->FColor, editor().FPalette.FCurrentColor);
         ++members[s->FMandalaID];
     }
     EXPECT_EQ(members.size(), pieces);

@@ -19,7 +19,7 @@
 #include "canvas/editor.h"
 #include "canvas/hw_options.h"
 #include "canvas/tools/stitch_tool.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
 #include "tests/support/script_session.h"
@@ -197,7 +197,7 @@ TEST_F(StitchScript, PressesLayTheIronsBladesAlongTheClickedDirection)
             // The blade runs along the row.
             EXPECT_NEAR(holes[i]->FRotation, -90, 1e-3) << i;
             EXPECT_NEAR(holes[i]->FPrickingIron->FPitch, c.pitch, 1e-6);
-            EXPECT_EQ(holes[i]->FPalletIndex, kStitchingHolePalletIndex);
+            EXPECT_EQ(holes[i]->FPaletteIndex, kStitchingHolePaletteIndex);
         }
         expectRowLinks(holes, c.pitch);
     }
@@ -221,13 +221,13 @@ TEST_F(StitchScript, HolesTakeTheStitchingHoleLineType)
 {
     test::add(doc, test::line({10, 10}, {90, 10}, {.id = 1}));
     open();
-    TDrawPallet& type = editor().FPallet.FPalletList[kStitchingHolePalletIndex];
+    TDrawPalette& type = editor().FPalette.FPaletteList[kStitchingHolePaletteIndex];
     type.setColor(0xFFFF0000);
     const Shapes shapes = saved("tool sbStitch\nclick 10 10\nclick 14 10");
     const Holes holes = holesOf(shapes);
     ASSERT_FALSE(holes.empty());
     for (const THW_Path* h : holes) {
-        EXPECT_EQ(h->FPalletIndex, kStitchingHolePalletIndex);
+        EXPECT_EQ(h->FPaletteIndex, kStitchingHolePaletteIndex);
         EXPECT_EQ(h->FColor, 0xFFFF0000u);
     }
 }

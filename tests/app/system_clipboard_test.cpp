@@ -38,7 +38,7 @@ struct SystemClipboard : ::testing::Test {
         TShapeList docA;
         test::add(docA, test::line({0, 0}, {40, 0}, {.id = 1}));
         auto hole = test::hole({20, 10}, {}, {.id = 2});
-        createStichPath(*hole, {20, 10}, false, std::make_shared<TPrickingIron>(), 45, 0);
+        createStitchPath(*hole, {20, 10}, false, std::make_shared<TPrickingIron>(), 45, 0);
         test::add(docA, std::move(hole));
         TShapeList docB;
         test::add(docB, test::circle({50, 50}, 10, {.id = 1}));

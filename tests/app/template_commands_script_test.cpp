@@ -18,7 +18,7 @@
 #include "canvas/renderer.h"
 #include "canvas/view.h"
 #include "common/number_format.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/intersections.h"
@@ -330,13 +330,13 @@ const std::vector<CommandCase>& commandCases()
              const TPointF e = r.bottomRight() + TPointF(5, 5);
              const TPointF corners[] = {a, {e.x, a.y}, e, {a.x, e.y}, a};
              static const TLinePalette palette;
-             const TLinePen pen = palette.entryPen(kBoundaryPalletIndex);
+             const TLinePen pen = palette.entryPen(kBoundaryPaletteIndex);
              for (int i = 0; i < 4; ++i) {
                  const THW_Path& l = *s[4 + static_cast<size_t>(i)];
                  EXPECT_EQ(l.FShapeType, TShapeKind::Line);
                  EXPECT_EQ(l.FStartPt, corners[i]);
                  EXPECT_EQ(l.FEndPt, corners[i + 1]);
-                 EXPECT_EQ(l.FPalletIndex, kBoundaryPalletIndex);
+                 EXPECT_EQ(l.FPaletteIndex, kBoundaryPaletteIndex);
                  EXPECT_EQ(l.FColor, pen.color);
                  EXPECT_EQ(l.FDash, pen.dash);
                  EXPECT_EQ(l.FThickness, pen.thickness);

@@ -40,7 +40,7 @@ const THW_Path& byId(const Shapes& shapes, int id)
 std::unique_ptr<THW_Path> ironHole(TPointF centre, float rotation, const test::ShapeStyle& style)
 {
     auto h = test::hole(centre, {}, style);
-    createStichPath(*h, centre, false, std::make_shared<TPrickingIron>(), rotation, 0);
+    createStitchPath(*h, centre, false, std::make_shared<TPrickingIron>(), rotation, 0);
     return h;
 }
 
@@ -252,7 +252,7 @@ TEST_F(TransformScript, ScalingByTwoKeepsDotsAndHolesAtTheirSizeAndDoublesAnArc)
     open();
     // The hole as the library's iron builds it, which a rebuild would give anyway.
     THW_Path& before = *editor().PathList()[1];
-    createStichPath(before, before.FCenter, false, before.FPrickingIron, before.FRotation, 0);
+    createStitchPath(before, before.FCenter, false, before.FPrickingIron, before.FRotation, 0);
     const TPointF holeBefore = outlineSize(before);
     Shapes s = script->saved("action actSelectAll\nanswer 2\naction actSpecifyScaleRatio");
     const THW_Path& dotShape = byId(s, 1);

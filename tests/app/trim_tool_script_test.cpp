@@ -138,7 +138,7 @@ const std::vector<TrimCase>& trimCases()
              const auto left = othersThan(s, {2});
              expectLines(left, {{{10, 0}, {4, 0}}});
              ASSERT_EQ(left.size(), 1u);
-             EXPECT_EQ(left[0]->FPalletIndex, 4) << "a piece keeps the line type of the line it came from";
+             EXPECT_EQ(left[0]->FPaletteIndex, 4) << "a piece keeps the line type of the line it came from";
          }},
         {"a line crossed twice loses the middle piece",
          [](TShapeList& d) {
@@ -179,7 +179,7 @@ const std::vector<TrimCase>& trimCases()
              ASSERT_EQ(left.size(), 1u);
              const THW_Path& arc = *left[0];
              EXPECT_EQ(arc.FShapeType, TShapeKind::Arc);
-             EXPECT_EQ(arc.FPalletIndex, 6);
+             EXPECT_EQ(arc.FPaletteIndex, 6);
              expectNear(arc.FCenter, {30, 30});
              EXPECT_NEAR(arc.FWidth, 10, kNear);
              EXPECT_NEAR(std::fabs(arc.FSweepAngle), 180, 0.5f);
@@ -376,7 +376,7 @@ TEST_F(TrimScript, ACurveKeepsItsIdAndLayerForItsFirstPieceAndTheSecondIsNew)
     ASSERT_EQ(rest.size(), 1u);
     const THW_Path& second = *rest[0];
     EXPECT_EQ(second.FShapeType, TShapeKind::Bezier);
-    EXPECT_EQ(second.FPalletIndex, 5);
+    EXPECT_EQ(second.FPaletteIndex, 5);
     EXPECT_EQ(second.FLayerID, editor().FDocument.FActiveLayer);
     EXPECT_EQ(first->FLayerID, 0);
     EXPECT_NEAR(second.FStartPt.x, 40, kOnCurve);
@@ -481,7 +481,7 @@ TEST_F(TrimScript, NotchesOpenTowardsTheSecondClickAndStopAtTheEdge)
             EXPECT_EQ(arms[i]->FShapeType, TShapeKind::Line);
             expectNear(arms[i]->FStartPt, c.tip);
             expectNear(arms[i]->FEndPt, c.armEnds[i]);
-            EXPECT_EQ(arms[i]->FPalletIndex == 5, c.cutAtEdge) << "an arm cut at the edge takes its line type";
+            EXPECT_EQ(arms[i]->FPaletteIndex == 5, c.cutAtEdge) << "an arm cut at the edge takes its line type";
         }
         EXPECT_TRUE(editor().FView.Clicked_Points.empty());
     }
@@ -527,7 +527,7 @@ TEST_F(TrimScript, AltClickOnASelectedCurveSplitsItInOneUndoStep)
     expectNear(first->FEndPt, middle, kOnCurve);
     expectNear(second.FStartPt, first->FEndPt);
     expectNear(second.FEndPt, e0);
-    EXPECT_EQ(second.FPalletIndex, 6);
+    EXPECT_EQ(second.FPaletteIndex, 6);
     EXPECT_EQ(second.FLayerID, first->FLayerID);
     // De Casteljau at t = 0.5: the first half's control points are the midpoints.
     expectNear(first->FBezierCp1, {10, 35}, kOnCurve);

@@ -45,7 +45,7 @@ TEST(DrawingToolPreview, LineFollowsTheMouseWithItsLength)
     ASSERT_EQ(band.size(), 1u);
     EXPECT_EQ(band[0].points.front(), TPointF(100, 100));
     EXPECT_EQ(band[0].points.back(), TPointF(130, 140));
-    EXPECT_FLOAT_EQ(band[0].stroke.thickness, 1.5f * f.editor.FPallet.FCurrentThickness);
+    EXPECT_FLOAT_EQ(band[0].stroke.thickness, 1.5f * f.editor.FPalette.FCurrentThickness);
     EXPECT_TRUE(PreviewFixture::hasText(canvas, "5.00mm"));
 
     // Shift held on the move: the band is as the click would make it.

@@ -325,12 +325,12 @@ TEST(EditorView, BackgroundModesAreARadioGroup)
     EXPECT_FALSE(black->checked());
     EXPECT_TRUE(white->checked());
     EXPECT_EQ(f.view.backgroundColor, f.editor.FOptions.FWhiteBGColor);
-    EXPECT_FALSE(f.editor.FPallet.isBlackBackgroundMode());
-    EXPECT_EQ(f.view.FColor_StitchingHole, f.editor.FPallet.entry(kStitchingHolePalletIndex).FColor_WhiteMode);
+    EXPECT_FALSE(f.editor.FPalette.isBlackBackgroundMode());
+    EXPECT_EQ(f.view.FColor_StitchingHole, f.editor.FPalette.entry(kStitchingHolePaletteIndex).FColor_WhiteMode);
 
     f.editor.commands.execute("actSetGridBackgroundBlack");
     EXPECT_TRUE(black->checked());
-    EXPECT_TRUE(f.editor.FPallet.isBlackBackgroundMode());
+    EXPECT_TRUE(f.editor.FPalette.isBlackBackgroundMode());
 }
 
 TEST(EditorView, MeasuringRulerStartsAtTheSnapTargetOrTheMouse)

@@ -10,7 +10,7 @@
 
 #include "canvas/editor.h"
 #include "canvas/view.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/recording_canvas.h"
@@ -369,7 +369,7 @@ TEST(MeasuringRuler, ShowsTheRouteAlongTheShapes)
         drawMeasuringRuler(canvas, f.editor.renderScene());
         EXPECT_EQ(labelTexts(canvas), c.texts) << c.name;
         for (const CanvasCall* t : canvas.ofOp(CanvasOp::Text))
-            EXPECT_EQ(t->color, f.editor.FPallet.entry(kScalePalletIndex).color());
+            EXPECT_EQ(t->color, f.editor.FPalette.entry(kScalePaletteIndex).color());
         const auto route = canvas.ofColor(f.editor.FView.FStrokeDefs.RulerPathColor);
         EXPECT_EQ(route.size(), c.routeJoints) << c.name << "\n" << canvas.dump();
         for (const CanvasCall* r : route) {

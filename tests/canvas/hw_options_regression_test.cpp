@@ -44,7 +44,7 @@ TEST(HwOptionsRegression, SavedFuzzInputsGiveUsableValues)
         EXPECT_TRUE(positive(o.FStitchThickness));
         EXPECT_TRUE(positive(o.FNotchDepth) && positive(o.FNotchAngle));
         EXPECT_TRUE(positive(r.window.dimensionFontSize) && positive(r.window.textFontSize));
-        for (const TDrawPallet& e : r.palette.FPalletList)
+        for (const TDrawPalette& e : r.palette.FPaletteList)
             EXPECT_TRUE(positive(e.FThickness));
     }
 }

@@ -44,7 +44,7 @@ TEST(HwOptions, FirstStartWithoutAFileKeepsTheDefaults)
     EXPECT_FALSE(l.window.fixedPitch);
     EXPECT_TRUE(l.window.pinSidebar);
     EXPECT_TRUE(l.window.loadDemoAtStartup);
-    EXPECT_EQ(l.palette.FPalletList, TLinePalette{}.FPalletList);
+    EXPECT_EQ(l.palette.FPaletteList, TLinePalette{}.FPaletteList);
     EXPECT_TRUE(dir.listing().empty());
 }
 
@@ -107,7 +107,7 @@ Everything changedEverything()
     w.loadDemoAtStartup = false;
 
     for (int i = 0; i < kPaletteSize; ++i) {
-        TDrawPallet& p = e.palette.entry(i);
+        TDrawPalette& p = e.palette.entry(i);
         p.FThickness = 0.5f + 0.1f * static_cast<float>(i);
         p.FColor_BlackMode = 0x10203000u + static_cast<TAlphaColor>(i);
         p.FColor_WhiteMode = 0xFFFFFF00u - static_cast<TAlphaColor>(i);
@@ -136,7 +136,7 @@ void checkRoundTrip()
     expected.FLoadDemoProjectAtStartup = saved.window.loadDemoAtStartup;
     EXPECT_EQ(l.options, expected);
     EXPECT_EQ(l.window, saved.window);
-    EXPECT_EQ(l.palette.FPalletList, saved.palette.FPalletList);
+    EXPECT_EQ(l.palette.FPaletteList, saved.palette.FPaletteList);
 }
 
 TEST(HwOptions, RoundTripKeepsEveryValue)

@@ -10,7 +10,7 @@
 #include "canvas/editor.h"
 #include "canvas/tools/dimension_tool.h"
 #include "canvas/tools/dist_mark_tool.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "canvas/renderer.h"
 #include "model/hw_path.h"
 #include "tests/support/fake_text_layout.h"
@@ -352,11 +352,11 @@ TEST(DimensionTool, TwoClicksMeasureTheirDistance)
         EXPECT_EQ(texts[0]->FRotation, 0);
         const std::vector<THW_Path*> lines = f.createdOf(TShapeKind::Line);
         ASSERT_EQ(lines.size(), c.lines);
-        const TDrawPallet& entry = f.editor.FPallet.entry(4);
+        const TDrawPalette& entry = f.editor.FPalette.entry(4);
         for (const THW_Path* s : f.created()) {
             EXPECT_TRUE(s->FIsDimensionLine);
             EXPECT_EQ(s->FDash, TStrokeDash::Solid);
-            EXPECT_EQ(s->FPalletIndex, 4);
+            EXPECT_EQ(s->FPaletteIndex, 4);
             EXPECT_EQ(s->FColor, entry.color());
             EXPECT_EQ(s->FThickness, entry.FThickness);
         }
@@ -526,18 +526,18 @@ TEST(MeasureToolPreviews, FollowTheMouse)
         MeasureFixture f;
         f.add(test::line({10, 10}, {50, 10}));
         f.use("sbCenterLine");
-        f.editor.FPallet.choosePaletteEntry(5);
+        f.editor.FPalette.choosePaletteEntry(5);
         f.click({10, 10});
-        EXPECT_TRUE(f.overlay().ofColor(f.editor.FPallet.FCurrentColor).empty()) << "nothing before the mouse moves";
+        EXPECT_TRUE(f.overlay().ofColor(f.editor.FPalette.FCurrentColor).empty()) << "nothing before the mouse moves";
         f.hover({50.1f, 10});
         const test::RecordingCanvas canvas = f.overlay();
-        const auto lines = canvas.ofColor(f.editor.FPallet.FCurrentColor);
+        const auto lines = canvas.ofColor(f.editor.FPalette.FCurrentColor);
         ASSERT_EQ(lines.size(), 1u) << canvas.dump();
         EXPECT_EQ(lines[0]->op, test::CanvasOp::StrokeLine);
         expectNear(lines[0]->points[0], {300, 150});
         expectNear(lines[0]->points[1], {300, 50});
-        EXPECT_EQ(lines[0]->stroke.dash, f.editor.FPallet.FCurrentDash);
-        EXPECT_FLOAT_EQ(lines[0]->stroke.thickness, 2 * screenLineThickness(10, f.editor.FPallet.FCurrentThickness));
+        EXPECT_EQ(lines[0]->stroke.dash, f.editor.FPalette.FCurrentDash);
+        EXPECT_FLOAT_EQ(lines[0]->stroke.thickness, 2 * screenLineThickness(10, f.editor.FPalette.FCurrentThickness));
     }
     {
         SCOPED_TRACE("distance marks: the circle about the origin and the mark");

@@ -25,14 +25,14 @@ TEST(PaletteBoxes, ChoosingAnEntryGivesItToTheSelectedShapesExceptHoles)
 
     EXPECT_EQ(out.changedShapes, (std::vector<THW_Path*>{&a, &b}));  // one undo step is due
     for (const THW_Path* s : {&a, &b}) {
-        EXPECT_EQ(s->FPalletIndex, 4);
+        EXPECT_EQ(s->FPaletteIndex, 4);
         EXPECT_EQ(s->FColor, 0xFFEE82EEu);
         EXPECT_EQ(s->FThickness, 1.5f);
         EXPECT_EQ(s->FDash, TStrokeDash::Dot);
     }
-    EXPECT_EQ(hole.FPalletIndex, 36);
+    EXPECT_EQ(hole.FPaletteIndex, 36);
     EXPECT_EQ(hole.FColor, 0xFFFFFFFFu);
-    EXPECT_EQ(unselected.FPalletIndex, 2);
+    EXPECT_EQ(unselected.FPaletteIndex, 2);
     EXPECT_EQ(doc.selectedCount(), 0);
     EXPECT_EQ(palette.pen(), (TLinePen{0xFFEE82EE, 1.5f, TStrokeDash::Dot, 4}));
 }
@@ -45,7 +45,7 @@ TEST(PaletteBoxes, ClickWhileAToolKeepsItsSelectionOnlyChangesThePen)
 
     const auto out = paletteBoxMouseDown(palette, 4, TPaletteButton::Left, false, true, doc.all);
     EXPECT_TRUE(out.changedShapes.empty());
-    EXPECT_EQ(a.FPalletIndex, 1);
+    EXPECT_EQ(a.FPaletteIndex, 1);
     EXPECT_TRUE(a.FSelected);
     EXPECT_EQ(palette.currentPaletteIndex(), 4);
 }

@@ -72,7 +72,7 @@ TEST(PaletteEditor, AnyChangeWritesTheWholeEntryIntoTheCurrentBackgroundsColour)
     editor.selectLineType(1);
 
     editor.setDash(TStrokeDash::Dot);
-    TDrawPallet e = editor.entries()[1];
+    TDrawPalette e = editor.entries()[1];
     EXPECT_EQ(e.FDash, TStrokeDash::Dot);
     EXPECT_EQ(e.FThickness, 0.5f);  // the box's value goes with the rest of the entry
     EXPECT_EQ(e.FColor_WhiteMode, 0xFF006400u);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "canvas/view.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 #include "model/intersections.h"
 #include "model/shape_list.h"
@@ -600,7 +600,7 @@ public:
                 s->FTextRadius = uniform(1, 15);
         }
         s->FSelected = chance(0.15f);
-        if (s->FPalletIndex == 5 && chance(0.3f))
+        if (s->FPaletteIndex == 5 && chance(0.3f))
             s->FCatalogGUID = TGUID::create();
         return s;
     }

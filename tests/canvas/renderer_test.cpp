@@ -57,7 +57,7 @@ protected:
 
     THW_Path* addHole(TPointF c, float size = 1.0f)
     {
-        return add(test::hole(c, test::diamond(size), pen(kStitchingHolePalletIndex, 1.0f, 0xFFFFFFFF)));
+        return add(test::hole(c, test::diamond(size), pen(kStitchingHolePaletteIndex, 1.0f, 0xFFFFFFFF)));
     }
 
     void paint()
@@ -259,7 +259,7 @@ TEST_F(RendererTest, HiddenLineTypesLayersAndDimensionsAreNotPainted)
     };
     for (const Case& c : cases) {
         editor.FDocument.clearAll();
-        editor.FPallet.entry(2).FIsVisible = !c.hideLineType;
+        editor.FPalette.entry(2).FIsVisible = !c.hideLineType;
         editor.controls.setChecked("chkFillOn", c.fillOn);
         editor.renderFlags.FShowDimensionShapes = c.showDimensions;
         THW_Path* line = addLine({1, 1}, {5, 1}, 2, 1.0f, 0xFFFFFFFF);
@@ -355,7 +355,7 @@ TEST_F(RendererTest, IntersectionMarksShowCrossingsInRedAndTouchesInBlue)
     addRecord({20, 10}, a, b, true);
     addRecord({30, 10}, a, b, false);
     addRecord({40, 10}, a, hiddenType, true);
-    editor.FPallet.entry(5).FIsVisible = false;
+    editor.FPalette.entry(5).FIsVisible = false;
 
     paint();
     EXPECT_TRUE(canvas.ofOp(CanvasOp::FillEllipse).empty()) << "marks only while shown";
@@ -436,7 +436,7 @@ TEST_F(RendererTest, ShapesHaveTheirIdsBeforeAnyPaint)
 TEST_F(RendererTest, WarningBannersStackInTheirOrder)
 {
     editor.sbToolsClick("sbSelect");
-    editor.FPallet.entry(0).FIsVisible = false;  // the current line type: no banner with the select tool
+    editor.FPalette.entry(0).FIsVisible = false;  // the current line type: no banner with the select tool
     editor.renderFlags.FSelectNextStitchingHoleMode = true;
     editor.FDocument.FIsLayerMoveMode = true;
     editor.PathList().setLayerVisible(editor.FDocument.FActiveLayer, false);
@@ -476,9 +476,9 @@ TEST_F(RendererTest, EachBannerHasItsCondition)
     const Case cases[] = {
         {"nothing to warn about", [](TEditor&) {}, nullptr},
         // The select tool never draws, so a hidden current line type is no surprise there.
-        {"hidden current line type, select tool", [](TEditor& e) { e.FPallet.entry(0).FIsVisible = false; },
+        {"hidden current line type, select tool", [](TEditor& e) { e.FPalette.entry(0).FIsVisible = false; },
          nullptr},
-        {"double-click warning", [](TEditor& e) { e.FPallet.FShowDblClickLilneTypeChangeWarning = true; },
+        {"double-click warning", [](TEditor& e) { e.FPalette.FShowDblClickLilneTypeChangeWarning = true; },
          "Please use CTRL + Click instead of double-click to show/hide the shapes with a specific line type"},
         {"layers ignored", [](TEditor& e) { e.FDocument.FIgnoreLayer = true; },
          "Warning: Layer ignore mode(Press Ctrl + Alt + i to cancel)"},
@@ -504,7 +504,7 @@ TEST_F(RendererTest, PrintingDrawsOnWhiteWithThePrintPen)
     THW_Path* line = addLine({10, 10}, {20, 10}, 0, 1.5f);
     line->FSelected = true;
     THW_Path* excluded = addLine({10, 20}, {20, 20}, 7, 1.5f, 0xFFFFA500);
-    editor.FPallet.entry(7).FIgnoreInPrinting = true;
+    editor.FPalette.entry(7).FIgnoreInPrinting = true;
     editor.FView.FShowGrid = true;
     editor.FView.FStickyExists = true;
     editor.FDocument.FIgnoreLayer = true;
@@ -584,9 +584,9 @@ TEST_F(RendererTest, SmallHolesAreDrawnAsTheyStandAtEachFrame)
     editor.FView.FScale = {1, 1};  // a 1 mm diamond is 2 pixels across
     addHole({10, 10});
     add(test::hole({30, 10}, {{-1.2f, 0.3f}, {1.2f, -0.3f}, {1.2f, 0.3f}, {-1.2f, 0.6f}},
-                                    pen(kStitchingHolePalletIndex, 1.0f, 0xFFFFFFFF)));
+                                    pen(kStitchingHolePaletteIndex, 1.0f, 0xFFFFFFFF)));
     add(test::hole({50, 10}, {{-0.6f, -0.8f}, {0.8f, -0.6f}, {0.6f, 0.8f}, {-0.8f, 0.6f}},
-                                      pen(kStitchingHolePalletIndex, 1.0f, 0xFFFFFFFF)));
+                                      pen(kStitchingHolePaletteIndex, 1.0f, 0xFFFFFFFF)));
     std::vector<THW_Path*> row;
     for (int i = 0; i < 6; ++i)
         row.push_back(addHole({10.0f + 4.0f * static_cast<float>(i), 30}));

@@ -93,7 +93,7 @@ TEST(ShapeTransforms, AHolesBladeFollowsTheMirror)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.rotation) + (c.horizontal ? " horizontal" : " vertical"));
         auto hole = test::hole({10, 5}, {});
-        createStichPath(*hole, {10, 5}, false, iron, c.rotation, 0);
+        createStitchPath(*hole, {10, 5}, false, iron, c.rotation, 0);
         const TPointF along = c.horizontal ? TPointF(0, 1) : TPointF(1, 0);
         mirrorShape(*hole, {0, 0}, along);
         EXPECT_NEAR(hole->FRotation, c.expected, kNear);
@@ -106,7 +106,7 @@ TEST(ShapeTransforms, HolesTurnOnTheSpotOrAboutTheCentre)
     const auto iron = std::make_shared<TPrickingIron>();
     for (const bool inPlace : {true, false}) {
         auto hole = test::hole({10, 0}, {});
-        createStichPath(*hole, {10, 0}, false, iron, 0, 0);
+        createStitchPath(*hole, {10, 0}, false, iron, 0, 0);
         rotateShape(*hole, {0, 0}, 90, inPlace);
         EXPECT_NEAR(hole->FRotation, 90, kNear);
         test::expectNear(hole->FCenter, inPlace ? TPointF(10, 0) : TPointF(0, 10), kNear, "centre");

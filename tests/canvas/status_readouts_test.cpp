@@ -8,7 +8,7 @@
 
 #include "common/multi_lang.h"
 #include "common/number_format.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/shapes.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "canvas/editor.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 #include "stitching/pricking_iron.h"
 #include "tests/support/recording_canvas.h"
@@ -72,7 +72,7 @@ TEST(StitchToolPreview, TheNextPressShowsItsReachAndHoles)
         EXPECT_FLOAT_EQ(offered[0]->center().x, 140);
         EXPECT_FLOAT_EQ(offered[0]->center().y, 100);
 
-        const TAlphaColor hole = f.editor.FPallet.entry(kStitchingHolePalletIndex).color();
+        const TAlphaColor hole = f.editor.FPalette.entry(kStitchingHolePaletteIndex).color();
         const auto dots = canvas.where([&](const test::CanvasCall& k) {
             return k.op == test::CanvasOp::FillEllipse && k.color == hole && k.opacity == 0.6f;
         });
@@ -99,7 +99,7 @@ TEST(StitchToolPreview, ThePointARouteReachesShowsTheRouteInsteadOfAPress)
     StitchPreviewFixture f;
     f.click({10, 10});
     const TAlphaColor routeColour = f.editor.FView.FStrokeDefs.RulerPathColor;
-    const TAlphaColor hole = f.editor.FPallet.entry(kStitchingHolePalletIndex).color();
+    const TAlphaColor hole = f.editor.FPalette.entry(kStitchingHolePaletteIndex).color();
     struct Painted {
         std::vector<test::CanvasCall> route;
         size_t holes = 0;

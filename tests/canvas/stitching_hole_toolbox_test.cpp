@@ -282,7 +282,7 @@ TEST_F(ToolboxTest, DeletingAUsedGroupLeavesItsHolesIntact)
 {
     TShapeList shapes;
     auto hole = std::make_unique<THW_Path>(0, 0, 1, TStrokeDash::Solid, 1);
-    createStichPath(*hole, {5, 5}, false, groups[kOwn]->FPrickingIron, 20, 0);
+    createStitchPath(*hole, {5, 5}, false, groups[kOwn]->FPrickingIron, 20, 0);
     const std::string outline = hole->FData.Data();
     shapes.add(std::move(hole), 0);
 

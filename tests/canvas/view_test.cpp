@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 #include "tests/support/shapes.h"
 
@@ -227,7 +227,7 @@ TEST(ViewTransform, BackgroundModeSetsTheColourScheme)
         EXPECT_EQ(v.FStrokeDefs.OffsetTempColor, c.offsetTemp) << c.black;
         EXPECT_EQ(v.FStrokeDefs.SelectionColor, 0xFFFF5500u);
         EXPECT_EQ(v.FStrokeDefs.RulerPathColor, 0xFF0000FFu);
-        const TDrawPallet& holes = palette.entry(kStitchingHolePalletIndex);
+        const TDrawPalette& holes = palette.entry(kStitchingHolePaletteIndex);
         EXPECT_EQ(v.FColor_StitchingHole, c.black ? holes.FColor_BlackMode : holes.FColor_WhiteMode);
     }
 }

@@ -6,7 +6,7 @@
 
 #include "exchange/dxf_r14_writer.h"
 #include "exchange/shape_export.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/path_data.h"
 #include "tests/exchange/dxf_test_support.h"
 #include "tests/exchange/export_shapes.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "exchange/shape_export.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "tests/exchange/export_shapes.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/temp_folder.h"

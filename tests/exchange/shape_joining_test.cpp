@@ -55,7 +55,7 @@ private:
     }
     bool joins(const THW_Path& a, const THW_Path& b) const
     {
-        return joinableForExport(b) && wanted_(b) && a.FPalletIndex == b.FPalletIndex;
+        return joinableForExport(b) && wanted_(b) && a.FPaletteIndex == b.FPaletteIndex;
     }
 
     THW_Path* walkBack(const std::vector<THW_Path*>& list, THW_Path* from) const

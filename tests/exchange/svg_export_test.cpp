@@ -10,7 +10,7 @@
 #include "common/number_format.h"
 #include "exchange/shape_export.h"
 #include "exchange/svg_writer.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "tests/exchange/export_shapes.h"
 
 namespace hw {

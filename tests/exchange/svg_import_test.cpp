@@ -17,7 +17,7 @@
 #include "common/geometry_types.h"
 #include "exchange/shape_export.h"
 #include "exchange/svg_import.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
 #include "tests/exchange/svg_import_support.h"

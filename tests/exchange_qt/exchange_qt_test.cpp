@@ -15,7 +15,7 @@
 
 #include "exchange/shape_export.h"
 #include "exchange/svg_export_options.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 #include "model/shape_list.h"
 #include "tests/support/shapes.h"
@@ -59,7 +59,7 @@ void buildDrawing(TShapeList& doc)
     add(doc, test::line({40, 10}, {50, 10}, pen(4)));
     add(doc, test::arc({50, 20}, {50, 10}, 90, pen(4)));
     add(doc, test::line({60, 20}, {60, 30}, pen(4)));
-    add(doc, test::hole({50, 45}, {{-0.5f, 0}, {0.5f, 0}}, pen(kStitchingHolePalletIndex)));
+    add(doc, test::hole({50, 45}, {{-0.5f, 0}, {0.5f, 0}}, pen(kStitchingHolePaletteIndex)));
 }
 
 TEST_F(ExchangeQt, SvgRendersWithItsLinesWhereTheDrawingHasThem)

@@ -41,7 +41,7 @@ TEST(EllipseBeziers, ShapesCarryTheLineTypeAndNoId)
         const THW_Path& s = *shapes[i];
         EXPECT_EQ(s.FShapeType, TShapeKind::Bezier);
         EXPECT_EQ(s.FID, -1);
-        EXPECT_EQ(s.FPalletIndex, 6);
+        EXPECT_EQ(s.FPaletteIndex, 6);
         EXPECT_EQ(s.FColor, 0xFF00FF00u);
         EXPECT_EQ(s.FThickness, 0.8f);
         EXPECT_EQ(s.FDash, TStrokeDash::Dot);

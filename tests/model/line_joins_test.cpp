@@ -83,7 +83,7 @@ TEST_P(FilletBetween, TheArcTouchesBothLinesInTheReferredCornerAndTheLinesEndWhe
     const THW_Path& arc = *f->arc;
     EXPECT_EQ(arc.FShapeType, TShapeKind::Arc);
     EXPECT_EQ(arc.FID, -1);
-    EXPECT_EQ(arc.FPalletIndex, 5);
+    EXPECT_EQ(arc.FPaletteIndex, 5);
     EXPECT_EQ(arc.FLayerID, 3);
     EXPECT_NEAR(arc.FWidth, c.r, 1e-5);
     EXPECT_NEAR(arc.FHeight, c.r, 1e-5);

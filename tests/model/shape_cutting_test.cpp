@@ -86,7 +86,7 @@ TEST(CutAwayPieceAt, LinesKeepWhatLiesBeyondTheNearestCutOnEitherSide)
         for (size_t i = 0; i < c.left.size(); ++i) {
             const THW_Path& piece = *cut->pieces[i];
             EXPECT_EQ(piece.FShapeType, TShapeKind::Line);
-            EXPECT_EQ(piece.FPalletIndex, 4);
+            EXPECT_EQ(piece.FPaletteIndex, 4);
             EXPECT_EQ(piece.FID, -1);
             expectNear(piece.FStartPt, c.left[i].first);
             expectNear(piece.FEndPt, c.left[i].second);
@@ -132,7 +132,7 @@ TEST(CutAwayPieceAt, ArcsKeepTheirEndsBeyondTheCutsAroundTheClick)
         for (size_t i = 0; i < c.left.size(); ++i) {
             const THW_Path& piece = *cut->pieces[i];
             EXPECT_EQ(piece.FShapeType, TShapeKind::Arc);
-            EXPECT_EQ(piece.FPalletIndex, 5);
+            EXPECT_EQ(piece.FPaletteIndex, 5);
             expectNear(piece.FCenter, centre);
             EXPECT_NEAR(piece.FWidth, 20, 1e-4);
             expectNear(piece.FStartPt, polar(centre, 20, c.left[i].from), 0.05f, "start");
@@ -227,7 +227,7 @@ TEST(CutAwayPieceAt, CurvesKeepTheirFirstPieceInPlaceAndGiveTheLastAsANewCurve)
         if (c.piece) {
             const THW_Path& piece = *cut->pieces[0];
             EXPECT_EQ(piece.FShapeType, TShapeKind::Bezier);
-            EXPECT_EQ(piece.FPalletIndex, 3);
+            EXPECT_EQ(piece.FPaletteIndex, 3);
             expectNear(piece.FStartPt, at(*c.piece), 0.01f, "piece start");
             expectNear(piece.FEndPt, arch[3], 1e-4f, "piece end");
             expectOnCurve(controlPolygon(piece), arch, 0.02f, "piece");

@@ -97,7 +97,7 @@ TEST(OffsetShape, EveryPointOfTheCopyLiesAtTheDistanceOnTheSideOfTheMouse)
             const THW_Path& piece = *copy[i];
             EXPECT_EQ(piece.FShapeType, original->FShapeType);
             EXPECT_EQ(piece.FID, -1);
-            EXPECT_EQ(piece.FPalletIndex, original->FPalletIndex);
+            EXPECT_EQ(piece.FPaletteIndex, original->FPaletteIndex);
             EXPECT_EQ(piece.FColor, original->FColor);
             EXPECT_EQ(piece.FLayerID, 4);
             // A curve's copy in several pieces runs on without a gap.

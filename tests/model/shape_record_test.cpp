@@ -68,7 +68,7 @@ TEST(ShapeRecord, CreateSetsTheDefaults)
 {
     const auto a = std::make_unique<THW_Path>(3, 0xFF112233, 0.5f, TStrokeDash::Dash, 42);
     EXPECT_EQ(a->FID, 42);
-    EXPECT_EQ(a->FPalletIndex, 3);
+    EXPECT_EQ(a->FPaletteIndex, 3);
     EXPECT_EQ(a->FColor, 0xFF112233u);
     EXPECT_EQ(a->FThickness, 0.5f);
     EXPECT_EQ(a->FDash, TStrokeDash::Dash);
@@ -442,7 +442,7 @@ TEST(ShapeRecord, CopyIsTheSameShapeWithFreshWorkingState)
     src->FArrowLen = 3;
     src->FExportStrokeDashToSVG = true;
     src->FIsManuallyClicked = true;
-    src->FTemp_HasStichingHole = true;
+    src->FTemp_HasStitchingHole = true;
     src->FTemp_vector = {1, 0};
     src->FTemp_OnPath = src.get();
     src->getBoundary(false);
@@ -468,7 +468,7 @@ TEST(ShapeRecord, CopyIsTheSameShapeWithFreshWorkingState)
     EXPECT_EQ(copy->FCatalogGUID, src->FCatalogGUID);
     EXPECT_EQ(copy->FOpacity, 0.8f);
     EXPECT_EQ(copy->FStitchIn, TPointF(4, 4));
-    EXPECT_EQ(copy->FPalletIndex, 3);
+    EXPECT_EQ(copy->FPaletteIndex, 3);
     EXPECT_EQ(copy->FColor, 0xFF112233u);
     // Same iron, shared rather than duplicated.
     EXPECT_FALSE(copy->FPrickingIron.owner_before(src->FPrickingIron) ||
@@ -478,7 +478,7 @@ TEST(ShapeRecord, CopyIsTheSameShapeWithFreshWorkingState)
     EXPECT_EQ(copy->FArrowLen, 1.0f);
     EXPECT_FALSE(copy->FExportStrokeDashToSVG);
     EXPECT_FALSE(copy->FIsManuallyClicked);
-    EXPECT_FALSE(copy->FTemp_HasStichingHole);
+    EXPECT_FALSE(copy->FTemp_HasStitchingHole);
     EXPECT_EQ(copy->FTemp_vector, TPointF(0, 0));
     EXPECT_EQ(copy->FTemp_OnPath, nullptr);
     EXPECT_FALSE(copy->FIsBoundaryCalculated);
@@ -494,8 +494,8 @@ TEST(ShapeRecord, PaletteValuesIdAndScratchFields)
     const auto a = test::newShape(kPen);
     const auto b = std::make_unique<THW_Path>(12, 0xFFABCDEF, 2.0f, TStrokeDash::DashDot, 8);
     b->FOpacity = 0.9f;
-    a->copyPalletValuesFrom(*b);
-    EXPECT_EQ(a->FPalletIndex, 12);
+    a->copyPaletteValuesFrom(*b);
+    EXPECT_EQ(a->FPaletteIndex, 12);
     EXPECT_EQ(a->FColor, 0xFFABCDEFu);
     EXPECT_EQ(a->FThickness, 2.0f);
     EXPECT_EQ(a->FDash, TStrokeDash::DashDot);
@@ -505,11 +505,11 @@ TEST(ShapeRecord, PaletteValuesIdAndScratchFields)
     a->updateId(99);
     EXPECT_EQ(a->FID, 99);
 
-    a->FTemp_HasStichingHole = true;
+    a->FTemp_HasStitchingHole = true;
     a->FTemp_vector = {1, 2};
     a->FTemp_OnPath = b.get();
     a->clearTempParams();
-    EXPECT_FALSE(a->FTemp_HasStichingHole);
+    EXPECT_FALSE(a->FTemp_HasStitchingHole);
     EXPECT_EQ(a->FTemp_vector, TPointF(0, 0));
     EXPECT_EQ(a->FTemp_OnPath, nullptr);
 }

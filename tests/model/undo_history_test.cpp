@@ -302,7 +302,7 @@ TEST(UndoHistory, EveryRecordedFieldIsUndoable)
         {"thickness", [](THW_Path& s) { s.FThickness = 0.4f; }},
         {"dash", [](THW_Path& s) { s.FDash = TStrokeDash::Dot; }},
         {"opacity", [](THW_Path& s) { s.FOpacity = 1.0f; }},
-        {"palette entry", [](THW_Path& s) { s.FPalletIndex = 3; }},
+        {"palette entry", [](THW_Path& s) { s.FPaletteIndex = 3; }},
         {"layer", [](THW_Path& s) { s.FLayerID = 1; }},
         {"group", [](THW_Path& s) { s.FGroupID = 99; }},
         {"text", [](THW_Path& s) { s.FText = "A"; }},

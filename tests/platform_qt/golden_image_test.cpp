@@ -75,7 +75,7 @@ protected:
     // The pen of the editor's line type, as the drawing tools take it.
     test::ShapeStyle pen(int pallet)
     {
-        const TDrawPallet& e = editor.FPallet.entry(pallet);
+        const TDrawPalette& e = editor.FPalette.entry(pallet);
         return {.id = editor.FDocument.newId(),
                 .pallet = pallet,
                 .color = e.color(),
@@ -87,7 +87,7 @@ protected:
 
     THW_Path* hole(TPointF c)
     {
-        return add(test::hole(c, test::diamond(0.6f), pen(kStitchingHolePalletIndex)));
+        return add(test::hole(c, test::diamond(0.6f), pen(kStitchingHolePaletteIndex)));
     }
 
     THW_Path* rectangle(TRectF r, int pallet)

@@ -76,7 +76,7 @@ TEST(HoleBuilders, OutlinesOfTheBladeKinds)
     const TPointF center(10, 10);
     for (const Case& c : cases) {
         auto hole = test::newShape(kPen);
-        createStichPath(*hole, center, c.inverted, c.iron, c.rotation, 0);
+        createStitchPath(*hole, center, c.inverted, c.iron, c.rotation, 0);
         // Closed by an explicit line back to the start, never by a close step.
         EXPECT_EQ(kinds(hole->FData), kOutlineKinds) << c.name;
         const std::vector<TPointF> expected = placed(c.local, center, c.turn);
@@ -94,7 +94,7 @@ TEST(HoleBuilders, RotatedFrenchHoleMatchesTheWorkedExample)
     // Rotation 180 with the blade's -45 turns the slit by 135 degrees. The example's centre is
     // itself given to 3 decimals, so its points hold to within one unit of the 4th decimal.
     auto hole = test::newShape(kPen);
-    createStichPath(*hole, {-16.722f, 5.697f}, false, makeIron("F", 0.25f, 2.0f, 45), 180, 0);
+    createStitchPath(*hole, {-16.722f, 5.697f}, false, makeIron("F", 0.25f, 2.0f, 45), 180, 0);
     expectNear(hole->FData.Points(0).Point, {-15.9265f, 6.3157f}, kEps, "outline start");
     expectNear(hole->FStitchIn, {-16.2182f, 6.2539f}, kEps, "in");
     expectNear(hole->FStitchOut, {-17.2258f, 5.1402f}, kEps, "out");
@@ -122,7 +122,7 @@ TEST(HoleBuilders, ThreadPointsPerKind)
     const TPointF center(3, -2);
     for (const Case& c : cases) {
         auto hole = test::newShape(kPen);
-        createStichPath(*hole, center, c.inverted, c.iron, c.rotation, 0);
+        createStitchPath(*hole, center, c.inverted, c.iron, c.rotation, 0);
         expectNear(hole->FStitchIn, rotatePointAround(c.in, {0, 0}, c.turn) + center, kEps,
                    std::string(c.name) + " in");
         expectNear(hole->FStitchOut, rotatePointAround(c.out, {0, 0}, c.turn) + center, kEps,
@@ -134,7 +134,7 @@ TEST(HoleBuilders, RoundHoleIsACircleOfTheIronWidth)
 {
     auto hole = test::newShape(kPen);
     hole->FStitchInversed = true;
-    createStichPath(*hole, {5, 5}, false, makeIron("R", 1.2f, 2.0f, 0), 0, 0);
+    createStitchPath(*hole, {5, 5}, false, makeIron("R", 1.2f, 2.0f, 0), 0, 0);
     EXPECT_FLOAT_EQ(hole->FWidth, 1.2f);
     EXPECT_FLOAT_EQ(hole->FHeight, 1.2f);
     EXPECT_TRUE(hole->FStitchInversed) << "a round hole leaves the reversal alone";
@@ -149,7 +149,7 @@ TEST(HoleBuilders, ZeroWidthGivesOneSegmentThroughTheCentre)
 {
     for (const char* letter : {"D", "F", "L"}) {
         auto hole = test::newShape(kPen);
-        createStichPath(*hole, {1, 2}, false, makeIron(letter, 0, 3, 30), 0, 0);
+        createStitchPath(*hole, {1, 2}, false, makeIron(letter, 0, 3, 30), 0, 0);
         ASSERT_EQ(kinds(hole->FData), (std::vector<K>{K::MoveTo, K::LineTo})) << letter;
         const TPointF a = hole->FData.Points(0).Point;
         const TPointF b = hole->FData.Points(1).Point;
@@ -166,7 +166,7 @@ TEST(HoleBuilders, AxisCrossTurnsWithTheHoleExceptForRoundHoles)
     };
     for (const Case& c : {Case{"F", -45 + 90}, Case{"R", 0}}) {
         auto hole = test::newShape(kPen);
-        createStichPath(*hole, {10, 0}, false, makeIron(c.letter, 1, 1, 45), 90, 3);
+        createStitchPath(*hole, {10, 0}, false, makeIron(c.letter, 1, 1, 45), 90, 3);
         const std::vector<TPointF> cross = placed({{-3, 0}, {3, 0}, {0, -3}, {0, 3}}, {10, 0}, c.turn);
         ASSERT_GE(hole->FData.Count(), 5) << c.letter;
         EXPECT_EQ(hole->FData.Points(0).Kind, K::MoveTo);
@@ -178,12 +178,12 @@ TEST(HoleBuilders, AxisCrossTurnsWithTheHoleExceptForRoundHoles)
     }
 }
 
-TEST(HoleBuilders, CreateStichPathSetsTheCommonFields)
+TEST(HoleBuilders, CreateStitchPathSetsTheCommonFields)
 {
     auto line = test::newShape(kPen);
     line->drawLinePath({0, 0}, {0, 10});
     const auto iron = makeIron("D", 0.8f, 2.2f, 32);
-    createStichPath(*line, {4, 5}, true, iron, 15, 0);
+    createStitchPath(*line, {4, 5}, true, iron, 15, 0);
     EXPECT_EQ(line->FShapeType, TShapeKind::Hole);
     EXPECT_EQ(line->FStartPt, TPointF(4, 5));
     EXPECT_EQ(line->FCenter, TPointF(4, 5));
@@ -199,10 +199,10 @@ TEST(HoleBuilders, CreateStichPathSetsTheCommonFields)
 TEST(HoleBuilders, UnknownLetterKeepsTheOutlineButSetsTheCommonFields)
 {
     auto hole = test::newShape(kPen);
-    createStichPath(*hole, {1, 1}, false, makeIron("D", 1, 2, 30), 0, 0);
+    createStitchPath(*hole, {1, 1}, false, makeIron("D", 1, 2, 30), 0, 0);
     const std::string outline = hole->FData.Data();
     const auto strange = makeIron("X", 5, 5, 0);
-    createStichPath(*hole, {7, 8}, false, strange, 45, 0);
+    createStitchPath(*hole, {7, 8}, false, strange, 45, 0);
     EXPECT_EQ(hole->FData.Data(), outline);
     EXPECT_EQ(hole->FStitchType, "D");
     EXPECT_EQ(hole->FCenter, TPointF(7, 8));
@@ -214,7 +214,7 @@ TEST(HoleBuilders, BuilderCalledDirectlyUsesItsOwnIronForTheThreadPoints)
 {
     // The record still refers to an unslanted iron; the thread points must follow the new one.
     auto hole = test::newShape(kPen);
-    createStichPath(*hole, {0, 0}, false, makeIron("L", 1, 2, 0), 0, 0);
+    createStitchPath(*hole, {0, 0}, false, makeIron("L", 1, 2, 0), 0, 0);
     setAsFrenchHole(*hole, {0, 0}, makeIron("F", 1, 2, 45), false, 0, 0);
     expectNear(hole->FStitchIn, rotatePointAround({0.15f, -0.75f}, {0, 0}, -45), kEps, "in");
 }
@@ -226,10 +226,10 @@ TEST(HoleBuilders, RebuildingAHoleReproducesIt)
     for (const auto& iron : irons) {
         for (bool inverted : {false, true}) {
             auto hole = test::newShape(kPen);
-            createStichPath(*hole, {-16.722f, 5.697f}, inverted, iron, 123.5f, 0);
+            createStitchPath(*hole, {-16.722f, 5.697f}, inverted, iron, 123.5f, 0);
             const std::string outline = hole->FData.Data();
             const TPointF in = hole->FStitchIn, out = hole->FStitchOut;
-            createStichPath(*hole, hole->FCenter, hole->FStitchInversed, hole->FPrickingIron, hole->FRotation, 0);
+            createStitchPath(*hole, hole->FCenter, hole->FStitchInversed, hole->FPrickingIron, hole->FRotation, 0);
             EXPECT_EQ(hole->FData.Data(), outline) << iron->FBladeType << inverted;
             EXPECT_EQ(hole->FStitchIn, in) << iron->FBladeType << inverted;
             EXPECT_EQ(hole->FStitchOut, out) << iron->FBladeType << inverted;
@@ -242,7 +242,7 @@ TEST(HoleBuilders, RegenerateAllHolesFollowsIronEdits)
     TShapeList shapes;
     const auto iron = makeIron("D", 0.8f, 2.2f, 32);
     auto hole = test::newShape(kPen);
-    createStichPath(*hole, {3, 3}, true, iron, 90, 0);
+    createStitchPath(*hole, {3, 3}, true, iron, 90, 0);
     shapes.add(std::move(hole), 0);
     auto line = test::line({0, 0}, {5, 5}, kPen);
     const std::string lineData = line->FData.Data();
@@ -253,7 +253,7 @@ TEST(HoleBuilders, RegenerateAllHolesFollowsIronEdits)
     regenerateAllHoles(shapes);
 
     auto expected = test::newShape(kPen);
-    createStichPath(*expected, {3, 3}, true, iron, 90, 0);
+    createStitchPath(*expected, {3, 3}, true, iron, 90, 0);
     EXPECT_EQ(shapes[0]->FData.Data(), expected->FData.Data());
     EXPECT_EQ(shapes[0]->FStitchType, "F");
     EXPECT_EQ(shapes[0]->FStitchIn, expected->FStitchIn);

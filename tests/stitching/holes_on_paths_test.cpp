@@ -43,7 +43,7 @@ TEST(HolesOnPaths, EachHoleGoesToTheLineThatCarriesIt)
             EXPECT_EQ(found[0], &hole);
         }
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(lines[size_t(i)]->FTemp_HasStichingHole, i == c.carrier) << i;
+            EXPECT_EQ(lines[size_t(i)]->FTemp_HasStitchingHole, i == c.carrier) << i;
     }
 }
 
@@ -54,7 +54,7 @@ TEST(HolesOnPaths, HolesOfHiddenLayersAndNoLinesFindNothing)
     THW_Path& line = test::add(doc, test::line({10, 10}, {50, 10}));
     test::add(doc, test::hole({20, 10}, test::diamond(0.5f), {.id = 2, .layer = 1}));
     EXPECT_TRUE(holesOnPaths(doc, {&line}).empty());
-    EXPECT_FALSE(line.FTemp_HasStichingHole);
+    EXPECT_FALSE(line.FTemp_HasStitchingHole);
     test::add(doc, test::hole({30, 10}, test::diamond(0.5f), {.id = 3}));
     EXPECT_TRUE(holesOnPaths(doc, {}).empty());
     EXPECT_EQ(holesOnPaths(doc, {&line}).size(), 1u);

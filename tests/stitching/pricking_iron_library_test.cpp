@@ -329,18 +329,18 @@ TEST(PrickingIronLibrary, HolesKeepTheirIronAfterItsGroupIsGone)
     TPrickingIronGroups groups;
     createDefaultPrickingIrons(groups, "en");
     auto hole = std::make_unique<THW_Path>(0, 0, 1, TStrokeDash::Solid, 1);
-    createStichPath(*hole, {2, 2}, false, groups[3]->FPrickingIron, 30, 0);
+    createStitchPath(*hole, {2, 2}, false, groups[3]->FPrickingIron, 30, 0);
     const std::string outline = hole->FData.Data();
 
     groups.erase(groups.begin() + 3);
     ASSERT_TRUE(hole->FPrickingIron);
     EXPECT_EQ(hole->FPrickingIron->FName, "Diamond 4mm");
-    createStichPath(*hole, hole->FCenter, hole->FStitchInversed, hole->FPrickingIron, hole->FRotation, 0);
+    createStitchPath(*hole, hole->FCenter, hole->FStitchInversed, hole->FPrickingIron, hole->FRotation, 0);
     EXPECT_EQ(hole->FData.Data(), outline);
 
     // An iron made for a loaded hole lives as long as the hole.
     hole->FPrickingIron = resolveHoleIron(groups, "X", 3.5f, THoleIronSource::ProjectFile);
-    createStichPath(*hole, hole->FCenter, false, hole->FPrickingIron, 0, 0);
+    createStitchPath(*hole, hole->FCenter, false, hole->FPrickingIron, 0, 0);
     EXPECT_EQ(hole->FPrickingIron->FName, "Unknown 3.5mm");
 }
 

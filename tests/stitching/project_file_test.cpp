@@ -44,7 +44,7 @@ void buildSmallProject(TDocumentController& doc, const TPrickingIronGroups& iron
     line->FCenter = {25, 10};
     line->FColor = 0xFF00FFFF;
     line->FThickness = 1.8f;
-    line->FPalletIndex = 3;
+    line->FPaletteIndex = 3;
     line->FGUID = guid("{00000000-0000-4000-8000-000000000001}");
     list.add(std::move(line), 0);
 
@@ -61,7 +61,7 @@ void buildSmallProject(TDocumentController& doc, const TPrickingIronGroups& iron
     hole->FStitchIn = {50, 19.5f};
     hole->FStitchOut = {50, 20.5f};
     hole->FThreadColor = 0xFF0000FF;
-    hole->FPalletIndex = 36;
+    hole->FPaletteIndex = 36;
     hole->FGUID = guid("{00000000-0000-4000-8000-000000000002}");
     list.add(std::move(hole), 2);
 
@@ -80,7 +80,7 @@ void buildSmallProject(TDocumentController& doc, const TPrickingIronGroups& iron
     circle->FMandalaCenter = {25, 25};
     circle->FNumMandalaSections = 6;
     circle->FMandalaRotation = 30;
-    circle->FPalletIndex = 5;
+    circle->FPaletteIndex = 5;
     circle->FCatalogGUID = guid("{12345678-9ABC-4DEF-8123-456789ABCDEF}");
     circle->FCatalogRotation = 90;
     circle->FGUID = guid("{00000000-0000-4000-8000-000000000003}");
@@ -100,7 +100,7 @@ void buildSmallProject(TDocumentController& doc, const TPrickingIronGroups& iron
     curve->FThickness = 1;
     curve->FName = "Strap ü";
     curve->FGroupID = 4;
-    curve->FPalletIndex = 12;
+    curve->FPaletteIndex = 12;
     curve->FShowBezierOffsetSupport = true;
     curve->FGUID = guid("{00000000-0000-4000-8000-000000000008}");
     list.add(std::move(curve), 0);
@@ -185,7 +185,7 @@ TEST_F(ProjectFile, SaveLoadSaveGivesIdenticalBytes)
     list.add(test::line({0.1235f, 99.9999f}, {-0.0001f, 7}, projectStyle(14)), 0);
     auto hole = holeShape(15, {3.14159f, 2.71828f});
     hole->FPrickingIron = resolveHoleIron(irons, "X", 3.3f, THoleIronSource::ProjectFile);
-    hole->FPalletIndex = 36;
+    hole->FPaletteIndex = 36;
     list.add(std::move(hole), 0);
     backdrops = {Json::parse(R"({"fullpath":"C:\\Bilder\\Muster.png","x":1.5,"scale":0.1,"zipbmp":"iVBORw0K",)"
                              R"("future":{"list":[1,2.5,"drei",null,true]}})")};
@@ -362,7 +362,7 @@ TEST_F(ProjectFile, NonCircularEllipsesBecomeFourCurvesOnTheirLayer)
     auto ellipse = test::newShape(projectStyle(4, 3));
     ellipse->drawEllipsePath({50, 40}, 30, 10);
     ellipse->FColor = 0xFF00FF00;
-    ellipse->FPalletIndex = 6;
+    ellipse->FPaletteIndex = 6;
     ellipse->FGroupID = 2;
     auto circle = test::newShape(projectStyle(5, 3));
     circle->drawEllipsePath({0, 0}, 10, 10.009f);
@@ -379,7 +379,7 @@ TEST_F(ProjectFile, NonCircularEllipsesBecomeFourCurvesOnTheirLayer)
         EXPECT_EQ(s.FLayerID, 3);
         EXPECT_EQ(s.FGroupID, 2);
         EXPECT_EQ(s.FColor, 0xFF00FF00u);
-        EXPECT_EQ(s.FPalletIndex, 6);
+        EXPECT_EQ(s.FPaletteIndex, 6);
         EXPECT_EQ(s.FStartPt, quarters[static_cast<size_t>(i)].p0);
         EXPECT_EQ(s.FEndPt, quarters[static_cast<size_t>(i)].p3);
         EXPECT_EQ(s.FID, 5 + 1 + i) << "the curves get fresh ids above every id of the file";
@@ -416,8 +416,8 @@ TEST_F(ProjectFile, HolesFindTheirIronAndTheHoleLineType)
         const bool listed = std::any_of(irons.begin(), irons.end(),
                                         [&](const auto& g) { return g->FPrickingIron == first.FPrickingIron; });
         EXPECT_EQ(listed, c.inLibrary) << c.name;
-        EXPECT_EQ(first.FPalletIndex, 36) << c.name;
-        EXPECT_EQ(second.FPalletIndex, 36) << c.name;
+        EXPECT_EQ(first.FPaletteIndex, 36) << c.name;
+        EXPECT_EQ(second.FPaletteIndex, 36) << c.name;
     }
     EXPECT_EQ(irons.size(), 14u) << "irons made for holes stay out of the library";
 }
@@ -485,9 +485,9 @@ TEST_F(ProjectFile, ShapesWithoutALineTypeAskThePalette)
     putFile(folder / "p.hwc", toJsonFileBytes(projectRoot({stored, missing, minusOne})));
     ASSERT_TRUE(loadDocument(doc, folder / "p.hwc", o));
     EXPECT_EQ(asked, (std::vector<int>{2, 3}));
-    EXPECT_EQ(shapeWithId(1)->FPalletIndex, 7);
-    EXPECT_EQ(shapeWithId(2)->FPalletIndex, 9);
-    EXPECT_EQ(shapeWithId(3)->FPalletIndex, 9);
+    EXPECT_EQ(shapeWithId(1)->FPaletteIndex, 7);
+    EXPECT_EQ(shapeWithId(2)->FPaletteIndex, 9);
+    EXPECT_EQ(shapeWithId(3)->FPaletteIndex, 9);
 }
 
 // An allocation that fails while a file is read refuses the file with a message naming it,

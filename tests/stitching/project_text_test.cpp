@@ -94,7 +94,7 @@ std::vector<ShapeCase> shapeCases()
          [=] {
              return changed(line({0, 0}, {1, 1}, projectStyle(std::numeric_limits<int>::max())), [](THW_Path& s) {
                  s.FGroupID = std::numeric_limits<int>::min();
-                 s.FPalletIndex = -1;
+                 s.FPaletteIndex = -1;
                  s.FStitchInversed = true;
                  s.FIsVerticalLine = false;
                  s.FIsHorizontalLine = true;

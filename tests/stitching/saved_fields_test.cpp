@@ -22,7 +22,7 @@ std::unique_ptr<THW_Path> everyKeyShape(const TPrickingIronGroups& irons)
     s->FMandalaID = 5;
     s->FCatalogGUID = TGUID::create();
     s->FPrickingIron = irons.front()->FPrickingIron;
-    s->FPalletIndex = 36;  // a loaded hole always takes the stitching-hole line type
+    s->FPaletteIndex = 36;  // a loaded hole always takes the stitching-hole line type
     return s;
 }
 

@@ -148,7 +148,7 @@ TEST(ShapeJson, ReadsBackWhatItWrites)
     s->FCatalogGUID = TGUID::create();
     s->FCatalogRotation = 90;
     s->FText = "改行\nand \"quotes\"";
-    s->FPalletIndex = 36;
+    s->FPaletteIndex = 36;
     s->FLayerID = 3;
     const Json written = toJson(*s);
 
@@ -181,7 +181,7 @@ TEST(ShapeJson, AbsentOptionalKeysTakeTheirDefaults)
     EXPECT_FALSE(s->FGUID.isEmpty());
     EXPECT_EQ(s->FGroupID, 0);
     EXPECT_EQ(s->FLayerID, 0);
-    EXPECT_EQ(s->FPalletIndex, -1);
+    EXPECT_EQ(s->FPaletteIndex, -1);
     EXPECT_EQ(s->FPrevStitchID, -1);
     EXPECT_EQ(s->FNextStitchID, -1);
     EXPECT_EQ(s->FThreadColor, kDefaultThreadColor);

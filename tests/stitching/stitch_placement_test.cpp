@@ -147,7 +147,7 @@ TEST(StitchHoles, NewHoleIsARealHoleOnTheActiveLayer)
     EXPECT_EQ(h->FShapeType, TShapeKind::Hole);
     EXPECT_EQ(h->FID, idsBefore + 1);
     EXPECT_EQ(h->FLayerID, f.layer());
-    EXPECT_EQ(h->FPalletIndex, kStitchingHolePalletIndex);
+    EXPECT_EQ(h->FPaletteIndex, kStitchingHolePaletteIndex);
     EXPECT_EQ(h->FCenter, TPointF(3, 4));
     EXPECT_EQ(h->FRotation, 90.0f);
     EXPECT_EQ(h->FPrickingIron, f.context.iron);

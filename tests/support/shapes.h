@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/path_data.h"
@@ -52,12 +52,12 @@ struct ShapeStyle {
 
 namespace detail {
 
-inline std::unique_ptr<THW_Path> styledShape(const ShapeStyle& style, int defaultPallet)
+inline std::unique_ptr<THW_Path> styledShape(const ShapeStyle& style, int defaultPalette)
 {
     static const TLinePalette builtIn;
-    const int pallet = style.pallet.value_or(defaultPallet);
+    const int pallet = style.pallet.value_or(defaultPalette);
     // entry() throws for an index outside the table: such a style must give the whole pen.
-    const auto lineType = [&]() -> const TDrawPallet& { return builtIn.entry(pallet); };
+    const auto lineType = [&]() -> const TDrawPalette& { return builtIn.entry(pallet); };
     auto s = std::make_unique<THW_Path>(pallet, style.color ? *style.color : lineType().color(),
                                         style.thickness ? *style.thickness : lineType().FThickness,
                                         style.dash ? *style.dash : lineType().FDash, style.id);
@@ -170,7 +170,7 @@ inline std::unique_ptr<THW_Path> outline(TShapeKind kind, const std::string& pat
 inline std::unique_ptr<THW_Path> hole(TPointF centre, const std::vector<TPointF>& corners,
                                       const ShapeStyle& style = {})
 {
-    auto s = detail::styledShape(style, kStitchingHolePalletIndex);
+    auto s = detail::styledShape(style, kStitchingHolePaletteIndex);
     s->FShapeType = TShapeKind::Hole;
     s->FCenter = s->FStartPt = s->FEndPt = centre;
     for (size_t i = 0; i < corners.size(); ++i) {

@@ -163,7 +163,7 @@ TEST_F(UiDialogs, PaletteEditorEditsTheChosenLineType)
     findWidget<QRadioButton>(window, "rbDashDot")->click();
     typeInto(findWidget<QLineEdit>(window, "nbThickness"), "2+1", true);
     findWidget<QCheckBox>(window, "chkIgnoreInPrinting")->click();
-    const TDrawPallet& edited = form.entries()[4];
+    const TDrawPalette& edited = form.entries()[4];
     EXPECT_EQ(edited.FDash, TStrokeDash::DashDot);
     EXPECT_FLOAT_EQ(edited.FThickness, 3.0f);
     EXPECT_TRUE(edited.FIgnoreInPrinting);

@@ -246,7 +246,7 @@ TEST_F(FrmHide, OpensTheGivenProjectAndSavesWithCtrlS)
     ASSERT_NE(shape.FShapeType, TShapeKind::Hole);
     shape.FSelected = true;
     QTest::mouseClick(test::findWidget<QWidget>(*window, "pbPallet04"), Qt::LeftButton);
-    EXPECT_EQ(shape.FPalletIndex, 4);
+    EXPECT_EQ(shape.FPaletteIndex, 4);
     EXPECT_EQ(shape.FDash, TStrokeDash::Dot);
     ASSERT_TRUE(editor.PathList().FIsChanged);
 

@@ -54,7 +54,7 @@ protected:
         const auto iron = std::make_shared<TPrickingIron>();
         for (float x = 50; x <= 170; x += iron->FPitch) {
             auto hole = test::hole({x, 150}, {}, {.id = id++});
-            createStichPath(*hole, {x, 150}, false, iron, 0, 0);
+            createStitchPath(*hole, {x, 150}, false, iron, 0, 0);
             test::add(doc, std::move(hole));
         }
     }

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "canvas/editor.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 #include "model/path_data.h"
 #include "model/shape_list.h"
@@ -123,7 +123,7 @@ TEST_F(TemplateWindow, DrawBoundaryFromTheToolsMenuAsksForTheMarginAndFramesTheD
         const THW_Path& l = *e.PathList()[2 + i];
         EXPECT_EQ(l.FStartPt, corners[i]);
         EXPECT_EQ(l.FEndPt, corners[i + 1]);
-        EXPECT_EQ(l.FPalletIndex, kBoundaryPalletIndex);
+        EXPECT_EQ(l.FPaletteIndex, kBoundaryPaletteIndex);
     }
     // One undo takes the whole frame away.
     QTest::keyClick(pbox_, Qt::Key_Z, Qt::ControlModifier);

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "exchange/shape_export.h"
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 #include "tests/exchange/export_shapes.h"
 
 int main(int argc, char** argv)

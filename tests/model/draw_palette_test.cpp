@@ -1,4 +1,4 @@
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 
 #include "model/hw_path.h"
 #include "tests/model/palette_shapes.h"
@@ -12,7 +12,7 @@ namespace {
 
 using test::Shapes;
 
-TEST(DrawPallet, BuiltInLineTypesAndHints)
+TEST(DrawPalette, BuiltInLineTypesAndHints)
 {
     struct Case {
         int index;
@@ -36,7 +36,7 @@ TEST(DrawPallet, BuiltInLineTypesAndHints)
     };
     const TLinePalette palette;
     for (const Case& c : cases) {
-        const TDrawPallet& e = palette.entry(c.index);
+        const TDrawPalette& e = palette.entry(c.index);
         EXPECT_EQ(e.FColor_BlackMode, c.black) << c.hint;
         EXPECT_EQ(e.FColor_WhiteMode, c.white) << c.hint;
         EXPECT_EQ(e.FThickness, c.thickness) << c.hint;
@@ -49,12 +49,12 @@ TEST(DrawPallet, BuiltInLineTypesAndHints)
     EXPECT_EQ(palette.pen(), (TLinePen{0xFF00FFFF, 1.5f, TStrokeDash::Solid, 0}));
 }
 
-TEST(DrawPallet, DefaultsOverExistingEntriesKeepTheUsersDashWhereTheTableLeavesItOpen)
+TEST(DrawPalette, DefaultsOverExistingEntriesKeepTheUsersDashWhereTheTableLeavesItOpen)
 {
     TLinePalette palette;
     palette.choosePaletteEntry(5);
     palette.setBlackBackgroundMode(false);
-    for (TDrawPallet& e : palette.FPalletList) {
+    for (TDrawPalette& e : palette.FPaletteList) {
         e.FDash = TStrokeDash::Dot;
         e.FThickness = 4;
         e.FColor_BlackMode = e.FColor_WhiteMode = 0xFF123456;
@@ -65,7 +65,7 @@ TEST(DrawPallet, DefaultsOverExistingEntriesKeepTheUsersDashWhereTheTableLeavesI
 
     const auto& table = builtInLineTypes();
     for (int i = 0; i < kPaletteSize; ++i) {
-        const TDrawPallet& e = palette.entry(i);
+        const TDrawPalette& e = palette.entry(i);
         const bool dashRestored = (i >= 3 && i <= 6) || i == 8 || i == 9 || i >= 36;
         EXPECT_EQ(e.FDash, dashRestored ? table[static_cast<size_t>(i)].dash : TStrokeDash::Dot) << i;
         EXPECT_EQ(e.FColor_BlackMode, table[static_cast<size_t>(i)].blackMode) << i;
@@ -82,7 +82,7 @@ TEST(DrawPallet, DefaultsOverExistingEntriesKeepTheUsersDashWhereTheTableLeavesI
     EXPECT_EQ(palette.entry(1).FDash, TStrokeDash::Solid);
 }
 
-TEST(DrawPallet, ChoosingMarksOneEntryAndTakesItsPen)
+TEST(DrawPalette, ChoosingMarksOneEntryAndTakesItsPen)
 {
     TLinePalette palette;
     palette.entry(20).FIsSelected = true;  // a stray mark, as a loaded state might leave
@@ -100,7 +100,7 @@ TEST(DrawPallet, ChoosingMarksOneEntryAndTakesItsPen)
     EXPECT_EQ(palette.currentPaletteIndex(), 4);
 }
 
-TEST(DrawPallet, WhiteBackgroundChangesColoursNotShapes)
+TEST(DrawPalette, WhiteBackgroundChangesColoursNotShapes)
 {
     TLinePalette palette;
     Shapes doc;
@@ -114,7 +114,7 @@ TEST(DrawPallet, WhiteBackgroundChangesColoursNotShapes)
     EXPECT_EQ(palette.entry(0).FColor_BlackMode, 0xFF00FFFFu);
 }
 
-TEST(DrawPallet, EntryOfShape)
+TEST(DrawPalette, EntryOfShape)
 {
     struct Case {
         const char* name;
@@ -145,7 +145,7 @@ TEST(DrawPallet, EntryOfShape)
     }
 }
 
-TEST(DrawPallet, HiddenAndUnprintedLineTypes)
+TEST(DrawPalette, HiddenAndUnprintedLineTypes)
 {
     TLinePalette palette;
     Shapes doc;
@@ -165,7 +165,7 @@ TEST(DrawPallet, HiddenAndUnprintedLineTypes)
     EXPECT_TRUE(palette.isShapeIgnoredInPrinting(five));
 }
 
-TEST(DrawPallet, OneMemberOfAMandalaIsChangedItsCopiesFollowIt)
+TEST(DrawPalette, OneMemberOfAMandalaIsChangedItsCopiesFollowIt)
 {
     TLinePalette palette;
     Shapes doc;
@@ -177,7 +177,7 @@ TEST(DrawPallet, OneMemberOfAMandalaIsChangedItsCopiesFollowIt)
 
     const auto changed = giveLineTypeToSelectedShapes(palette, 10, doc.all);
     EXPECT_EQ(changed, (std::vector<THW_Path*>{&first, &other}));
-    EXPECT_EQ(second.FPalletIndex, 1);
+    EXPECT_EQ(second.FPaletteIndex, 1);
 }
 
 }  // namespace

@@ -17,12 +17,12 @@ class THW_Path;
 inline constexpr int kPaletteSize = 40;
 
 // Entries with fixed roles (indexes; shown to the user as #37 ... #40).
-inline constexpr int kStitchingHolePalletIndex = 36;
-inline constexpr int kBoundaryPalletIndex = 37;
-inline constexpr int kScalePalletIndex = 38;
-inline constexpr int kOffsetPreviewPalletIndex = 39;
+inline constexpr int kStitchingHolePaletteIndex = 36;
+inline constexpr int kBoundaryPaletteIndex = 37;
+inline constexpr int kScalePaletteIndex = 38;
+inline constexpr int kOffsetPreviewPaletteIndex = 39;
 
-struct TDrawPallet {
+struct TDrawPalette {
     float FThickness = 2.0f;  // pixels at scale 1
     TStrokeDash FDash = TStrokeDash::Solid;
     bool FIsSelected = false;  // the current entry
@@ -36,9 +36,9 @@ struct TDrawPallet {
     TAlphaColor color() const { return FIsBlackBackgroundMode ? FColor_BlackMode : FColor_WhiteMode; }
     void setColor(TAlphaColor c) { (FIsBlackBackgroundMode ? FColor_BlackMode : FColor_WhiteMode) = c; }
 
-    void copyFrom(const TDrawPallet& other) { *this = other; }
+    void copyFrom(const TDrawPalette& other) { *this = other; }
 
-    friend bool operator==(const TDrawPallet&, const TDrawPallet&) = default;
+    friend bool operator==(const TDrawPalette&, const TDrawPalette&) = default;
 };
 
 struct BuiltInLineType {
@@ -75,12 +75,12 @@ public:
     // and thicknesses are written, and the dashes the built-in table fixes.
     void setUpPalette(bool create);
 
-    TDrawPallet& entry(int index) { return FPalletList.at(static_cast<size_t>(index)); }
-    const TDrawPallet& entry(int index) const { return FPalletList.at(static_cast<size_t>(index)); }
+    TDrawPalette& entry(int index) { return FPaletteList.at(static_cast<size_t>(index)); }
+    const TDrawPalette& entry(int index) const { return FPaletteList.at(static_cast<size_t>(index)); }
     static constexpr bool isValidIndex(int index) { return index >= 0 && index < kPaletteSize; }
 
     // The last entry marked current, or nullptr / -1.
-    const TDrawPallet* currentPaletteEntry() const;
+    const TDrawPalette* currentPaletteEntry() const;
     int currentPaletteIndex() const;
 
     // Makes the entry the only current one and takes its pen. Out-of-range indexes are ignored.
@@ -90,9 +90,9 @@ public:
 
     // Colours of every entry follow the canvas background.
     void setBlackBackgroundMode(bool black);
-    bool isBlackBackgroundMode() const { return FPalletList[0].FIsBlackBackgroundMode; }
+    bool isBlackBackgroundMode() const { return FPaletteList[0].FIsBlackBackgroundMode; }
 
-    std::array<TDrawPallet, kPaletteSize> FPalletList;
+    std::array<TDrawPalette, kPaletteSize> FPaletteList;
     int FSelectedPalette = 0;  // the entry last chosen or right-clicked
     TAlphaColor FCurrentColor = 0xFFFFFFFF;
     float FCurrentThickness = 2.0f;
@@ -103,7 +103,7 @@ public:
     // The pen of one entry as it is now (stitching holes take #37's).
     TLinePen entryPen(int index) const
     {
-        const TDrawPallet& e = entry(index);
+        const TDrawPalette& e = entry(index);
         return {e.color(), e.FThickness, e.FDash, index};
     }
 

@@ -1,4 +1,4 @@
-#include "model/draw_pallet.h"
+#include "model/draw_palette.h"
 
 #include <set>
 
@@ -53,10 +53,10 @@ std::string paletteEntryHint(int index)
         hint += '0';
     hint += formatInt(index + 1);
     switch (index) {
-    case kStitchingHolePalletIndex: return hint + " Stitching Hole";
-    case kBoundaryPalletIndex: return hint + " Boundary";
-    case kScalePalletIndex: return hint + " Scale";
-    case kOffsetPreviewPalletIndex: return hint + " Offset Preview";
+    case kStitchingHolePaletteIndex: return hint + " Stitching Hole";
+    case kBoundaryPaletteIndex: return hint + " Boundary";
+    case kScalePaletteIndex: return hint + " Scale";
+    case kOffsetPreviewPaletteIndex: return hint + " Offset Preview";
     default: return hint;
     }
 }
@@ -70,12 +70,12 @@ TLinePalette::TLinePalette()
 void TLinePalette::setUpPalette(bool create)
 {
     if (create) {
-        FPalletList.fill(TDrawPallet{});
-        FPalletList[0].FIsSelected = true;
+        FPaletteList.fill(TDrawPalette{});
+        FPaletteList[0].FIsSelected = true;
     }
-    for (size_t i = 0; i < FPalletList.size(); ++i) {
+    for (size_t i = 0; i < FPaletteList.size(); ++i) {
         const BuiltInLineType& b = kBuiltIn[i];
-        TDrawPallet& e = FPalletList[i];
+        TDrawPalette& e = FPaletteList[i];
         e.FColor_BlackMode = b.blackMode;
         e.FColor_WhiteMode = b.whiteMode;
         e.FThickness = b.thickness;
@@ -84,16 +84,16 @@ void TLinePalette::setUpPalette(bool create)
     }
 }
 
-const TDrawPallet* TLinePalette::currentPaletteEntry() const
+const TDrawPalette* TLinePalette::currentPaletteEntry() const
 {
     const int i = currentPaletteIndex();
-    return i < 0 ? nullptr : &FPalletList[static_cast<size_t>(i)];
+    return i < 0 ? nullptr : &FPaletteList[static_cast<size_t>(i)];
 }
 
 int TLinePalette::currentPaletteIndex() const
 {
     for (int i = kPaletteSize - 1; i >= 0; --i)
-        if (FPalletList[static_cast<size_t>(i)].FIsSelected)
+        if (FPaletteList[static_cast<size_t>(i)].FIsSelected)
             return i;
     return -1;
 }
@@ -102,7 +102,7 @@ void TLinePalette::choosePaletteEntry(int index)
 {
     if (!isValidIndex(index))
         return;
-    for (TDrawPallet& e : FPalletList)
+    for (TDrawPalette& e : FPaletteList)
         e.FIsSelected = false;
     entry(index).FIsSelected = true;
     FSelectedPalette = index;
@@ -111,7 +111,7 @@ void TLinePalette::choosePaletteEntry(int index)
 
 void TLinePalette::takePenFromCurrentEntry()
 {
-    if (const TDrawPallet* e = currentPaletteEntry()) {
+    if (const TDrawPalette* e = currentPaletteEntry()) {
         FCurrentColor = e->color();
         FCurrentThickness = e->FThickness;
         FCurrentDash = e->FDash;
@@ -120,16 +120,16 @@ void TLinePalette::takePenFromCurrentEntry()
 
 void TLinePalette::setBlackBackgroundMode(bool black)
 {
-    for (TDrawPallet& e : FPalletList)
+    for (TDrawPalette& e : FPaletteList)
         e.FIsBlackBackgroundMode = black;
 }
 
 int TLinePalette::paletteEntryOfShape(const THW_Path& shape) const
 {
     if (shape.FShapeType == TShapeKind::Hole)
-        return kStitchingHolePalletIndex;
-    if (shape.FPalletIndex >= 1)
-        return isValidIndex(shape.FPalletIndex) ? shape.FPalletIndex : -1;
+        return kStitchingHolePaletteIndex;
+    if (shape.FPaletteIndex >= 1)
+        return isValidIndex(shape.FPaletteIndex) ? shape.FPaletteIndex : -1;
     for (int i = 0; i < kPaletteSize; ++i)
         if (entry(i).color() == shape.FColor && entry(i).FDash == shape.FDash)
             return i;
@@ -155,7 +155,7 @@ bool togglePaletteEntryVisibility(TLinePalette& palette, int index, ShapeRange s
 {
     if (!TLinePalette::isValidIndex(index))
         return false;
-    TDrawPallet& e = palette.entry(index);
+    TDrawPalette& e = palette.entry(index);
     e.FIsVisible = !e.FIsVisible;
     if (!e.FIsVisible)
         for (THW_Path* s : shapes)
@@ -169,14 +169,14 @@ std::vector<THW_Path*> giveLineTypeToSelectedShapes(const TLinePalette& palette,
     std::vector<THW_Path*> changed;
     if (!TLinePalette::isValidIndex(index))
         return changed;
-    const TDrawPallet& e = palette.entry(index);
+    const TDrawPalette& e = palette.entry(index);
     std::set<int> mandalasMet;
     for (THW_Path* s : shapes) {
         if (!s->FSelected || s->FShapeType == TShapeKind::Hole)
             continue;
         if (s->FMandalaID != 0 && !mandalasMet.insert(s->FMandalaID).second)
             continue;
-        s->FPalletIndex = index;
+        s->FPaletteIndex = index;
         s->FColor = e.color();
         s->FThickness = e.FThickness;
         s->FDash = e.FDash;
