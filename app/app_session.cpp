@@ -546,10 +546,10 @@ Status TAppSession::actNewProjectExecute()
     e.FDocument.deselectAll();
     e.FDocument.clearAll();
     backdrops_.clear();
-    e.renderFlags.FIsRotationCenterSpecified = false;
+    e.renderFlags.tools.FIsRotationCenterSpecified = false;
     // Page outlines belong to the document they were laid over.
-    e.renderFlags.FIsPrintAreaAvailable = false;
-    e.renderFlags.FSnapPoints.clear();
+    e.renderFlags.printing.FIsPrintAreaAvailable = false;
+    e.renderFlags.tools.FSnapPoints.clear();
     projectFile_.clear();
     for (TDrawPalette& entry : e.FPalette.FPaletteList)
         entry.FIsVisible = true;
@@ -594,9 +594,9 @@ Status TAppSession::loadProjectFile(const fs::path& file, bool noLayerHighlight)
     };
     options.onLoaded = [this, &e, file] {
         projectFile_ = file;
-        e.renderFlags.FIsRotationCenterSpecified = false;
-        e.renderFlags.FIsPrintAreaAvailable = false;
-        e.renderFlags.FSnapPoints.clear();
+        e.renderFlags.tools.FIsRotationCenterSpecified = false;
+        e.renderFlags.printing.FIsPrintAreaAvailable = false;
+        e.renderFlags.tools.FSnapPoints.clear();
         e.actResetViewExecute();
         e.FUndo.takeStartingSnapshot();
     };

@@ -77,7 +77,7 @@ void TShapeExportCommand::actExportAsSVGExecute(const std::string& sender)
     settings.onlySelected = dlg.chkSVGOPT_ExportOnlySelected;
     settings.skipHiddenLineTypes = dlg.chkSVGOPT_DoNotExportHiddenLineType;
     settings.withoutStrokeDash = dlg.chkSVGOPT_DoNotOutputStrokeDash;
-    settings.dimensionLinesShown = editor_.renderFlags.FShowDimensionShapes;
+    settings.dimensionLinesShown = editor_.renderFlags.shows.FShowDimensionShapes;
     // The window's choices, which the options now hold as well.
     settings.holesAsDots = dlg.rbHole_AsDot;
     settings.includeText = dlg.chkSVG_Out_Text;

@@ -79,7 +79,7 @@ private:
 
 bool isPainted(const TEditor& editor, const THW_Path& shape)
 {
-    if (shape.FIsDimensionLine && !editor.renderFlags.FShowDimensionShapes)
+    if (shape.FIsDimensionLine && !editor.renderFlags.shows.FShowDimensionShapes)
         return false;
     return editor.PathList().layerVisible(shape.FLayerID) && editor.FPalette.isShapeVisible(shape);
 }
@@ -188,13 +188,13 @@ void paintDrawing(TEditor& editor, TCanvas2D& canvas, const TImageLayout& layout
     // The print path paints the drawing alone; the preview's choices keep everything in its
     // own colours, lines excluded from printing included.
     TRenderFlags& flags = editor.renderFlags;
-    flags.FIsPrinting = true;
-    flags.FIsPrintPreviewing = true;
-    flags.FShowPrintAreas = false;
-    flags.print = TPrintRenderSettings{};
-    flags.print.chkPrintInColor = true;
-    flags.print.chkShowNotForPrintLines = true;
-    flags.print.FPrintLineFactor = layout.scale / kReferenceScale;
+    flags.printing.FIsPrinting = true;
+    flags.printing.FIsPrintPreviewing = true;
+    flags.shows.FShowPrintAreas = false;
+    flags.printing.settings = TPrintRenderSettings{};
+    flags.printing.settings.chkPrintInColor = true;
+    flags.printing.settings.chkShowNotForPrintLines = true;
+    flags.printing.settings.FPrintLineFactor = layout.scale / kReferenceScale;
 
     ExportCanvas exportCanvas(canvas, settings.blackBackground ? 0xFF000000 : 0xFFFFFFFF, view.canvasHeight, above);
     editor.pboxPaint(exportCanvas);

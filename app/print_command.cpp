@@ -77,7 +77,7 @@ void actPrint(TAppSession& session, const TPrintHooks& hooks, TPrintState& state
     TPrintOptions options = state.options;
     options.chkPrintInColor = e.FOptions.FPrintInColor;
     options.chkPreview_RulerInside = e.FOptions.FPrintRulerInside;
-    e.renderFlags.FIsPrintAreaAvailable = true;
+    e.renderFlags.printing.FIsPrintAreaAvailable = true;
 
     const std::function<bool()> pageSetupAgain = [&] {
         TPageSetup setup = layout.setup();
@@ -242,13 +242,13 @@ std::optional<std::string> setPreviewControl(TPrintLayout& layout, TPrintOptions
 void showPrintAreasOnCanvas(TAppSession& session, const TPrintLayout& layout)
 {
     TRenderFlags& flags = session.editor().renderFlags;
-    flags.FPrintAreas.clear();
-    flags.FPrintTileMarks.clear();
+    flags.printing.FPrintAreas.clear();
+    flags.printing.FPrintTileMarks.clear();
     for (int i = 0; i < static_cast<int>(layout.pages().size()); ++i) {
-        flags.FPrintAreas.push_back(layout.getPrintAreaRealRect(i));
+        flags.printing.FPrintAreas.push_back(layout.getPrintAreaRealRect(i));
         if (layout.chkTilePrint())
             for (const TSegment& s : tileMarkSegments(layout, i))
-                flags.FPrintTileMarks.emplace_back(s.a, s.b);
+                flags.printing.FPrintTileMarks.emplace_back(s.a, s.b);
     }
 }
 
@@ -267,7 +267,7 @@ void installPrintCommands(TAppSession& session, TPrintHooks hooks)
         // The key handler and the shortcut may both see one press.
         if (!e.stopwatchAllows("F7"))
             return;
-        e.renderFlags.FShowPrintAreas = !e.renderFlags.FShowPrintAreas;
+        e.renderFlags.shows.FShowPrintAreas = !e.renderFlags.shows.FShowPrintAreas;
         e.requestRepaint();
     });
 }

@@ -74,15 +74,15 @@ void printSheet(TEditor& editor, const TPrintLayout& layout, int page, const TPr
 
 void setPrintFlags(TRenderFlags& flags, const TPrintOptions& options, bool previewing, bool showIgnored)
 {
-    flags.FIsPrinting = true;
-    flags.FIsPrintPreviewing = previewing;
-    flags.FShowPrintAreas = false;
-    flags.print = TPrintRenderSettings{};
-    flags.print.chkPrintInColor = options.chkPrintInColor;
-    flags.print.chkPrintStitchingHoleAsDot = options.chkPrintStitchingHoleAsDot;
-    flags.print.chkPrintSelectedShapesOnly = options.chkPrintSelectedShapesOnly;
-    flags.print.chkShowNotForPrintLines = showIgnored;
-    flags.print.FPrintLineFactor = options.nbPrintLineThickFactor;
+    flags.printing.FIsPrinting = true;
+    flags.printing.FIsPrintPreviewing = previewing;
+    flags.shows.FShowPrintAreas = false;
+    flags.printing.settings = TPrintRenderSettings{};
+    flags.printing.settings.chkPrintInColor = options.chkPrintInColor;
+    flags.printing.settings.chkPrintStitchingHoleAsDot = options.chkPrintStitchingHoleAsDot;
+    flags.printing.settings.chkPrintSelectedShapesOnly = options.chkPrintSelectedShapesOnly;
+    flags.printing.settings.chkShowNotForPrintLines = showIgnored;
+    flags.printing.settings.FPrintLineFactor = options.nbPrintLineThickFactor;
 }
 
 Status printPages(TEditor& editor, const TPrintLayout& layout, const TPrintOptions& options, TSheetPrinter& printer)

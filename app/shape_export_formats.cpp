@@ -29,7 +29,7 @@ Result<TShapeExportSettings> shapeExportSettings(const TEditor& editor, TShapeEx
     s.skipHiddenLineTypes = window.chkSVGOPT_DoNotExportHiddenLineType;
     s.withoutStrokeDash = window.chkSVGOPT_DoNotOutputStrokeDash;
     s.onlySelected = false;
-    s.dimensionLinesShown = editor.renderFlags.FShowDimensionShapes;
+    s.dimensionLinesShown = editor.renderFlags.shows.FShowDimensionShapes;
     s.holesAsDots = given(kHolesAsDots);
     s.includeText = given(kWithText);
     s.includeTemplates = given(kWithTemplates);

@@ -316,7 +316,7 @@ public:
     // nothing.
     std::function<bool(TfrmFontList&)> onShowFontList;
 
-    // --- mandala mode (editor_mandala.cpp); its state is renderFlags.mandala ---
+    // --- mandala mode (editor_mandala.cpp); its state is renderFlags.tools.mandala ---
     // The frame new sets take: the current centre and the boxes' section count and angle.
     TMandalaFrame currentMandalaFrame() const;
     // Replaces `shape` (not in the document) by its mandala set in `frame`, added in the edit:

@@ -120,8 +120,8 @@ bool deleteShapes(TEditor& e, const std::unordered_set<const THW_Path*>& doomed)
 {
     if (doomed.empty())
         return false;
-    if (e.renderFlags.FEditingText) {
-        e.renderFlags.FEditingText.reset();
+    if (e.renderFlags.tools.FEditingText) {
+        e.renderFlags.tools.FEditingText.reset();
         if (e.onEndTextEditing)
             e.onEndTextEditing();
     }
@@ -273,7 +273,7 @@ void TEditor::actLineSymmetryExecute()
         if (s->FSelected)
             s->FIsSymmetryTarget = true;
     deselectAll();
-    renderFlags.FInLineSymmetryMode = true;
+    renderFlags.tools.FInLineSymmetryMode = true;
     requestRepaint();
 }
 
@@ -291,7 +291,7 @@ bool TEditor::mirrorTargetsAbout(const std::vector<THW_Path*>& hits)
             targets.push_back(s.get());
         s->FIsSymmetryTarget = false;
     }
-    renderFlags.FInLineSymmetryMode = false;
+    renderFlags.tools.FInLineSymmetryMode = false;
     deselectAll();
     TEdit edit(*this);
     if (!(a == b))
@@ -303,13 +303,13 @@ bool TEditor::mirrorTargetsAbout(const std::vector<THW_Path*>& hits)
 
 void TEditor::endLineSymmetryMode()
 {
-    renderFlags.FInLineSymmetryMode = false;
+    renderFlags.tools.FInLineSymmetryMode = false;
     bool editingEnded = false;
     for (const auto& s : PathList()) {
         s->FSelected = s->FIsSymmetryTarget;
         s->FIsSymmetryTarget = false;
-        if (!s->FSelected && renderFlags.FEditingText == s->FID) {
-            renderFlags.FEditingText.reset();
+        if (!s->FSelected && renderFlags.tools.FEditingText == s->FID) {
+            renderFlags.tools.FEditingText.reset();
             editingEnded = true;
         }
     }

@@ -114,7 +114,7 @@ void TEditor::actShowHideDimensionLinesExecute()
 {
     if (!stopwatchAllows("F5"))
         return;
-    renderFlags.FShowDimensionShapes = !renderFlags.FShowDimensionShapes;
+    renderFlags.shows.FShowDimensionShapes = !renderFlags.shows.FShowDimensionShapes;
     requestRepaint();
 }
 
@@ -126,7 +126,7 @@ bool TEditor::drawingKeyDown(char32_t typed)
         return true;
     }
     if (typed == U'<' || typed == U'>') {
-        renderFlags.FShowPathDirec = !renderFlags.FShowPathDirec;
+        renderFlags.shows.FShowPathDirec = !renderFlags.shows.FShowPathDirec;
         requestRepaint();
         return true;
     }

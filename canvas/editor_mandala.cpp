@@ -96,7 +96,7 @@ void TEditor::registerMandala()
 
 TMandalaFrame TEditor::currentMandalaFrame() const
 {
-    return mandalaFrame(renderFlags.mandala, controls);
+    return mandalaFrame(renderFlags.tools.mandala, controls);
 }
 
 // --- sets ---
@@ -242,7 +242,7 @@ void TEditor::actMirrorMandalaItemExecute()
 
 bool TEditor::toolEnabled(TToolId id) const
 {
-    return !renderFlags.FIsMandalaMode || !tool(id).offInMandalaMode();
+    return !renderFlags.tools.FIsMandalaMode || !tool(id).offInMandalaMode();
 }
 
 bool TEditor::toolEnabled(std::string_view toolButton) const
@@ -254,10 +254,10 @@ bool TEditor::toolEnabled(std::string_view toolButton) const
 void TEditor::chkMandalaModeChange()
 {
     const bool on = controls.checked("swMandalaMode");
-    if (on == renderFlags.FIsMandalaMode)
+    if (on == renderFlags.tools.FIsMandalaMode)
         return;
-    renderFlags.FIsMandalaMode = on;
-    TMandalaState& m = renderFlags.mandala;
+    renderFlags.tools.FIsMandalaMode = on;
+    TMandalaState& m = renderFlags.tools.mandala;
     m.FIsMandalaCenterChangeMode = false;
     if (on) {
         // The guides start from the centre: it must be on the screen.
@@ -279,8 +279,8 @@ void TEditor::chkMandalaModeChange()
 
 void TEditor::mandalaKeyDown()
 {
-    renderFlags.mandala.FIsMandalaCenterChangeMode = false;
-    if (renderFlags.FIsMandalaMode)
+    renderFlags.tools.mandala.FIsMandalaCenterChangeMode = false;
+    if (renderFlags.tools.FIsMandalaMode)
         controls.setChecked("swMandalaMode", false);
     else
         chooseTool(TToolId::Mandala);
@@ -289,7 +289,7 @@ void TEditor::mandalaKeyDown()
 
 void TEditor::edMandala_circle_templateChange()
 {
-    TMandalaState& m = renderFlags.mandala;
+    TMandalaState& m = renderFlags.tools.mandala;
     m.FMandala_Circle_Factor = static_cast<float>(controls.number("nbMandala_circle_factor"));
     m.FMandala_Circle_Guides = parseMandalaCircleGuides(controls.text("edMandala_circle_template"),
                                                         controls.checked("chkMandala_RelativeDiameter"));
@@ -300,7 +300,7 @@ void TEditor::loadMandalaSettingsOf(const THW_Path& member)
 {
     if (member.FMandalaID == 0 || !validFrame(frameOf(member)))
         return;
-    renderFlags.mandala.FLastMandalaCenter = member.FMandalaCenter;
+    renderFlags.tools.mandala.FLastMandalaCenter = member.FMandalaCenter;
     controls.setNumber("nbMandala_NumSections", member.FNumMandalaSections);
     controls.setNumber("nbMandala_Rotation", member.FMandalaRotation);
 }
@@ -329,18 +329,18 @@ void TEditor::btnMandala_CalcIntersectionsClick()
 
 void TEditor::btnSetNewMandalaCenterClick()
 {
-    renderFlags.mandala.FIsMandalaCenterChangeMode = true;
+    renderFlags.tools.mandala.FIsMandalaCenterChangeMode = true;
     requestRepaint();
 }
 
 bool TEditor::mandalaCentreMouseDown()
 {
-    return renderFlags.mandala.FIsMandalaCenterChangeMode;
+    return renderFlags.tools.mandala.FIsMandalaCenterChangeMode;
 }
 
 bool TEditor::mandalaCentreMouseMove()
 {
-    TMandalaState& m = renderFlags.mandala;
+    TMandalaState& m = renderFlags.tools.mandala;
     if (!m.FIsMandalaCenterChangeMode)
         return false;
     m.FLastMandalaCenter = FView.FStickyExists ? FView.FStickyPoint : screenToWorld(FView, FView.FLastMousePos);
@@ -350,7 +350,7 @@ bool TEditor::mandalaCentreMouseMove()
 
 bool TEditor::mandalaCentreMouseUp()
 {
-    TMandalaState& m = renderFlags.mandala;
+    TMandalaState& m = renderFlags.tools.mandala;
     if (!m.FIsMandalaCenterChangeMode)
         return false;
     m.FIsMandalaCenterChangeMode = false;

@@ -52,7 +52,7 @@ int commitOffsets(TEditor& editor, float d, TPointF m)
         o->copyPaletteValuesFrom(*shape);
         o->FLayerID = editor.FDocument.FActiveLayer;
         o->updateId(editor.FDocument.newId());
-        if (editor.renderFlags.FIsMandalaMode)
+        if (editor.renderFlags.tools.FIsMandalaMode)
             editor.createMandalaSet(edit, std::move(o), editor.currentMandalaFrame(), true);
         else
             edit.add(std::move(o));

@@ -66,17 +66,17 @@ TPickScene TEditor::pickScene()
     // The control point a right click found stays known for the joint menu; it is dragged only
     // while the left button that found it is down.
     const bool pointDragged =
-        renderFlags.FIsEdgeDragging || (FSelection.FBezierEditInfo.IsBezierEditing && FView.FIsMouseDown);
+        renderFlags.tools.FIsEdgeDragging || (FSelection.FBezierEditInfo.IsBezierEditing && FView.FIsMouseDown);
     TPickScene scene{PathList(), FDocument.FIntersections, FPalette, FView};
     scene.activeLayer = FDocument.FActiveLayer;
-    scene.snapPoints = &renderFlags.FSnapPoints;
+    scene.snapPoints = &renderFlags.tools.FSnapPoints;
     scene.stitchIntersections = tool_->snapCandidates();
-    const TMandalaState& mandala = renderFlags.mandala;
+    const TMandalaState& mandala = renderFlags.tools.mandala;
     const bool centreMoving = mandala.FIsMandalaCenterChangeMode;
     scene.gridNodes = FView.FShowGrid && (!isSelectTool() || pointDragged || centreMoving);
-    scene.shapesDragging = renderFlags.FIsShapeDragging;
+    scene.shapesDragging = renderFlags.tools.FIsShapeDragging;
     // The guides move with the centre: they are no target while it moves.
-    if (renderFlags.FIsMandalaMode && !centreMoving) {
+    if (renderFlags.tools.FIsMandalaMode && !centreMoving) {
         scene.mandalaCentre = mandala.FLastMandalaCenter;
         scene.mandalaGuidePoints = mandalaGuidePoints(currentMandalaFrame(), mandala);
     }
@@ -143,15 +143,15 @@ void TEditor::deselectAll()
             continue;
         s->FSelected = false;
         s->clearTempParams();
-        if (renderFlags.FEditingText == s->FID) {
-            renderFlags.FEditingText.reset();
+        if (renderFlags.tools.FEditingText == s->FID) {
+            renderFlags.tools.FEditingText.reset();
             editingEnded = true;
         }
     }
     if (editingEnded && onEndTextEditing)
         onEndTextEditing();
     FSelection.FFirstSelection = -1;
-    renderFlags.FIsRotationCenterSpecified = false;
+    renderFlags.tools.FIsRotationCenterSpecified = false;
     FSelection.FIsSnapPointManuallySet = false;
     refreshSelectionState();
 }
@@ -174,7 +174,7 @@ void TEditor::refreshSelectionState()
 
 void TEditor::addCircleTangentSnapPoints(TPointF from)
 {
-    std::vector<TPointF>& snaps = renderFlags.FSnapPoints;
+    std::vector<TPointF>& snaps = renderFlags.tools.FSnapPoints;
     for (const auto& s : PathList()) {
         if (!isCircleShape(*s) || !PathList().layerVisible(s->FLayerID))
             continue;
@@ -245,8 +245,8 @@ void TEditor::actDeselectAllExecute()
 
 void TEditor::actSetAsRotationCenterExecute()
 {
-    renderFlags.FRotationCenter = FView.FStickyExists ? FView.FStickyPoint : screenToWorld(FView, FView.FLastMousePos);
-    renderFlags.FIsRotationCenterSpecified = true;
+    renderFlags.tools.FRotationCenter = FView.FStickyExists ? FView.FStickyPoint : screenToWorld(FView, FView.FLastMousePos);
+    renderFlags.tools.FIsRotationCenterSpecified = true;
     FSelection.FIsSnapPointManuallySet = true;
     requestRepaint();
 }
@@ -278,7 +278,7 @@ void TEditor::clickSelect(TPointF screen, TShiftState m)
     if (!m.shift && !m.ctrl && !FOptions.FIncrementalSelectionMode && !rules.keepSelection)
         deselectAll();
 
-    const bool symmetry = renderFlags.FInLineSymmetryMode;
+    const bool symmetry = renderFlags.tools.FInLineSymmetryMode;
     std::vector<THW_Path*> hits = hitTest(point, false, m.alt || rules.allLayers, false, !m.shift && !m.ctrl);
     if (hits.empty())
         hits = hitTest(point, false, m.alt || symmetry || rules.allLayers, true, false);
@@ -288,7 +288,7 @@ void TEditor::clickSelect(TPointF screen, TShiftState m)
         });
     if (symmetry && mirrorTargetsAbout(hits))
         return;
-    if (renderFlags.FSelectNextStitchingHoleMode) {
+    if (renderFlags.tools.FSelectNextStitchingHoleMode) {
         linkNextStitchingHole(hits);
         refreshSelectionState();
         requestRepaint();
@@ -311,11 +311,11 @@ void TEditor::clickSelect(TPointF screen, TShiftState m)
         reportShape(*s);
         if (s->FShapeType == TShapeKind::Text) {
             if (s->FSelected) {
-                renderFlags.FEditingText = s->FID;
+                renderFlags.tools.FEditingText = s->FID;
                 if (onStartTextEditing)
                     onStartTextEditing(*s);
-            } else if (renderFlags.FEditingText == s->FID) {
-                renderFlags.FEditingText.reset();
+            } else if (renderFlags.tools.FEditingText == s->FID) {
+                renderFlags.tools.FEditingText.reset();
                 if (onEndTextEditing)
                     onEndTextEditing();
             }
@@ -326,7 +326,7 @@ void TEditor::clickSelect(TPointF screen, TShiftState m)
     if (hits.empty()) {
         if (isSelectTool() && !m.ctrl) {
             deselectAll();
-            renderFlags.FShow_intersections = false;
+            renderFlags.shows.FShow_intersections = false;
         } else if (rules.missDeselects) {
             deselectAll();
         }
@@ -403,7 +403,7 @@ bool TEditor::selectChain(TPointF screen, bool ctrl)
     for (THW_Path* hole : holes)
         hole->FSelected = true;
     readouts.lblNumOfStitches = translate("SelectedHoles") + formatInt(static_cast<long long>(holes.size())) + "  ";
-    renderFlags.FIsRangeSelecting = false;
+    renderFlags.tools.FIsRangeSelecting = false;
     refreshSelectionReadouts(readouts, selectedShapes(), FPalette,
                              [this](std::string_view key) { return translate(key); });
     refreshSelectionState();

@@ -94,7 +94,7 @@ bool TEditor::stitchSimulatorKeyDown(char32_t typed)
 
 void TEditor::actSelectNextStitchingHoleExecute()
 {
-    renderFlags.FSelectNextStitchingHoleMode = true;
+    renderFlags.tools.FSelectNextStitchingHoleMode = true;
     controls.setChecked("chkShowStitchPattern", true);
     FOptions.FShowStitchPattern = true;
     FLastStitch = -1;

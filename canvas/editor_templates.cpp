@@ -46,10 +46,10 @@ void removeWithMandalas(TEditor& editor, TEdit& edit, const std::vector<THW_Path
             doomed.insert(s.get());
     if (doomed.empty())
         return;
-    if (editor.renderFlags.FEditingText) {
-        const THW_Path* edited = editor.findShapeById(*editor.renderFlags.FEditingText);
+    if (editor.renderFlags.tools.FEditingText) {
+        const THW_Path* edited = editor.findShapeById(*editor.renderFlags.tools.FEditingText);
         if (edited && doomed.count(edited) != 0) {
-            editor.renderFlags.FEditingText.reset();
+            editor.renderFlags.tools.FEditingText.reset();
             if (editor.onEndTextEditing)
                 editor.onEndTextEditing();
         }
@@ -62,7 +62,7 @@ void removeWithMandalas(TEditor& editor, TEdit& edit, const std::vector<THW_Path
 void addNewShapes(TEditor& editor, TEdit& edit, std::vector<std::unique_ptr<THW_Path>> shapes)
 {
     for (auto& s : shapes) {
-        if (editor.renderFlags.FIsMandalaMode) {
+        if (editor.renderFlags.tools.FIsMandalaMode) {
             editor.createMandalaSet(edit, std::move(s), editor.currentMandalaFrame(), true);
             continue;
         }

@@ -85,12 +85,12 @@ bool TEditor::chooseTool(TToolId id)
     const TToolButton& button = toolButton(id);
     if (!toolEnabled(id))
         return false;
-    renderFlags.FIsNotchMode = false;
+    renderFlags.tools.FIsNotchMode = false;
     // Leaving a tool ends what it had under way (the text tool its editing).
     tool_->leave();
-    renderFlags.FShow_intersections = next.showsIntersections();
+    renderFlags.shows.FShow_intersections = next.showsIntersections();
     FView.Clicked_Points.clear();
-    renderFlags.FSnapPoints.clear();
+    renderFlags.tools.FSnapPoints.clear();
 
     tool_ = &next;
     if (button.emptiesSelection)
@@ -98,7 +98,7 @@ bool TEditor::chooseTool(TToolId id)
     FOptionsTab = button.optionsTab.empty() ? std::string(kHomeTab) : std::string(button.optionsTab);
     tool_->enter();
 
-    FRightTabVisible = !next.rightTab().empty() || renderFlags.FIsMandalaMode;
+    FRightTabVisible = !next.rightTab().empty() || renderFlags.tools.FIsMandalaMode;
     // A tool without a page of its own leaves the mandala's on show (in mandala mode).
     FRightTab = next.rightTab().empty() ? "tabTop_Mandara" : std::string(next.rightTab());
     if (id != TToolId::Select)
@@ -123,18 +123,18 @@ void TEditor::actBackToSelectModeExecute()
 
 void TEditor::escapeKeyDown()
 {
-    if (renderFlags.FSelectNextStitchingHoleMode) {
-        renderFlags.FSelectNextStitchingHoleMode = false;
+    if (renderFlags.tools.FSelectNextStitchingHoleMode) {
+        renderFlags.tools.FSelectNextStitchingHoleMode = false;
         requestRepaint();
         return;
     }
-    if (renderFlags.FIsShapeDragging)
+    if (renderFlags.tools.FIsShapeDragging)
         return;
     FView.FShowRuler = false;
-    renderFlags.FSnapPoints.clear();
-    renderFlags.FIsRangeSelecting = false;
+    renderFlags.tools.FSnapPoints.clear();
+    renderFlags.tools.FIsRangeSelecting = false;
     FDocument.FIsLayerMoveMode = false;
-    if (renderFlags.FInLineSymmetryMode) {
+    if (renderFlags.tools.FInLineSymmetryMode) {
         endLineSymmetryMode();
         return;
     }
@@ -171,7 +171,7 @@ bool TEditor::toolKeyDown(const TKeyEvent& e)
     // Punctuation is told by the character typed ('!' shares its key code with Page Up).
     const char32_t typed = e.keyChar ? e.keyChar : (e.key >= 'A' && e.key <= 'Z' ? static_cast<char32_t>(e.key) : 0);
     if (typed == U'i' || typed == U'I') {
-        renderFlags.FShow_intersections = !renderFlags.FShow_intersections;
+        renderFlags.shows.FShow_intersections = !renderFlags.shows.FShow_intersections;
         requestRepaint();
         return true;
     }

@@ -123,14 +123,14 @@ bool TEditor::transformKeyDown(const TKeyEvent& e)
 
 TPointF TEditor::transformCentre(const std::vector<THW_Path*>& selected)
 {
-    if (!renderFlags.FIsRotationCenterSpecified) {
+    if (!renderFlags.tools.FIsRotationCenterSpecified) {
         if (selected.size() == 1 && selected.front()->FShapeType == TShapeKind::Other)
-            renderFlags.FRotationCenter = selected.front()->FCenter;
+            renderFlags.tools.FRotationCenter = selected.front()->FCenter;
         else if (const auto b = shapesBounds(selected))
-            renderFlags.FRotationCenter = b->center();
-        renderFlags.FIsRotationCenterSpecified = true;
+            renderFlags.tools.FRotationCenter = b->center();
+        renderFlags.tools.FIsRotationCenterSpecified = true;
     }
-    return renderFlags.FRotationCenter;
+    return renderFlags.tools.FRotationCenter;
 }
 
 namespace {
@@ -166,7 +166,7 @@ bool TEditor::rotateSelection(float degrees, bool snapshot)
         }))
         return false;
     if (selected.size() == 1 && selected.front()->FShapeType == TShapeKind::Text &&
-        renderFlags.FEditingText == selected.front()->FID && controls.has("nbTextRotation"))
+        renderFlags.tools.FEditingText == selected.front()->FID && controls.has("nbTextRotation"))
         controls.setNumber("nbTextRotation", selected.front()->FRotation);
     return true;
 }

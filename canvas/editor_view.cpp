@@ -281,7 +281,7 @@ void TEditor::pboxMouseUp(const TMouseEvent& e)
         // point snaps at the drop as it did on the way.
         tool_->mouseUp(e);
         FView.FIsMouseDown = false;
-        renderFlags.FIsRangeSelecting = false;
+        renderFlags.tools.FIsRangeSelecting = false;
         updateSelectionBounds();
         requestRepaint();
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Editing state the paint routine reads but does not own: printing, the display toggles, and
+// Editing state the paint routine reads but does not own: the display toggles, printing, and
 // the modes and in-progress gestures of the tools. The parts of the editor that own a flag set
 // it; the renderer only looks.
 
@@ -21,23 +21,30 @@ struct TPrintRenderSettings {
     float FPrintLineFactor = 1.0f;  // line thickness factor in force; 1 outside printing
 };
 
-struct TRenderFlags {
+// What the view shows, by the view's toggles.
+struct TViewToggles {
+    bool FShowDimensionShapes = true;
+    bool FShow_intersections = false;
+    bool FShowPathDirec = false;
+    bool FShowPrintAreas = true;
+};
+
+// Printing and the print preview.
+struct TPrintingFlags {
     // Painting goes to the print preview or the printer.
     bool FIsPrinting = false;
     // The print preview dialog is open.
     bool FIsPrintPreviewing = false;
-    TPrintRenderSettings print;
-    bool FShowPrintAreas = true;
+    TPrintRenderSettings settings;
     bool FIsPrintAreaAvailable = false;
     // The print pages' areas and, with tile print, their tile marks (drawing mm), as the print
     // preview last laid them out.
     std::vector<TRectF> FPrintAreas;
     std::vector<std::pair<TPointF, TPointF>> FPrintTileMarks;
+};
 
-    bool FShowDimensionShapes = true;
-    bool FShow_intersections = false;
-    bool FShowPathDirec = false;
-
+// The gestures under way and the modes of the tools, as the paint shows them.
+struct TToolPreviews {
     // Snap points placed by hand, world mm.
     std::vector<TPointF> FSnapPoints;
     bool FIsRangeSelecting = false;
@@ -55,8 +62,14 @@ struct TRenderFlags {
     TMandalaState mandala;
     bool FInLineSymmetryMode = false;
     bool FSelectNextStitchingHoleMode = false;
+};
 
-    bool printingOrPreviewing() const { return FIsPrinting || FIsPrintPreviewing; }
+struct TRenderFlags {
+    TViewToggles shows;
+    TPrintingFlags printing;
+    TToolPreviews tools;
+
+    bool printingOrPreviewing() const { return printing.FIsPrinting || printing.FIsPrintPreviewing; }
 };
 
 }  // namespace hw

@@ -232,7 +232,7 @@ float TRenderer::scale() const
 
 bool TRenderer::printing() const
 {
-    return scene_.flags.FIsPrinting;
+    return scene_.flags.printing.FIsPrinting;
 }
 
 bool TRenderer::printingOrPreviewing() const
@@ -279,12 +279,12 @@ TShapePen TRenderer::shapePen(const THW_Path& shape) const
 
     TShapePen pen;
     if (printing()) {
-        const TPrintRenderSettings& print = flags.print;
+        const TPrintRenderSettings& print = flags.printing.settings;
         const TAlphaColor c = print.chkPrintInColor ? color : kBlack;
         pen.stroke = {c, print.FPrintLineFactor * shape.FThickness, shape.FDash, 1.0f};
         pen.fill = c;
         pen.hidden = ignoredAtPrinting(scene_.pallet, shape) &&
-                     !(flags.FIsPrintPreviewing && print.chkShowNotForPrintLines);
+                     !(flags.printing.FIsPrintPreviewing && print.chkShowNotForPrintLines);
         return pen;
     }
 
@@ -330,15 +330,15 @@ void TRenderer::drawGrid()
 void TRenderer::drawPrintAreas()
 {
     const TRenderFlags& flags = scene_.flags;
-    if (!flags.FShowPrintAreas || !flags.FIsPrintAreaAvailable || printingOrPreviewing())
+    if (!flags.shows.FShowPrintAreas || !flags.printing.FIsPrintAreaAvailable || printingOrPreviewing())
         return;
     const TViewState& view = scene_.view;
     const TStroke outline{0xFF0000FF, 1, TStrokeDash::DashDotDot, 0.9f};
-    for (const TRectF& area : flags.FPrintAreas)
+    for (const TRectF& area : flags.printing.FPrintAreas)
         canvas_.strokeRect(TRectF(worldToScreen(view, area.topLeft()), worldToScreen(view, area.bottomRight())),
                            outline);
     const TStroke mark{0xFFFF0000, 1, TStrokeDash::Solid, 1};
-    for (const auto& [a, b] : flags.FPrintTileMarks)
+    for (const auto& [a, b] : flags.printing.FPrintTileMarks)
         canvas_.strokeLine(worldToScreen(view, a), worldToScreen(view, b), mark);
 }
 
@@ -464,7 +464,7 @@ void TRenderer::printHoles()
         std::vector<TPointF> marks;
     };
     std::vector<Batch> batches;
-    const bool asDots = scene_.flags.print.chkPrintStitchingHoleAsDot;
+    const bool asDots = scene_.flags.printing.settings.chkPrintStitchingHoleAsDot;
     const float markRadius = logScale_ + 2;
     for (const auto& owned : *scene_.document.PathList) {
         const THW_Path& shape = *owned;
@@ -495,13 +495,13 @@ void TRenderer::printHoles()
 bool TRenderer::isShapeShown(const THW_Path& shape) const
 {
     const TRenderFlags& flags = scene_.flags;
-    if (printingOrPreviewing() && flags.print.chkPrintSelectedShapesOnly && !shape.FSelected)
+    if (printingOrPreviewing() && flags.printing.settings.chkPrintSelectedShapesOnly && !shape.FSelected)
         return false;
     // Printing too: every print path sizes the view's canvas to its sheet or image, and a sheet
     // of a large pattern would otherwise carry the whole drawing.
     if (!shape.boundary().normalized().intersectsWith(cullRect_))
         return false;
-    if (shape.FIsDimensionLine && !flags.FShowDimensionShapes)
+    if (shape.FIsDimensionLine && !flags.shows.FShowDimensionShapes)
         return false;
     if (!isShapeLineTypeVisible(shape)) {
         const bool leatherShown = !shape.FCatalogGUID.isEmpty() && scene_.controls.checked("chkSimulatorOn") &&
@@ -553,7 +553,7 @@ void drawArrowheads(TCanvas2D& canvas, const TViewState& view, const THW_Path& s
 void TRenderer::drawPathDirection(const TPathData& screenPath, const TStroke& stroke)
 {
     constexpr float kDirectionStroke = 10;
-    if (!scene_.flags.FShowPathDirec)
+    if (!scene_.flags.shows.FShowPathDirec)
         return;
     TPointF from;
     TPointF to;
@@ -567,7 +567,7 @@ void TRenderer::drawLine(const THW_Path& shape, const TShapePen& pen, bool marks
     const TPointF ep = toScreen(shape.FEndPt);
     canvas_.strokeLine(st, ep, pen.stroke);
     drawArrowheads(canvas_, scene_.view, shape, pen.stroke);
-    if (scene_.flags.FShowPathDirec) {
+    if (scene_.flags.shows.FShowPathDirec) {
         TPathData path;
         path.MoveTo(st);
         path.LineTo(ep);
@@ -729,7 +729,7 @@ TMark TRenderer::holeMark(const THW_Path& shape, const TShapePen& pen) const
     // print at full strength. (On paper the centre mark is solid too: a punch goes there, and a
     // see-through mark would make the PDF writer draw every following outline as a filled shape.)
     if (shape.FShapeType == TShapeKind::Hole && !printing() && scene_.options.FShowStitchPattern &&
-        !scene_.flags.FSelectNextStitchingHoleMode) {
+        !scene_.flags.tools.FSelectNextStitchingHoleMode) {
         mark.dotRadius = (logScale_ - 1) / 10 + 2;
         mark.dotOpacity = 0.3f;
         if (!shape.FSelected)
@@ -744,7 +744,7 @@ void TRenderer::drawDotOrHole(const THW_Path& shape, const TShapePen& pen, bool 
 {
     const bool isHole = shape.FShapeType == TShapeKind::Hole;
     const TPointF c = toScreen(shape.FCenter);
-    if (printing() && scene_.flags.print.chkPrintStitchingHoleAsDot) {
+    if (printing() && scene_.flags.printing.settings.chkPrintStitchingHoleAsDot) {
         canvas_.strokeEllipse(circleBounds(c, 0.25f * scale()), pen.stroke);
         return;
     }
@@ -811,9 +811,9 @@ void TRenderer::drawGroupBoxes()
 
 void TRenderer::drawMandalaGuides()
 {
-    if (!scene_.flags.FIsMandalaMode || printing())
+    if (!scene_.flags.tools.FIsMandalaMode || printing())
         return;
-    const TMandalaState& m = scene_.flags.mandala;
+    const TMandalaState& m = scene_.flags.tools.mandala;
     const TMandalaFrame f = mandalaFrame(m, scene_.controls);
     const TViewState& view = scene_.view;
     const TPointF c = f.centre;
@@ -833,7 +833,7 @@ void TRenderer::drawMandalaGuides()
 
 void TRenderer::drawIntersections()
 {
-    if (!scene_.flags.FShow_intersections || printing())
+    if (!scene_.flags.shows.FShow_intersections || printing())
         return;
     const TShapeList& shapes = scene_.shapes();
     const auto shown = [&](const THW_Path* s) {
@@ -850,7 +850,7 @@ void TRenderer::drawSnapPoints()
 {
     if (printing())
         return;
-    for (const TPointF p : scene_.flags.FSnapPoints) {
+    for (const TPointF p : scene_.flags.tools.FSnapPoints) {
         const TPointF s = toScreen(p);
         canvas_.fillEllipse(circleBounds(s, 3), kBlue, 1);
         canvas_.strokeEllipse(circleBounds(s, 4), solid(kRed, 2));
@@ -867,13 +867,13 @@ void TRenderer::drawSnapMarker()
     if (printing() || !view.FStickyExists || view.FLastShiftState.ctrl)
         return;
     canvas_.fillEllipse(circleBounds(toScreen(view.FStickyPoint), 4), view.FHandleColor, 0.8f);
-    if (scene_.flags.FIsMandalaMode)
+    if (scene_.flags.tools.FIsMandalaMode)
         drawMandalaSnapMarkers(view.FStickyPoint);
 }
 
 void TRenderer::drawMandalaSnapMarkers(TPointF stickyPoint)
 {
-    const TMandalaFrame f = mandalaFrame(scene_.flags.mandala, scene_.controls);
+    const TMandalaFrame f = mandalaFrame(scene_.flags.tools.mandala, scene_.controls);
     for (int i = 1; i < f.sections; ++i)
         canvas_.fillEllipse(circleBounds(toScreen(turnBySections(f, i, stickyPoint)), 4), scene_.view.FColor_Centerline,
                             0.8f);
@@ -895,7 +895,7 @@ void TRenderer::drawToolPreviews()
 
 void TRenderer::drawRangeRectangle()
 {
-    if (printing() || !scene_.flags.FIsRangeSelecting)
+    if (printing() || !scene_.flags.tools.FIsRangeSelecting)
         return;
     const TViewState& view = scene_.view;
     canvas_.strokeRect(TRectF(view.FFirstMousePos, view.FLastMousePos).normalized(),
@@ -914,7 +914,7 @@ void TRenderer::drawOffsetPreview()
 
 void TRenderer::drawEditingTextCross()
 {
-    const std::optional<int> id = scene_.flags.FEditingText;
+    const std::optional<int> id = scene_.flags.tools.FEditingText;
     if (printing() || !id)
         return;
     for (const auto& shape : scene_.shapes()) {
@@ -931,7 +931,7 @@ void TRenderer::drawEditingTextCross()
 
 void TRenderer::drawSymmetryModeText()
 {
-    if (printing() || !scene_.flags.FInLineSymmetryMode)
+    if (printing() || !scene_.flags.tools.FInLineSymmetryMode)
         return;
     const std::string text = scene_.translate("symmetryMode");
     const TPointF size = canvas_.textSize(text, kSymmetryFontSize);
@@ -947,7 +947,7 @@ void TRenderer::drawStitchPattern()
         const TControls::Control* c = scene_.controls.find(box);
         return !c || c->checked;
     };
-    const bool arrows = scene_.flags.FSelectNextStitchingHoleMode;
+    const bool arrows = scene_.flags.tools.FSelectNextStitchingHoleMode;
     for (const TStitchSegment& s :
          stitchChains(scene_.shapes(), shown("chkShowOddStitches"), shown("chkShowEvenStitches"))) {
         const TStroke thread = solid(s.color, scene_.options.FStitchThickness, scene_.options.FStitchOpacity);
@@ -983,7 +983,7 @@ void TRenderer::drawWarningBanners()
         TAlphaColor background;
     };
     const Banner banners[] = {
-        {scene_.flags.FSelectNextStitchingHoleMode, t("selectNextStitchingHoleMode"), kRed},
+        {scene_.flags.tools.FSelectNextStitchingHoleMode, t("selectNextStitchingHoleMode"), kRed},
         {current && !current->FIsVisible && !(scene_.activeTool == "sbSelect"), t("palletIsNotVisible"), kRed},
         {scene_.pallet.FShowDblClickLilneTypeChangeWarning, t("DblClickLineTypeChangeDisabled"), kRed},
         {!shapes.layerVisible(doc.FActiveLayer), t("LayerIsNotVisible"), kRed},
@@ -1007,20 +1007,20 @@ void TRenderer::drawCursorMarker()
         return;
     const TViewState& view = scene_.view;
     const TRenderFlags& flags = scene_.flags;
-    const bool pointerTool = isPointerTool(scene_.activeTool) && !flags.FIsShapeDragging;
+    const bool pointerTool = isPointerTool(scene_.activeTool) && !flags.tools.FIsShapeDragging;
     const bool followsMouse = !view.Clicked_Points.empty() || view.FShowRuler || pointerTool;
-    if (!flags.FIsRotationCenterSpecified && !flags.FIsEdgeDragging && !followsMouse)
+    if (!flags.tools.FIsRotationCenterSpecified && !flags.tools.FIsEdgeDragging && !followsMouse)
         return;
 
     TPointF p;
-    if (flags.FIsEdgeDragging)
+    if (flags.tools.FIsEdgeDragging)
         p = view.FStickyExists ? view.FStickyPoint : screenToWorld(scene_.view, view.FLastMousePos, scene_.snapSearch);
     else if (followsMouse)
         p = screenToWorld(scene_.view, view.FLastMousePos, scene_.snapSearch);
     else
-        p = flags.FRotationCenter;
+        p = flags.tools.FRotationCenter;
 
-    if (flags.FIsShapeDragging)
+    if (flags.tools.FIsShapeDragging)
         canvas_.strokeEllipse(circleBounds(toScreen(p), 10), solid(kBlue, 3));
     if (scene_.options.FHighlightSnapTargets)
         drawSnapTargets(p);

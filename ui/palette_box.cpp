@@ -28,7 +28,7 @@ void TPaletteBox::paintEvent(QPaintEvent*)
     const bool black = palette.isBlackBackgroundMode();
     canvas.clear(black ? 0xFF000000 : 0xFFFFFFFF);
     canvas.strokeLine(TPointF(0, h / 2), TPointF(w, h / 2),
-                      TStroke{entry.color(), entry.FThickness * editor_.renderFlags.print.FPrintLineFactor,
+                      TStroke{entry.color(), entry.FThickness * editor_.renderFlags.printing.settings.FPrintLineFactor,
                               entry.FDash, 1.0f});
     if (entry.FIsSelected)
         canvas.strokeRect(TRectF(1, 1, w - 1, h - 1), TStroke{0xFFFF0000, 2.0f, TStrokeDash::Solid, 1.0f});

@@ -63,7 +63,7 @@ void TDimensionTool::enter()
 {
     dimensionShapeId_ = -1;
     // What the tool draws must be seen.
-    editor_.renderFlags.FShowDimensionShapes = true;
+    editor_.renderFlags.shows.FShowDimensionShapes = true;
 }
 
 void TDimensionTool::leave()

@@ -338,7 +338,7 @@ void TDistMarkTool::updatePreview()
     preview_.reset();
     previewCentre_.reset();
     const TRenderFlags& flags = editor_.renderFlags;
-    if (flags.FIsShapeDragging || flags.FIsEdgeDragging || flags.FIsRangeSelecting || editor_.FView.FIsScreenDragging)
+    if (flags.tools.FIsShapeDragging || flags.tools.FIsEdgeDragging || flags.tools.FIsRangeSelecting || editor_.FView.FIsScreenDragging)
         return;
     const std::optional<TMarking> m = marking(mouseWorld());
     if (!m)

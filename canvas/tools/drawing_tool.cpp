@@ -99,7 +99,7 @@ std::unique_ptr<THW_Path> TDrawingTool::newShape() const
 void TDrawingTool::addFigure(std::vector<std::unique_ptr<THW_Path>> shapes)
 {
     points().clear();
-    const bool sets = makesMandalaSets() && editor_.renderFlags.FIsMandalaMode;
+    const bool sets = makesMandalaSets() && editor_.renderFlags.tools.FIsMandalaMode;
     TEdit edit(editor_);
     for (auto& shape : shapes) {
         if (sets) {

@@ -39,7 +39,7 @@ bool TLineTool::click(TPointF p, const TMouseEvent& e)
     case Step::End: {
         const TPointF start = points().front();
         const TPointF end = lineEnd(start, p, e.shift.shift).end;
-        editor_.renderFlags.FSnapPoints.clear();
+        editor_.renderFlags.tools.FSnapPoints.clear();
         if (end == start) {
             points().clear();
             return true;

@@ -73,7 +73,7 @@ void TSelectTool::followPastedShapes()
     lastPos_ = editor_.FView.FLastMousePos;
     editor_.FView.FFirstMousePos = lastPos_;
     FCumulativeShiftDistance = {};
-    editor_.renderFlags.FIsShapeDragging = true;
+    editor_.renderFlags.tools.FIsShapeDragging = true;
     for (THW_Path* s : editor_.selectedShapes()) {
         editor_.FDocument.FIntersections.removeIntersectionsOf(s);
         editor_.pickIndex().markChanging(s);
@@ -93,9 +93,9 @@ void TSelectTool::reset()
     FDraggingEdges.clear();
     previews_.clear();
     TRenderFlags& flags = editor_.renderFlags;
-    flags.FIsShapeDragging = false;
-    flags.FIsEdgeDragging = false;
-    flags.FIsRangeSelecting = false;
+    flags.tools.FIsShapeDragging = false;
+    flags.tools.FIsEdgeDragging = false;
+    flags.tools.FIsRangeSelecting = false;
     editor_.FSelection.FBezierEditInfo.IsBezierEditing = false;
 }
 
@@ -110,7 +110,7 @@ void TSelectTool::mouseDown(const TMouseEvent& e)
     FCumulativeShiftDistance = {};
     editor_.FSelection.FBezierEditInfo = editor_.findBezierControlPoint(e.pos);
     if (e.shift.ctrl || e.shift.alt)
-        editor_.renderFlags.FIsRangeSelecting = true;
+        editor_.renderFlags.tools.FIsRangeSelecting = true;
 }
 
 bool TSelectTool::mouseMove(const TMouseEvent& e)
@@ -142,7 +142,7 @@ void TSelectTool::startDrag(const TMouseEvent& e)
         step_ = Step::DraggingControlPoint;
         return;
     }
-    if (editor_.renderFlags.FIsRangeSelecting) {
+    if (editor_.renderFlags.tools.FIsRangeSelecting) {
         step_ = Step::RangeSelecting;
         return;
     }
@@ -165,7 +165,7 @@ void TSelectTool::startDrag(const TMouseEvent& e)
         return;
     }
     if (editor_.isSelectTool() || e.shift.alt) {
-        editor_.renderFlags.FIsRangeSelecting = true;
+        editor_.renderFlags.tools.FIsRangeSelecting = true;
         step_ = Step::RangeSelecting;
     }
 }
@@ -174,13 +174,13 @@ void TSelectTool::startShapeDrag(const std::vector<THW_Path*>& underMouse, std::
 {
     step_ = Step::DraggingShapes;
     TRenderFlags& flags = editor_.renderFlags;
-    flags.FIsShapeDragging = true;
-    flags.FShow_intersections = true;
+    flags.tools.FIsShapeDragging = true;
+    flags.shows.FShow_intersections = true;
     for (THW_Path* s : editor_.selectedShapes()) {
         editor_.FDocument.FIntersections.removeIntersectionsOf(s);
         editor_.pickIndex().markChanging(s);
     }
-    if (flags.FIsRotationCenterSpecified)
+    if (flags.tools.FIsRotationCenterSpecified)
         return;
     if (!grip) {
         const TPointF mouse = screenToWorld(editor_, lastPos_, true);
@@ -198,8 +198,8 @@ void TSelectTool::startShapeDrag(const std::vector<THW_Path*>& underMouse, std::
         }
     }
     if (grip) {
-        flags.FRotationCenter = *grip;
-        flags.FIsRotationCenterSpecified = true;
+        flags.tools.FRotationCenter = *grip;
+        flags.tools.FIsRotationCenterSpecified = true;
     }
 }
 
@@ -208,8 +208,8 @@ void TSelectTool::startEdgeDrag(std::vector<TEdgeDraggingInfo> edges)
     step_ = Step::DraggingEdges;
     FDraggingEdges = std::move(edges);
     TRenderFlags& flags = editor_.renderFlags;
-    flags.FIsEdgeDragging = true;
-    flags.FShow_intersections = true;
+    flags.tools.FIsEdgeDragging = true;
+    flags.shows.FShow_intersections = true;
     // A line's free end may be dropped where it touches a circle.
     for (const TEdgeDraggingInfo& edge : FDraggingEdges) {
         const THW_Path& line = *edge.FHWPath;
@@ -249,8 +249,8 @@ void TSelectTool::dragShapesStep(const TMouseEvent& e)
             }
             return std::nullopt;
         };
-        if (flags.FIsRotationCenterSpecified) {
-            correction = snapOf(flags.FRotationCenter + d).value_or(TPointF());
+        if (flags.tools.FIsRotationCenterSpecified) {
+            correction = snapOf(flags.tools.FRotationCenter + d).value_or(TPointF());
         } else {
             std::optional<TPointF> best;
             for (const THW_Path* s : editor_.selectedShapes()) {
@@ -267,8 +267,8 @@ void TSelectTool::dragShapesStep(const TMouseEvent& e)
     }
     FCumulativeShiftDistance += d;
     const TPointF by = d + correction;
-    if (flags.FIsRotationCenterSpecified)
-        flags.FRotationCenter += by;
+    if (flags.tools.FIsRotationCenterSpecified)
+        flags.tools.FRotationCenter += by;
     for (THW_Path* s : editor_.selectedShapes()) {
         // Announced at every step: an undo step taken during the drag would have ended the mark.
         editor_.pickIndex().markChanging(s);
@@ -341,7 +341,7 @@ void TSelectTool::mouseUp(const TMouseEvent& e)
         break;
     }
     if (!ed.FSelection.FIsSnapPointManuallySet)
-        ed.renderFlags.FIsRotationCenterSpecified = false;
+        ed.renderFlags.tools.FIsRotationCenterSpecified = false;
     reset();
     if (click) {
         if (toolClick_ && toolClick_(e))
@@ -354,7 +354,7 @@ void TSelectTool::mouseUp(const TMouseEvent& e)
 void TSelectTool::endShapeDrag(bool moved, std::uint64_t* amendedUndoMark)
 {
     TEditor& ed = editor_;
-    ed.renderFlags.FIsShapeDragging = false;
+    ed.renderFlags.tools.FIsShapeDragging = false;
     // The dragged shapes' intersections go back in; when they moved, the other members of their
     // mandalas follow and the move is one undo step. A drag that came back to where it started
     // changed nothing, and the history records nothing.

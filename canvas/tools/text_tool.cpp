@@ -165,7 +165,7 @@ void TTextTool::enableTextBox(bool enabled)
 
 void TTextTool::startNewText(TPointF at)
 {
-    editor_.renderFlags.FEditingText.reset();
+    editor_.renderFlags.tools.FEditingText.reset();
     session_ = Session{std::nullopt, at, 0};
     enableTextBox(true);
     {
@@ -184,17 +184,17 @@ void TTextTool::startEditing(const THW_Path& text)
 {
     session_ = Session{text.FID, text.FStartPt, 0};
     enableTextBox(true);
-    editor_.renderFlags.FEditingText = text.FID;
+    editor_.renderFlags.tools.FEditingText = text.FID;
     showBoxes(text);
     showTextTab();
 }
 
 void TTextTool::endEditing(bool showHome)
 {
-    if (!session_ && !editor_.renderFlags.FEditingText)
+    if (!session_ && !editor_.renderFlags.tools.FEditingText)
         return;
     session_.reset();
-    editor_.renderFlags.FEditingText.reset();
+    editor_.renderFlags.tools.FEditingText.reset();
     enableTextBox(false);
     {
         Flagged writing(writingBoxes_);
@@ -220,7 +220,7 @@ void TTextTool::btnCancelTextEditingClick()
         editor_.controls.setText("edText", "");
     }
     session_.reset();
-    editor_.renderFlags.FEditingText.reset();
+    editor_.renderFlags.tools.FEditingText.reset();
     enableTextBox(false);
     editor_.requestRepaint();
 }
@@ -253,7 +253,7 @@ void TTextTool::rebuild()
         shape->FSelected = true;
         text = edit.add(std::move(shape));
         session_->id = text->FID;
-        editor_.renderFlags.FEditingText = text->FID;
+        editor_.renderFlags.tools.FEditingText = text->FID;
     } else {
         edit.changing(*text);
         buildText(*text, text->FStartPt, c, editor_.textLayout());

@@ -39,7 +39,7 @@ TTrimTool::TTrimTool(TEditor& editor) : TDrawingTool(editor)
     c.addListener([this](const std::string& name) {
         if (name != "chkTrim_NotchMode")
             return;
-        editor_.renderFlags.FIsNotchMode = editor_.controls.checked("chkTrim_NotchMode");
+        editor_.renderFlags.tools.FIsNotchMode = editor_.controls.checked("chkTrim_NotchMode");
         editor_.requestRepaint();
     });
     editor.onSplitBezierAt = [this](THW_Path& bezier, TPointF at) { return splitBezierAt(bezier, at) != nullptr; };
@@ -48,14 +48,14 @@ TTrimTool::TTrimTool(TEditor& editor) : TDrawingTool(editor)
 void TTrimTool::enter()
 {
     editor_.controls.setChecked("chkTrim_NotchMode", false);
-    editor_.renderFlags.FIsNotchMode = false;
+    editor_.renderFlags.tools.FIsNotchMode = false;
     points().clear();
     editor_.deselectAll();
 }
 
 bool TTrimTool::notchMode() const
 {
-    return editor_.renderFlags.FIsNotchMode;
+    return editor_.renderFlags.tools.FIsNotchMode;
 }
 
 TTrimTool::Step TTrimTool::step() const

@@ -96,13 +96,13 @@ TEST_F(DrawingCommands, AnArcBecomesCurvesOfUnderAQuarterTurnEach)
 TEST_F(DrawingCommands, TheFKeyTogglesRunOncePerPress)
 {
     ASSERT_TRUE(script->run("key F5"));
-    EXPECT_FALSE(editor().renderFlags.FShowDimensionShapes);
+    EXPECT_FALSE(editor().renderFlags.shows.FShowDimensionShapes);
     now += 100;
     ASSERT_TRUE(script->run("action actShowHideDimensionLines"));
-    EXPECT_FALSE(editor().renderFlags.FShowDimensionShapes);
+    EXPECT_FALSE(editor().renderFlags.shows.FShowDimensionShapes);
     now += 400;
     ASSERT_TRUE(script->run("key F5"));
-    EXPECT_TRUE(editor().renderFlags.FShowDimensionShapes);
+    EXPECT_TRUE(editor().renderFlags.shows.FShowDimensionShapes);
 }
 
 TEST_F(DrawingCommands, SingleKeysOfTheCanvas)
@@ -114,9 +114,9 @@ TEST_F(DrawingCommands, SingleKeysOfTheCanvas)
     EXPECT_EQ(editor().FPalette.currentPaletteIndex(), 9);
 
     ASSERT_TRUE(script->run("key <"));
-    EXPECT_TRUE(editor().renderFlags.FShowPathDirec);
+    EXPECT_TRUE(editor().renderFlags.shows.FShowPathDirec);
     ASSERT_TRUE(script->run("key >"));
-    EXPECT_FALSE(editor().renderFlags.FShowPathDirec);
+    EXPECT_FALSE(editor().renderFlags.shows.FShowPathDirec);
 
     // '=' cycles the stitch kinds shown and comes back after three presses.
     for (int i = 0; i < 3; ++i)

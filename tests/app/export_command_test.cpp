@@ -179,7 +179,7 @@ TEST_F(ExportCommandTest, HiddenDimensionLinesStayOut)
 {
     addShape(test::line({0, 0}, {10, 0})).FIsDimensionLine = true;
     editor.FOptions.FSVG_with_text_shapes = true;
-    editor.renderFlags.FShowDimensionShapes = false;
+    editor.renderFlags.shows.FShowDimensionShapes = false;
     dialogs.answerSaveFile((folder / "dims.svg").string());
     editor.commands.execute("actExportAsSVG");
     EXPECT_TRUE(folder.listing().empty());

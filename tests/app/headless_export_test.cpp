@@ -291,9 +291,9 @@ TEST(PaintDrawing, PutsTheEditorBackAsItWas)
     EXPECT_EQ(e.FView.canvasWidth, 640);
     EXPECT_FALSE(e.FView.FIsBlackBackgroundMode);
     EXPECT_FALSE(e.FPalette.isBlackBackgroundMode());
-    EXPECT_FALSE(e.renderFlags.FIsPrinting);
-    EXPECT_FALSE(e.renderFlags.FIsPrintPreviewing);
-    EXPECT_EQ(e.renderFlags.print.FPrintLineFactor, 1.0f);
+    EXPECT_FALSE(e.renderFlags.printing.FIsPrinting);
+    EXPECT_FALSE(e.renderFlags.printing.FIsPrintPreviewing);
+    EXPECT_EQ(e.renderFlags.printing.settings.FPrintLineFactor, 1.0f);
 }
 
 }  // namespace

@@ -274,10 +274,10 @@ TEST_F(MandalaScript, SkippedIntersectionsWaitForTheRecalcButton)
 TEST_F(MandalaScript, TheGuideCirclesFollowTheTemplate)
 {
     ASSERT_TRUE(script->run("set chkMandala_RelativeDiameter 1\nset edMandala_circle_template 5,10 abc 10"));
-    EXPECT_EQ(editor().renderFlags.mandala.FMandala_Circle_Guides, (std::vector<float>{5, 15, 25}));
+    EXPECT_EQ(editor().renderFlags.tools.mandala.FMandala_Circle_Guides, (std::vector<float>{5, 15, 25}));
     ASSERT_TRUE(script->run("set chkMandala_RelativeDiameter 0\nset nbMandala_circle_factor 2"));
-    EXPECT_EQ(editor().renderFlags.mandala.FMandala_Circle_Guides, (std::vector<float>{5, 10, 10}));
-    EXPECT_FLOAT_EQ(editor().renderFlags.mandala.FMandala_Circle_Factor, 2);
+    EXPECT_EQ(editor().renderFlags.tools.mandala.FMandala_Circle_Guides, (std::vector<float>{5, 10, 10}));
+    EXPECT_FLOAT_EQ(editor().renderFlags.tools.mandala.FMandala_Circle_Factor, 2);
     // Guide points attract the mouse in mandala mode: 10 mm out on the boundary at 0 degrees.
     const Shapes s = script->saved("tool sbMandala\ntool sbLine\nclick 20.3 0.2\nclick 30 0.2");
     ASSERT_FALSE(s.empty());
@@ -326,11 +326,11 @@ TEST_F(MandalaScript, TurningTheModeOnWithTheCentreOffScreenShowsTheCentre)
 {
     ASSERT_TRUE(script->run("tool sbMandala\naction btnSetNewMandalaCenter\nmouse move 40 30\nmouse down 40 30\n"
                             "mouse up 40 30\nkey Q"));
-    EXPECT_FALSE(editor().renderFlags.FIsMandalaMode);
-    expectNear(editor().renderFlags.mandala.FLastMandalaCenter, {40, 30});
+    EXPECT_FALSE(editor().renderFlags.tools.FIsMandalaMode);
+    expectNear(editor().renderFlags.tools.mandala.FLastMandalaCenter, {40, 30});
     editor().FView.FOffset = {-2000, -2000};
     ASSERT_TRUE(script->run("key Q"));
-    EXPECT_TRUE(editor().renderFlags.FIsMandalaMode);
+    EXPECT_TRUE(editor().renderFlags.tools.FIsMandalaMode);
     EXPECT_EQ(editor().activeToolButton(), "sbMandala");
     EXPECT_FLOAT_EQ(editor().FView.FScale.x, 3);
     expectNear(worldToScreen(editor().FView, {40, 30}), {500, 400});
@@ -342,10 +342,10 @@ TEST_F(MandalaScript, TurningTheModeOnWithTheCentreOffScreenShowsTheCentre)
 TEST_F(MandalaScript, MovingTheCentreTakesTheNextReleaseAndNothingElse)
 {
     ASSERT_TRUE(script->run("tool sbMandala\ntool sbLine\naction btnSetNewMandalaCenter\nmouse move 50 40"));
-    expectNear(editor().renderFlags.mandala.FLastMandalaCenter, {50, 40});
+    expectNear(editor().renderFlags.tools.mandala.FLastMandalaCenter, {50, 40});
     ASSERT_TRUE(script->run("mouse move 60 41\nmouse down 60 41\nmouse up 60 41"));
-    expectNear(editor().renderFlags.mandala.FLastMandalaCenter, {60, 41});
-    EXPECT_FALSE(editor().renderFlags.mandala.FIsMandalaCenterChangeMode);
+    expectNear(editor().renderFlags.tools.mandala.FLastMandalaCenter, {60, 41});
+    EXPECT_FALSE(editor().renderFlags.tools.mandala.FIsMandalaCenterChangeMode);
     EXPECT_TRUE(editor().FView.Clicked_Points.empty()) << "the release was the centre's, not the line tool's";
     // New sets turn about the new centre.
     expectLinkedSet(onlyMandala(script->saved("click 70 41\nclick 80 45")), 6, {60, 41});
@@ -359,7 +359,7 @@ TEST_F(MandalaScript, ClickingAMemberLoadsItsCentreSectionsAndAngle)
                             "tool sbSelect\nclick 15 5"));
     EXPECT_EQ(editor().controls.number("nbMandala_NumSections"), 8);
     EXPECT_EQ(editor().controls.number("nbMandala_Rotation"), 15);
-    expectNear(editor().renderFlags.mandala.FLastMandalaCenter, {0, 0});
+    expectNear(editor().renderFlags.tools.mandala.FLastMandalaCenter, {0, 0});
     EXPECT_EQ(editor().currentMandalaFrame().sections, 8);
 }
 
@@ -409,7 +409,7 @@ TEST_F(MandalaScript, TheModeSwitchesToolsOffAndQTogglesIt)
     EXPECT_TRUE(script->run("tool sbLine\nkey P"));
     EXPECT_EQ(editor().activeToolButton(), "sbLine") << "the stitch tool's key does nothing";
     ASSERT_TRUE(script->run("key Q"));
-    EXPECT_FALSE(editor().renderFlags.FIsMandalaMode);
+    EXPECT_FALSE(editor().renderFlags.tools.FIsMandalaMode);
     EXPECT_FALSE(editor().controls.checked("swMandalaMode"));
     EXPECT_EQ(editor().activeToolButton(), "sbSelect");
     EXPECT_FALSE(editor().FRightTabVisible);

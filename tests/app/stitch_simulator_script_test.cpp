@@ -147,7 +147,7 @@ TEST_F(StitchSimulatorScript, ClickingHolesInTurnLinksThem)
     EXPECT_EQ(s.editor().FUndo.undoCount(), steps + 2);
     EXPECT_EQ(s.editor().FLastStitch, 3);
     EXPECT_TRUE(simulatorOn());
-    EXPECT_TRUE(s.editor().renderFlags.FSelectNextStitchingHoleMode);
+    EXPECT_TRUE(s.editor().renderFlags.tools.FSelectNextStitchingHoleMode);
     // Only the last hole linked stays selected.
     EXPECT_FALSE(s.editor().findShapeById(2)->FSelected);
     EXPECT_TRUE(s.editor().findShapeById(3)->FSelected);
@@ -182,7 +182,7 @@ TEST_F(StitchSimulatorScript, EscapeEndsTheModeAndClicksSelectAgain)
 {
     openRow({{-1, -1}, {-1, -1}, {-1, -1}});
     const auto links = linksAfter("click 10 10\naction actSelectNextStitchingHole\nkey Escape\nclick 20 10");
-    EXPECT_FALSE(s.editor().renderFlags.FSelectNextStitchingHoleMode);
+    EXPECT_FALSE(s.editor().renderFlags.tools.FSelectNextStitchingHoleMode);
     EXPECT_EQ(links, (std::vector<Link>{{-1, -1}, {-1, -1}, {-1, -1}}));
     // The first Escape only ended the mode: hole 1 was still selected, the click replaced it.
     EXPECT_FALSE(s.editor().findShapeById(1)->FSelected);

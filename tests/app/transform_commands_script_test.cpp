@@ -391,10 +391,10 @@ TEST_F(TransformScript, EscapeEndsLineSymmetryAndSelectsTheTargetsAgain)
     test::add(doc, test::circle({20, 20}, 10, {.id = 2}));
     open();
     ASSERT_TRUE(script->run("click 25 20\nkey Ctrl+L"));
-    EXPECT_TRUE(editor().renderFlags.FInLineSymmetryMode);
+    EXPECT_TRUE(editor().renderFlags.tools.FInLineSymmetryMode);
     EXPECT_FALSE(editor().PathList()[1]->FSelected);
     ASSERT_TRUE(script->run("key Escape"));
-    EXPECT_FALSE(editor().renderFlags.FInLineSymmetryMode);
+    EXPECT_FALSE(editor().renderFlags.tools.FInLineSymmetryMode);
     EXPECT_TRUE(editor().PathList()[1]->FSelected);
     EXPECT_FALSE(editor().PathList()[1]->FIsSymmetryTarget);
     EXPECT_EQ(editor().PathList().Count(), 2);

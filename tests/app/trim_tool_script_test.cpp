@@ -441,7 +441,7 @@ TEST_F(TrimScript, ChoosingTheToolEmptiesTheSelectionAndLeavesNotchMode)
     ASSERT_TRUE(script->run("set chkTrim_NotchMode 1\nclick 20 10\naction actSelectAll\ntool sbTrimming"));
     EXPECT_FALSE(editor().anySelected());
     EXPECT_FALSE(editor().controls.checked("chkTrim_NotchMode"));
-    EXPECT_FALSE(editor().renderFlags.FIsNotchMode);
+    EXPECT_FALSE(editor().renderFlags.tools.FIsNotchMode);
     EXPECT_TRUE(editor().FView.Clicked_Points.empty());
 }
 

@@ -500,9 +500,9 @@ TEST(DimensionTool, ShowsDimensionShapesAndForgetsThePickOnEscape)
 {
     MeasureFixture f;
     f.add(test::line({10, 20}, {50, 20}));
-    f.editor.renderFlags.FShowDimensionShapes = false;
+    f.editor.renderFlags.shows.FShowDimensionShapes = false;
     f.use("sbDimensionLine");
-    EXPECT_TRUE(f.editor.renderFlags.FShowDimensionShapes);
+    EXPECT_TRUE(f.editor.renderFlags.shows.FShowDimensionShapes);
     const auto* tool = dynamic_cast<const TDimensionTool*>(&f.editor.tool());
     ASSERT_NE(tool, nullptr);
     f.click({30, 20});

@@ -102,12 +102,12 @@ TEST_F(RendererTest, PaintsLayersOfThePictureInOrder)
     addLine({20, 5}, {20, 15});  // crosses the first line: an intersection
     addHole({15, 10});
     line->FSelected = true;
-    editor.renderFlags.FShow_intersections = true;
-    editor.renderFlags.FSnapPoints = {{40, 40}};
+    editor.renderFlags.shows.FShow_intersections = true;
+    editor.renderFlags.tools.FSnapPoints = {{40, 40}};
     editor.FView.FStickyExists = true;
     editor.FView.FStickyPoint = {50, 50};
     editor.FView.Clicked_Points = {{60, 50}};
-    editor.renderFlags.FIsRangeSelecting = true;
+    editor.renderFlags.tools.FIsRangeSelecting = true;
     editor.FView.FFirstMousePos = {100, 100};
     editor.FView.FLastMousePos = {200, 150};
     editor.FDocument.FIgnoreLayer = true;  // a banner
@@ -227,7 +227,7 @@ TEST_F(RendererTest, ShapesOffTheActiveLayerAreHalfTransparent)
         line->FLayerID = c.onActiveLayer ? editor.FDocument.FActiveLayer : otherLayer;
         editor.FDocument.FNoLayerHighlight = c.noLayerHighlight;
         editor.FDocument.FIgnoreLayer = c.ignoreLayer;
-        editor.renderFlags.FIsPrintPreviewing = c.previewing;
+        editor.renderFlags.printing.FIsPrintPreviewing = c.previewing;
         paint();
         const CanvasCall* stroke = lineStroke({10, 10}, {50, 10});
         ASSERT_NE(stroke, nullptr) << c.name << "\n" << canvas.dump();
@@ -261,7 +261,7 @@ TEST_F(RendererTest, HiddenLineTypesLayersAndDimensionsAreNotPainted)
         editor.FDocument.clearAll();
         editor.FPalette.entry(2).FIsVisible = !c.hideLineType;
         editor.controls.setChecked("chkFillOn", c.fillOn);
-        editor.renderFlags.FShowDimensionShapes = c.showDimensions;
+        editor.renderFlags.shows.FShowDimensionShapes = c.showDimensions;
         THW_Path* line = addLine({1, 1}, {5, 1}, 2, 1.0f, 0xFFFFFFFF);
         line->FIsDimensionLine = c.dimensionLine;
         if (c.leather)
@@ -291,7 +291,7 @@ TEST_F(RendererTest, ShapesOutOfViewOrOffTheSheetAreSkipped)
     };
     for (const Case& c : cases) {
         editor.FDocument.clearAll();
-        editor.renderFlags.FIsPrinting = c.printing;
+        editor.renderFlags.printing.FIsPrinting = c.printing;
         addLine(c.a, c.b);
         paint();
         EXPECT_EQ(strokesBetween(c.a * 10, c.b * 10).size(), c.painted ? 1u : 0u) << c.name << "\n" << canvas.dump();
@@ -300,8 +300,8 @@ TEST_F(RendererTest, ShapesOutOfViewOrOffTheSheetAreSkipped)
 
 TEST_F(RendererTest, PrintPagesAreOutlinedOnTheCanvasButNeverPrinted)
 {
-    editor.renderFlags.FPrintAreas = {TRectF(5, 5, 25, 35)};
-    editor.renderFlags.FPrintTileMarks = {{TPointF(1, 2), TPointF(3, 2)}};
+    editor.renderFlags.printing.FPrintAreas = {TRectF(5, 5, 25, 35)};
+    editor.renderFlags.printing.FPrintTileMarks = {{TPointF(1, 2), TPointF(3, 2)}};
     const auto outlines = [this] {
         return canvas.where([](const CanvasCall& c) {
             return c.op == CanvasOp::StrokeRect && c.stroke.dash == TStrokeDash::DashDotDot && c.color == 0xFF0000FF;
@@ -319,9 +319,9 @@ TEST_F(RendererTest, PrintPagesAreOutlinedOnTheCanvasButNeverPrinted)
         {"on paper", true, true, true, false},
     };
     for (const Case& c : cases) {
-        editor.renderFlags.FIsPrintAreaAvailable = c.available;
-        editor.renderFlags.FShowPrintAreas = c.shown;
-        editor.renderFlags.FIsPrinting = c.printing;
+        editor.renderFlags.printing.FIsPrintAreaAvailable = c.available;
+        editor.renderFlags.shows.FShowPrintAreas = c.shown;
+        editor.renderFlags.printing.FIsPrinting = c.printing;
         paint();
         ASSERT_EQ(outlines().size(), c.outlined ? 1u : 0u) << c.name;
         if (c.outlined) {
@@ -360,7 +360,7 @@ TEST_F(RendererTest, IntersectionMarksShowCrossingsInRedAndTouchesInBlue)
     paint();
     EXPECT_TRUE(canvas.ofOp(CanvasOp::FillEllipse).empty()) << "marks only while shown";
 
-    editor.renderFlags.FShow_intersections = true;
+    editor.renderFlags.shows.FShow_intersections = true;
     paint();
     const auto marks = canvas.ofOp(CanvasOp::FillEllipse);
     ASSERT_EQ(marks.size(), 2u) << canvas.dump();
@@ -414,7 +414,7 @@ TEST_F(RendererTest, SelectionMarksAndGroupBoxes)
     ASSERT_NE(groupedStroke, nullptr);
     EXPECT_EQ(groupedStroke->color, kSelection);
 
-    editor.renderFlags.FIsPrintPreviewing = true;
+    editor.renderFlags.printing.FIsPrintPreviewing = true;
     paint();
     EXPECT_TRUE(handleMarks().empty()) << canvas.dump();
 }
@@ -437,7 +437,7 @@ TEST_F(RendererTest, WarningBannersStackInTheirOrder)
 {
     editor.sbToolsClick("sbSelect");
     editor.FPalette.entry(0).FIsVisible = false;  // the current line type: no banner with the select tool
-    editor.renderFlags.FSelectNextStitchingHoleMode = true;
+    editor.renderFlags.tools.FSelectNextStitchingHoleMode = true;
     editor.FDocument.FIsLayerMoveMode = true;
     editor.PathList().setLayerVisible(editor.FDocument.FActiveLayer, false);
     editor.PathList().setIndependentLayer(editor.FDocument.FActiveLayer, true);
@@ -508,8 +508,8 @@ TEST_F(RendererTest, PrintingDrawsOnWhiteWithThePrintPen)
     editor.FView.FShowGrid = true;
     editor.FView.FStickyExists = true;
     editor.FDocument.FIgnoreLayer = true;
-    editor.renderFlags.FIsPrinting = true;
-    editor.renderFlags.print.FPrintLineFactor = 2;
+    editor.renderFlags.printing.FIsPrinting = true;
+    editor.renderFlags.printing.settings.FPrintLineFactor = 2;
 
     paint();
     ASSERT_FALSE(canvas.calls.empty());
@@ -524,8 +524,8 @@ TEST_F(RendererTest, PrintingDrawsOnWhiteWithThePrintPen)
     EXPECT_EQ(canvas.calls.size(), 2u) << "no grid, no overlays\n" << canvas.dump();
 
     // In colour; the preview still shows excluded shapes when asked to.
-    editor.renderFlags.print.chkPrintInColor = true;
-    editor.renderFlags.FIsPrintPreviewing = true;
+    editor.renderFlags.printing.settings.chkPrintInColor = true;
+    editor.renderFlags.printing.FIsPrintPreviewing = true;
     paint();
     stroke = lineStroke({100, 100}, {200, 100});
     ASSERT_NE(stroke, nullptr);
@@ -533,7 +533,7 @@ TEST_F(RendererTest, PrintingDrawsOnWhiteWithThePrintPen)
     EXPECT_EQ(strokesBetween({100, 200}, {200, 200}).size(), 1u);
 
     // Selected shapes only.
-    editor.renderFlags.print.chkPrintSelectedShapesOnly = true;
+    editor.renderFlags.printing.settings.chkPrintSelectedShapesOnly = true;
     paint();
     EXPECT_EQ(strokesBetween({100, 100}, {200, 100}).size(), 1u);
     EXPECT_TRUE(strokesBetween({100, 200}, {200, 200}).empty());
@@ -678,7 +678,7 @@ TEST_F(RendererTest, ArrowheadsAndPathDirection)
     }
 
     line->FShowArrowEd = false;
-    editor.renderFlags.FShowPathDirec = true;
+    editor.renderFlags.shows.FShowPathDirec = true;
     paint();
     barbs = canvas.where([](const CanvasCall& c) {
         return c.op == CanvasOp::StrokeLine && c.points[0] == TPointF(200, 100) && !(c.points[1] == TPointF(100, 100));

@@ -134,7 +134,7 @@ TEST(TextTool, ClickStartsATextThatEntersWithItsFirstCharacter)
     EXPECT_EQ(text.FFontFamily, "Sans");  // the first of the sorted list
     EXPECT_EQ(text.FFontSize, 10);
     EXPECT_TRUE(text.FSelected);
-    EXPECT_EQ(f.editor.renderFlags.FEditingText, text.FID);
+    EXPECT_EQ(f.editor.renderFlags.tools.FEditingText, text.FID);
     EXPECT_EQ(f.tool().step(), TTextTool::Step::Editing);
     // Two glyph boxes, "H" from x = 20, 5 mm wide and 12.5 mm high about y = 30.
     const TRectF box = text.getMinMaxRect();
@@ -204,7 +204,7 @@ TEST(TextTool, ClickedTextIsEdited)
         TextFixture f(tool);
         const int id = f.addText()->FID;
         f.click({54, 50});
-        EXPECT_EQ(f.editor.renderFlags.FEditingText, id);
+        EXPECT_EQ(f.editor.renderFlags.tools.FEditingText, id);
         EXPECT_EQ(f.tool().step(), TTextTool::Step::Editing);
         EXPECT_EQ(f.editor.FOptionsTab, "tabTop_Text");
         EXPECT_EQ(f.boxes.text("edText"), "AB");
@@ -252,7 +252,7 @@ TEST(TextTool, CancelAndEscapeShowTheTextAndEndTheEditing)
         EXPECT_FALSE(f.boxes.find("edText")->enabled);
         EXPECT_EQ(f.boxes.setFromText("edText", "XYZ"), "edText is disabled");
         EXPECT_FALSE(f.tool().editing());
-        EXPECT_FALSE(f.editor.renderFlags.FEditingText);
+        EXPECT_FALSE(f.editor.renderFlags.tools.FEditingText);
         EXPECT_EQ(f.boxes.text("edText"), "AB");
         EXPECT_EQ(f.boxes.number("nbFontSize"), 4);
         EXPECT_EQ(f.editor.activeToolButton(), "sbText") << "the first Escape only ends the editing";
@@ -288,7 +288,7 @@ TEST(TextTool, EditingEndsWithTheSelection)
         f.click({54, 50});
         f.boxes.setNumber("nbTextRotation", 15);
         end(f);
-        EXPECT_FALSE(f.editor.renderFlags.FEditingText);
+        EXPECT_FALSE(f.editor.renderFlags.tools.FEditingText);
         EXPECT_EQ(f.boxes.text("edText"), "");
         EXPECT_EQ(f.boxes.number("nbTextRotation"), 0);
         const float rotation = f.first().FRotation;

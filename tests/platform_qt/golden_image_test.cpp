@@ -212,7 +212,7 @@ private:
 TEST_F(GoldenImageTest, PatternPieceOnBlack)
 {
     buildPatternPiece();
-    editor.renderFlags.FShow_intersections = true;
+    editor.renderFlags.shows.FShow_intersections = true;
     expectMatchesGolden("pattern_piece_black");
 }
 
@@ -238,8 +238,8 @@ TEST_F(GoldenImageTest, LayersGroupsAndBannerOnWhite)
 TEST_F(GoldenImageTest, PrintedPageIsBlackOnWhite)
 {
     buildPatternPiece();
-    editor.renderFlags.FIsPrinting = true;
-    editor.renderFlags.print.FPrintLineFactor = 2;
+    editor.renderFlags.printing.FIsPrinting = true;
+    editor.renderFlags.printing.settings.FPrintLineFactor = 2;
     editor.FDocument.FIgnoreLayer = true;  // banners never reach paper
     expectMatchesGolden("printed_page");
 }
@@ -442,7 +442,7 @@ TEST_F(GoldenImageTest, StitchingSimulator)
         buildStitchedSeam(c.colourFrom);
         editor.controls.setChecked("chkShowOddStitches", c.odd);
         editor.controls.setChecked("chkShowEvenStitches", c.even);
-        editor.renderFlags.FSelectNextStitchingHoleMode = c.selectNext;
+        editor.renderFlags.tools.FSelectNextStitchingHoleMode = c.selectNext;
         expectMatchesGolden(c.name);
     }
 }

@@ -236,7 +236,7 @@ TEST_F(PdfPrint, ThePrintCommandAsksItsDialogsAndKeepsThePreviewsPagesInTheDocum
     // The added page is the document's now, and the document is changed.
     EXPECT_EQ(script.editor().PathList().FPrintOffset.size(), 2u);
     EXPECT_TRUE(script.editor().PathList().FIsChanged);
-    EXPECT_EQ(script.editor().renderFlags.FPrintAreas.size(), 2u);
+    EXPECT_EQ(script.editor().renderFlags.printing.FPrintAreas.size(), 2u);
 
     // Cancelled at the printer: nothing printed, nothing asked after.
     std::filesystem::remove(pdfFile);

@@ -264,10 +264,10 @@ TEST_F(DrawingToolsWindow, KeysTypedIntoBoxesStayThere)
     EXPECT_EQ(editor.FView.FOffset, offset);
     ASSERT_EQ(editor.PathList().Count(), 1);
     EXPECT_EQ(editor.PathList()[0]->FShapeType, TShapeKind::Text);
-    ASSERT_TRUE(editor.renderFlags.FEditingText);
+    ASSERT_TRUE(editor.renderFlags.tools.FEditingText);
     QTest::keyClick(text, Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), pbox_);
-    EXPECT_FALSE(editor.renderFlags.FEditingText);
+    EXPECT_FALSE(editor.renderFlags.tools.FEditingText);
     EXPECT_EQ(editor.PathList().Count(), 1);
     EXPECT_EQ(editor.activeToolButton(), "sbText");
 

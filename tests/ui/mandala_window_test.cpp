@@ -32,7 +32,7 @@ TEST_F(MandalaWindow, QShowsTheTabWhoseBoxesAndButtonsDriveTheSetsDrawnByMouse)
     auto* sideBar = findWidget<QTabWidget>(*window, "pcSideBar");
     pbox_->setFocus();
     QTest::keyClick(pbox_, Qt::Key_Q);
-    ASSERT_TRUE(editor.renderFlags.FIsMandalaMode);
+    ASSERT_TRUE(editor.renderFlags.tools.FIsMandalaMode);
     EXPECT_EQ(editor.activeToolButton(), "sbMandala");
     ASSERT_TRUE(sideBar->isVisible());
     EXPECT_EQ(sideBar->currentWidget()->objectName(), "tabTop_Mandara");
@@ -46,7 +46,7 @@ TEST_F(MandalaWindow, QShowsTheTabWhoseBoxesAndButtonsDriveTheSetsDrawnByMouse)
     // The centre goes where the next click is, then a line is drawn in the first wedge.
     QTest::mouseClick(findWidget<QPushButton>(*window, "btnSetNewMandalaCenter"), Qt::LeftButton);
     click(pixelOf(editor, {100, 100}));
-    EXPECT_EQ(editor.renderFlags.mandala.FLastMandalaCenter, TPointF(100, 100));
+    EXPECT_EQ(editor.renderFlags.tools.mandala.FLastMandalaCenter, TPointF(100, 100));
     EXPECT_EQ(editor.PathList().Count(), 0) << "the click only placed the centre";
     pbox_->setFocus();
     QTest::keyClick(pbox_, Qt::Key_L);
@@ -64,7 +64,7 @@ TEST_F(MandalaWindow, QShowsTheTabWhoseBoxesAndButtonsDriveTheSetsDrawnByMouse)
     // Q again: the mode is off, the tools come back and the side bar goes.
     pbox_->setFocus();
     QTest::keyClick(pbox_, Qt::Key_Q);
-    EXPECT_FALSE(editor.renderFlags.FIsMandalaMode);
+    EXPECT_FALSE(editor.renderFlags.tools.FIsMandalaMode);
     EXPECT_EQ(editor.activeToolButton(), "sbSelect");
     EXPECT_FALSE(sideBar->isVisible());
     EXPECT_TRUE(findWidget<QToolButton>(*window, "sbText")->isEnabled());

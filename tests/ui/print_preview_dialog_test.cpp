@@ -158,8 +158,8 @@ TEST_F(PrintPreviewTest, PagesAreAddedDraggedReCorneredAndSkippedWithTheMouse)
     // Painting borrowed the editor's view and flags and gave them back.
     EXPECT_EQ(editor_.FView.FScale, TPointF(3, 3));
     EXPECT_EQ(editor_.FView.FOffset, TPointF(12, 34));
-    EXPECT_FALSE(editor_.renderFlags.FIsPrinting);
-    EXPECT_FALSE(editor_.renderFlags.FIsPrintPreviewing);
+    EXPECT_FALSE(editor_.renderFlags.printing.FIsPrinting);
+    EXPECT_FALSE(editor_.renderFlags.printing.FIsPrintPreviewing);
 
     remove->click();
     remove->click();

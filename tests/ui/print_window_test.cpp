@@ -160,13 +160,13 @@ TEST_F(PrintWindow, CtrlPThroughTheDialogsPrintsTwoPagesToPdfAndF7ShowsTheirOutl
     }
     // The document keeps the page added, and the canvas has both outlines to show.
     EXPECT_EQ(editor.PathList().FPrintOffset.size(), 2u);
-    ASSERT_EQ(editor.renderFlags.FPrintAreas.size(), 2u);
-    for (const TRectF& area : editor.renderFlags.FPrintAreas)
+    ASSERT_EQ(editor.renderFlags.printing.FPrintAreas.size(), 2u);
+    for (const TRectF& area : editor.renderFlags.printing.FPrintAreas)
         EXPECT_LT(area.width(), area.height());
 
-    const bool outlines = editor.renderFlags.FShowPrintAreas;
+    const bool outlines = editor.renderFlags.shows.FShowPrintAreas;
     QTest::keyClick(pbox_, Qt::Key_F7);
-    EXPECT_NE(editor.renderFlags.FShowPrintAreas, outlines);
+    EXPECT_NE(editor.renderFlags.shows.FShowPrintAreas, outlines);
 }
 
 // The window's printer puts the sheet where the command line's PDF does: the print area inside

@@ -103,7 +103,7 @@ TEST_F(TrimWindow, TheNotchCheckBoxTurnsClicksIntoNotchesOfTheDepthTyped)
     EXPECT_EQ(findWidget<QLineEdit>(*window, "nbNotchAngle")->text().toStdString(), "45");
 
     QTest::mouseClick(notch, Qt::LeftButton);
-    EXPECT_TRUE(editor.renderFlags.FIsNotchMode);
+    EXPECT_TRUE(editor.renderFlags.tools.FIsNotchMode);
     click(pixelOf(editor, {30, 20}));
     ASSERT_EQ(editor.FView.Clicked_Points.size(), 1u);
     // While the point waits, the preview follows the mouse without changing the drawing.
@@ -123,7 +123,7 @@ TEST_F(TrimWindow, TheNotchCheckBoxTurnsClicksIntoNotchesOfTheDepthTyped)
     QTest::mouseClick(findWidget<QToolButton>(*window, "sbSelect"), Qt::LeftButton);
     QTest::mouseClick(findWidget<QToolButton>(*window, "sbTrimming"), Qt::LeftButton);
     EXPECT_FALSE(notch->isChecked());
-    EXPECT_FALSE(editor.renderFlags.FIsNotchMode);
+    EXPECT_FALSE(editor.renderFlags.tools.FIsNotchMode);
 }
 
 }  // namespace
