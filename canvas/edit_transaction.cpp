@@ -43,58 +43,31 @@ bool TEdit::runs(TEditStep step) const
     return leftOut != step;
 }
 
-void TEdit::touch(THW_Path& shape)
+bool TEdit::touch(THW_Path& shape, unsigned marks)
 {
-    if (!touchedSet_.insert(&shape).second)
-        return;
+    if (!marks_.try_emplace(&shape, marks).second)
+        return false;
     touched_.push_back(&shape);
     if (shape.FGroupID != 0)
         groups_.insert(shape.FGroupID);
+    return true;
+}
+
+THW_Path* TEdit::placed(THW_Path* shape, unsigned marks)
+{
+    touch(*shape, kAdded | marks);
+    changed_ = true;
+    return shape;
 }
 
 THW_Path* TEdit::add(std::unique_ptr<THW_Path> shape, std::optional<int> layer)
 {
-    THW_Path* added = editor_.FDocument.appendShape(std::move(shape), layer);
-    added_.insert(added);
-    touch(*added);
-    changed_ = true;
-    return added;
-}
-
-void TEdit::open(THW_Path& shape)
-{
-    if (!touchedSet_.count(&shape))
-        editor_.FIntersections().removeIntersectionsOf(&shape);
-    touch(shape);
-}
-
-void TEdit::changing(THW_Path& shape)
-{
-    open(shape);
-    changed_ = true;
-}
-
-int TEdit::changeEach(const std::vector<THW_Path*>& shapes, const std::function<bool(THW_Path&)>& change)
-{
-    int changed = 0;
-    for (THW_Path* s : shapes) {
-        // Out before the change, as the intersections ask; back in at the commit either way.
-        open(*s);
-        if (change(*s)) {
-            ++changed;
-            changed_ = true;
-        } else {
-            unchanged_.insert(s);
-        }
-    }
-    return changed;
+    return placed(editor_.FDocument.appendShape(std::move(shape), layer));
 }
 
 THW_Path* TEdit::addWithoutIntersections(std::unique_ptr<THW_Path> shape)
 {
-    THW_Path* added = add(std::move(shape));
-    noIntersections_.insert(added);
-    return added;
+    return placed(editor_.FDocument.appendShape(std::move(shape)), kNoIntersections);
 }
 
 THW_Path* TEdit::insertBefore(const THW_Path& at, std::unique_ptr<THW_Path> shape)
@@ -104,10 +77,40 @@ THW_Path* TEdit::insertBefore(const THW_Path& at, std::unique_ptr<THW_Path> shap
     THW_Path* inserted = shape.get();
     TShapeList& list = editor_.PathList();
     list.insert(list.indexOf(&at), std::move(shape));
-    added_.insert(inserted);
-    touch(*inserted);
-    changed_ = true;
-    return inserted;
+    return placed(inserted);
+}
+
+void TEdit::open(THW_Path& shape, bool changed)
+{
+    if (touch(shape, changed ? 0u : unsigned{kUnchanged}))
+        editor_.FIntersections().removeIntersectionsOf(&shape);
+    else if (changed)
+        marks_[&shape] &= ~kUnchanged;
+    changed_ = changed_ || changed;
+}
+
+void TEdit::changing(THW_Path& shape)
+{
+    open(shape, true);
+}
+
+void TEdit::remeasure(THW_Path& shape)
+{
+    open(shape, false);
+}
+
+int TEdit::changeEach(const std::vector<THW_Path*>& shapes, const std::function<bool(THW_Path&)>& change)
+{
+    int changed = 0;
+    for (THW_Path* s : shapes) {
+        // Out before the change, as the intersections ask; back in at the commit either way.
+        remeasure(*s);
+        if (change(*s)) {
+            changing(*s);
+            ++changed;
+        }
+    }
+    return changed;
 }
 
 std::vector<THW_Path*> TEdit::replace(THW_Path& shape, std::vector<std::unique_ptr<THW_Path>> by)
@@ -132,12 +135,14 @@ void TEdit::remove(const std::unordered_set<const THW_Path*>& doomed)
 void TEdit::forget(const std::unordered_set<const THW_Path*>& gone)
 {
     std::erase_if(touched_, [&gone](const THW_Path* s) { return gone.count(s) != 0; });
-    for (const THW_Path* s : gone) {
-        touchedSet_.erase(s);
-        added_.erase(s);
-        unchanged_.erase(s);
-        noIntersections_.erase(s);
-    }
+    for (const THW_Path* s : gone)
+        marks_.erase(s);
+}
+
+bool TEdit::marked(const THW_Path* shape, unsigned mark) const
+{
+    const auto it = marks_.find(shape);
+    return it != marks_.end() && (it->second & mark) != 0;
 }
 
 void TEdit::commit()
@@ -149,16 +154,16 @@ void TEdit::commit()
     if (outer_) {
         outer_->changed_ = outer_->changed_ || changed_;
         // Brought up to date here: the outer edit must announce a further change again.
-        std::erase_if(outer_->touched_, [this](const THW_Path* s) { return touchedSet_.count(s) != 0; });
+        std::erase_if(outer_->touched_, [this](const THW_Path* s) { return marks_.count(s) != 0; });
         for (const THW_Path* s : touched_)
-            outer_->touchedSet_.erase(s);
+            outer_->marks_.erase(s);
     }
     if (touched_.empty() && !changed_)
         return;
     TDocumentController& doc = editor_.FDocument;
     if (runs(TEditStep::Intersections) && !touched_.empty()) {
         std::vector<THW_Path*> measured = touched_;
-        std::erase_if(measured, [this](const THW_Path* s) { return noIntersections_.count(s) != 0; });
+        std::erase_if(measured, [this](const THW_Path* s) { return marked(s, kNoIntersections); });
         doc.FIntersections.addIntersectionsOf(measured, editor_.PathList());
     }
     if (runs(TEditStep::PickIndex)) {
@@ -181,7 +186,7 @@ void TEdit::commit()
         // theirs, and a shape the change left as it was leads nothing.
         std::set<int> mandalas;
         for (const THW_Path* s : touched_)
-            if (s->FMandalaID != 0 && !added_.count(s) && !unchanged_.count(s) && mandalas.insert(s->FMandalaID).second)
+            if (s->FMandalaID != 0 && !marked(s, kAdded | kUnchanged) && mandalas.insert(s->FMandalaID).second)
                 editor_.updateMandalaCopies(*s);
         if (doc.onRegenerateMandala)
             for (int id : regenerate_)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -50,7 +51,7 @@ public:
     // The shape is about to change in place: call before changing it.
     void changing(THW_Path& shape);
     // Nothing of the shape changed, but its intersections are measured afresh at the commit.
-    void remeasure(THW_Path& shape) { open(shape); }
+    void remeasure(THW_Path& shape);
     // Runs `change` on each shape and tells how many it reports changed; when none, the commit
     // takes no undo step for them.
     int changeEach(const std::vector<THW_Path*>& shapes, const std::function<bool(THW_Path&)>& change);
@@ -96,21 +97,26 @@ private:
     // another shape's).
     void forget(const std::unordered_set<const THW_Path*>& gone);
     friend class TEditor;
-    void touch(THW_Path& shape);
-    // Its intersections out until the commit.
-    void open(THW_Path& shape);
+
+    // What the edit knows of a shape it touched.
+    enum : unsigned {
+        kAdded = 1,            // new in the edit: it comes with its mandala, if any
+        kNoIntersections = 2,  // added without intersections
+        kUnchanged = 4,        // handed to changeEach and left as it was: it leads no mandala copies
+    };
+    // Takes the shape into the edit with `marks`; false (and the marks left) when it was already.
+    bool touch(THW_Path& shape, unsigned marks);
+    THW_Path* placed(THW_Path* shape, unsigned marks = 0);
+    // Its intersections out until the commit; `changed` makes it (and the edit) changed.
+    void open(THW_Path& shape, bool changed);
+    bool marked(const THW_Path* shape, unsigned mark) const;
 
     TEditor& editor_;
     // The edit this one is part of; null for none.
     TEdit* outer_ = nullptr;
     // Added or changed, in the order first met; removed ones are taken out again.
     std::vector<THW_Path*> touched_;
-    std::unordered_set<const THW_Path*> touchedSet_;
-    std::unordered_set<const THW_Path*> added_;
-    // Added without intersections.
-    std::unordered_set<const THW_Path*> noIntersections_;
-    // Handed to changeEach and left as they were.
-    std::unordered_set<const THW_Path*> unchanged_;
+    std::unordered_map<const THW_Path*, unsigned> marks_;
     std::set<int> groups_;
     std::set<int> regenerate_;
     // Something in the document changed: the commit takes an undo step.

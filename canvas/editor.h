@@ -325,21 +325,17 @@ public:
     // the members.
     std::vector<THW_Path*> createMandalaSet(TEdit& edit, std::unique_ptr<THW_Path> shape, const TMandalaFrame& frame,
                                             bool select);
-    // The same in an edit of its own, without an undo step.
-    std::vector<THW_Path*> createMandalaSet(std::unique_ptr<THW_Path> shape, const TMandalaFrame& frame, bool select);
     // Every other member of the member's mandala is rebuilt from it (made again when missing).
     void updateMandalaCopies(const THW_Path& member);
     // The members of the mandala in document order.
     std::vector<THW_Path*> mandalaMembers(int mandalaId) const;
-    // Removes every member with its intersections.
-    void deleteMandala(int mandalaId);
     // Takes the shapes out of the document with their intersections; no undo step, the text
     // being edited is the caller's.
     void removeShapes(const std::unordered_set<const THW_Path*>& doomed);
     // A trim cut a member of the mandala: the mandala is made again from what is left, in the
-    // member's frame (`kept`: the curve cut in place, or null; `pieces`: the new shapes, already
-    // in the document).
-    void mandalaMemberTrimmed(int mandalaId, THW_Path* kept, const std::vector<THW_Path*>& pieces);
+    // member's frame, in the edit (`kept`: the curve cut in place, or null; `pieces`: the new
+    // shapes, already in the document and their intersections measured).
+    void mandalaMemberTrimmed(TEdit& edit, int mandalaId, THW_Path* kept, const std::vector<THW_Path*>& pieces);
     // The tools that mandala mode switches off are refused while it is on.
     bool toolEnabled(TToolId id) const;
     // The same by the button's name; an unknown one is not refused here.

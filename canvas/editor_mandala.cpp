@@ -101,14 +101,6 @@ TMandalaFrame TEditor::currentMandalaFrame() const
 
 // --- sets ---
 
-std::vector<THW_Path*> TEditor::createMandalaSet(std::unique_ptr<THW_Path> shape, const TMandalaFrame& frame,
-                                                 bool select)
-{
-    TEdit edit(*this);
-    edit.withoutUndoStep();
-    return createMandalaSet(edit, std::move(shape), frame, select);
-}
-
 std::vector<THW_Path*> TEditor::createMandalaSet(TEdit& edit, std::unique_ptr<THW_Path> shape,
                                                  const TMandalaFrame& frame, bool select)
 {
@@ -198,20 +190,14 @@ void TEditor::updateMandalaCopies(const THW_Path& member)
     pickIndex().invalidate();
 }
 
-void TEditor::deleteMandala(int mandalaId)
-{
-    const std::vector<THW_Path*> members = mandalaMembers(mandalaId);
-    removeShapes({members.begin(), members.end()});
-}
-
-void TEditor::mandalaMemberTrimmed(int mandalaId, THW_Path* kept, const std::vector<THW_Path*>& pieces)
+void TEditor::mandalaMemberTrimmed(TEdit& edit, int mandalaId, THW_Path* kept, const std::vector<THW_Path*>& pieces)
 {
     const std::vector<THW_Path*> members = mandalaMembers(mandalaId);
     const TMandalaFrame frame = kept ? frameOf(*kept) : members.empty() ? currentMandalaFrame() : frameOf(*members.front());
     if (kept)
         updateMandalaCopies(*kept);
     else
-        deleteMandala(mandalaId);
+        edit.remove({members.begin(), members.end()});
     if (!validFrame(frame))
         return;
     TShapeList& list = PathList();
@@ -219,7 +205,7 @@ void TEditor::mandalaMemberTrimmed(int mandalaId, THW_Path* kept, const std::vec
         FDocument.FIntersections.removeIntersectionsOf(piece);
         auto owned = list.extract(list.indexOf(piece));
         owned->FSelected = false;
-        createMandalaSet(std::move(owned), frame, false);
+        createMandalaSet(edit, std::move(owned), frame, false);
     }
 }
 

@@ -243,9 +243,6 @@ bool offsetSupportKeyDown(TEditor& editor, const TKeyEvent& e)
 {
     if (e.shift.ctrl || e.shift.alt)
         return false;
-    // Keys with Shift may be the tool's own gesture.
-    if (e.shift.shift && editor.tool().takesShiftedKeys())
-        return false;
     const char32_t typed = typedLetter(e);
     if (typed == U'j')
         actShowHideBezierOffsetSupportLinesExecute(editor);

@@ -124,7 +124,7 @@ bool TTrimTool::trimShapeAt(TPointF p)
             added.push_back(cutting.add(std::move(piece)));
     }
     if (mandala > 0)
-        editor_.mandalaMemberTrimmed(mandala, kept, added);
+        editor_.mandalaMemberTrimmed(edit, mandala, kept, added);
     return true;
 }
 
