@@ -26,7 +26,8 @@ constexpr float kOnOutlineReach = 0.1f;
 // A notch's arms are this many times its depth long.
 constexpr float kNotchArmFactor = 1.5f;
 
-constexpr double kNoLength = std::numeric_limits<double>::infinity();
+// No limit to a reach, and no distance found yet.
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
 TPointF lerp(TPointF a, TPointF b, float t)
 {
@@ -119,9 +120,9 @@ struct TCurveCuts {
 TCurveCuts curveCuts(const THW_Path& s, const TOutlineWalk& outline, TPointF where, const std::vector<TPointF>& points)
 {
     TCurveCuts cuts{s.FStartPt, s.FEndPt, 0, outline.length(), false, false};
-    const double q = outline.positionOf(where, kNoLength).value_or(0);
-    double back = kNoLength;
-    double ahead = kNoLength;
+    const double q = outline.positionOf(where, kUnbounded).value_or(0);
+    double back = kUnbounded;
+    double ahead = kUnbounded;
     for (const TPointF p : points) {
         const std::optional<double> at = outline.positionOf(p, kOnOutlineReach);
         if (!at)
@@ -353,10 +354,11 @@ TNotchGeometry notchGeometry(TPointF first, TPointF towards, float depth, float 
 {
     TNotchGeometry g;
     g.first = first;
-    g.along = roundEqual(towards, first) ? TPointF(-1, 0) : unitVector(towards, first);
-    g.arm1 = rotateDirection(g.along, angleDegrees / 2);
-    g.arm2 = rotateDirection(g.along, -angleDegrees / 2);
-    g.tip = first - g.along * depth;
+    // From the tip's side towards the edge.
+    const TPointF along = roundEqual(towards, first) ? TPointF(-1, 0) : unitVector(towards, first);
+    g.arm1 = rotateDirection(along, angleDegrees / 2);
+    g.arm2 = rotateDirection(along, -angleDegrees / 2);
+    g.tip = first - along * depth;
     g.armEnd1 = g.tip + g.arm1 * (kNotchArmFactor * depth);
     g.armEnd2 = g.tip + g.arm2 * (kNotchArmFactor * depth);
     return g;

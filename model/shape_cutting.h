@@ -63,8 +63,9 @@ struct TNotchGeometry {
     TPointF tip;      // depth millimetres from the edge, towards the second point
     TPointF armEnd1;  // the arms run from the tip back across the edge
     TPointF armEnd2;
-    TPointF along;  // unit direction from the tip's side towards the edge
-    TPointF arm1;   // unit directions of the arms, `along` turned by +/- half the angle
+    // Unit directions of the arms: the direction from the tip's side towards the edge, turned by
+    // +/- half the angle.
+    TPointF arm1;
     TPointF arm2;
 };
 TNotchGeometry notchGeometry(TPointF first, TPointF towards, float depth, float angleDegrees);

@@ -201,7 +201,8 @@ std::vector<std::unique_ptr<THW_Path>> offsetBezier(const THW_Path& curve, float
     const V2 tangent =
         (-3 * u * u) * p[0] + (9 * t * t - 12 * t + 3) * p[1] + (6 * t - 9 * t * t) * p[2] + (3 * t * t) * p[3];
     const V2 away = v2(m) - v2(nearest);
-    const double side = tangent.y * away.x - tangent.x * away.y;
+    const double side = cross(away, tangent);
+    const bool onSide = len(tangent) > kNoLength && std::fabs(side) > 1e-6 * len(tangent);
     double bestK = 0;
     double bestSum = 0;
     for (const double k : {-double(d), double(d)}) {
@@ -209,7 +210,6 @@ std::vector<std::unique_ptr<THW_Path>> offsetBezier(const THW_Path& curve, float
         const V2 v = p[0] + k * endNormal(c, false);
         const V2 w = p[3] + k * endNormal(c, true);
         const double sum = len(v - v2(m)) + len(w - v2(m));
-        const bool onSide = len(tangent) > kNoLength && std::fabs(side) > 1e-6 * len(tangent);
         if (onSide ? (side > 0) == (k > 0) : (k < 0 || sum < bestSum)) {
             bestK = k;
             bestSum = sum;
@@ -239,7 +239,7 @@ std::unique_ptr<THW_Path> offsetArc(const THW_Path& arc, float d, TPointF m)
     const float k = calcPairIntersections(&ray, arcCopy.get()).empty() ? -d : d;
     const TPointF radius(arc.FWidth + k, arc.FHeight + k);
     // A radius that would pass through zero turns the arc inside out: nothing is made.
-    if (roundEqual(radius, {0, 0}) || roundTo2(radius.x) <= 0 || roundTo2(radius.y) <= 0)
+    if (roundTo2(radius.x) <= 0 || roundTo2(radius.y) <= 0)
         return nullptr;
     const TPointF c = arc.FCenter;
     auto out = blankLike(arc);
