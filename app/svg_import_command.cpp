@@ -44,7 +44,7 @@ std::optional<std::vector<std::unique_ptr<THW_Path>>> readSvgShapes(TAppSession&
 
     Result<TSvgDrawing> read = Failure{};
     {
-        const TBusyScope busy(session.editor());
+        const TBusyScope busy(session.editor().onBusy);
         Result<std::string> text = readSvgFile(file, translate);
         if (!text) {
             dialogs.showError(text.error());
@@ -90,7 +90,7 @@ std::optional<std::vector<std::unique_ptr<THW_Path>>> readSvgShapes(TAppSession&
 
     Result<std::vector<std::unique_ptr<THW_Path>>> made = Failure{};
     {
-        const TBusyScope busy(session.editor());
+        const TBusyScope busy(session.editor().onBusy);
         made = drawing.shapes(ratio, centre);
     }
     if (!made) {

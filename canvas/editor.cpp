@@ -16,6 +16,8 @@ TEditor::TEditor(TDialogs& dialogs, const TextLayout* textLayout)
     FDocument.onRepaint = [this] { requestRepaint(); };
     // Wheel rotation and scaling steps become one undo step before anything is undone.
     FUndo.onFlushPendingSteps = [this] { flushPendingWheelSteps(); };
+    // The restored shapes are copies, and an undo may take the edited text away.
+    FUndo.onBeforeRestore = [this] { editedTextGone(); };
     FUndo.onAfterRestore = [this] {
         // The shapes are copies now: nothing may point at the ones that were.
         FSelection.FFirstSelection = -1;

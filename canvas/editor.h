@@ -27,7 +27,9 @@
 #include "canvas/render_flags.h"
 #include "canvas/shape_edits.h"
 #include "canvas/status_readouts.h"
+#include "canvas/selection_state.h"
 #include "canvas/tools/canvas_tool.h"
+#include "canvas/tools/tool_context.h"
 #include "canvas/view.h"
 #include "canvas/view_state.h"
 #include "common/multi_lang.h"
@@ -43,29 +45,6 @@ class TfrmShapeSize;
 struct TPrickingIron;
 class TextLayout;
 class TfrmFontList;
-
-// What the selection gestures and commands remember between events.
-struct TSelectionState {
-    // Id of the first shape a click picked since the selection was last emptied; -1 for none.
-    int FFirstSelection = -1;
-    // The grip point was set by command and outlives the end of a drag.
-    bool FIsSnapPointManuallySet = false;
-    // Id of the shape under the mouse at the last right click; -1 for none.
-    int FLastRightClickMousePosItem = -1;
-    // Id of the first shape off the active layer under the mouse at the last right click, whose
-    // layer "Activate the layer of the shape under the mouse cursor" makes active; -1 for none.
-    int FLayerShapeUnderMouse = -1;
-    // The control point found under the mouse at the last press; the joint commands act on it.
-    TBezierEditingInfo FBezierEditInfo;
-    bool FDoubleClicked = false;
-};
-
-// What lies under the mouse for an end-point drag.
-struct TEdgeHandles {
-    std::vector<TEdgeDraggingInfo> edges;
-    // An ellipse's centre: the ellipse is moved whole, gripped at its centre.
-    std::optional<TPointF> centreGrip;
-};
 
 class TEditor {
 public:
@@ -193,14 +172,9 @@ public:
     void actBezierCp_makeOpponentFlatExecute();
     void actBezierCp_makeOpponentSameLengthExecute();
     void actBezierCp_makeOpponentSymmetricExecute();
-    // Filled by the parts that own these operations; each may be empty.
-    // Alt+click on a selected curve: splits it at the point, both parts selected. False when
-    // it did nothing.
-    std::function<bool(THW_Path& bezier, TPointF at)> onSplitBezierAt;
-    // A click selected a text: its values go to the text boxes.
-    std::function<void(THW_Path& text)> onStartTextEditing;
-    // The edited text was deselected: its editing ends (the text tool empties its boxes).
-    std::function<void()> onEndTextEditing;
+    // The edited text was deselected or deleted: the tools hear of it (the text tool ends its
+    // editing and empties its boxes).
+    void editedTextGone();
     // A context menu ("pmForSelectedItems", "pmForBezierControlPoints") opens at a canvas point.
     std::function<void(const std::string& menu, TPointF screen)> onPopupMenu;
 
@@ -443,31 +417,13 @@ private:
     const TextLayout* textLayout_;
     std::vector<std::unique_ptr<TCanvasTool>> tools_;
     TCanvasTool* tool_ = nullptr;
+    // All the tools see of the editor.
+    TToolContext toolContext_{*this};
     TPickIndex pickIndex_;
     std::uint64_t pickRevision_ = 0;
     // The innermost edit open; edits opened inside it are part of it.
     friend class TEdit;
     TEdit* openEdit_ = nullptr;
-};
-
-// The busy cursor for as long as the scope's work runs.
-class TBusyScope {
-public:
-    explicit TBusyScope(TEditor& editor) : editor_(editor)
-    {
-        if (editor_.onBusy)
-            editor_.onBusy(true);
-    }
-    ~TBusyScope()
-    {
-        if (editor_.onBusy)
-            editor_.onBusy(false);
-    }
-    TBusyScope(const TBusyScope&) = delete;
-    TBusyScope& operator=(const TBusyScope&) = delete;
-
-private:
-    TEditor& editor_;
 };
 
 }  // namespace hw

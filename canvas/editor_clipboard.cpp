@@ -122,8 +122,7 @@ bool deleteShapes(TEditor& e, const std::unordered_set<const THW_Path*>& doomed)
         return false;
     if (e.renderFlags.tools.FEditingText) {
         e.renderFlags.tools.FEditingText.reset();
-        if (e.onEndTextEditing)
-            e.onEndTextEditing();
+        e.editedTextGone();
     }
     e.FSelection.FFirstSelection = -1;
     TEdit edit(e);
@@ -313,8 +312,8 @@ void TEditor::endLineSymmetryMode()
             editingEnded = true;
         }
     }
-    if (editingEnded && onEndTextEditing)
-        onEndTextEditing();
+    if (editingEnded)
+        editedTextGone();
     updateSelectionBounds();
     refreshSelectionState();
     requestRepaint();

@@ -148,8 +148,8 @@ void TEditor::deselectAll()
             editingEnded = true;
         }
     }
-    if (editingEnded && onEndTextEditing)
-        onEndTextEditing();
+    if (editingEnded)
+        editedTextGone();
     FSelection.FFirstSelection = -1;
     renderFlags.tools.FIsRotationCenterSpecified = false;
     FSelection.FIsSnapPointManuallySet = false;
@@ -267,10 +267,11 @@ void TEditor::nudgeSelection(TPointF by)
 void TEditor::clickSelect(TPointF screen, TShiftState m)
 {
     const TPointF point = screenToWorld(FView, screen);
-    if (m.alt && onSplitBezierAt) {
+    if (m.alt) {
         for (THW_Path* s : hitTest(point, false, true, false, true)) {
             if (s->FSelected && s->FShapeType == TShapeKind::Bezier &&
-                onSplitBezierAt(*s, screenToWorld(*this, screen, true)))
+                std::any_of(tools_.begin(), tools_.end(),
+                            [&](const auto& t) { return t->splitCurveAt(*s, screenToWorld(*this, screen, true)); }))
                 return;
         }
     }
@@ -312,12 +313,11 @@ void TEditor::clickSelect(TPointF screen, TShiftState m)
         if (s->FShapeType == TShapeKind::Text) {
             if (s->FSelected) {
                 renderFlags.tools.FEditingText = s->FID;
-                if (onStartTextEditing)
-                    onStartTextEditing(*s);
+                for (const auto& t : tools_)
+                    t->textClicked(*s);
             } else if (renderFlags.tools.FEditingText == s->FID) {
                 renderFlags.tools.FEditingText.reset();
-                if (onEndTextEditing)
-                    onEndTextEditing();
+                editedTextGone();
             }
         }
     }

@@ -50,8 +50,7 @@ void removeWithMandalas(TEditor& editor, TEdit& edit, const std::vector<THW_Path
         const THW_Path* edited = editor.findShapeById(*editor.renderFlags.tools.FEditingText);
         if (edited && doomed.count(edited) != 0) {
             editor.renderFlags.tools.FEditingText.reset();
-            if (editor.onEndTextEditing)
-                editor.onEndTextEditing();
+            editor.editedTextGone();
         }
     }
     edit.remove(doomed);

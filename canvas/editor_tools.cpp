@@ -31,26 +31,26 @@ namespace hw {
 
 void TEditor::registerTools()
 {
-    tools_.push_back(std::make_unique<TSelectTool>(*this));
-    tools_.push_back(std::make_unique<TDotTool>(*this));
-    tools_.push_back(std::make_unique<TLineTool>(*this));
-    tools_.push_back(std::make_unique<TBezierTool>(*this));
-    tools_.push_back(std::make_unique<TCircleTool>(*this));
-    tools_.push_back(std::make_unique<TRectTool>(*this));
-    tools_.push_back(std::make_unique<TArcTool>(*this));
-    tools_.push_back(std::make_unique<TTextTool>(*this));
-    tools_.push_back(std::make_unique<TCenterLineTool>(*this));
-    tools_.push_back(std::make_unique<TDistMarkTool>(*this));
-    tools_.push_back(std::make_unique<TDimensionTool>(*this));
-    tools_.push_back(std::make_unique<TStitchTool>(*this));
-    tools_.push_back(std::make_unique<TTrimTool>(*this));
-    tools_.push_back(std::make_unique<TOffsetTool>(*this));
-    tools_.push_back(std::make_unique<TBevelTool>(*this));
-    tools_.push_back(std::make_unique<TMandalaTool>(*this));
+    tools_.push_back(std::make_unique<TSelectTool>(toolContext_));
+    tools_.push_back(std::make_unique<TDotTool>(toolContext_));
+    tools_.push_back(std::make_unique<TLineTool>(toolContext_));
+    tools_.push_back(std::make_unique<TBezierTool>(toolContext_));
+    tools_.push_back(std::make_unique<TCircleTool>(toolContext_));
+    tools_.push_back(std::make_unique<TRectTool>(toolContext_));
+    tools_.push_back(std::make_unique<TArcTool>(toolContext_));
+    tools_.push_back(std::make_unique<TTextTool>(toolContext_));
+    tools_.push_back(std::make_unique<TCenterLineTool>(toolContext_));
+    tools_.push_back(std::make_unique<TDistMarkTool>(toolContext_));
+    tools_.push_back(std::make_unique<TDimensionTool>(toolContext_));
+    tools_.push_back(std::make_unique<TStitchTool>(toolContext_));
+    tools_.push_back(std::make_unique<TTrimTool>(toolContext_));
+    tools_.push_back(std::make_unique<TOffsetTool>(toolContext_));
+    tools_.push_back(std::make_unique<TBevelTool>(toolContext_));
+    tools_.push_back(std::make_unique<TMandalaTool>(toolContext_));
     // Buttons whose tools come later: they switch, select and drag already.
     for (const TToolButton& b : toolButtons())
         if (!findTool(b.name))
-            tools_.push_back(std::make_unique<TPlaceholderTool>(*this, b.id));
+            tools_.push_back(std::make_unique<TPlaceholderTool>(toolContext_, b.id));
     tool_ = tools_.front().get();
 
     commands.add(TCommand{"actBackToSelectMode", "actBackToSelectMode", parseShortcut("Ctrl+B").value_or(TShortcut{}),
@@ -114,6 +114,12 @@ void TEditor::documentReplaced()
 {
     for (const auto& t : tools_)
         t->documentReplaced();
+}
+
+void TEditor::editedTextGone()
+{
+    for (const auto& t : tools_)
+        t->editedTextGone();
 }
 
 void TEditor::actBackToSelectModeExecute()

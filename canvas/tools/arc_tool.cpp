@@ -7,8 +7,9 @@
 #include <utility>
 
 #include "canvas/canvas2d.h"
-#include "canvas/editor.h"
+#include "canvas/controls.h"
 #include "canvas/render_scene.h"
+#include "canvas/tools/tool_context.h"
 #include "canvas/view.h"
 #include "common/number_format.h"
 #include "model/geometry.h"
@@ -128,9 +129,9 @@ std::optional<ArcGeometry> arcThrough(TPointF s, TPointF e, TPointF t)
 
 }  // namespace
 
-TArcTool::TArcTool(TEditor& editor) : TDrawingTool(editor)
+TArcTool::TArcTool(TToolContext& ctx) : TDrawingTool(ctx)
 {
-    TControls& c = editor_.controls;
+    TControls& c = ctx_.controls();
     c.declareRadio("arcMode", "rbArc_R", true);
     c.declareRadio("arcMode", "rbArc_HalfMoonRatio", false);
     c.declareRadio("arcMode", "rbArc_3_points", false);
@@ -149,7 +150,7 @@ bool TArcTool::wheel(const TWheelEvent& e)
 
 std::unique_ptr<THW_Path> TArcTool::arc(TPointF s, TPointF e, TPointF t) const
 {
-    const TControls& controls = editor_.controls;
+    const TControls& controls = ctx_.controls();
     std::optional<ArcGeometry> g;
     if (controls.checked("rbArc_3_points"))
         g = arcThrough(s, e, t);
@@ -179,14 +180,14 @@ bool TArcTool::click(TPointF p, const TMouseEvent&)
 
 void TArcTool::stepSize(int direction)
 {
-    TControls& controls = editor_.controls;
+    TControls& controls = ctx_.controls();
     if (controls.checked("rbArc_R"))
         controls.setNumber("nbRforArc", controls.number("nbRforArc") + direction * kRadiusStep);
     else if (controls.checked("rbArc_HalfMoonRatio"))
         controls.setNumber("nbArc_HalfMoonRatio", controls.number("nbArc_HalfMoonRatio") + direction * kRatioStep);
     else
         return;
-    editor_.requestRepaint();
+    ctx_.requestRepaint();
 }
 
 void TArcTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const

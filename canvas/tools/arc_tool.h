@@ -10,7 +10,7 @@ namespace hw {
 
 class TArcTool final : public TDrawingTool {
 public:
-    explicit TArcTool(TEditor& editor);
+    explicit TArcTool(TToolContext& ctx);
 
     TToolId id() const override { return TToolId::Arc; }
     // Alt+wheel: the radius or the semicircle ratio one step.

@@ -2,21 +2,24 @@
 
 #include <algorithm>
 
-#include "canvas/editor.h"
+#include "canvas/controls.h"
 #include "canvas/editor_offset_bevel.h"
+#include "canvas/hw_options.h"
+#include "canvas/tools/tool_context.h"
 #include "canvas/view.h"
+#include "canvas/view_state.h"
 #include "model/hw_path.h"
 
 namespace hw {
 
 TCanvasTool::TClickSelection TBevelTool::clickSelection() const
 {
-    return {.keepSelection = editor_.FOptions.FMentoriWithoutCtrl, .missDeselects = true};
+    return {.keepSelection = ctx_.options().FMentoriWithoutCtrl, .missDeselects = true};
 }
 
-TBevelTool::TBevelTool(TEditor& editor) : editor_(editor), gestures_(editor)
+TBevelTool::TBevelTool(TToolContext& ctx) : ctx_(ctx), gestures_(ctx)
 {
-    editor_.controls.declareNumber("nbR", 5, 0, 1000, 0.5);
+    ctx_.controls().declareNumber("nbR", 5, 0, 1000, 0.5);
 }
 
 void TBevelTool::leave()
@@ -27,29 +30,29 @@ void TBevelTool::leave()
 
 bool TBevelTool::chosen() const
 {
-    return &editor_.tool() == this;
+    return &ctx_.activeTool() == this;
 }
 
 void TBevelTool::mouseDown(const TMouseEvent& e)
 {
     press_ = e;
-    editor_.FShapeCreated = false;
+    ctx_.shapeCreated() = false;
     gestures_.mouseDown(e);
 }
 
 bool TBevelTool::pressStartsDrag(const TMouseEvent& press)
 {
-    if (editor_.FSelection.FBezierEditInfo.IsBezierEditing || press.shift.ctrl || press.shift.alt)
+    if (ctx_.selectionState().FBezierEditInfo.IsBezierEditing || press.shift.ctrl || press.shift.alt)
         return false;
-    if (editor_.FView.FStickyExists) {
-        const TEdgeHandles handles = editor_.findEdgeHandles(press.pos);
+    if (ctx_.view().FStickyExists) {
+        const TEdgeHandles handles = ctx_.findEdgeHandles(press.pos);
         if (!handles.edges.empty() || handles.centreGrip)
             return true;
     }
-    const TPointF m = screenToWorld(editor_.FView, press.pos);
-    std::vector<THW_Path*> under = editor_.hitTest(m, false, true, false, false);
+    const TPointF m = screenToWorld(ctx_.view(), press.pos);
+    std::vector<THW_Path*> under = ctx_.hitTest(m, false, true, false, false);
     if (under.empty())
-        under = editor_.hitTest(m, false, true, true, false);
+        under = ctx_.hitTest(m, false, true, true, false);
     return std::any_of(under.begin(), under.end(), [](const THW_Path* s) { return s->FSelected; });
 }
 
@@ -60,9 +63,9 @@ bool TBevelTool::mouseMove(const TMouseEvent& e)
         press_.reset();
         if (pressStartsDrag(press)) {
             // Moving lines or their ends is the select tool's work: it takes the gesture over.
-            editor_.sbToolsClick("sbSelect");
-            editor_.tool().mouseDown(press);
-            return editor_.tool().mouseMove(e);
+            ctx_.chooseTool(TToolId::Select);
+            ctx_.activeTool().mouseDown(press);
+            return ctx_.activeTool().mouseMove(e);
         }
     }
     return gestures_.mouseMove(e);
@@ -73,14 +76,14 @@ void TBevelTool::mouseUp(const TMouseEvent& e)
     press_.reset();
     gestures_.mouseUp(e);
     if (chosen())
-        bevelSelection(editor_);
+        ctx_.bevelSelection();
 }
 
 void TBevelTool::doubleClick(const TMouseEvent& e)
 {
     gestures_.doubleClick(e);
     if (chosen())
-        bevelSelection(editor_);
+        ctx_.bevelSelection();
 }
 
 } // namespace hw

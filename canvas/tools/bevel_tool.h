@@ -10,12 +10,12 @@
 
 namespace hw {
 
-class TEditor;
+class TToolContext;
 
 // The select tool's gestures pick the lines; its clicks add to the selection (see clickSelect).
 class TBevelTool final : public TCanvasTool {
 public:
-    explicit TBevelTool(TEditor& editor);
+    explicit TBevelTool(TToolContext& ctx);
 
     TToolId id() const override { return TToolId::Bevel; }
     bool offInMandalaMode() const override { return true; }
@@ -37,7 +37,7 @@ private:
 
     // The press whose first move has not come yet.
     std::optional<TMouseEvent> press_;
-    TEditor& editor_;
+    TToolContext& ctx_;
     TSelectTool gestures_;
 };
 

@@ -3,14 +3,14 @@
 #include <utility>
 
 #include "canvas/canvas2d.h"
-#include "canvas/editor.h"
+#include "canvas/tools/tool_context.h"
 #include "canvas/render_scene.h"
 #include "canvas/view.h"
 #include "model/hw_path.h"
 
 namespace hw {
 
-TBezierTool::TBezierTool(TEditor& editor) : TDrawingTool(editor) {}
+TBezierTool::TBezierTool(TToolContext& ctx) : TDrawingTool(ctx) {}
 
 bool TBezierTool::click(TPointF p, const TMouseEvent&)
 {

@@ -7,7 +7,7 @@ namespace hw {
 
 class TBezierTool final : public TDrawingTool {
 public:
-    explicit TBezierTool(TEditor& editor);
+    explicit TBezierTool(TToolContext& ctx);
 
     TToolId id() const override { return TToolId::Bezier; }
     void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;

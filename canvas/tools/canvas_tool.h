@@ -63,6 +63,14 @@ public:
     virtual bool stepBack() { return false; }
     // The document was replaced: what the tool holds of the old one goes.
     virtual void documentReplaced() {}
+    // Events of the selection that every tool hears, so that the one concerned can act: a click
+    // selected a text (the text tool takes its values into its boxes); the text being edited was
+    // deselected, deleted or is about to be restored away by an undo (its editing ends).
+    virtual void textClicked(THW_Path&) {}
+    virtual void editedTextGone() {}
+    // Alt+click on a selected curve: the tool that cuts curves splits it at the point, both parts
+    // selected; true when it did.
+    virtual bool splitCurveAt(THW_Path&, TPointF) { return false; }
     // Points the tool offers as snap targets (after the intersections); null for none.
     virtual const std::vector<TPointF>* snapCandidates() const { return nullptr; }
 

@@ -5,9 +5,14 @@
 #include <optional>
 #include <utility>
 
-#include "canvas/editor.h"
+#include "canvas/canvas2d.h"
+#include "canvas/controls.h"
+#include "canvas/render_scene.h"
 #include "canvas/renderer.h"
+#include "canvas/tools/tool_context.h"
 #include "canvas/view.h"
+#include "canvas/view_state.h"
+#include "model/draw_palette.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 
@@ -20,20 +25,20 @@ constexpr float kWorldRounding = 0.0011f;
 
 }  // namespace
 
-TCenterLineTool::TCenterLineTool(TEditor& editor) : TDrawingTool(editor)
+TCenterLineTool::TCenterLineTool(TToolContext& ctx) : TDrawingTool(ctx)
 {
-    editor_.controls.declareNumber("nbNumDividingCenter", 2, 1, 1000);
-    editor_.controls.declareNumber("nbCenterLineLength", 10, 0.01, 10000);
-    editor_.controls.declareCheck("chkDrawEdges", false);
+    ctx_.controls().declareNumber("nbNumDividingCenter", 2, 1, 1000);
+    ctx_.controls().declareNumber("nbCenterLineLength", 10, 0.01, 10000);
+    ctx_.controls().declareCheck("chkDrawEdges", false);
 }
 
 bool TCenterLineTool::onSnapCandidate(TPointF p, const TMouseEvent& e) const
 {
-    if (editor_.FView.FStickyExists)
+    if (ctx_.view().FStickyExists)
         return true;
     // The snap search passes over a target exactly under the mouse, so a click placed right on
     // one leaves no sticky point; look for it from one pixel beside.
-    const std::optional<TPointF> target = editor_.findSnapTarget(e.pos + TPointF(1, 0), 1.5f, false, false);
+    const std::optional<TPointF> target = ctx_.findSnapTarget(e.pos + TPointF(1, 0), 1.5f, false, false);
     return target && distanceBetween(*target, p) <= kWorldRounding;
 }
 
@@ -42,7 +47,7 @@ std::vector<std::unique_ptr<THW_Path>> TCenterLineTool::crossLines(TPointF a, TP
     std::vector<std::unique_ptr<THW_Path>> lines;
     if (a == b)
         return lines;
-    const TControls& c = editor_.controls;
+    const TControls& c = ctx_.controls();
     const long n = std::max(1L, std::lround(c.number("nbNumDividingCenter")));
     const float half = static_cast<float>(c.number("nbCenterLineLength")) / 2;
     const bool edges = c.checked("chkDrawEdges");

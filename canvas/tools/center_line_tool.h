@@ -13,7 +13,7 @@ class TCenterLineTool final : public TDrawingTool {
 public:
     enum class Step { First, Second };
 
-    explicit TCenterLineTool(TEditor& editor);
+    explicit TCenterLineTool(TToolContext& ctx);
 
     TToolId id() const override { return TToolId::CenterLine; }
     bool offInMandalaMode() const override { return true; }

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <utility>
 
-#include "canvas/editor.h"
+#include "canvas/controls.h"
+#include "canvas/render_scene.h"
+#include "canvas/tools/tool_context.h"
 #include "common/number_format.h"
+#include "model/draw_palette.h"
 #include "model/ellipse_beziers.h"
 #include "model/hw_path.h"
 
@@ -24,9 +27,9 @@ bool isCircle(TPointF radii)
 
 }  // namespace
 
-TCircleTool::TCircleTool(TEditor& editor) : TDrawingTool(editor)
+TCircleTool::TCircleTool(TToolContext& ctx) : TDrawingTool(ctx)
 {
-    TControls& c = editor_.controls;
+    TControls& c = ctx_.controls();
     c.declareCheck("chkEllipseXlen", false);
     c.declareNumber("nbEllipseXlen", 50, 0.01, 10000);
     c.declareCheck("chkEllipseYlen", false);
@@ -35,7 +38,7 @@ TCircleTool::TCircleTool(TEditor& editor) : TDrawingTool(editor)
 
 TPointF TCircleTool::radii(TPointF c, TPointF q, bool shift) const
 {
-    const TControls& controls = editor_.controls;
+    const TControls& controls = ctx_.controls();
     if (controls.checked("chkEllipseXlen")) {
         const double w = controls.number("nbEllipseXlen");
         const double h = controls.checked("chkEllipseYlen") ? controls.number("nbEllipseYlen") : w;
@@ -59,7 +62,7 @@ std::vector<std::unique_ptr<THW_Path>> TCircleTool::figure(TPointF c, TPointF ra
         shapes.push_back(std::move(circle));
         return shapes;
     }
-    const TLinePalette& pal = editor_.FPalette;
+    const TLinePalette& pal = ctx_.palette();
     return makeEllipseBeziers(c, radii.x, radii.y, pal.currentPaletteIndex(), pal.FCurrentColor,
                               pal.FCurrentThickness, pal.FCurrentDash);
 }

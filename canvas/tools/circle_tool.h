@@ -11,7 +11,7 @@ namespace hw {
 
 class TCircleTool final : public TDrawingTool {
 public:
-    explicit TCircleTool(TEditor& editor);
+    explicit TCircleTool(TToolContext& ctx);
 
     TToolId id() const override { return TToolId::Circle; }
     void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;

@@ -5,7 +5,11 @@
 #include <numbers>
 #include <utility>
 
-#include "canvas/editor.h"
+#include "canvas/canvas2d.h"
+#include "canvas/controls.h"
+#include "canvas/render_flags.h"
+#include "canvas/render_scene.h"
+#include "canvas/tools/tool_context.h"
 #include "canvas/view.h"
 #include "common/number_format.h"
 #include "model/draw_palette.h"
@@ -42,9 +46,9 @@ bool measurable(const THW_Path& s)
 
 }  // namespace
 
-TDimensionTool::TDimensionTool(TEditor& editor) : TDrawingTool(editor)
+TDimensionTool::TDimensionTool(TToolContext& ctx) : TDrawingTool(ctx)
 {
-    TControls& c = editor_.controls;
+    TControls& c = ctx_.controls();
     c.declareCheck("chkDms_SingleLine", false);
     std::vector<std::string> entries;
     for (int i = 0; i < kPaletteSize; ++i)
@@ -63,7 +67,7 @@ void TDimensionTool::enter()
 {
     dimensionShapeId_ = -1;
     // What the tool draws must be seen.
-    editor_.renderFlags.shows.FShowDimensionShapes = true;
+    ctx_.shows().FShowDimensionShapes = true;
 }
 
 void TDimensionTool::leave()
@@ -77,7 +81,7 @@ const THW_Path* TDimensionTool::FDimensionShape() const
     // Escape drops the first click, and the picked shape with it.
     if (points().empty() || dimensionShapeId_ < 0)
         return nullptr;
-    const THW_Path* shape = editor_.findShapeById(dimensionShapeId_);
+    const THW_Path* shape = ctx_.findShapeById(dimensionShapeId_);
     return shape && measurable(*shape) ? shape : nullptr;
 }
 
@@ -93,8 +97,8 @@ bool TDimensionTool::keyDown(const TKeyEvent& e)
         default: break;
         }
         if (box) {
-            editor_.controls.setChecked(box, !editor_.controls.checked(box));
-            editor_.requestRepaint();
+            ctx_.controls().setChecked(box, !ctx_.controls().checked(box));
+            ctx_.requestRepaint();
             return true;
         }
     }
@@ -108,7 +112,7 @@ bool TDimensionTool::click(TPointF p, const TMouseEvent&)
         // A shape picked away from its ends is measured whole; a click on an end point (or a
         // circle's centre) starts a distance from there. Arcs are not measured.
         dimensionShapeId_ = -1;
-        for (const THW_Path* s : editor_.hitTest(p, false, false, false, true)) {
+        for (const THW_Path* s : ctx_.hitTest(p, false, false, false, true)) {
             if (s->FShapeType == TShapeKind::Arc || p == s->FStartPt || p == s->FEndPt)
                 continue;
             if (measurable(*s))
@@ -133,7 +137,7 @@ std::optional<TDimensionTool::TMeasure> TDimensionTool::measure(TPointF to) cons
 {
     if (points().empty())
         return std::nullopt;
-    const float gap = static_cast<float>(editor_.controls.number("nbDim_Gap"));
+    const float gap = static_cast<float>(ctx_.controls().number("nbDim_Gap"));
     TMeasure m;
     const THW_Path* shape = FDimensionShape();
     if (shape && isCircle(*shape)) {
@@ -182,25 +186,25 @@ std::optional<TDimensionTool::TMeasure> TDimensionTool::measure(TPointF to) cons
 
 std::string TDimensionTool::valueText(const TMeasure& m) const
 {
-    const int precision = static_cast<int>(editor_.controls.number("nbDMS_Precision"));
+    const int precision = static_cast<int>(ctx_.controls().number("nbDMS_Precision"));
     return (m.radius ? "R=" : "") + formatFixed(m.value, precision) + "mm";
 }
 
 int TDimensionTool::palletIndex() const
 {
-    const TControls::Control* box = editor_.controls.find("cmbDim_Pallet");
+    const TControls::Control* box = ctx_.controls().find("cmbDim_Pallet");
     const auto it = std::find(box->items.begin(), box->items.end(), box->text);
     return it == box->items.end() ? 0 : static_cast<int>(it - box->items.begin());
 }
 
 std::vector<std::unique_ptr<THW_Path>> TDimensionTool::figure(const TMeasure& m) const
 {
-    const TControls& c = editor_.controls;
+    const TControls& c = ctx_.controls();
     const bool single = c.checked("chkDms_SingleLine");
     const bool inside = c.checked("chkDms_TextInside");
     const float fontSize = static_cast<float>(c.number("nbDMS_FontSize"));
     const int index = palletIndex();
-    const TDrawPalette& entry = editor_.FPalette.entry(index);
+    const TDrawPalette& entry = ctx_.palette().entry(index);
     const auto shape = [&] {
         auto s = std::make_unique<THW_Path>(index, entry.color(), entry.FThickness, TStrokeDash::Solid, -1);
         s->FIsDimensionLine = true;
@@ -215,7 +219,7 @@ std::vector<std::unique_ptr<THW_Path>> TDimensionTool::figure(const TMeasure& m)
     const float half = distanceBetween(st, ep) / 2;
 
     const std::string text = valueText(m);
-    const TextLayout* layout = editor_.textLayout();
+    const TextLayout* layout = ctx_.textLayout();
     TextExtent size{kGuessedAdvance * fontSize * static_cast<float>(text.size()), kGuessedLineHeight * fontSize};
     if (layout)
         size = layout->measure(text, kFontFamily, fontSize);

@@ -15,7 +15,7 @@ class TDimensionTool final : public TDrawingTool {
 public:
     enum class Step { First, Second };
 
-    explicit TDimensionTool(TEditor& editor);
+    explicit TDimensionTool(TToolContext& ctx);
 
     TToolId id() const override { return TToolId::Dimension; }
     bool offInMandalaMode() const override { return true; }

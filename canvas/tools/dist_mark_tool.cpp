@@ -7,9 +7,16 @@
 #include <utility>
 #include <vector>
 
-#include "canvas/editor.h"
+#include "canvas/canvas2d.h"
+#include "canvas/controls.h"
+#include "canvas/picking.h"
+#include "canvas/render_flags.h"
+#include "canvas/render_scene.h"
 #include "canvas/renderer.h"
+#include "canvas/tools/tool_context.h"
 #include "canvas/view.h"
+#include "canvas/view_state.h"
+#include "model/draw_palette.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 
@@ -219,12 +226,12 @@ std::optional<std::pair<double, int>> nextCrossing(const TCurve& curve, double t
 
 }  // namespace
 
-TDistMarkTool::TDistMarkTool(TEditor& editor) : TDrawingTool(editor)
+TDistMarkTool::TDistMarkTool(TToolContext& ctx) : TDrawingTool(ctx)
 {
-    editor_.controls.declareNumber("nbMarkingDistance", 10, 0.01, 10000);
-    editor_.controls.declareNumber("nbMarkLen", 5, 0.01, 10000);
-    editor_.controls.declareCheck("chkDrawFirstPos", false);
-    editor_.controls.declareCheck("chkContinuousDistanceMarking", false);
+    ctx_.controls().declareNumber("nbMarkingDistance", 10, 0.01, 10000);
+    ctx_.controls().declareNumber("nbMarkLen", 5, 0.01, 10000);
+    ctx_.controls().declareCheck("chkDrawFirstPos", false);
+    ctx_.controls().declareCheck("chkContinuousDistanceMarking", false);
 }
 
 void TDistMarkTool::enter()
@@ -245,12 +252,12 @@ std::optional<TDistMarkTool::TMarking> TDistMarkTool::marking(TPointF p)
 {
     // The markable shape nearest to the click; a circle is also hit at its centre, which is not
     // on it. While marking goes on along a shape, that shape wins over the marks already on it.
-    const float reach = hitTolerance(editor_.FView, false, true);
-    const bool goingOn = editor_.controls.checked("chkContinuousDistanceMarking") && !points().empty();
+    const float reach = hitTolerance(ctx_.view(), false, true);
+    const bool goingOn = ctx_.controls().checked("chkContinuousDistanceMarking") && !points().empty();
     std::vector<const THW_Path*> candidates;
-    if (const THW_Path* along = goingOn ? editor_.findShapeById(originShapeId_) : nullptr)
+    if (const THW_Path* along = goingOn ? ctx_.findShapeById(originShapeId_) : nullptr)
         candidates.push_back(along);
-    for (const THW_Path* s : editor_.hitTest(p, false, false, false, true))
+    for (const THW_Path* s : ctx_.hitTest(p, false, false, false, true))
         candidates.push_back(s);
     const THW_Path* shape = nullptr;
     std::optional<TCurve> curve;
@@ -281,7 +288,7 @@ std::optional<TDistMarkTool::TMarking> TDistMarkTool::marking(TPointF p)
     const double t0 = m.continuing ? curve->nearest(points().back()) : tClick;
     m.origin = curve->at(t0);
     m.originTangent = curve->tangent(t0);
-    const double distance = editor_.controls.number("nbMarkingDistance");
+    const double distance = ctx_.controls().number("nbMarkingDistance");
     const auto next = nextCrossing(*curve, t0, m.continuing ? direction_ : 0, curve->crossings(m.origin, distance));
     if (next) {
         m.found = true;
@@ -294,7 +301,7 @@ std::optional<TDistMarkTool::TMarking> TDistMarkTool::marking(TPointF p)
 
 std::unique_ptr<THW_Path> TDistMarkTool::markLine(TPointF at, TPointF tangent) const
 {
-    const float half = static_cast<float>(editor_.controls.number("nbMarkLen")) / 2;
+    const float half = static_cast<float>(ctx_.controls().number("nbMarkLen")) / 2;
     const TPointF across = perpendicular(unitVector({}, tangent), true) * half;
     auto line = newShape();
     line->drawLinePath(at - across, at + across);
@@ -308,15 +315,15 @@ bool TDistMarkTool::click(TPointF p, const TMouseEvent&)
         return false;
     if (!m->found) {
         // The shape ends before the distance: nothing to mark.
-        editor_.beep();
+        ctx_.beep();
         return true;
     }
     std::vector<std::unique_ptr<THW_Path>> marks;
-    if (!m->continuing && editor_.controls.checked("chkDrawFirstPos"))
+    if (!m->continuing && ctx_.controls().checked("chkDrawFirstPos"))
         marks.push_back(markLine(m->origin, m->originTangent));
     marks.push_back(markLine(m->mark, m->markTangent));
     addFigure(std::move(marks));
-    if (editor_.controls.checked("chkContinuousDistanceMarking")) {
+    if (ctx_.controls().checked("chkContinuousDistanceMarking")) {
         points().push_back(m->mark);
         originShapeId_ = m->shapeId;
         direction_ = m->direction;
@@ -337,8 +344,8 @@ void TDistMarkTool::updatePreview()
 {
     preview_.reset();
     previewCentre_.reset();
-    const TRenderFlags& flags = editor_.renderFlags;
-    if (flags.tools.FIsShapeDragging || flags.tools.FIsEdgeDragging || flags.tools.FIsRangeSelecting || editor_.FView.FIsScreenDragging)
+    const TToolPreviews& previews = ctx_.previews();
+    if (previews.FIsShapeDragging || previews.FIsEdgeDragging || previews.FIsRangeSelecting || ctx_.view().FIsScreenDragging)
         return;
     const std::optional<TMarking> m = marking(mouseWorld());
     if (!m)

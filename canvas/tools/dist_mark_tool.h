@@ -10,7 +10,7 @@ namespace hw {
 
 class TDistMarkTool final : public TDrawingTool {
 public:
-    explicit TDistMarkTool(TEditor& editor);
+    explicit TDistMarkTool(TToolContext& ctx);
 
     TToolId id() const override { return TToolId::DistMarks; }
     bool offInMandalaMode() const override { return true; }

@@ -2,17 +2,18 @@
 
 #include <utility>
 
-#include "canvas/editor.h"
+#include "canvas/tools/tool_context.h"
+#include "canvas/view_state.h"
 #include "model/hw_path.h"
 
 namespace hw {
 
-TDotTool::TDotTool(TEditor& editor) : TDrawingTool(editor) {}
+TDotTool::TDotTool(TToolContext& ctx) : TDrawingTool(ctx) {}
 
 bool TDotTool::click(TPointF p, const TMouseEvent&)
 {
     auto dot = newShape();
-    dot->drawDotPath(p, editor_.FView.FStrokeDefs.DotRadius);
+    dot->drawDotPath(p, ctx_.view().FStrokeDefs.DotRadius);
     addFigure(std::move(dot));
     return true;
 }

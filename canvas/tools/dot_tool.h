@@ -7,7 +7,7 @@ namespace hw {
 
 class TDotTool final : public TDrawingTool {
 public:
-    explicit TDotTool(TEditor& editor);
+    explicit TDotTool(TToolContext& ctx);
 
     TToolId id() const override { return TToolId::Dot; }
 

@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "canvas/canvas2d.h"
 #include "canvas/edit_transaction.h"
-#include "canvas/editor.h"
+#include "canvas/hw_options.h"
+#include "canvas/mandala.h"
+#include "canvas/render_flags.h"
+#include "canvas/render_scene.h"
 #include "canvas/renderer.h"
+#include "canvas/tools/tool_context.h"
 #include "canvas/view.h"
+#include "canvas/view_state.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 
 namespace hw {
@@ -21,8 +28,8 @@ constexpr float kReadoutBacking = 0.6f;
 
 }  // namespace
 
-TDrawingTool::TDrawingTool(TEditor& editor)
-    : editor_(editor), gestures_(editor, [this](const TMouseEvent& e) { return toolClick(e); })
+TDrawingTool::TDrawingTool(TToolContext& ctx)
+    : ctx_(ctx), gestures_(ctx, [this](const TMouseEvent& e) { return toolClick(e); })
 {
 }
 
@@ -35,7 +42,7 @@ void TDrawingTool::leave()
 
 void TDrawingTool::mouseDown(const TMouseEvent& e)
 {
-    editor_.FShapeCreated = false;
+    ctx_.shapeCreated() = false;
     gestures_.mouseDown(e);
 }
 
@@ -70,44 +77,44 @@ bool TDrawingTool::toolClick(const TMouseEvent& e)
     // Alt+click belongs to the selection (it splits a curve).
     if (e.shift.alt)
         return false;
-    const TViewState& view = editor_.FView;
+    const TViewState& view = ctx_.view();
     const TPointF p = view.FStickyExists ? view.FStickyPoint : screenToWorld(view, e.pos);
-    if (!e.shift.shift && !e.shift.ctrl && !editor_.FOptions.FIncrementalSelectionMode)
-        editor_.deselectAll();
+    if (!e.shift.shift && !e.shift.ctrl && !ctx_.options().FIncrementalSelectionMode)
+        ctx_.deselectAll();
     if (collectsPoints() && !points().empty() && points().back() == p)
-        return editor_.FShapeCreated = true;
-    editor_.FShapeCreated = click(p, e);
-    editor_.requestRepaint();
-    return editor_.FShapeCreated;
+        return ctx_.shapeCreated() = true;
+    ctx_.shapeCreated() = click(p, e);
+    ctx_.requestRepaint();
+    return ctx_.shapeCreated();
 }
 
 std::vector<TPointF>& TDrawingTool::points()
 {
-    return editor_.FView.Clicked_Points;
+    return ctx_.view().Clicked_Points;
 }
 
 const std::vector<TPointF>& TDrawingTool::points() const
 {
-    return editor_.FView.Clicked_Points;
+    return ctx_.view().Clicked_Points;
 }
 
 std::unique_ptr<THW_Path> TDrawingTool::newShape() const
 {
-    return editor_.newShapeInCurrentStyle();
+    return ctx_.newShapeInCurrentStyle();
 }
 
 void TDrawingTool::addFigure(std::vector<std::unique_ptr<THW_Path>> shapes)
 {
     points().clear();
-    const bool sets = makesMandalaSets() && editor_.renderFlags.tools.FIsMandalaMode;
-    TEdit edit(editor_);
+    const bool sets = makesMandalaSets() && ctx_.previews().FIsMandalaMode;
+    TEdit edit = ctx_.edit();
     for (auto& shape : shapes) {
         if (sets) {
-            editor_.createMandalaSet(edit, std::move(shape), editor_.currentMandalaFrame(), true);
+            ctx_.createMandalaSet(edit, std::move(shape), ctx_.currentMandalaFrame(), true);
             continue;
         }
         shape->FSelected = true;
-        editor_.reportShape(*edit.add(std::move(shape)));
+        ctx_.reportShape(*edit.add(std::move(shape)));
     }
 }
 
@@ -120,7 +127,7 @@ void TDrawingTool::addFigure(std::unique_ptr<THW_Path> shape)
 
 TPointF TDrawingTool::mouseWorld() const
 {
-    const TViewState& view = editor_.FView;
+    const TViewState& view = ctx_.view();
     return view.FStickyExists ? view.FStickyPoint : screenToWorld(view, view.FLastMousePos);
 }
 

@@ -14,13 +14,13 @@
 
 namespace hw {
 
-class TEditor;
+class TToolContext;
 class THW_Path;
 struct TStroke;
 
 class TDrawingTool : public TCanvasTool {
 public:
-    explicit TDrawingTool(TEditor& editor);
+    explicit TDrawingTool(TToolContext& ctx);
     ~TDrawingTool() override;
 
     void leave() override;
@@ -60,7 +60,7 @@ protected:
     // A readout next to the mouse, in the drawing colour, one line under the other.
     void paintReadout(TCanvas2D& canvas, const TRenderScene& scene, const std::vector<std::string>& lines) const;
 
-    TEditor& editor_;
+    TToolContext& ctx_;
 
 private:
     bool toolClick(const TMouseEvent& e);

@@ -3,11 +3,17 @@
 #include <cmath>
 #include <limits>
 
-#include "canvas/editor.h"
+#include "canvas/canvas2d.h"
+#include "canvas/controls.h"
+#include "canvas/render_flags.h"
+#include "canvas/render_scene.h"
+#include "canvas/tools/tool_context.h"
 #include "common/number_format.h"
+#include "model/document_controller.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/intersections.h"
+#include "model/shape_list.h"
 
 namespace hw {
 
@@ -17,9 +23,9 @@ constexpr float kMaxLength = 100000;
 
 }  // namespace
 
-TLineTool::TLineTool(TEditor& editor) : TDrawingTool(editor)
+TLineTool::TLineTool(TToolContext& ctx) : TDrawingTool(ctx)
 {
-    TControls& c = editor.controls;
+    TControls& c = ctx.controls();
     c.declareCheck("chkLineLength", false);
     c.declareNumber("nbLineLength", 50, 0.01, kMaxLength);
     c.declareRadio("lineDirection", "rbLineFree", true);
@@ -34,12 +40,12 @@ bool TLineTool::click(TPointF p, const TMouseEvent& e)
     case Step::Start:
         points().push_back(p);
         // The line may end where it touches a circle.
-        editor_.addCircleTangentSnapPoints(p);
+        ctx_.addCircleTangentSnapPoints(p);
         return true;
     case Step::End: {
         const TPointF start = points().front();
         const TPointF end = lineEnd(start, p, e.shift.shift).end;
-        editor_.renderFlags.tools.FSnapPoints.clear();
+        ctx_.previews().FSnapPoints.clear();
         if (end == start) {
             points().clear();
             return true;
@@ -55,7 +61,7 @@ bool TLineTool::click(TPointF p, const TMouseEvent& e)
 
 TLineTool::TLineEnd TLineTool::lineEnd(TPointF start, TPointF to, bool shift) const
 {
-    const TControls& c = editor_.controls;
+    const TControls& c = ctx_.controls();
     TPointF e = to;
     if (shift || c.checked("rbLineHorizontal")) {
         if (std::fabs(to.x - start.x) >= std::fabs(to.y - start.y))
@@ -87,7 +93,7 @@ TLineTool::TLineEnd TLineTool::lineEnd(TPointF start, TPointF to, bool shift) co
 std::vector<TPointF> TLineTool::lineDirectionsAt(TPointF start) const
 {
     std::vector<TPointF> out;
-    for (const auto& s : editor_.PathList()) {
+    for (const auto& s : ctx_.shapes()) {
         if (s->FShapeType != TShapeKind::Line)
             continue;
         if (s->FStartPt == start)
@@ -96,7 +102,7 @@ std::vector<TPointF> TLineTool::lineDirectionsAt(TPointF start) const
             out.push_back(unitVector(start, s->FStartPt));
     }
     // A line crossed at the point: both of its directions lead away.
-    for (const auto& ict : editor_.FDocument.FIntersections) {
+    for (const auto& ict : ctx_.document().FIntersections) {
         if (!(ict->FPoint == start))
             continue;
         for (const THW_Path* s : {ict->FPath1, ict->FPath2}) {

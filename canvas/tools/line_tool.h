@@ -12,7 +12,7 @@ class TLineTool final : public TDrawingTool {
 public:
     enum class Step { Start, End };
 
-    explicit TLineTool(TEditor& editor);
+    explicit TLineTool(TToolContext& ctx);
 
     TToolId id() const override { return TToolId::Line; }
     void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;

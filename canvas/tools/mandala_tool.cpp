@@ -1,12 +1,13 @@
 #include "canvas/tools/mandala_tool.h"
 
-#include "canvas/editor.h"
+#include "canvas/controls.h"
+#include "canvas/tools/tool_context.h"
 
 namespace hw {
 
 void TMandalaTool::enter()
 {
-    editor_.controls.setChecked("swMandalaMode", true);
+    ctx_.controls().setChecked("swMandalaMode", true);
 }
 
 }  // namespace hw

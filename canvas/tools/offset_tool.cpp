@@ -1,10 +1,13 @@
 #include "canvas/tools/offset_tool.h"
 
 #include "canvas/canvas2d.h"
-#include "canvas/editor.h"
+#include "canvas/controls.h"
 #include "canvas/editor_offset_bevel.h"
 #include "canvas/render_scene.h"
+#include "canvas/tools/tool_context.h"
 #include "canvas/view.h"
+#include "canvas/view_state.h"
+#include "model/document_controller.h"
 #include "model/hw_path.h"
 
 namespace hw {
@@ -17,21 +20,21 @@ constexpr float kControlMark = 2;
 
 } // namespace
 
-TOffsetTool::TOffsetTool(TEditor& editor)
-    : editor_(editor), gestures_(editor, [this](const TMouseEvent& e) { return click(e); })
+TOffsetTool::TOffsetTool(TToolContext& ctx)
+    : ctx_(ctx), gestures_(ctx, [this](const TMouseEvent& e) { return click(e); })
 {
-    editor_.controls.declareNumber("nbOffsetDist", 3, 0, 1000, 0.1);
+    ctx_.controls().declareNumber("nbOffsetDist", 3, 0, 1000, 0.1);
 }
 
 float TOffsetTool::distance() const
 {
-    return static_cast<float>(editor_.controls.number("nbOffsetDist"));
+    return static_cast<float>(ctx_.controls().number("nbOffsetDist"));
 }
 
 bool TOffsetTool::mouseMove(const TMouseEvent& e)
 {
     gestures_.mouseMove(e);
-    showOffsetRadius(editor_, screenToWorld(editor_.FView, e.pos));
+    ctx_.showOffsetRadius(screenToWorld(ctx_.view(), e.pos));
     // The preview follows the mouse.
     return true;
 }
@@ -41,10 +44,10 @@ bool TOffsetTool::click(const TMouseEvent& e)
     // Shapes under the mouse are for the click selection; empty canvas makes the offsets.
     if (e.shift.alt)
         return false;
-    const TPointF m = screenToWorld(editor_.FView, e.pos);
-    if (!editor_.hitTest(m, false, true, false, false).empty() || !editor_.hitTest(m, false, true, true, false).empty())
+    const TPointF m = screenToWorld(ctx_.view(), e.pos);
+    if (!ctx_.hitTest(m, false, true, false, false).empty() || !ctx_.hitTest(m, false, true, true, false).empty())
         return false;
-    commitOffsets(editor_, distance(), m);
+    ctx_.commitOffsets(distance(), m);
     return true;
 }
 

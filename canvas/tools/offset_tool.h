@@ -7,12 +7,12 @@
 
 namespace hw {
 
-class TEditor;
+class TToolContext;
 
 // The select tool's drags stay available; its clicks add to the selection (see clickSelect).
 class TOffsetTool final : public TCanvasTool {
 public:
-    explicit TOffsetTool(TEditor& editor);
+    explicit TOffsetTool(TToolContext& ctx);
 
     TToolId id() const override { return TToolId::Offset; }
     bool keepsSelectionForPen() const override { return true; }
@@ -36,7 +36,7 @@ private:
     // The offset distance of the options tab.
     float distance() const;
 
-    TEditor& editor_;
+    TToolContext& ctx_;
     TSelectTool gestures_;
 };
 

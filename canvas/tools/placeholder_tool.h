@@ -8,7 +8,7 @@ namespace hw {
 
 class TPlaceholderTool final : public TDrawingTool {
 public:
-    TPlaceholderTool(TEditor& editor, TToolId id) : TDrawingTool(editor), id_(id) {}
+    TPlaceholderTool(TToolContext& ctx, TToolId id) : TDrawingTool(ctx), id_(id) {}
 
     TToolId id() const override { return id_; }
     // Tracing and the leather simulator work over what is drawn, not on its outlines.

@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 
-#include "canvas/editor.h"
+#include "canvas/canvas2d.h"
+#include "canvas/controls.h"
+#include "canvas/render_scene.h"
+#include "canvas/tools/tool_context.h"
 #include "common/number_format.h"
 #include "model/hw_path.h"
 
@@ -24,9 +27,9 @@ std::array<std::pair<TPointF, TPointF>, 4> rectangleSides(TPointF p1, TPointF p2
 
 }  // namespace
 
-TRectTool::TRectTool(TEditor& editor) : TDrawingTool(editor)
+TRectTool::TRectTool(TToolContext& ctx) : TDrawingTool(ctx)
 {
-    TControls& c = editor.controls;
+    TControls& c = ctx.controls();
     c.declareCheck("chkRectWidth", false);
     c.declareNumber("nbRectWidth", 100, 0.01, kMaxSide);
     c.declareCheck("chkRectHeight", false);
@@ -41,7 +44,7 @@ TPointF TRectTool::oppositeCorner(TPointF first, TPointF to, bool shift) const
         const float side = std::max(std::fabs(d.x), std::fabs(d.y));
         q = first + TPointF(std::copysign(side, d.x), std::copysign(side, d.y));
     }
-    const TControls& c = editor_.controls;
+    const TControls& c = ctx_.controls();
     if (c.checked("chkRectWidth"))
         q.x = first.x + static_cast<float>(c.number("nbRectWidth"));
     if (c.checked("chkRectHeight"))

@@ -10,7 +10,7 @@ class TRectTool final : public TDrawingTool {
 public:
     enum class Step { FirstCorner, OppositeCorner };
 
-    explicit TRectTool(TEditor& editor);
+    explicit TRectTool(TToolContext& ctx);
 
     TToolId id() const override { return TToolId::Rect; }
     void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;

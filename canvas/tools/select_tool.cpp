@@ -5,8 +5,12 @@
 #include <utility>
 
 #include "canvas/edit_transaction.h"
-#include "canvas/editor.h"
+#include "canvas/picking.h"
+#include "canvas/render_flags.h"
+#include "canvas/tools/tool_context.h"
 #include "canvas/view.h"
+#include "canvas/view_state.h"
+#include "model/document_controller.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
 #include "model/intersections.h"
@@ -53,7 +57,7 @@ void gripCandidates(const THW_Path& s, std::vector<TPointF>& out)
 
 }  // namespace
 
-TSelectTool::TSelectTool(TEditor& editor, TToolClick toolClick) : editor_(editor), toolClick_(std::move(toolClick))
+TSelectTool::TSelectTool(TToolContext& ctx, TToolClick toolClick) : ctx_(ctx), toolClick_(std::move(toolClick))
 {
 }
 
@@ -70,20 +74,20 @@ void TSelectTool::followPastedShapes()
 {
     reset();
     step_ = Step::FollowingPaste;
-    lastPos_ = editor_.FView.FLastMousePos;
-    editor_.FView.FFirstMousePos = lastPos_;
+    lastPos_ = ctx_.view().FLastMousePos;
+    ctx_.view().FFirstMousePos = lastPos_;
     FCumulativeShiftDistance = {};
-    editor_.renderFlags.tools.FIsShapeDragging = true;
-    for (THW_Path* s : editor_.selectedShapes()) {
-        editor_.FDocument.FIntersections.removeIntersectionsOf(s);
-        editor_.pickIndex().markChanging(s);
+    ctx_.previews().FIsShapeDragging = true;
+    for (THW_Path* s : ctx_.selectedShapes()) {
+        ctx_.document().FIntersections.removeIntersectionsOf(s);
+        ctx_.pickIndex().markChanging(s);
     }
 }
 
 void TSelectTool::dropPastedShapes()
 {
     // The drop amends the paste's own undo step: one undo takes the whole paste back.
-    endShapeDrag(true, &editor_.FPasteUndoMark);
+    endShapeDrag(true, &ctx_.pasteUndoMark());
     reset();
 }
 
@@ -92,11 +96,11 @@ void TSelectTool::reset()
     step_ = Step::Idle;
     FDraggingEdges.clear();
     previews_.clear();
-    TRenderFlags& flags = editor_.renderFlags;
-    flags.tools.FIsShapeDragging = false;
-    flags.tools.FIsEdgeDragging = false;
-    flags.tools.FIsRangeSelecting = false;
-    editor_.FSelection.FBezierEditInfo.IsBezierEditing = false;
+    TToolPreviews& previews = ctx_.previews();
+    previews.FIsShapeDragging = false;
+    previews.FIsEdgeDragging = false;
+    previews.FIsRangeSelecting = false;
+    ctx_.selectionState().FBezierEditInfo.IsBezierEditing = false;
 }
 
 void TSelectTool::mouseDown(const TMouseEvent& e)
@@ -108,9 +112,9 @@ void TSelectTool::mouseDown(const TMouseEvent& e)
     step_ = Step::Pressed;
     lastPos_ = e.pos;
     FCumulativeShiftDistance = {};
-    editor_.FSelection.FBezierEditInfo = editor_.findBezierControlPoint(e.pos);
+    ctx_.selectionState().FBezierEditInfo = ctx_.findBezierControlPoint(e.pos);
     if (e.shift.ctrl || e.shift.alt)
-        editor_.renderFlags.tools.FIsRangeSelecting = true;
+        ctx_.previews().FIsRangeSelecting = true;
 }
 
 bool TSelectTool::mouseMove(const TMouseEvent& e)
@@ -138,22 +142,22 @@ bool TSelectTool::mouseMove(const TMouseEvent& e)
 
 void TSelectTool::startDrag(const TMouseEvent& e)
 {
-    if (editor_.FSelection.FBezierEditInfo.IsBezierEditing) {
+    if (ctx_.selectionState().FBezierEditInfo.IsBezierEditing) {
         step_ = Step::DraggingControlPoint;
         return;
     }
-    if (editor_.renderFlags.tools.FIsRangeSelecting) {
+    if (ctx_.previews().FIsRangeSelecting) {
         step_ = Step::RangeSelecting;
         return;
     }
-    const TPointF m = screenToWorld(editor_.FView, e.pos);
-    std::vector<THW_Path*> under = editor_.hitTest(m, false, true, false, false);
+    const TPointF m = screenToWorld(ctx_.view(), e.pos);
+    std::vector<THW_Path*> under = ctx_.hitTest(m, false, true, false, false);
     if (under.empty())
-        under = editor_.hitTest(m, false, true, true, false);
+        under = ctx_.hitTest(m, false, true, true, false);
 
     TEdgeHandles handles;
-    if (editor_.FView.FStickyExists) {
-        handles = editor_.findEdgeHandles(e.pos);
+    if (ctx_.view().FStickyExists) {
+        handles = ctx_.findEdgeHandles(e.pos);
         if (!handles.edges.empty()) {
             startEdgeDrag(std::move(handles.edges));
             return;
@@ -164,8 +168,8 @@ void TSelectTool::startDrag(const TMouseEvent& e)
         startShapeDrag(under, handles.centreGrip);
         return;
     }
-    if (editor_.isSelectTool() || e.shift.alt) {
-        editor_.renderFlags.tools.FIsRangeSelecting = true;
+    if ((ctx_.activeTool().id() == TToolId::Select) || e.shift.alt) {
+        ctx_.previews().FIsRangeSelecting = true;
         step_ = Step::RangeSelecting;
     }
 }
@@ -173,17 +177,17 @@ void TSelectTool::startDrag(const TMouseEvent& e)
 void TSelectTool::startShapeDrag(const std::vector<THW_Path*>& underMouse, std::optional<TPointF> grip)
 {
     step_ = Step::DraggingShapes;
-    TRenderFlags& flags = editor_.renderFlags;
-    flags.tools.FIsShapeDragging = true;
-    flags.shows.FShow_intersections = true;
-    for (THW_Path* s : editor_.selectedShapes()) {
-        editor_.FDocument.FIntersections.removeIntersectionsOf(s);
-        editor_.pickIndex().markChanging(s);
+    TToolPreviews& previews = ctx_.previews();
+    previews.FIsShapeDragging = true;
+    ctx_.shows().FShow_intersections = true;
+    for (THW_Path* s : ctx_.selectedShapes()) {
+        ctx_.document().FIntersections.removeIntersectionsOf(s);
+        ctx_.pickIndex().markChanging(s);
     }
-    if (flags.tools.FIsRotationCenterSpecified)
+    if (previews.FIsRotationCenterSpecified)
         return;
     if (!grip) {
-        const TPointF mouse = screenToWorld(editor_, lastPos_, true);
+        const TPointF mouse = ctx_.toWorld(lastPos_, true);
         std::vector<TPointF> points;
         for (const THW_Path* s : underMouse)
             if (s->FSelected)
@@ -198,8 +202,8 @@ void TSelectTool::startShapeDrag(const std::vector<THW_Path*>& underMouse, std::
         }
     }
     if (grip) {
-        flags.tools.FRotationCenter = *grip;
-        flags.tools.FIsRotationCenterSpecified = true;
+        previews.FRotationCenter = *grip;
+        previews.FIsRotationCenterSpecified = true;
     }
 }
 
@@ -207,25 +211,25 @@ void TSelectTool::startEdgeDrag(std::vector<TEdgeDraggingInfo> edges)
 {
     step_ = Step::DraggingEdges;
     FDraggingEdges = std::move(edges);
-    TRenderFlags& flags = editor_.renderFlags;
-    flags.tools.FIsEdgeDragging = true;
-    flags.shows.FShow_intersections = true;
+    TToolPreviews& previews = ctx_.previews();
+    previews.FIsEdgeDragging = true;
+    ctx_.shows().FShow_intersections = true;
     // A line's free end may be dropped where it touches a circle.
     for (const TEdgeDraggingInfo& edge : FDraggingEdges) {
         const THW_Path& line = *edge.FHWPath;
         if (line.FShapeType == TShapeKind::Line)
-            editor_.addCircleTangentSnapPoints(edge.FDraggingStartPt ? line.FEndPt : line.FStartPt);
+            ctx_.addCircleTangentSnapPoints(edge.FDraggingStartPt ? line.FEndPt : line.FStartPt);
     }
 }
 
 void TSelectTool::dragShapesStep(const TMouseEvent& e)
 {
-    TRenderFlags& flags = editor_.renderFlags;
-    TPointF d = screenToWorld(editor_, e.pos, true) - screenToWorld(editor_, lastPos_, true);
+    TToolPreviews& previews = ctx_.previews();
+    TPointF d = ctx_.toWorld(e.pos, true) - ctx_.toWorld(lastPos_, true);
     TPointF correction;
     if (e.shift.shift) {
         // Locked to the axis the mouse has moved along most since the press, and back onto it.
-        const TPointF total = e.pos - editor_.FView.FFirstMousePos;
+        const TPointF total = e.pos - ctx_.view().FFirstMousePos;
         if (std::fabs(total.y) > std::fabs(total.x)) {
             d.y = static_cast<float>(roundTo2(d.y));
             d.x = -FCumulativeShiftDistance.x;
@@ -234,26 +238,26 @@ void TSelectTool::dragShapesStep(const TMouseEvent& e)
             d.y = -FCumulativeShiftDistance.y;
         }
     } else {
-        const TPickScene scene = editor_.pickScene();
-        const float pixels = editor_.FView.FScale.x;
+        const TPickScene scene = ctx_.pickScene();
+        const float pixels = ctx_.view().FScale.x;
         // The correction that brings `moved` onto a target, if one lies close enough.
         const auto snapOf = [&](TPointF moved) -> std::optional<TPointF> {
             const std::optional<TPointF> target =
-                hw::findSnapTarget(scene, &editor_.pickIndex(), moved, kDragSnapPixels, true, false);
+                hw::findSnapTarget(scene, &ctx_.pickIndex(), moved, kDragSnapPixels, true, false);
             if (target && !(*target == moved))
                 return *target - moved;
-            if (!target && editor_.FView.FShowGrid) {
-                const TPointF node = nearestGridNode(editor_.FView, moved);
+            if (!target && ctx_.view().FShowGrid) {
+                const TPointF node = nearestGridNode(ctx_.view(), moved);
                 if (distanceBetween(node, moved) * pixels <= kDragSnapPixels)
                     return node - moved;
             }
             return std::nullopt;
         };
-        if (flags.tools.FIsRotationCenterSpecified) {
-            correction = snapOf(flags.tools.FRotationCenter + d).value_or(TPointF());
+        if (previews.FIsRotationCenterSpecified) {
+            correction = snapOf(previews.FRotationCenter + d).value_or(TPointF());
         } else {
             std::optional<TPointF> best;
-            for (const THW_Path* s : editor_.selectedShapes()) {
+            for (const THW_Path* s : ctx_.selectedShapes()) {
                 if (s->FShapeType == TShapeKind::Hole)
                     continue;
                 for (const TPointF end : {s->FStartPt, s->FEndPt}) {
@@ -267,25 +271,25 @@ void TSelectTool::dragShapesStep(const TMouseEvent& e)
     }
     FCumulativeShiftDistance += d;
     const TPointF by = d + correction;
-    if (flags.tools.FIsRotationCenterSpecified)
-        flags.tools.FRotationCenter += by;
-    for (THW_Path* s : editor_.selectedShapes()) {
+    if (previews.FIsRotationCenterSpecified)
+        previews.FRotationCenter += by;
+    for (THW_Path* s : ctx_.selectedShapes()) {
         // Announced at every step: an undo step taken during the drag would have ended the mark.
-        editor_.pickIndex().markChanging(s);
+        ctx_.pickIndex().markChanging(s);
         moveShapeBy(*s, by);
         // A dragged member moves within its mandala; a pasted mandala moves whole.
         if (step_ == Step::FollowingPaste)
             s->FMandalaCenter += by;
-        editor_.FDocument.invalidateGroup(s->FGroupID);
+        ctx_.document().invalidateGroup(s->FGroupID);
     }
 }
 
 void TSelectTool::updatePreviews(const TMouseEvent& e)
 {
-    const TPointF to = screenToWorld(editor_, e.pos, true);
+    const TPointF to = ctx_.toWorld(e.pos, true);
     previews_.clear();
     if (step_ == Step::DraggingControlPoint) {
-        const TBezierEditingInfo& info = editor_.FSelection.FBezierEditInfo;
+        const TBezierEditingInfo& info = ctx_.selectionState().FBezierEditInfo;
         auto preview = info.p->createCopy();
         preview->drawBezierPath(preview->FStartPt, info.IsCP1 ? to : preview->FBezierCp1,
                                 info.IsCP1 ? preview->FBezierCp2 : to, preview->FEndPt);
@@ -296,7 +300,7 @@ void TSelectTool::updatePreviews(const TMouseEvent& e)
         auto& preview = previews_[edge.FHWPath];
         if (!preview)
             preview = edge.FHWPath->createCopy();
-        moveEdge(*preview, edge, to, e.shift.shift, editor_.FView.FStrokeDefs.DotRadius);
+        moveEdge(*preview, edge, to, e.shift.shift, ctx_.view().FStrokeDefs.DotRadius);
     }
 }
 
@@ -310,15 +314,15 @@ const THW_Path* TSelectTool::previewOf(const THW_Path& shape) const
 
 void TSelectTool::mouseUp(const TMouseEvent& e)
 {
-    TEditor& ed = editor_;
+    TToolContext& ed = ctx_;
     if (step_ == Step::FollowingPaste) {
         dropPastedShapes();
         return;
     }
-    const bool click = isClick(e.pos, ed.FView.FFirstMousePos);
+    const bool click = isClick(e.pos, ed.view().FFirstMousePos);
     // A click on a control point of a selected curve leaves the selection alone: the second
     // click of a double click there must still find the curve selected.
-    const bool onControlPoint = ed.FSelection.FBezierEditInfo.IsBezierEditing;
+    const bool onControlPoint = ed.selectionState().FBezierEditInfo.IsBezierEditing;
     switch (step_) {
     case Step::DraggingShapes:
         endShapeDrag(!click);
@@ -333,15 +337,15 @@ void TSelectTool::mouseUp(const TMouseEvent& e)
         break;
     case Step::RangeSelecting:
         if (!click)
-            ed.selectInRectangle(ed.FView.FFirstMousePos, e.pos, e.shift);
+            ed.selectInRectangle(ed.view().FFirstMousePos, e.pos, e.shift);
         break;
     case Step::Idle:
     case Step::Pressed:
     case Step::FollowingPaste:
         break;
     }
-    if (!ed.FSelection.FIsSnapPointManuallySet)
-        ed.renderFlags.tools.FIsRotationCenterSpecified = false;
+    if (!ed.selectionState().FIsSnapPointManuallySet)
+        ed.previews().FIsRotationCenterSpecified = false;
     reset();
     if (click) {
         if (toolClick_ && toolClick_(e))
@@ -353,12 +357,12 @@ void TSelectTool::mouseUp(const TMouseEvent& e)
 
 void TSelectTool::endShapeDrag(bool moved, std::uint64_t* amendedUndoMark)
 {
-    TEditor& ed = editor_;
-    ed.renderFlags.tools.FIsShapeDragging = false;
+    TToolContext& ed = ctx_;
+    ed.previews().FIsShapeDragging = false;
     // The dragged shapes' intersections go back in; when they moved, the other members of their
     // mandalas follow and the move is one undo step. A drag that came back to where it started
     // changed nothing, and the history records nothing.
-    TEdit edit(ed);
+    TEdit edit = ed.edit();
     if (amendedUndoMark)
         edit.amendUndoStep(*amendedUndoMark);
     edit.changeEach(ed.selectedShapes(), [moved](THW_Path&) { return moved; });
@@ -369,13 +373,13 @@ void TSelectTool::endShapeDrag(bool moved, std::uint64_t* amendedUndoMark)
 
 void TSelectTool::endEdgeDrag(const TMouseEvent& e)
 {
-    TEditor& ed = editor_;
-    const TPointF to = screenToWorld(ed, e.pos, true);
+    TToolContext& ed = ctx_;
+    const TPointF to = ed.toWorld(e.pos, true);
     // An end point that several shapes share moves for all of them in one undo step.
-    TEdit edit(ed);
+    TEdit edit = ed.edit();
     for (const TEdgeDraggingInfo& edge : FDraggingEdges) {
         edit.changing(*edge.FHWPath);
-        moveEdge(*edge.FHWPath, edge, to, e.shift.shift, ed.FView.FStrokeDefs.DotRadius);
+        moveEdge(*edge.FHWPath, edge, to, e.shift.shift, ed.view().FStrokeDefs.DotRadius);
     }
     edit.commit();
     for (const TEdgeDraggingInfo& edge : FDraggingEdges)
@@ -384,11 +388,11 @@ void TSelectTool::endEdgeDrag(const TMouseEvent& e)
 
 void TSelectTool::endControlPointDrag(const TMouseEvent& e)
 {
-    TEditor& ed = editor_;
-    const TBezierEditingInfo info = ed.FSelection.FBezierEditInfo;
+    TToolContext& ed = ctx_;
+    const TBezierEditingInfo info = ed.selectionState().FBezierEditInfo;
     THW_Path& s = *info.p;
-    const TPointF to = screenToWorld(ed, e.pos, true);
-    TEdit edit(ed);
+    const TPointF to = ed.toWorld(e.pos, true);
+    TEdit edit = ed.edit();
     edit.changing(s);
     s.drawBezierPath(s.FStartPt, info.IsCP1 ? to : s.FBezierCp1, info.IsCP1 ? s.FBezierCp2 : to, s.FEndPt);
     if (e.shift.shift) {
@@ -401,19 +405,19 @@ void TSelectTool::endControlPointDrag(const TMouseEvent& e)
 
 void TSelectTool::doubleClick(const TMouseEvent& e)
 {
-    TEditor& ed = editor_;
+    TToolContext& ed = ctx_;
     reset();
-    ed.FSelection.FDoubleClicked = true;
+    ed.selectionState().FDoubleClicked = true;
     if (const TBezierEditingInfo cp = ed.findBezierControlPoint(e.pos); cp.IsBezierEditing) {
-        ed.FSelection.FBezierEditInfo = cp;
-        ed.actBezierCp_makeOpponentSymmetricExecute();
-        ed.FSelection.FBezierEditInfo.IsBezierEditing = false;
+        ed.selectionState().FBezierEditInfo = cp;
+        ed.makeOpposingControlPointSymmetric();
+        ed.selectionState().FBezierEditInfo.IsBezierEditing = false;
         return;
     }
     if (ed.selectChain(e.pos, e.shift.ctrl))
         return;
-    const std::vector<THW_Path*> under = ed.hitTest(screenToWorld(ed.FView, e.pos), false, true, false, true);
-    ed.FDocument.activateLayerOfShape(under.empty() ? nullptr : under.front());
+    const std::vector<THW_Path*> under = ed.hitTest(screenToWorld(ed.view(), e.pos), false, true, false, true);
+    ed.document().activateLayerOfShape(under.empty() ? nullptr : under.front());
 }
 
 bool TSelectTool::keyDown(const TKeyEvent& e)
@@ -429,9 +433,9 @@ bool TSelectTool::keyDown(const TKeyEvent& e)
     // editor goes on with its own steps back.
     if (step_ == Step::DraggingEdges) {
         reset();
-        editor_.FView.Clicked_Points.clear();
-        editor_.deselectAll();
-        editor_.requestRepaint();
+        ctx_.view().Clicked_Points.clear();
+        ctx_.deselectAll();
+        ctx_.requestRepaint();
         return true;
     }
     if (step_ == Step::RangeSelecting)

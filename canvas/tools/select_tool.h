@@ -15,7 +15,7 @@
 
 namespace hw {
 
-class TEditor;
+class TToolContext;
 
 class TSelectTool final : public TCanvasTool {
 public:
@@ -32,7 +32,7 @@ public:
     // A left click that no gesture took goes to `toolClick` first (the drawing tools build their
     // figures from it); only when it returns false does the click select.
     using TToolClick = std::function<bool(const TMouseEvent&)>;
-    explicit TSelectTool(TEditor& editor, TToolClick toolClick = {});
+    explicit TSelectTool(TToolContext& ctx, TToolClick toolClick = {});
     ~TSelectTool() override;
 
     TToolId id() const override { return TToolId::Select; }
@@ -65,7 +65,7 @@ private:
     // Back to Idle with no gesture left over.
     void reset();
 
-    TEditor& editor_;
+    TToolContext& ctx_;
     TToolClick toolClick_;
     Step step_ = Step::Idle;
     TPointF lastPos_;  // screen position of the previous event of the gesture

@@ -6,12 +6,19 @@
 #include <string>
 #include <utility>
 
+#include "canvas/canvas2d.h"
+#include "canvas/controls.h"
 #include "canvas/edit_transaction.h"
-#include "canvas/editor.h"
+#include "canvas/hw_options.h"
+#include "canvas/render_scene.h"
 #include "canvas/renderer.h"
+#include "canvas/status_readouts.h"
+#include "canvas/tools/tool_context.h"
 #include "canvas/view.h"
+#include "canvas/view_state.h"
 #include "common/dialogs.h"
 #include "common/number_format.h"
+#include "model/document_controller.h"
 #include "model/draw_palette.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
@@ -69,9 +76,9 @@ std::optional<TPointF> firstOutlinePoint(const TPathData& path)
 
 }  // namespace
 
-TStitchTool::TStitchTool(TEditor& editor) : TDrawingTool(editor)
+TStitchTool::TStitchTool(TToolContext& ctx) : TDrawingTool(ctx)
 {
-    TControls& c = editor.controls;
+    TControls& c = ctx.controls();
     c.declareCheck("chkInverted", false);
     c.declareCheck("chkReduceOneBlade", true);
     c.declareRadio(kPitchModeGroup, "rbFixedPitch", false);
@@ -82,7 +89,7 @@ TStitchTool::TStitchTool(TEditor& editor) : TDrawingTool(editor)
     c.setEnabled("nbFixedPitchLen", false);
     c.setEnabled("nbNumOfStitchingHoles", false);
     c.addListener([this](const std::string& name) {
-        TControls& controls = editor_.controls;
+        TControls& controls = ctx_.controls();
         if (name == "rbFixedPitch" || name == "rbSetNumOfHoles") {
             controls.setEnabled("nbFixedPitchLen", controls.checked("rbFixedPitch"));
             controls.setEnabled("nbNumOfStitchingHoles", controls.checked("rbSetNumOfHoles"));
@@ -94,9 +101,9 @@ TStitchTool::TStitchTool(TEditor& editor) : TDrawingTool(editor)
                 controls.setNumber(name, kept);
         } else if (name == "chkReduceOneBlade") {
             updateNextHoleCount();
-            editor_.requestRepaint();
+            ctx_.requestRepaint();
         } else if (name == "chkInverted") {
-            editor_.requestRepaint();
+            ctx_.requestRepaint();
         }
     });
 }
@@ -138,18 +145,18 @@ bool TStitchTool::mouseMove(const TMouseEvent& e)
 
 double TStitchTool::ironPitch() const
 {
-    return editor_.FSelectedPrickingIron ? editor_.FSelectedPrickingIron->FPitch : 0.0;
+    return ctx_.prickingIron() ? ctx_.prickingIron()->FPitch : 0.0;
 }
 
 double TStitchTool::workingPitch() const
 {
-    return editor_.controls.number("nbFixedPitchLen");
+    return ctx_.controls().number("nbFixedPitchLen");
 }
 
 TPitchSettings TStitchTool::pitchSettings() const
 {
-    const TControls& c = editor_.controls;
-    const THW_Options& o = editor_.FOptions;
+    const TControls& c = ctx_.controls();
+    const THW_Options& o = ctx_.options();
     TPitchSettings s;
     s.mode = c.checked("rbFixedPitch")      ? TPitchSettings::Mode::Fixed
              : c.checked("rbSetNumOfHoles") ? TPitchSettings::Mode::SetNumberOfHoles
@@ -165,14 +172,14 @@ TPitchSettings TStitchTool::pitchSettings() const
 
 TStitchContext TStitchTool::context()
 {
-    return TStitchContext{editor_.FDocument, editor_.FSelectedPrickingIron, editor_.controls.checked("chkInverted"),
-                          editor_.FLastStitch, editor_.FPalette.entryPen(kStitchingHolePaletteIndex)};
+    return TStitchContext{ctx_.document(), ctx_.prickingIron(), ctx_.controls().checked("chkInverted"),
+                          ctx_.lastStitch(), ctx_.palette().entryPen(kStitchingHolePaletteIndex)};
 }
 
 void TStitchTool::holesPlaced()
 {
     // The placement put its holes into the document with their intersections.
-    TEdit edit(editor_);
+    TEdit edit = ctx_.edit();
     edit.changedWholesale();
 }
 
@@ -183,7 +190,7 @@ bool TStitchTool::keyDown(const TKeyEvent& e)
     // Shift itself, Escape and deleting keep their meaning.
     if (!e.shift.shift || e.key == vkShift || e.key == vkEscape || e.key == vkDelete || e.key == vkBack)
         return false;
-    editor_.requestRepaint();
+    ctx_.requestRepaint();
     return true;
 }
 
@@ -191,9 +198,9 @@ bool TStitchTool::keyDown(const TKeyEvent& e)
 
 bool TStitchTool::click(TPointF p, const TMouseEvent& e)
 {
-    if (!editor_.FSelectedPrickingIron || editor_.FSelectedNumOfBlades < 1)
+    if (!ctx_.prickingIron() || ctx_.bladeCount() < 1)
         return false;
-    return handleStitchClick(p, screenToWorld(editor_.FView, e.pos), e.shift.shift);
+    return handleStitchClick(p, screenToWorld(ctx_.view(), e.pos), e.shift.shift);
 }
 
 bool TStitchTool::handleStitchClick(TPointF p, TPointF mouse, bool shift)
@@ -211,9 +218,9 @@ bool TStitchTool::handleStitchClick(TPointF p, TPointF mouse, bool shift)
         FStitchRealOrigin = p;
         FStitchRealLastPos = p;
         // The row may start in a hole made before.
-        FSkipFirstStitch = findHoleNear(editor_.FDocument, p, workingPitch() / 2) != nullptr;
+        FSkipFirstStitch = findHoleNear(ctx_.document(), p, workingPitch() / 2) != nullptr;
     } else {
-        if (editor_.FSelectedNumOfBlades > 1 || count > 2)
+        if (ctx_.bladeCount() > 1 || count > 2)
             FSkipFirstStitch = false;
         if (route)
             placeRoute(*route, p);
@@ -227,7 +234,7 @@ bool TStitchTool::handleStitchClick(TPointF p, TPointF mouse, bool shift)
 
 bool TStitchTool::atShapeEnd(TPointF p) const
 {
-    for (const auto& s : editor_.PathList()) {
+    for (const auto& s : ctx_.shapes()) {
         if (!isOpenCurve(s->FShapeType))
             continue;
         if (distanceBetween(s->FStartPt, p) <= kConnectionTolerance ||
@@ -247,7 +254,7 @@ bool TStitchTool::isCandidate(TPointF p) const
 
 std::optional<TStitchTool::TRoute> TStitchTool::routeTo(TPointF p) const
 {
-    TVertexNetwork network(editor_.PathList(), editor_.FDocument.FIntersections);
+    TVertexNetwork network(ctx_.shapes(), ctx_.document().FIntersections);
     if (!network.dpConnect(FStitchRealOrigin, p))
         return std::nullopt;
     const TRouteVertex* vertex = network.GetVertex(p);
@@ -262,7 +269,7 @@ std::optional<TStitchTool::TRoute> TStitchTool::routeTo(TPointF p) const
 
 bool TStitchTool::autoPrick(TPointF mouse)
 {
-    const std::vector<THW_Path*> hits = editor_.hitTest(mouse, false, false, false, false);
+    const std::vector<THW_Path*> hits = ctx_.hitTest(mouse, false, false, false, false);
     if (hits.size() != 1)
         return false;
     THW_Path& shape = *hits.front();
@@ -275,7 +282,7 @@ bool TStitchTool::autoPrick(TPointF mouse)
         outline.push_back(&shape);
         start = *first;
     } else if (isOpenCurve(shape.FShapeType)) {
-        outline = collectClosedOutline(editor_.PathList(), shape);
+        outline = collectClosedOutline(ctx_.shapes(), shape);
         start = shape.FStartPt;
     }
     if (outline.empty())
@@ -283,12 +290,12 @@ bool TStitchTool::autoPrick(TPointF mouse)
 
     TPrickResult result;
     {
-        const TBusyScope busy(editor_);
+        const TBusyScope busy = ctx_.busy();
         TStitchContext ctx = context();
         result = autoPrickOutline(ctx, outline, start, pitchSettings());
     }
     holesPlaced();
-    editor_.sbToolsClick("sbSelect");
+    ctx_.chooseTool(TToolId::Select);
     // A ring that closes evenly ends with a position on its first hole, which is no hole of its
     // own.
     const bool closedOnStart = result.positions > 1 && result.gap < result.pitch / 2;
@@ -298,9 +305,9 @@ bool TStitchTool::autoPrick(TPointF mouse)
 
 void TStitchTool::showPlacementReadouts(int positions, const char* pitchKey, double pitch)
 {
-    TSelectionReadouts& r = editor_.readouts;
-    r.lblNumOfStitches = editor_.translate("#ofAutoPricks") + formatInt(positions) + "  ";
-    r.lblLength = editor_.translate(pitchKey) + formatFixed(pitch, 3) + "mm  ";
+    TSelectionReadouts& r = ctx_.readouts();
+    r.lblNumOfStitches = ctx_.translate("#ofAutoPricks") + formatInt(positions) + "  ";
+    r.lblLength = ctx_.translate(pitchKey) + formatFixed(pitch, 3) + "mm  ";
 }
 
 // --- presses ---
@@ -309,7 +316,7 @@ TStitchTool::TPress TStitchTool::press(bool preview, TPointF to, bool shift) con
 {
     TPress result;
     const int count = count_;
-    const int n = editor_.FSelectedNumOfBlades;
+    const int n = ctx_.bladeCount();
     const TPointF p0 = FStitchRealLastPos;
     result.direction = directionAngle(preview && count == 1 ? FStitchRealOrigin : p0, to);
 
@@ -348,7 +355,7 @@ bool TStitchTool::placeNextPress(TPointF to, bool shift)
     bool made = false;
     for (int i = 0; i <= FNextHoleCnt; ++i) {
         const TPointF at = next.positions[static_cast<size_t>(i)];
-        if (i >= next.first && i <= next.last && !findHoleNear(editor_.FDocument, at, x / 2)) {
+        if (i >= next.first && i <= next.last && !findHoleNear(ctx_.document(), at, x / 2)) {
             addHole(ctx, at, next.direction.rotation, x);
             FStitchRealLastPos = at;
             made = true;
@@ -364,12 +371,12 @@ void TStitchTool::placeRoute(const TRoute& route, TPointF target)
     const TPitchSettings settings = pitchSettings();
     TRouteResult result;
     {
-        const TBusyScope busy(editor_);
+        const TBusyScope busy = ctx_.busy();
         TStitchContext ctx = context();
         result = placeAlongRoute(ctx, route.shapes, route.length, FStitchRealLastPos, target, settings);
     }
     if (result.endlessLoop)
-        editor_.dialogs().showMessage(editor_.translate("endlessloop"));
+        ctx_.dialogs().showMessage(ctx_.translate("endlessloop"));
     count_ = 0;
     candidates_.clear();
     holesPlaced();
@@ -377,15 +384,15 @@ void TStitchTool::placeRoute(const TRoute& route, TPointF target)
         showPlacementReadouts(result.positions, "EstimatedBestPitch", result.startEstimate);
     else
         showPlacementReadouts(result.positions, "AutoPitch", result.bestEstimate);
-    editor_.requestRepaint();
+    ctx_.requestRepaint();
 }
 
 void TStitchTool::updateNextHoleCount()
 {
-    const int n = editor_.FSelectedNumOfBlades;
+    const int n = ctx_.bladeCount();
     if (n < 2)
         FNextHoleCnt = n;
-    else if (count_ == 1 || editor_.controls.checked("chkReduceOneBlade"))
+    else if (count_ == 1 || ctx_.controls().checked("chkReduceOneBlade"))
         FNextHoleCnt = n - 1;
     else
         FNextHoleCnt = n;
@@ -399,7 +406,7 @@ void TStitchTool::updateNextHoleCount()
         return;
     THW_Path circle(0, 0, 1, TStrokeDash::Solid, -1);
     circle.drawEllipsePath(FStitchRealLastPos, static_cast<float>(2 * r), static_cast<float>(2 * r));
-    TShapeList& shapes = editor_.PathList();
+    TShapeList& shapes = ctx_.shapes();
     for (int i = 0; i < shapes.Count(); ++i) {
         THW_Path* s = shapes[i];
         if (!crossable(*s) || !shapes.layerVisible(s->FLayerID))
@@ -413,7 +420,7 @@ void TStitchTool::updateNextHoleCount()
 
 void TStitchTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const
 {
-    if (step() == Step::Idle || !editor_.FSelectedPrickingIron)
+    if (step() == Step::Idle || !ctx_.prickingIron())
         return;
     const TViewState& view = scene.view;
     const TPointF mouse = mouseWorld();
@@ -456,7 +463,7 @@ void TStitchTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) con
             continue;
         const TPointF at = next.positions[static_cast<size_t>(i)];
         THW_Path hole(kStitchingHolePaletteIndex, colour, 1, TStrokeDash::Solid, -1);
-        createStitchPath(hole, at, inverted, editor_.FSelectedPrickingIron, next.direction.rotation, 0);
+        createStitchPath(hole, at, inverted, ctx_.prickingIron(), next.direction.rotation, 0);
         const TPointF c = worldToScreen(view, at);
         canvas.fillEllipse({c.x - kPreviewDotRadius, c.y - kPreviewDotRadius, c.x + kPreviewDotRadius,
                             c.y + kPreviewDotRadius},

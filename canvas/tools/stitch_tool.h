@@ -21,7 +21,7 @@ public:
     // Idle: no row. Origin: the row's first point is set. Pressing: the iron has been pressed.
     enum class Step { Idle, Origin, Pressing };
 
-    explicit TStitchTool(TEditor& editor);
+    explicit TStitchTool(TToolContext& ctx);
 
     TToolId id() const override { return TToolId::Stitch; }
     bool offInMandalaMode() const override { return true; }

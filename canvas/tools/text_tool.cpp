@@ -5,12 +5,18 @@
 #include <utility>
 #include <vector>
 
+#include "canvas/canvas2d.h"
+#include "canvas/command_table.h"
+#include "canvas/controls.h"
 #include "canvas/edit_transaction.h"
-#include "canvas/editor.h"
 #include "canvas/font_list_dialog.h"
+#include "canvas/render_flags.h"
 #include "canvas/render_scene.h"
 #include "canvas/tools/tool_buttons.h"
+#include "canvas/tools/tool_context.h"
 #include "canvas/view.h"
+#include "canvas/view_state.h"
+#include "model/draw_palette.h"
 #include "model/hw_path.h"
 #include "model/text_layout.h"
 
@@ -60,10 +66,10 @@ private:
 
 }  // namespace
 
-TTextTool::TTextTool(TEditor& editor) : TDrawingTool(editor)
+TTextTool::TTextTool(TToolContext& ctx) : TDrawingTool(ctx)
 {
-    TControls& c = editor.controls;
-    const TextLayout* layout = editor.textLayout();
+    TControls& c = ctx.controls();
+    const TextLayout* layout = ctx.textLayout();
     std::vector<std::string> fonts = fontListOf(layout ? layout->fontFamilies() : std::vector<std::string>{});
     std::string font = preferredFontOf(fonts);
     c.declareText("edText", "");
@@ -78,30 +84,19 @@ TTextTool::TTextTool(TEditor& editor) : TDrawingTool(editor)
         if (session_ && !writingBoxes_ && isTextBox(name))
             rebuild();
     });
-
-    editor.onStartTextEditing = [this](THW_Path& text) { startEditing(text); };
-    editor.onEndTextEditing = [this] { endEditing(true); };
-    // The restored shapes are copies, and an undo may take the edited text away.
-    editor.FUndo.onBeforeRestore = [this, before = std::move(editor.FUndo.onBeforeRestore)] {
-        if (before)
-            before();
-        endEditing(true);
-    };
-    editor.commands.add(TCommand{"btnCancelTextEditing", "btnCancelTextEditing", {},
-                                 [this] { btnCancelTextEditingClick(); }, [this] { return editing(); }, {}});
-    editor.commands.add(
+    ctx.addCommand(TCommand{"btnCancelTextEditing", "btnCancelTextEditing", {},
+                            [this] { btnCancelTextEditingClick(); }, [this] { return editing(); }, {}});
+    ctx.addCommand(
         TCommand{"actEditFontList", "actEditFontList", {}, [this] { actEditFontListExecute(); }, {}, {}});
 }
 
 void TTextTool::actEditFontListExecute()
 {
-    if (!editor_.onShowFontList)
-        return;
-    TControls& c = editor_.controls;
-    const TextLayout* layout = editor_.textLayout();
+    TControls& c = ctx_.controls();
+    const TextLayout* layout = ctx_.textLayout();
     TfrmFontList dialog(c.find("cmbFontNames")->items, layout ? layout->fontFamilies() : std::vector<std::string>{},
-                        editor_.FLangID);
-    if (!editor_.onShowFontList(dialog))
+                        ctx_.languageId());
+    if (!ctx_.showFontList(dialog))
         return;
     std::vector<std::string> fonts = dialog.fontList();
     if (fonts.empty())
@@ -147,10 +142,10 @@ void TTextTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const
 bool TTextTool::click(TPointF p, const TMouseEvent& e)
 {
     // A click on a shape selects it, and a text it selects becomes the edited one.
-    const TPointF at = screenToWorld(editor_.FView, e.pos);
+    const TPointF at = screenToWorld(ctx_.view(), e.pos);
     const bool nearestOnly = !e.shift.shift && !e.shift.ctrl;
-    if (!editor_.hitTest(at, false, false, false, nearestOnly).empty() ||
-        !editor_.hitTest(at, false, false, true, false).empty())
+    if (!ctx_.hitTest(at, false, false, false, nearestOnly).empty() ||
+        !ctx_.hitTest(at, false, false, true, false).empty())
         return false;
     startNewText(p);
     return true;
@@ -160,53 +155,49 @@ void TTextTool::enableTextBox(bool enabled)
 {
     // Only the box's state changes, not the text.
     Flagged writing(writingBoxes_);
-    editor_.controls.setEnabled("edText", enabled);
+    ctx_.controls().setEnabled("edText", enabled);
 }
 
 void TTextTool::startNewText(TPointF at)
 {
-    editor_.renderFlags.tools.FEditingText.reset();
+    ctx_.previews().FEditingText.reset();
     session_ = Session{std::nullopt, at, 0};
     enableTextBox(true);
     {
         Flagged writing(writingBoxes_);
-        TControls& c = editor_.controls;
+        TControls& c = ctx_.controls();
         c.setText("edText", "");
         c.setNumber("nbTextTracking", 1);
         c.setNumber("nbTextRadius", 0);
     }
     showTextTab();
-    if (editor_.onFocusControl)
-        editor_.onFocusControl("edText");
+    ctx_.focusControl("edText");
 }
 
 void TTextTool::startEditing(const THW_Path& text)
 {
     session_ = Session{text.FID, text.FStartPt, 0};
     enableTextBox(true);
-    editor_.renderFlags.tools.FEditingText = text.FID;
+    ctx_.previews().FEditingText = text.FID;
     showBoxes(text);
     showTextTab();
 }
 
 void TTextTool::endEditing(bool showHome)
 {
-    if (!session_ && !editor_.renderFlags.tools.FEditingText)
+    if (!session_ && !ctx_.previews().FEditingText)
         return;
     session_.reset();
-    editor_.renderFlags.tools.FEditingText.reset();
+    ctx_.previews().FEditingText.reset();
     enableTextBox(false);
     {
         Flagged writing(writingBoxes_);
-        editor_.controls.setText("edText", "");
-        editor_.controls.setNumber("nbTextRotation", 0);
+        ctx_.controls().setText("edText", "");
+        ctx_.controls().setNumber("nbTextRotation", 0);
     }
-    if (showHome && editor_.FOptionsTab != kHomeTab) {
-        editor_.FOptionsTab = kHomeTab;
-        if (editor_.onToolChanged)
-            editor_.onToolChanged();
-    }
-    editor_.requestRepaint();
+    if (showHome && ctx_.optionsTab() != kHomeTab)
+        ctx_.showOptionsTab(kHomeTab);
+    ctx_.requestRepaint();
 }
 
 void TTextTool::btnCancelTextEditingClick()
@@ -217,22 +208,22 @@ void TTextTool::btnCancelTextEditingClick()
         showBoxes(*text);
     } else {
         Flagged writing(writingBoxes_);
-        editor_.controls.setText("edText", "");
+        ctx_.controls().setText("edText", "");
     }
     session_.reset();
-    editor_.renderFlags.tools.FEditingText.reset();
+    ctx_.previews().FEditingText.reset();
     enableTextBox(false);
-    editor_.requestRepaint();
+    ctx_.requestRepaint();
 }
 
 THW_Path* TTextTool::editedShape() const
 {
-    return session_ && session_->id ? editor_.findShapeById(*session_->id) : nullptr;
+    return session_ && session_->id ? ctx_.findShapeById(*session_->id) : nullptr;
 }
 
 void TTextTool::rebuild()
 {
-    const TControls& c = editor_.controls;
+    const TControls& c = ctx_.controls();
     THW_Path* text = editedShape();
     if (session_->id && !text) {
         // Deleted while it was edited.
@@ -245,21 +236,21 @@ void TTextTool::rebuild()
         return;
     // Typing into one text is one undo step that grows.
     std::uint64_t mark = session_->undoMark;
-    TEdit edit(editor_);
+    TEdit edit = ctx_.edit();
     edit.amendUndoStep(mark);
     if (!text) {
         auto shape = newShape();
-        buildText(*shape, session_->at, c, editor_.textLayout());
+        buildText(*shape, session_->at, c, ctx_.textLayout());
         shape->FSelected = true;
         text = edit.add(std::move(shape));
         session_->id = text->FID;
-        editor_.renderFlags.tools.FEditingText = text->FID;
+        ctx_.previews().FEditingText = text->FID;
     } else {
         edit.changing(*text);
-        buildText(*text, text->FStartPt, c, editor_.textLayout());
+        buildText(*text, text->FStartPt, c, ctx_.textLayout());
     }
     edit.commit();
-    editor_.reportShape(*text);
+    ctx_.reportShape(*text);
     // The window hears of the new step first; the editing may have ended meanwhile.
     if (session_)
         session_->undoMark = mark;
@@ -268,7 +259,7 @@ void TTextTool::rebuild()
 void TTextTool::showBoxes(const THW_Path& text)
 {
     Flagged writing(writingBoxes_);
-    TControls& c = editor_.controls;
+    TControls& c = ctx_.controls();
     c.setText("edText", text.FText);
     c.setText("cmbFontNames", text.FFontFamily);
     c.setNumber("nbFontSize", text.FFontSize);
@@ -279,9 +270,7 @@ void TTextTool::showBoxes(const THW_Path& text)
 
 void TTextTool::showTextTab()
 {
-    editor_.FOptionsTab = kTextTab;
-    if (editor_.onToolChanged)
-        editor_.onToolChanged();
+    ctx_.showOptionsTab(kTextTab);
 }
 
 }  // namespace hw

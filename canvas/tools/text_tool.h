@@ -23,13 +23,15 @@ public:
         Editing,
     };
 
-    explicit TTextTool(TEditor& editor);
+    explicit TTextTool(TToolContext& ctx);
 
     TToolId id() const override { return TToolId::Text; }
     bool showsIntersections() const override { return false; }
     bool offInMandalaMode() const override { return true; }
     void leave() override;
     bool keyDown(const TKeyEvent& e) override;
+    void textClicked(THW_Path& text) override { startEditing(text); }
+    void editedTextGone() override { endEditing(true); }
     // Marks where a text without characters will start, as the edited text's start is marked.
     void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;
 

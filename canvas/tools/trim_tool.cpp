@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "canvas/canvas2d.h"
+#include "canvas/controls.h"
 #include "canvas/edit_transaction.h"
-#include "canvas/editor.h"
+#include "canvas/hw_options.h"
+#include "canvas/render_flags.h"
 #include "canvas/render_scene.h"
+#include "canvas/tools/tool_context.h"
 #include "canvas/view.h"
 #include "common/dialogs.h"
+#include "model/document_controller.h"
 #include "model/ellipse_beziers.h"
 #include "model/geometry.h"
 #include "model/hw_path.h"
@@ -29,33 +33,32 @@ constexpr TAlphaColor kNotchArmColor = 0xFFFFFF00;
 
 }  // namespace
 
-TTrimTool::TTrimTool(TEditor& editor) : TDrawingTool(editor)
+TTrimTool::TTrimTool(TToolContext& ctx) : TDrawingTool(ctx)
 {
-    TControls& c = editor.controls;
+    TControls& c = ctx.controls();
     c.declareCheck("chkTrim_NotchMode", false);
-    c.declareNumber("nbNotchDepth", editor.FOptions.FNotchDepth, 0.5, 1000);
-    c.declareNumber("nbNotchAngle", editor.FOptions.FNotchAngle, 5, 120);
+    c.declareNumber("nbNotchDepth", ctx.options().FNotchDepth, 0.5, 1000);
+    c.declareNumber("nbNotchAngle", ctx.options().FNotchAngle, 5, 120);
     // chkTrim_NotchModeChange: the mode follows the box, whoever changes it.
     c.addListener([this](const std::string& name) {
         if (name != "chkTrim_NotchMode")
             return;
-        editor_.renderFlags.tools.FIsNotchMode = editor_.controls.checked("chkTrim_NotchMode");
-        editor_.requestRepaint();
+        ctx_.previews().FIsNotchMode = ctx_.controls().checked("chkTrim_NotchMode");
+        ctx_.requestRepaint();
     });
-    editor.onSplitBezierAt = [this](THW_Path& bezier, TPointF at) { return splitBezierAt(bezier, at) != nullptr; };
 }
 
 void TTrimTool::enter()
 {
-    editor_.controls.setChecked("chkTrim_NotchMode", false);
-    editor_.renderFlags.tools.FIsNotchMode = false;
+    ctx_.controls().setChecked("chkTrim_NotchMode", false);
+    ctx_.previews().FIsNotchMode = false;
     points().clear();
-    editor_.deselectAll();
+    ctx_.deselectAll();
 }
 
 bool TTrimTool::notchMode() const
 {
-    return editor_.renderFlags.tools.FIsNotchMode;
+    return ctx_.previews().FIsNotchMode;
 }
 
 TTrimTool::Step TTrimTool::step() const
@@ -67,7 +70,7 @@ TTrimTool::Step TTrimTool::step() const
 
 bool TTrimTool::click(TPointF p, const TMouseEvent&)
 {
-    const TBusyScope busy(editor_);
+    const TBusyScope busy = ctx_.busy();
     if (notchMode())
         notchAt(p);
     else
@@ -78,12 +81,12 @@ bool TTrimTool::click(TPointF p, const TMouseEvent&)
 
 void TTrimTool::refuse(const char* key)
 {
-    editor_.dialogs().showMessage(editor_.translate(key));
+    ctx_.dialogs().showMessage(ctx_.translate(key));
 }
 
 bool TTrimTool::trimShapeAt(TPointF p)
 {
-    const std::vector<THW_Path*> hits = editor_.hitTest(p, false, false, false, true);
+    const std::vector<THW_Path*> hits = ctx_.hitTest(p, false, false, false, true);
     if (hits.empty())
         return false;
     THW_Path& s = *hits.front();
@@ -100,18 +103,18 @@ bool TTrimTool::trimShapeAt(TPointF p)
     const int mandala = s.FMandalaID;
     // Mandala copies may have been made without their intersections.
     if (mandala > 0)
-        TEdit(editor_).remeasure(s);
-    const std::vector<TPointF> points = intersectionPointsOf(editor_.FDocument.FIntersections, s);
+        ctx_.edit().remeasure(s);
+    const std::vector<TPointF> points = intersectionPointsOf(ctx_.document().FIntersections, s);
 
     std::optional<TShapeCut> cut = cutAwayPieceAt(s, p, points);
     if (!cut)
         return false;
-    TEdit edit(editor_);
+    TEdit edit = ctx_.edit();
     THW_Path* kept = nullptr;
     std::vector<THW_Path*> added;
     {
         // Done before the mandala is made again from the pieces.
-        TEdit cutting(editor_);
+        TEdit cutting = ctx_.edit();
         if (cut->keptCurve) {
             // A curve's first piece stays in the shape itself.
             cutting.changing(s);
@@ -124,7 +127,7 @@ bool TTrimTool::trimShapeAt(TPointF p)
             added.push_back(cutting.add(std::move(piece)));
     }
     if (mandala > 0)
-        editor_.mandalaMemberTrimmed(edit, mandala, kept, added);
+        ctx_.mandalaMemberTrimmed(edit, mandala, kept, added);
     return true;
 }
 
@@ -135,11 +138,11 @@ THW_Path* TTrimTool::splitBezierAt(THW_Path& shape, TPointF pt)
     const std::optional<TBezierHalves> halves = splitBezierCurve(controlPolygon(shape), pt);
     if (!halves)
         return nullptr;
-    TEdit edit(editor_);
+    TEdit edit = ctx_.edit();
     edit.changing(shape);
     setBezier(shape, halves->first);
     auto second = bezierPieceOf(shape, halves->second);
-    second->updateId(editor_.FDocument.newId());
+    second->updateId(ctx_.document().newId());
     second->FSelected = shape.FSelected;
     return edit.add(std::move(second), shape.FLayerID);
 }
@@ -147,46 +150,46 @@ THW_Path* TTrimTool::splitBezierAt(THW_Path& shape, TPointF pt)
 bool TTrimTool::notchAt(TPointF p)
 {
     if (points().empty()) {
-        const std::vector<THW_Path*> hits = editor_.hitTest(p, false, false, false, true);
+        const std::vector<THW_Path*> hits = ctx_.hitTest(p, false, false, false, true);
         int interval = -1;
         if (hits.empty() || !hits.front()->isOnPath(p, interval, kNotchEdgeReach))
             return false;
         points().push_back(p);
-        editor_.requestRepaint();
+        ctx_.requestRepaint();
         return true;
     }
     const TPointF first = points().front();
     points().clear();
-    TEdit edit(editor_);
+    TEdit edit = ctx_.edit();
     const bool created = createNotch(first, p);
     edit.commit();
-    editor_.requestRepaint();
+    ctx_.requestRepaint();
     return created;
 }
 
 bool TTrimTool::createNotch(TPointF first, TPointF second)
 {
-    if (editor_.hitTest(first, false, false, false, false).empty())
+    if (ctx_.hitTest(first, false, false, false, false).empty())
         return false;
-    const TControls& c = editor_.controls;
+    const TControls& c = ctx_.controls();
     const TNotchGeometry g = notchGeometry(first, second, static_cast<float>(c.number("nbNotchDepth")),
                                            static_cast<float>(c.number("nbNotchAngle")));
     std::vector<std::unique_ptr<THW_Path>> arms;
     for (const TPointF end : {g.armEnd1, g.armEnd2}) {
-        auto arm = editor_.newShapeInCurrentStyle();
+        auto arm = ctx_.newShapeInCurrentStyle();
         arm->drawLinePath(g.tip, end);
         arms.push_back(std::move(arm));
     }
     std::vector<THW_Path*> added;
     {
         // Done at once: what the arms cross decides where they end.
-        TEdit adding(editor_);
+        TEdit adding = ctx_.edit();
         for (auto& arm : arms)
             added.push_back(adding.add(std::move(arm)));
     }
     if (added.size() != 2)
         return !added.empty();
-    TIntersections& intersections = editor_.FDocument.FIntersections;
+    TIntersections& intersections = ctx_.document().FIntersections;
 
     // What each arm crosses on its way: points ahead of the tip along the arm, other than the
     // edge point itself, on shapes other than the other arm.
@@ -254,7 +257,7 @@ bool TTrimTool::createNotch(TPointF first, TPointF second)
         if (!targets[i])
             continue;
         THW_Path* arm = added[i];
-        TEdit ending(editor_);
+        TEdit ending = ctx_.edit();
         ending.changing(*arm);
         arm->drawLinePath(g.tip, targets[i]->point);
         arm->copyPaletteValuesFrom(*targets[i]->shape);
@@ -266,7 +269,7 @@ void TTrimTool::paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const
 {
     if (step() != Step::NotchSide)
         return;
-    const TControls& c = editor_.controls;
+    const TControls& c = ctx_.controls();
     const TNotchGeometry g = notchGeometry(points().front(), mouseWorld(), static_cast<float>(c.number("nbNotchDepth")),
                                            static_cast<float>(c.number("nbNotchAngle")));
     const auto screen = [&scene](TPointF p) { return worldToScreen(scene.view, p); };

@@ -19,11 +19,12 @@ public:
         NotchSide,  // notch mode, the edge point is taken: the next click makes the notch
     };
 
-    explicit TTrimTool(TEditor& editor);
+    explicit TTrimTool(TToolContext& ctx);
 
     TToolId id() const override { return TToolId::Trim; }
     void enter() override;
     void paintOverlay(TCanvas2D& canvas, const TRenderScene& scene) const override;
+    bool splitCurveAt(THW_Path& curve, TPointF at) override { return splitBezierAt(curve, at) != nullptr; }
 
     Step step() const;
 
