@@ -586,7 +586,7 @@ Status TAppSession::loadProjectFile(const fs::path& file, bool noLayerHighlight)
     static_cast<TProjectReadOptions&>(options) = projectReadOptions();
     // Only once the file has been read whole: a bad file leaves everything as it was.
     options.onReset = [&e, noLayerHighlight] {
-        e.FView.Clicked_Points.clear();
+        e.documentReplaced();
         e.FDocument.FNoLayerHighlight = noLayerHighlight;
         for (TDrawPalette& entry : e.FPalette.FPaletteList)
             entry.FIsVisible = true;

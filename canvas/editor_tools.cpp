@@ -89,7 +89,6 @@ bool TEditor::chooseTool(TToolId id)
     // Leaving a tool ends what it had under way (the text tool its editing).
     tool_->leave();
     renderFlags.shows.FShow_intersections = next.showsIntersections();
-    FView.Clicked_Points.clear();
     renderFlags.tools.FSnapPoints.clear();
 
     tool_ = &next;
@@ -144,17 +143,12 @@ void TEditor::escapeKeyDown()
         endLineSymmetryMode();
         return;
     }
-    std::vector<TPointF>& points = FView.Clicked_Points;
     const bool selection = anySelected();
     if (isSelectTool()) {
-        if (!points.empty() || selection || !FLastUsedTool) {
-            points.clear();
+        if (selection || !FLastUsedTool)
             deselectAll();
-        } else {
+        else
             chooseTool(*FLastUsedTool);
-        }
-    } else if (!points.empty()) {
-        points.clear();
     } else if (tool_->stepBack()) {
     } else if (selection) {
         deselectAll();

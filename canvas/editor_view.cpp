@@ -149,12 +149,12 @@ std::string TEditor::statusLine() const
 
 void TEditor::pbRulerXPaint(TCanvas2D& canvas)
 {
-    drawEdgeRuler(canvas, FView, TRulerAxis::X);
+    drawEdgeRuler(canvas, FView, TRulerAxis::X, tool_->clickedPoints());
 }
 
 void TEditor::pbRulerYPaint(TCanvas2D& canvas)
 {
-    drawEdgeRuler(canvas, FView, TRulerAxis::Y);
+    drawEdgeRuler(canvas, FView, TRulerAxis::Y, tool_->clickedPoints());
 }
 
 void TEditor::pboxMouseWheel(const TWheelEvent& e)

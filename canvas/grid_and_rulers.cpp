@@ -93,7 +93,8 @@ void drawGrid(TCanvas2D& canvas, const TViewState& view)
     });
 }
 
-void drawEdgeRuler(TCanvas2D& canvas, const TViewState& view, TRulerAxis axis)
+void drawEdgeRuler(TCanvas2D& canvas, const TViewState& view, TRulerAxis axis,
+                   const std::vector<TPointF>& clickedPoints)
 {
     const bool isX = axis == TRulerAxis::X;
     const float thickness = isX ? canvas.height() : canvas.width();
@@ -106,8 +107,8 @@ void drawEdgeRuler(TCanvas2D& canvas, const TViewState& view, TRulerAxis axis)
     // Labels count from the first clicked point of a drawing tool, else from the selection's
     // near edge, so sizes can be read off directly.
     float origin = 0;
-    if (!view.Clicked_Points.empty()) {
-        origin = along(view.Clicked_Points.front(), axis);
+    if (!clickedPoints.empty()) {
+        origin = along(clickedPoints.front(), axis);
     } else if (view.FSelectionCount > 0) {
         const TRectF& b = view.FSelectedBoundary;
         const TPointF from = worldToScreen(view, b.topLeft());

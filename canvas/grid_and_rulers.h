@@ -25,8 +25,10 @@ void drawGrid(TCanvas2D& canvas, const TViewState& view);
 enum class TRulerAxis { X, Y };
 
 // One edge ruler; the canvas is the ruler itself, as long as the drawing canvas and
-// kEdgeRulerThickness thick. A label is never drawn over the one before it.
-void drawEdgeRuler(TCanvas2D& canvas, const TViewState& view, TRulerAxis axis);
+// kEdgeRulerThickness thick. A label is never drawn over the one before it. `clickedPoints`: the
+// points the active tool has taken so far.
+void drawEdgeRuler(TCanvas2D& canvas, const TViewState& view, TRulerAxis axis,
+                   const std::vector<TPointF>& clickedPoints = {});
 
 // The route along the shapes from the measuring ruler's start to its end.
 struct TMeasuringRoute {

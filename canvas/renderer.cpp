@@ -883,7 +883,7 @@ void TRenderer::drawClickedPoints()
 {
     if (printing())
         return;
-    for (const TPointF p : scene_.view.Clicked_Points)
+    for (const TPointF p : scene_.tool->clickedPoints())
         canvas_.strokeEllipse(circleBounds(toScreen(p), 1), solid(kYellow, 1));
 }
 
@@ -1008,7 +1008,7 @@ void TRenderer::drawCursorMarker()
     const TViewState& view = scene_.view;
     const TRenderFlags& flags = scene_.flags;
     const bool pointerTool = isPointerTool(scene_.activeTool) && !flags.tools.FIsShapeDragging;
-    const bool followsMouse = !view.Clicked_Points.empty() || view.FShowRuler || pointerTool;
+    const bool followsMouse = !scene_.tool->clickedPoints().empty() || view.FShowRuler || pointerTool;
     if (!flags.tools.FIsRotationCenterSpecified && !flags.tools.FIsEdgeDragging && !followsMouse)
         return;
 

@@ -40,7 +40,6 @@ struct TViewState {
     int FRequireSnapshotScale = 0;
     int FSelectionCount = 0;
     TRectF FSelectedBoundary;
-    std::vector<TPointF> Clicked_Points;
 
     // The canvas (`pbox`) size in pixels.
     float canvasWidth = 800;

@@ -71,6 +71,12 @@ public:
     // Alt+click on a selected curve: the tool that cuts curves splits it at the point, both parts
     // selected; true when it did.
     virtual bool splitCurveAt(THW_Path&, TPointF) { return false; }
+    // The points the tool's figure has taken so far (marked, and the rulers count from the first).
+    virtual const std::vector<TPointF>& clickedPoints() const
+    {
+        static const std::vector<TPointF> none;
+        return none;
+    }
     // Points the tool offers as snap targets (after the intersections); null for none.
     virtual const std::vector<TPointF>* snapCandidates() const { return nullptr; }
 

@@ -38,6 +38,15 @@ TDrawingTool::~TDrawingTool() = default;
 void TDrawingTool::leave()
 {
     gestures_.leave();
+    points_.clear();
+}
+
+bool TDrawingTool::stepBack()
+{
+    if (points_.empty())
+        return false;
+    points_.clear();
+    return true;
 }
 
 void TDrawingTool::mouseDown(const TMouseEvent& e)
@@ -64,7 +73,13 @@ void TDrawingTool::doubleClick(const TMouseEvent& e)
 
 bool TDrawingTool::keyDown(const TKeyEvent& e)
 {
-    return gestures_.keyDown(e);
+    // Escape during an end-point drag cancels the drag and the figure begun.
+    const bool edgeDrag = gestures_.step() == TSelectTool::Step::DraggingEdges;
+    if (!gestures_.keyDown(e))
+        return false;
+    if (edgeDrag && e.key == vkEscape)
+        points_.clear();
+    return true;
 }
 
 const THW_Path* TDrawingTool::previewOf(const THW_Path& shape) const
@@ -86,16 +101,6 @@ bool TDrawingTool::toolClick(const TMouseEvent& e)
     ctx_.shapeCreated() = click(p, e);
     ctx_.requestRepaint();
     return ctx_.shapeCreated();
-}
-
-std::vector<TPointF>& TDrawingTool::points()
-{
-    return ctx_.view().Clicked_Points;
-}
-
-const std::vector<TPointF>& TDrawingTool::points() const
-{
-    return ctx_.view().Clicked_Points;
 }
 
 std::unique_ptr<THW_Path> TDrawingTool::newShape() const

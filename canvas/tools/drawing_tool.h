@@ -1,8 +1,8 @@
 #pragma once
 // What every tool that builds shapes from clicks shares: the select tool's drags stay available,
 // a left click becomes a world point handed to the tool, and a finished figure becomes new shapes
-// on the active layer with the current pen, selected, in one undo step. The points clicked so far
-// are the editor's `Clicked_Points`, so that Escape and the rulers see them.
+// on the active layer with the current pen, selected, in one undo step. Escape drops the points
+// clicked so far before anything else.
 
 #include <memory>
 #include <string>
@@ -24,6 +24,9 @@ public:
     ~TDrawingTool() override;
 
     void leave() override;
+    bool stepBack() override;
+    void documentReplaced() override { points_.clear(); }
+    const std::vector<TPointF>& clickedPoints() const override { return points_; }
     void mouseDown(const TMouseEvent& e) override;
     bool mouseMove(const TMouseEvent& e) override;
     void mouseUp(const TMouseEvent& e) override;
@@ -40,8 +43,8 @@ protected:
     // In mandala mode each shape of the tool's figure becomes a mandala set.
     virtual bool makesMandalaSets() const { return false; }
 
-    std::vector<TPointF>& points();
-    const std::vector<TPointF>& points() const;
+    std::vector<TPointF>& points() { return points_; }
+    const std::vector<TPointF>& points() const { return points_; }
 
     // A shape with the current pen (palette entry, colour, thickness, dash) and no id yet.
     std::unique_ptr<THW_Path> newShape() const;
@@ -66,6 +69,7 @@ private:
     bool toolClick(const TMouseEvent& e);
 
     TSelectTool gestures_;
+    std::vector<TPointF> points_;
 };
 
 }  // namespace hw

@@ -433,7 +433,6 @@ bool TSelectTool::keyDown(const TKeyEvent& e)
     // editor goes on with its own steps back.
     if (step_ == Step::DraggingEdges) {
         reset();
-        ctx_.view().Clicked_Points.clear();
         ctx_.deselectAll();
         ctx_.requestRepaint();
         return true;

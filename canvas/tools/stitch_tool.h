@@ -42,7 +42,11 @@ public:
     const std::vector<TPointF>* snapCandidates() const override { return &candidates_; }
     // Escape ends a row under way.
     bool stepBack() override;
-    void documentReplaced() override { stepBack(); }
+    void documentReplaced() override
+    {
+        TDrawingTool::documentReplaced();
+        stepBack();
+    }
     // Counts the holes of the next press again and offers the points where it may go; after
     // every click of a row, when "Reduce 1 Blade" changes and when an iron is chosen.
     void updateNextHoleCount();

@@ -169,9 +169,9 @@ TEST_F(DrawingCommands, TheRightClickOffersTheLayerOfTheShapeUnderTheMouse)
 TEST_F(DrawingCommands, EscapeStepsBackThroughTheToolAndForwardToTheLastOne)
 {
     ASSERT_TRUE(script->run("tool sbBezier\nclick 10 60\nclick 20 70"));
-    ASSERT_EQ(editor().FView.Clicked_Points.size(), 2u);
+    ASSERT_EQ(editor().tool().clickedPoints().size(), 2u);
     ASSERT_TRUE(script->run("key Esc"));
-    EXPECT_TRUE(editor().FView.Clicked_Points.empty());
+    EXPECT_TRUE(editor().tool().clickedPoints().empty());
     EXPECT_EQ(editor().activeToolButton(), "sbBezier");
     ASSERT_TRUE(script->run("key Esc"));
     EXPECT_EQ(editor().activeToolButton(), "sbSelect");

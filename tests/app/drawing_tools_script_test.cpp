@@ -161,9 +161,9 @@ TEST_F(DrawingScript, EscapeStepsBackThroughTheFigureToTheSelectTool)
     open();
     TEditor& e = editor();
     run("tool sbLine\nclick 10 10");
-    ASSERT_EQ(e.FView.Clicked_Points.size(), 1u);
+    ASSERT_EQ(e.tool().clickedPoints().size(), 1u);
     run("key Escape");
-    EXPECT_TRUE(e.FView.Clicked_Points.empty());
+    EXPECT_TRUE(e.tool().clickedPoints().empty());
     EXPECT_EQ(e.activeToolButton(), "sbLine");
     run("key Escape");
     EXPECT_EQ(e.activeToolButton(), "sbSelect");

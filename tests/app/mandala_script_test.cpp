@@ -346,7 +346,7 @@ TEST_F(MandalaScript, MovingTheCentreTakesTheNextReleaseAndNothingElse)
     ASSERT_TRUE(script->run("mouse move 60 41\nmouse down 60 41\nmouse up 60 41"));
     expectNear(editor().renderFlags.tools.mandala.FLastMandalaCenter, {60, 41});
     EXPECT_FALSE(editor().renderFlags.tools.mandala.FIsMandalaCenterChangeMode);
-    EXPECT_TRUE(editor().FView.Clicked_Points.empty()) << "the release was the centre's, not the line tool's";
+    EXPECT_TRUE(editor().tool().clickedPoints().empty()) << "the release was the centre's, not the line tool's";
     // New sets turn about the new centre.
     expectLinkedSet(onlyMandala(script->saved("click 70 41\nclick 80 45")), 6, {60, 41});
 }

@@ -442,7 +442,7 @@ TEST_F(TrimScript, ChoosingTheToolEmptiesTheSelectionAndLeavesNotchMode)
     EXPECT_FALSE(editor().anySelected());
     EXPECT_FALSE(editor().controls.checked("chkTrim_NotchMode"));
     EXPECT_FALSE(editor().renderFlags.tools.FIsNotchMode);
-    EXPECT_TRUE(editor().FView.Clicked_Points.empty());
+    EXPECT_TRUE(editor().tool().clickedPoints().empty());
 }
 
 // --- notches ---
@@ -483,7 +483,7 @@ TEST_F(TrimScript, NotchesOpenTowardsTheSecondClickAndStopAtTheEdge)
             expectNear(arms[i]->FEndPt, c.armEnds[i]);
             EXPECT_EQ(arms[i]->FPaletteIndex == 5, c.cutAtEdge) << "an arm cut at the edge takes its line type";
         }
-        EXPECT_TRUE(editor().FView.Clicked_Points.empty());
+        EXPECT_TRUE(editor().tool().clickedPoints().empty());
     }
 }
 

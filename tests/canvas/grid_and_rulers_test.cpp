@@ -215,11 +215,10 @@ TEST(EdgeRuler, ZeroFollowsClickedPointsThenTheSelection)
     };
     for (const Case& c : cases) {
         TViewState v = viewAt(10, {0, 0});
-        v.Clicked_Points = c.clicked;
         v.FSelectionCount = c.selectionCount;
         v.FSelectedBoundary = {3.5f, 2, 8, 6};
         RecordingCanvas canvas(800, 25);
-        drawEdgeRuler(canvas, v, TRulerAxis::X);
+        drawEdgeRuler(canvas, v, TRulerAxis::X, c.clicked);
         const int zero = canvas.indexOf([](const CanvasCall& k) { return k.op == CanvasOp::Text && k.text == "0"; });
         ASSERT_GE(zero, 0) << c.name;
         EXPECT_FLOAT_EQ(canvas.calls[static_cast<size_t>(zero)].center().x, c.zeroPixel) << c.name;

@@ -138,7 +138,7 @@ TEST(CenterLineTool, DividesTheSegmentBetweenTwoSnapTargets)
             expectNear(lines[i]->FEndPt, {c.xs[i], 7});
             EXPECT_TRUE(lines[i]->FSelected);
         }
-        EXPECT_TRUE(f.editor.FView.Clicked_Points.empty());
+        EXPECT_TRUE(f.editor.tool().clickedPoints().empty());
     }
 }
 
@@ -173,12 +173,12 @@ TEST(CenterLineTool, ClicksOffSnapTargetsAreIgnored)
     THW_Path& line = f.add(test::line({10, 10}, {50, 10}));
     f.use("sbCenterLine");
     f.click({25, 10});  // on the line, 5 mm from its nearest snap point
-    EXPECT_TRUE(f.editor.FView.Clicked_Points.empty());
+    EXPECT_TRUE(f.editor.tool().clickedPoints().empty());
     EXPECT_FALSE(line.FSelected);
     f.click({10, 10});
     f.click({30, 30});  // empty canvas
     f.click({26, 10.2f});
-    ASSERT_EQ(f.editor.FView.Clicked_Points.size(), 1u);
+    ASSERT_EQ(f.editor.tool().clickedPoints().size(), 1u);
     EXPECT_TRUE(f.created().empty());
     f.click({50, 10});
     EXPECT_EQ(f.created().size(), 1u);  // two parts by default

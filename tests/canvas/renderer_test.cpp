@@ -96,6 +96,11 @@ protected:
 
 TEST_F(RendererTest, PaintsLayersOfThePictureInOrder)
 {
+    // The line tool's first point, taken before the rest of the picture is set up.
+    editor.chooseTool(TToolId::Line);
+    for (auto event : {&TEditor::pboxMouseMove, &TEditor::pboxMouseDown, &TEditor::pboxMouseUp})
+        (editor.*event)(TMouseEvent{{600, 500}, TMouseButton::Left, {}});
+    ASSERT_EQ(editor.tool().clickedPoints(), std::vector<TPointF>{TPointF(60, 50)});
     editor.FView.FShowGrid = true;
     // The hole comes last in the document but must be painted before the line over it.
     THW_Path* line = addLine({10, 10}, {30, 10});
@@ -106,7 +111,6 @@ TEST_F(RendererTest, PaintsLayersOfThePictureInOrder)
     editor.renderFlags.tools.FSnapPoints = {{40, 40}};
     editor.FView.FStickyExists = true;
     editor.FView.FStickyPoint = {50, 50};
-    editor.FView.Clicked_Points = {{60, 50}};
     editor.renderFlags.tools.FIsRangeSelecting = true;
     editor.FView.FFirstMousePos = {100, 100};
     editor.FView.FLastMousePos = {200, 150};

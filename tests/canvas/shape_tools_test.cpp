@@ -36,7 +36,7 @@ struct ToolFixture : test::EditorFixture {
         return out;
     }
 
-    const std::vector<TPointF>& points() const { return editor.FView.Clicked_Points; }
+    const std::vector<TPointF>& points() const { return editor.tool().clickedPoints(); }
 
     void wheel(int notches, TShiftState m) { editor.pboxMouseWheel({{500, 400}, notches * 120, m}); }
 };

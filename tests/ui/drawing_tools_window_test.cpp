@@ -141,9 +141,9 @@ TEST_F(DrawingToolsWindow, ToolKeysOnTheCanvasLatchTheButtonAndShowTheTab)
     // Escape steps back to the select tool: the first drops the clicked point, the second leaves.
     QTest::keyClick(pbox_, 'r');
     click(pixelOf(editor, {20, 20}));
-    ASSERT_EQ(editor.FView.Clicked_Points.size(), 1u);
+    ASSERT_EQ(editor.tool().clickedPoints().size(), 1u);
     QTest::keyClick(pbox_, Qt::Key_Escape);
-    EXPECT_TRUE(editor.FView.Clicked_Points.empty());
+    EXPECT_TRUE(editor.tool().clickedPoints().empty());
     EXPECT_EQ(pressedTools(*window), std::vector<std::string>{"sbRect"});
     QTest::keyClick(pbox_, Qt::Key_Escape);
     EXPECT_EQ(pressedTools(*window), std::vector<std::string>{"sbSelect"});

@@ -105,7 +105,7 @@ TEST_F(TrimWindow, TheNotchCheckBoxTurnsClicksIntoNotchesOfTheDepthTyped)
     QTest::mouseClick(notch, Qt::LeftButton);
     EXPECT_TRUE(editor.renderFlags.tools.FIsNotchMode);
     click(pixelOf(editor, {30, 20}));
-    ASSERT_EQ(editor.FView.Clicked_Points.size(), 1u);
+    ASSERT_EQ(editor.tool().clickedPoints().size(), 1u);
     // While the point waits, the preview follows the mouse without changing the drawing.
     hover(pixelOf(editor, {30, 28}));
     pbox_->repaint();

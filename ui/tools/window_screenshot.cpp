@@ -80,7 +80,7 @@ bool startRectangle(hw::TfrmHide& window)
     sendMouse(*pbox, QEvent::MouseButtonRelease, first, Qt::LeftButton);
     for (int i = 1; i <= 10; ++i)
         sendMouse(*pbox, QEvent::MouseMove, at(40 + 9.0f * i, 110 + 3.8f * i), Qt::NoButton);
-    if (window.editor().FView.Clicked_Points.size() != 1)
+    if (window.editor().tool().clickedPoints().size() != 1)
         return false;
     // The hint shows as when the mouse rests on the button.
     QToolTip::showText(button->mapToGlobal(QPoint(button->width() + 2, button->height() / 2)), button->toolTip(),

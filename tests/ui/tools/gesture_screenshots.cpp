@@ -511,9 +511,9 @@ void drawFigure(Driver& d, const std::vector<TPointF>& points, const char* previ
             d.check(false, std::string(previewShot) + ": " + str(p) + " lies off the canvas");
     for (size_t i = 0; i + 1 < points.size(); ++i)
         d.click(d.at(points[i]));
-    d.check(d.editor().FView.Clicked_Points.size() == points.size() - 1,
+    d.check(d.editor().tool().clickedPoints().size() == points.size() - 1,
             std::string(previewShot) + ": the first clicks are collected (" +
-                std::to_string(d.editor().FView.Clicked_Points.size()) + ")");
+                std::to_string(d.editor().tool().clickedPoints().size()) + ")");
     if (held)
         d.xdotool({"keydown", held});
     d.glide(d.at(points[points.size() - 2]), d.at(points.back()));
@@ -539,7 +539,7 @@ void runDrawing(Driver& d)
     d.check(added.size() == 1 && added[0]->FShapeType == TShapeKind::Line && added[0]->FStartPt == w(0, 10) &&
                 added[0]->FEndPt == w(30, 10) && added[0]->FSelected,
             "two clicks make one selected line between them");
-    d.check(e.FView.Clicked_Points.empty(), "the points are dropped with the figure done");
+    d.check(e.tool().clickedPoints().empty(), "the points are dropped with the figure done");
     d.shot("line_drawn");
 
     // A square: the rectangle with Shift held.
@@ -714,7 +714,7 @@ void runDrawing(Driver& d)
     d.check(!e.controls.checked("chkDms_TextReverse") && !d.latched("chkDms_TextReverse") &&
                 !e.controls.checked("chkDms_SingleLine") && !d.latched("chkDms_SingleLine"),
             "R and S again uncheck them");
-    d.check(e.activeToolButton() == "sbDimensionLine" && e.FView.Clicked_Points.size() == 1,
+    d.check(e.activeToolButton() == "sbDimensionLine" && e.tool().clickedPoints().size() == 1,
             "the keys leave the tool and its first point alone");
     d.click(d.at(w(75, 10), {-2, -2}));
     added = d.addedSince(mark);
@@ -738,7 +738,7 @@ void runDrawing(Driver& d)
     d.click(d.at(w(115, 70)));
     d.glide(d.at(w(115, 70)), d.at(w(125, 70)));
     d.key("Escape");
-    d.check(e.activeToolButton() == "sbBezier" && e.FView.Clicked_Points.empty(), "the first Escape drops the points");
+    d.check(e.activeToolButton() == "sbBezier" && e.tool().clickedPoints().empty(), "the first Escape drops the points");
     d.shot("escape_drops_the_points");
     d.key("Escape");
     checkTool(d, "sbSelect", "Home", "the second Escape");
