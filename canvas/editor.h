@@ -29,6 +29,7 @@
 #include "canvas/status_readouts.h"
 #include "canvas/selection_state.h"
 #include "canvas/tools/canvas_tool.h"
+#include "canvas/tools/temporary_tools.h"
 #include "canvas/tools/tool_context.h"
 #include "canvas/view.h"
 #include "canvas/view_state.h"
@@ -224,12 +225,15 @@ public:
     void actDeleteSelectedShapesExecute();
     void actDeleteDuplicatesExecute();
     void actMoveOrCopyWithSetDistanceExecute();
+    // Line symmetry: the selected shapes are mirrored about the line clicked next.
     void actLineSymmetryExecute();
-    // The click of line-symmetry mode: mirror copies of the targets about the line; false when
-    // no line was hit.
+    // The selected shapes become the targets of line symmetry and are deselected.
+    void markSymmetryTargets();
+    // The click of line symmetry: mirror copies of the targets about the line; false when no
+    // line was hit.
     bool mirrorTargetsAbout(const std::vector<THW_Path*>& hits);
-    // Escape in line-symmetry mode: the targets are selected again.
-    void endLineSymmetryMode();
+    // Line symmetry ended without a line: the targets are selected again.
+    void selectSymmetryTargetsAgain();
     // The values "Move or Copy" last closed with.
     TfrmMoveOrCopy FMoveOrCopy;
     // Shows "Move or Copy" modally; true: OK. Empty: the command does nothing.
@@ -266,6 +270,12 @@ public:
     bool sbToolsClick(const std::string& toolButton);
     // The document was replaced: the tools forget what they held of the old one.
     void documentReplaced();
+    // A temporary tool for the mode goes over the active one (replacing one already there) and
+    // takes the canvas's input until it pops itself, Escape pops it or another tool is chosen.
+    void pushTool(TTemporaryMode mode);
+    void popTool();
+    // The tool the canvas's input goes to: the temporary one, else the active one.
+    TCanvasTool& inputTool() { return temporary_ ? *temporary_ : *tool_; }
     // Escape and the command: the select tool and the Home tab.
     void actBackToSelectModeExecute();
     TCanvasTool& tool() { return *tool_; }
@@ -344,6 +354,8 @@ public:
     std::function<std::int64_t()> stopwatch;
     void actShowHideStitchingSimulatorExecute();
     void actSelectNextStitchingHoleExecute();
+    // A click of select-next-stitching-hole: the clicked hole is linked after the last one.
+    void linkNextStitchingHole(const std::vector<THW_Path*>& hits);
     void actChangeThreadColorExecute();
     // Long work starts (true) and ends (false): the busy cursor. May be empty.
     std::function<void(bool busy)> onBusy;
@@ -402,13 +414,6 @@ private:
     bool drawingKeyDown(char32_t typed);
     // Q: the mode off while it is on, else the mandala tool with the mode on.
     void mandalaKeyDown();
-    // While the mandala centre is being moved the left button is the centre's: true when the
-    // event was taken.
-    bool mandalaCentreMouseDown();
-    bool mandalaCentreMouseMove();
-    bool mandalaCentreMouseUp();
-    // The selection click in select-next-stitching-hole mode.
-    void linkNextStitchingHole(const std::vector<THW_Path*>& hits);
     // Key rules of the tools: Escape's steps back and the keys that choose a tool.
     void escapeKeyDown();
     bool toolKeyDown(const TKeyEvent& e);
@@ -417,6 +422,9 @@ private:
     const TextLayout* textLayout_;
     std::vector<std::unique_ptr<TCanvasTool>> tools_;
     TCanvasTool* tool_ = nullptr;
+    std::unique_ptr<TCanvasTool> temporary_;
+    // The temporary tool last popped, kept until the next pop: it may be popping itself.
+    std::unique_ptr<TCanvasTool> retired_;
     // All the tools see of the editor.
     TToolContext toolContext_{*this};
     TPickIndex pickIndex_;

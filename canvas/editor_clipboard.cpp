@@ -266,14 +266,16 @@ void TEditor::actMoveOrCopyWithSetDistanceExecute()
 
 void TEditor::actLineSymmetryExecute()
 {
-    if (!anySelected())
-        return;
+    if (anySelected())
+        pushTool(TTemporaryMode::LineSymmetry);
+}
+
+void TEditor::markSymmetryTargets()
+{
     for (const auto& s : PathList())
         if (s->FSelected)
             s->FIsSymmetryTarget = true;
     deselectAll();
-    renderFlags.tools.FInLineSymmetryMode = true;
-    requestRepaint();
 }
 
 bool TEditor::mirrorTargetsAbout(const std::vector<THW_Path*>& hits)
@@ -290,7 +292,6 @@ bool TEditor::mirrorTargetsAbout(const std::vector<THW_Path*>& hits)
             targets.push_back(s.get());
         s->FIsSymmetryTarget = false;
     }
-    renderFlags.tools.FInLineSymmetryMode = false;
     deselectAll();
     TEdit edit(*this);
     if (!(a == b))
@@ -300,9 +301,8 @@ bool TEditor::mirrorTargetsAbout(const std::vector<THW_Path*>& hits)
     return true;
 }
 
-void TEditor::endLineSymmetryMode()
+void TEditor::selectSymmetryTargetsAgain()
 {
-    renderFlags.tools.FInLineSymmetryMode = false;
     bool editingEnded = false;
     for (const auto& s : PathList()) {
         s->FSelected = s->FIsSymmetryTarget;

@@ -244,7 +244,7 @@ void TEditor::chkMandalaModeChange()
         return;
     renderFlags.tools.FIsMandalaMode = on;
     TMandalaState& m = renderFlags.tools.mandala;
-    m.FIsMandalaCenterChangeMode = false;
+    popTool();
     if (on) {
         // The guides start from the centre: it must be on the screen.
         if (!visibleWorldRect(FView).contains(m.FLastMandalaCenter)) {
@@ -265,7 +265,7 @@ void TEditor::chkMandalaModeChange()
 
 void TEditor::mandalaKeyDown()
 {
-    renderFlags.tools.mandala.FIsMandalaCenterChangeMode = false;
+    popTool();
     if (renderFlags.tools.FIsMandalaMode)
         controls.setChecked("swMandalaMode", false);
     else
@@ -315,34 +315,7 @@ void TEditor::btnMandala_CalcIntersectionsClick()
 
 void TEditor::btnSetNewMandalaCenterClick()
 {
-    renderFlags.tools.mandala.FIsMandalaCenterChangeMode = true;
-    requestRepaint();
-}
-
-bool TEditor::mandalaCentreMouseDown()
-{
-    return renderFlags.tools.mandala.FIsMandalaCenterChangeMode;
-}
-
-bool TEditor::mandalaCentreMouseMove()
-{
-    TMandalaState& m = renderFlags.tools.mandala;
-    if (!m.FIsMandalaCenterChangeMode)
-        return false;
-    m.FLastMandalaCenter = FView.FStickyExists ? FView.FStickyPoint : screenToWorld(FView, FView.FLastMousePos);
-    requestRepaint();
-    return true;
-}
-
-bool TEditor::mandalaCentreMouseUp()
-{
-    TMandalaState& m = renderFlags.tools.mandala;
-    if (!m.FIsMandalaCenterChangeMode)
-        return false;
-    m.FIsMandalaCenterChangeMode = false;
-    FView.FIsMouseDown = false;
-    requestRepaint();
-    return true;
+    pushTool(TTemporaryMode::MandalaCentre);
 }
 
 }  // namespace hw

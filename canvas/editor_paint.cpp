@@ -8,7 +8,8 @@ namespace hw {
 TRenderScene TEditor::renderScene() const
 {
     return {FDocument, FView, FPalette, FOptions, renderFlags, controls, activeToolButton(), stickySnapSearch(FView),
-            [this](std::string_view key) { return translate(key); }, tool_};
+            [this](std::string_view key) { return translate(key); },
+            temporary_ ? temporary_.get() : tool_};
 }
 
 void TEditor::pboxPaint(TCanvas2D& canvas)

@@ -275,22 +275,18 @@ void TEditor::clickSelect(TPointF screen, TShiftState m)
                 return;
         }
     }
-    const TCanvasTool::TClickSelection rules = tool_->clickSelection();
+    const TCanvasTool::TClickSelection rules = inputTool().clickSelection();
     if (!m.shift && !m.ctrl && !FOptions.FIncrementalSelectionMode && !rules.keepSelection)
         deselectAll();
 
-    const bool symmetry = renderFlags.tools.FInLineSymmetryMode;
     std::vector<THW_Path*> hits = hitTest(point, false, m.alt || rules.allLayers, false, !m.shift && !m.ctrl);
     if (hits.empty())
-        hits = hitTest(point, false, m.alt || symmetry || rules.allLayers, true, false);
+        hits = hitTest(point, false, m.alt || rules.insidesOnAllLayers || rules.allLayers, true, false);
     if (rules.outlinesOnly)
         std::erase_if(hits, [](const THW_Path* s) {
             return s->FShapeType == TShapeKind::Other || s->FShapeType == TShapeKind::Text;
         });
-    if (symmetry && mirrorTargetsAbout(hits))
-        return;
-    if (renderFlags.tools.FSelectNextStitchingHoleMode) {
-        linkNextStitchingHole(hits);
+    if (inputTool().takeClick(hits)) {
         refreshSelectionState();
         requestRepaint();
         return;

@@ -94,7 +94,6 @@ bool TEditor::stitchSimulatorKeyDown(char32_t typed)
 
 void TEditor::actSelectNextStitchingHoleExecute()
 {
-    renderFlags.tools.FSelectNextStitchingHoleMode = true;
     controls.setChecked("chkShowStitchPattern", true);
     FOptions.FShowStitchPattern = true;
     FLastStitch = -1;
@@ -105,7 +104,7 @@ void TEditor::actSelectNextStitchingHoleExecute()
             break;
         }
     }
-    requestRepaint();
+    pushTool(TTemporaryMode::NextHole);
 }
 
 void TEditor::linkNextStitchingHole(const std::vector<THW_Path*>& hits)

@@ -99,9 +99,20 @@ void TToolContext::showOffsetRadius(TPointF m) { hw::showOffsetRadius(editor_, m
 int TToolContext::commitOffsets(float distance, TPointF m) { return hw::commitOffsets(editor_, distance, m); }
 void TToolContext::bevelSelection() { hw::bevelSelection(editor_); }
 
+void TToolContext::markSymmetryTargets() { editor_.markSymmetryTargets(); }
+
+bool TToolContext::mirrorSymmetryTargetsAbout(const std::vector<THW_Path*>& hits)
+{
+    return editor_.mirrorTargetsAbout(hits);
+}
+
+void TToolContext::selectSymmetryTargetsAgain() { editor_.selectSymmetryTargetsAgain(); }
+void TToolContext::linkNextStitchingHole(const std::vector<THW_Path*>& hits) { editor_.linkNextStitchingHole(hits); }
+
 bool TToolContext::isActive(const TCanvasTool& tool) const { return &editor_.tool() == &tool; }
 TCanvasTool& TToolContext::activeTool() { return editor_.tool(); }
 bool TToolContext::chooseTool(TToolId id) { return editor_.chooseTool(id); }
+void TToolContext::popTool() { editor_.popTool(); }
 const std::string& TToolContext::optionsTab() const { return editor_.FOptionsTab; }
 
 void TToolContext::showOptionsTab(std::string_view tab)

@@ -85,6 +85,7 @@ bool TEditor::chooseTool(TToolId id)
     const TToolButton& button = toolButton(id);
     if (!toolEnabled(id))
         return false;
+    popTool();
     renderFlags.tools.FIsNotchMode = false;
     // Leaving a tool ends what it had under way (the text tool its editing).
     tool_->leave();
@@ -111,8 +112,27 @@ bool TEditor::chooseTool(TToolId id)
 
 void TEditor::documentReplaced()
 {
+    if (temporary_) {
+        temporary_->documentReplaced();
+        popTool();
+    }
     for (const auto& t : tools_)
         t->documentReplaced();
+}
+
+void TEditor::pushTool(TTemporaryMode mode)
+{
+    popTool();
+    temporary_ = makeTemporaryTool(mode, toolContext_, *tool_);
+    temporary_->enter();
+}
+
+void TEditor::popTool()
+{
+    if (!temporary_)
+        return;
+    retired_ = std::move(temporary_);
+    retired_->leave();
 }
 
 void TEditor::editedTextGone()
@@ -128,8 +148,8 @@ void TEditor::actBackToSelectModeExecute()
 
 void TEditor::escapeKeyDown()
 {
-    if (renderFlags.tools.FSelectNextStitchingHoleMode) {
-        renderFlags.tools.FSelectNextStitchingHoleMode = false;
+    if (temporary_) {
+        temporary_->stepBack();
         requestRepaint();
         return;
     }
@@ -139,10 +159,6 @@ void TEditor::escapeKeyDown()
     renderFlags.tools.FSnapPoints.clear();
     renderFlags.tools.FIsRangeSelecting = false;
     FDocument.FIsLayerMoveMode = false;
-    if (renderFlags.tools.FInLineSymmetryMode) {
-        endLineSymmetryMode();
-        return;
-    }
     const bool selection = anySelected();
     if (isSelectTool()) {
         if (selection || !FLastUsedTool)

@@ -168,7 +168,7 @@ void TEditor::pboxMouseWheel(const TWheelEvent& e)
     FView.FLastMousePos = e.pos;
 
     // The tool first, with the direction the user chose for the wheel.
-    if (tool_->wheel({e.pos, d, m})) {
+    if (inputTool().wheel({e.pos, d, m})) {
         requestRepaint();
         return;
     }
@@ -214,9 +214,7 @@ void TEditor::pboxMouseDown(const TMouseEvent& e)
     FView.FFirstMousePos = e.pos;
     FView.FLastMousePos = e.pos;
     FSelection.FDoubleClicked = false;
-    if (mandalaCentreMouseDown())
-        return;
-    tool_->mouseDown(e);
+    inputTool().mouseDown(e);
     requestRepaint();
 }
 
@@ -228,7 +226,7 @@ void TEditor::pboxDblClick(const TMouseEvent& e)
         return;
     // The mouse counts as released: the release that follows is not a click of its own.
     FView.FIsMouseDown = false;
-    tool_->doubleClick(e);
+    inputTool().doubleClick(e);
     updateSelectionBounds();
     requestRepaint();
 }
@@ -252,9 +250,7 @@ void TEditor::pboxMouseMove(const TMouseEvent& e)
             FView.FStickyPoint = *target;
         canvasChanged |= wasSticky != FView.FStickyExists || (target && !(oldPoint == *target));
     }
-    if (mandalaCentreMouseMove())
-        return;
-    canvasChanged |= tool_->mouseMove(e);
+    canvasChanged |= inputTool().mouseMove(e);
     canvasChanged |= FView.FShowRuler;
     // Otherwise only the rulers' markers move.
     requestRepaint(!canvasChanged);
@@ -274,12 +270,10 @@ void TEditor::pboxMouseUp(const TMouseEvent& e)
         }
         requestRepaint();
     }
-    if (e.button == TMouseButton::Left && mandalaCentreMouseUp())
-        return;
     if (e.button == TMouseButton::Left && FView.FIsMouseDown) {
         // The release ends the gesture with the button still counted down: a dragged control
         // point snaps at the drop as it did on the way.
-        tool_->mouseUp(e);
+        inputTool().mouseUp(e);
         FView.FIsMouseDown = false;
         renderFlags.tools.FIsRangeSelecting = false;
         updateSelectionBounds();
@@ -303,7 +297,7 @@ void TEditor::FormKeyDown(const TKeyEvent& e)
             return;
         }
     }
-    if (tool_->keyDown(e))
+    if (inputTool().keyDown(e))
         return;
     viewKeyDown(e);
 }

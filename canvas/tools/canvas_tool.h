@@ -36,6 +36,7 @@ public:
         bool allLayers = false;       // picks on every layer
         bool outlinesOnly = false;    // never a template or a text
         bool missDeselects = false;   // a click on nothing empties the selection, Ctrl or not
+        bool insidesOnAllLayers = false;  // a click inside a closed shape picks it on any layer
     };
     virtual TClickSelection clickSelection() const { return {}; }
     // The right-hand panel's page the tool shows ("TabPrickingIrons"); empty for none.
@@ -77,6 +78,9 @@ public:
         static const std::vector<TPointF> none;
         return none;
     }
+    // A click that the selection measured, with the shapes it picked: a temporary tool may take
+    // it (true) instead of the selection.
+    virtual bool takeClick(const std::vector<THW_Path*>&) { return false; }
     // Points the tool offers as snap targets (after the intersections); null for none.
     virtual const std::vector<TPointF>* snapCandidates() const { return nullptr; }
 

@@ -145,10 +145,22 @@ public:
     int commitOffsets(float distance, TPointF m);
     void bevelSelection();
 
+    // --- the temporary tools' operations ---
+    // Line symmetry: the selected shapes become the targets and are deselected; a click on a
+    // line mirrors copies of them about it (false when no line was hit); leaving otherwise
+    // selects them again.
+    void markSymmetryTargets();
+    bool mirrorSymmetryTargetsAbout(const std::vector<THW_Path*>& hits);
+    void selectSymmetryTargetsAgain();
+    // The clicked hole is linked after the last one.
+    void linkNextStitchingHole(const std::vector<THW_Path*>& hits);
+
     // --- tools and the tool bar ---
     bool isActive(const TCanvasTool& tool) const;
     TCanvasTool& activeTool();
     bool chooseTool(TToolId id);
+    // The temporary tool on top is done.
+    void popTool();
     // The tool bar's page on show: "Home" or a tool's options tab; the window follows a change.
     const std::string& optionsTab() const;
     void showOptionsTab(std::string_view tab);
