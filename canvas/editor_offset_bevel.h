@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/geometry_types.h"
-#include "model/shape_offsets.h"  // offsetShape, for the offset tool's preview
+#include "model/shape_offsets.h"
 
 namespace hw {
 

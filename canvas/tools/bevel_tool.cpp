@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "canvas/controls.h"
-#include "canvas/editor_offset_bevel.h"
 #include "canvas/hw_options.h"
 #include "canvas/tools/tool_context.h"
 #include "canvas/view.h"

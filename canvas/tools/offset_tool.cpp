@@ -2,7 +2,7 @@
 
 #include "canvas/canvas2d.h"
 #include "canvas/controls.h"
-#include "canvas/editor_offset_bevel.h"
+#include "model/shape_offsets.h"
 #include "canvas/render_scene.h"
 #include "canvas/tools/tool_context.h"
 #include "canvas/view.h"
