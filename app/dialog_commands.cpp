@@ -120,7 +120,7 @@ void installDialogCommands(TAppSession& session, TDialogHooks hooks)
     // The text tool owns the font list and its command; the editor the transform windows.
     session.editor().onShowFontList = shared->showFontList;
     session.editor().onShowShapeSize = shared->showShapeSize;
-    session.editor().onShowMoveOrCopy = shared->showMoveOrCopy;
+    session.editor().clipboard.onShowMoveOrCopy = shared->showMoveOrCopy;
     commands.add(TCommand{"actExtractAsBoxStitchLine", "actExtractAsBoxStitchLine", {},
                           [s, shared] {
                               if (!shared->showLengthAdjust)

@@ -265,7 +265,7 @@ void installPrintCommands(TAppSession& session, TPrintHooks hooks)
     });
     e.commands.add("actShowHidePrintAreas", "F7", [&e] {
         // The key handler and the shortcut may both see one press.
-        if (!e.stopwatchAllows("F7"))
+        if (!e.fKeys.allows("F7"))
             return;
         e.renderFlags.shows.FShowPrintAreas = !e.renderFlags.shows.FShowPrintAreas;
         e.requestRepaint();

@@ -18,7 +18,7 @@ void installSystemClipboard(TAppSession& session, TSystemClipboard& clipboard)
     TEditor& editor = session.editor();
     // What this window last put there: finding it again means no other window copied since.
     auto written = std::make_shared<std::string>();
-    editor.onCopyBufferChanged = [&clipboard, written](const std::vector<std::unique_ptr<THW_Path>>& buffer) {
+    editor.clipboard.onCopyBufferChanged = [&clipboard, written](const std::vector<std::unique_ptr<THW_Path>>& buffer) {
         Json shapes = Json::array();
         for (const auto& s : buffer)
             shapes.push_back(toJson(*s));
@@ -28,7 +28,7 @@ void installSystemClipboard(TAppSession& session, TSystemClipboard& clipboard)
         clipboard.setShapes(*written);
     };
     TAppSession* s = &session;
-    editor.takeForeignClipboard = [&clipboard, written, s]() -> std::optional<std::vector<std::unique_ptr<THW_Path>>> {
+    editor.clipboard.takeForeignClipboard = [&clipboard, written, s]() -> std::optional<std::vector<std::unique_ptr<THW_Path>>> {
         const std::optional<std::string> data = clipboard.shapes();
         if (!data || *data == *written)
             return std::nullopt;

@@ -1,7 +1,6 @@
 #include "canvas/editor.h"
 
-#include <chrono>
-
+#include "canvas/edit_transaction.h"
 #include "canvas/editor_hole_commands.h"
 #include "canvas/editor_offset_bevel.h"
 #include "model/hw_path.h"
@@ -29,10 +28,6 @@ TEditor::TEditor(TDialogs& dialogs, const TextLayout* textLayout)
         requestRepaint();
     };
     snapSearch = [this](TPointF screen, float radius) { return findSnapTarget(screen, radius, false, false); };
-    stopwatch = [] {
-        using namespace std::chrono;
-        return static_cast<std::int64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-    };
     registerControls();
     registerTools();
     registerMandala();
@@ -41,7 +36,7 @@ TEditor::TEditor(TDialogs& dialogs, const TextLayout* textLayout)
     registerTransformCommands();
     registerCommands();
     registerSelectionCommands();
-    registerClipboardCommands();
+    clipboard.registerCommands();
     registerHoleCommands(*this);
     registerOffsetBevelCommands(*this);
     FUndo.takeStartingSnapshot();
@@ -80,6 +75,21 @@ void TEditor::setLanguage(const std::string& langId)
 {
     FLangID = langId;
     FDocument.setLanguage(langId);
+}
+
+void TEditor::removeShapes(const std::unordered_set<const THW_Path*>& doomed)
+{
+    for (TEdit* edit = openEdit_; edit; edit = edit->outer_)
+        edit->forget(doomed);
+    for (const THW_Path* s : doomed) {
+        FDocument.FIntersections.removeIntersectionsOf(s);
+        if (FSelection.FFirstSelection == s->FID)
+            FSelection.FFirstSelection = -1;
+    }
+    // The stitching tools' scratch may point at a shape about to go.
+    PathList().clearTempParams();
+    PathList().removeWhere([&doomed](const THW_Path& s) { return doomed.count(&s) != 0; });
+    FDocument.FGroupBoundary.clear();
 }
 
 }  // namespace hw

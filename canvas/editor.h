@@ -16,10 +16,12 @@
 #include "canvas/canvas2d.h"
 #include "canvas/command_table.h"
 #include "canvas/controls.h"
+#include "canvas/editor_clipboard.h"
 #include "canvas/render_scene.h"
 #include "canvas/grid_and_rulers.h"
 #include "canvas/hw_options.h"
 #include "canvas/input_events.h"
+#include "canvas/key_debounce.h"
 #include "canvas/mandala.h"
 #include "canvas/move_or_copy_dialog.h"
 #include "canvas/palette_boxes.h"
@@ -211,37 +213,7 @@ public:
     std::function<bool(TfrmShapeSize&)> onShowShapeSize;
 
     // --- clipboard, deleting, symmetry (editor_clipboard.cpp) ---
-    std::vector<std::unique_ptr<THW_Path>> FCopyBuffer;
-    int FPasteCount = 1;
-    // Pasted shapes follow the mouse until the next click drops them (the select tool's
-    // FollowingPaste step); the drop amends the paste's undo step (this mark), so that one undo
-    // takes the whole paste back.
-    std::uint64_t FPasteUndoMark = 0;
-    // A paste lands at the mouse rather than 5 mm on from the last.
-    bool FUseMousePasteMode = true;
-    void actCopyToClipboardExecute();
-    void actCutToClipboardExecute();
-    void actPasteFromClipboardExecute();
-    void actDeleteSelectedShapesExecute();
-    void actDeleteDuplicatesExecute();
-    void actMoveOrCopyWithSetDistanceExecute();
-    // Line symmetry: the selected shapes are mirrored about the line clicked next.
-    void actLineSymmetryExecute();
-    // The selected shapes become the targets of line symmetry and are deselected.
-    void markSymmetryTargets();
-    // The click of line symmetry: mirror copies of the targets about the line; false when no
-    // line was hit.
-    bool mirrorTargetsAbout(const std::vector<THW_Path*>& hits);
-    // Line symmetry ended without a line: the targets are selected again.
-    void selectSymmetryTargetsAgain();
-    // The values "Move or Copy" last closed with.
-    TfrmMoveOrCopy FMoveOrCopy;
-    // Shows "Move or Copy" modally; true: OK. Empty: the command does nothing.
-    std::function<bool(TfrmMoveOrCopy&)> onShowMoveOrCopy;
-    // The system clipboard, so that shapes travel between windows: a copy hands the buffer out,
-    // a paste first asks for shapes another window put there (null: none newer than ours).
-    std::function<void(const std::vector<std::unique_ptr<THW_Path>>& buffer)> onCopyBufferChanged;
-    std::function<std::optional<std::vector<std::unique_ptr<THW_Path>>>()> takeForeignClipboard;
+    TClipboard clipboard{*this};
 
     // --- commands on the drawing (editor_drawing_commands.cpp) ---
     // Asks "OK2RemoveAll"; on Yes every shape goes, the layers stay. One undo step.
@@ -346,12 +318,8 @@ public:
     // Id of the last hole any placement made; the next holes link after it. -1 for none.
     int FLastStitch = -1;
     // --- stitching simulator (editor_stitch_simulator.cpp) ---
-    // When each debounced F-key command last ran, in milliseconds of a steady clock, by key name.
-    std::map<std::string, std::int64_t> FStopwatchDict;
-    // Records the use of `key`; false when its previous use is less than 400 ms old.
-    bool stopwatchAllows(const std::string& key);
-    // Milliseconds of a steady clock: the platform's, or a test's.
-    std::function<std::int64_t()> stopwatch;
+    // The F-key toggles' guard against one press arriving twice.
+    TKeyDebounce fKeys;
     void actShowHideStitchingSimulatorExecute();
     void actSelectNextStitchingHoleExecute();
     // A click of select-next-stitching-hole: the clicked hole is linked after the last one.
@@ -399,7 +367,6 @@ private:
     void registerControls();
     void registerSelectionCommands();
     void registerTransformCommands();
-    void registerClipboardCommands();
     // Keys of the transforms: brackets and braces; true when the key was used.
     bool transformKeyDown(const TKeyEvent& e);
     void rightClick(TPointF screen);

@@ -1,5 +1,4 @@
-// The clipboard (copy, cut, paste, through the system clipboard too), deleting, removing
-// duplicates, moving or copying by a set distance, and line symmetry.
+#include "canvas/editor_clipboard.h"
 
 #include <algorithm>
 #include <map>
@@ -10,7 +9,6 @@
 #include "canvas/editor.h"
 #include "canvas/shape_edits.h"
 #include "canvas/shape_transforms.h"
-#include "canvas/tools/select_tool.h"
 #include "common/dialogs.h"
 #include "model/duplicate_shapes.h"
 #include "model/hw_path.h"
@@ -78,39 +76,43 @@ std::vector<const THW_Path*> viewOf(const std::vector<std::unique_ptr<THW_Path>>
 
 }  // namespace
 
-void TEditor::registerClipboardCommands()
+TClipboard::TClipboard(TEditor& editor) : editor_(editor) {}
+
+TClipboard::~TClipboard() = default;
+
+void TClipboard::registerCommands()
 {
-    const auto some = [this] { return anySelected(); };
-    commands.add("actCopyToClipboard", "Ctrl+C", [this] { actCopyToClipboardExecute(); }, some);
-    commands.add("actCutToClipboard", "Ctrl+X", [this] { actCutToClipboardExecute(); }, some);
+    const auto some = [this] { return editor_.anySelected(); };
+    editor_.commands.add("actCopyToClipboard", "Ctrl+C", [this] { copy(); }, some);
+    editor_.commands.add("actCutToClipboard", "Ctrl+X", [this] { cut(); }, some);
     // Another window may have put shapes on the system clipboard: pasting is always offered
     // when it can look there.
-    commands.add("actPasteFromClipboard", "Ctrl+V", [this] { actPasteFromClipboardExecute(); },
-        [this] { return !FCopyBuffer.empty() || static_cast<bool>(takeForeignClipboard); });
-    commands.add("actDeleteSelectedShapes", nullptr, [this] { actDeleteSelectedShapesExecute(); }, some);
-    commands.add("actDeleteDuplicates", nullptr, [this] { actDeleteDuplicatesExecute(); }, {});
-    commands.add("actMoveOrCopyWithSetDistance", "Ctrl+Shift+C", [this] { actMoveOrCopyWithSetDistanceExecute(); },
+    editor_.commands.add("actPasteFromClipboard", "Ctrl+V", [this] { paste(); },
+        [this] { return !buffer_.empty() || static_cast<bool>(takeForeignClipboard); });
+    editor_.commands.add("actDeleteSelectedShapes", nullptr, [this] { deleteSelection(); }, some);
+    editor_.commands.add("actDeleteDuplicates", nullptr, [this] { deleteDuplicates(); }, {});
+    editor_.commands.add("actMoveOrCopyWithSetDistance", "Ctrl+Shift+C", [this] { moveOrCopyBySetDistance(); },
                  some);
-    commands.add("actLineSymmetry", "Ctrl+L", [this] { actLineSymmetryExecute(); },
-        [this] { return anySelected() && PathList().Count() > 1; });
-    onCanvasMiddleClick = [this] { actDeleteSelectedShapesExecute(); };
+    editor_.commands.add("actLineSymmetry", "Ctrl+L", [this] { startLineSymmetry(); },
+        [this] { return editor_.anySelected() && editor_.PathList().Count() > 1; });
+    editor_.onCanvasMiddleClick = [this] { deleteSelection(); };
 }
 
-void TEditor::actCopyToClipboardExecute()
+void TClipboard::copy()
 {
-    const std::vector<THW_Path*> selected = selectedShapes();
+    const std::vector<THW_Path*> selected = editor_.selectedShapes();
     if (selected.empty())
         return;
-    FCopyBuffer.clear();
+    buffer_.clear();
     for (const THW_Path* s : selected) {
         auto copy = s->createCopy();
         copy->FSelected = false;
-        FCopyBuffer.push_back(std::move(copy));
+        buffer_.push_back(std::move(copy));
     }
-    FPasteCount = 1;
+    pasteCount_ = 1;
     if (onCopyBufferChanged)
-        onCopyBufferChanged(FCopyBuffer);
-    refreshSelectionState();
+        onCopyBufferChanged(buffer_);
+    editor_.refreshSelectionState();
 }
 
 namespace {
@@ -152,102 +154,87 @@ std::unordered_set<const THW_Path*> selectedWithMandalas(const TShapeList& shape
 
 }  // namespace
 
-void TEditor::removeShapes(const std::unordered_set<const THW_Path*>& doomed)
+void TClipboard::cut()
 {
-    for (TEdit* edit = openEdit_; edit; edit = edit->outer_)
-        edit->forget(doomed);
-    for (const THW_Path* s : doomed) {
-        FDocument.FIntersections.removeIntersectionsOf(s);
-        if (FSelection.FFirstSelection == s->FID)
-            FSelection.FFirstSelection = -1;
-    }
-    // The stitching tools' scratch may point at a shape about to go.
-    PathList().clearTempParams();
-    PathList().removeWhere([&doomed](const THW_Path& s) { return doomed.count(&s) != 0; });
-    FDocument.FGroupBoundary.clear();
-}
-
-void TEditor::actCutToClipboardExecute()
-{
-    if (!anySelected())
+    if (!editor_.anySelected())
         return;
-    actCopyToClipboardExecute();
-    deleteShapes(*this, selectedWithMandalas(PathList(), std::nullopt));
+    copy();
+    deleteShapes(editor_, selectedWithMandalas(editor_.PathList(), std::nullopt));
 }
 
-void TEditor::actDeleteSelectedShapesExecute()
+void TClipboard::deleteSelection()
 {
     // Only what lies on the active layer goes: a shape selected on another one stays.
-    deleteShapes(*this, selectedWithMandalas(PathList(), FDocument.FActiveLayer));
+    deleteShapes(editor_, selectedWithMandalas(editor_.PathList(), editor_.FDocument.FActiveLayer));
 }
 
-void TEditor::actPasteFromClipboardExecute()
+void TClipboard::paste()
 {
     if (takeForeignClipboard) {
         if (auto foreign = takeForeignClipboard()) {
-            FCopyBuffer = std::move(*foreign);
-            FPasteCount = 1;
+            buffer_ = std::move(*foreign);
+            pasteCount_ = 1;
         }
     }
-    if (FCopyBuffer.empty())
+    if (buffer_.empty())
         return;
-    deselectAll();
-    chooseTool(TToolId::Select);
-    const std::vector<const THW_Path*> sources = viewOf(FCopyBuffer);
-    TPointF offset(kPasteStep * static_cast<float>(FPasteCount), kPasteStep * static_cast<float>(FPasteCount));
+    editor_.deselectAll();
+    editor_.chooseTool(TToolId::Select);
+    const std::vector<const THW_Path*> sources = viewOf(buffer_);
+    TPointF offset(kPasteStep * static_cast<float>(pasteCount_), kPasteStep * static_cast<float>(pasteCount_));
     if (FUseMousePasteMode) {
         std::vector<THW_Path*> buffer;
-        for (const auto& s : FCopyBuffer)
+        for (const auto& s : buffer_)
             buffer.push_back(s.get());
         if (const auto b = shapesBounds(buffer))
-            offset = screenToWorld(*this, FView.FLastMousePos, true) - b->center();
+            offset = screenToWorld(editor_, editor_.FView.FLastMousePos, true) - b->center();
     }
-    const int layer = FDocument.FActiveLayer;
-    TEdit edit(*this);
+    const int layer = editor_.FDocument.FActiveLayer;
+    TEdit edit(editor_);
     // A pasted mandala is a mandala of its own about a centre moved with it.
-    addCopies(*this, edit, sources,
+    addCopies(editor_, edit, sources,
               [offset](THW_Path& s) {
                   moveShapeBy(s, offset);
                   s.FMandalaCenter += offset;
               },
               [layer](const THW_Path&) { return layer; });
-    ++FPasteCount;
-    FPasteUndoMark = 0;
-    edit.amendUndoStep(FPasteUndoMark);
+    ++pasteCount_;
+    pasteUndoMark_ = 0;
+    edit.amendUndoStep(pasteUndoMark_);
     edit.commit();
     // The pasted shapes follow the mouse until a click drops them.
-    static_cast<TSelectTool&>(tool(TToolId::Select)).followPastedShapes();
+    editor_.pushTool(TTemporaryMode::FollowingPaste);
 }
 
-void TEditor::actDeleteDuplicatesExecute()
+void TClipboard::deleteDuplicates()
 {
-    const TDuplicatesDeleted deleted = deleteDuplicatesAfterLoad(FDocument);
+    const TDuplicatesDeleted deleted = deleteDuplicatesAfterLoad(editor_.FDocument);
     if (deleted.count > 0) {
-        FSelection.FFirstSelection = -1;
-        updateSelectionBounds();
-        refreshSelectionState();
+        editor_.FSelection.FFirstSelection = -1;
+        editor_.updateSelectionBounds();
+        editor_.refreshSelectionState();
     }
-    dialogs().showMessage(deleted.count > 0 ? deleted.report : translate("duplicates_deleted") + " 0");
+    editor_.dialogs().showMessage(deleted.count > 0 ? deleted.report : editor_.translate("duplicates_deleted") + " 0");
 }
 
-void TEditor::actMoveOrCopyWithSetDistanceExecute()
+void TClipboard::moveOrCopyBySetDistance()
 {
-    const std::vector<THW_Path*> selected = selectedShapes();
+    const std::vector<THW_Path*> selected = editor_.selectedShapes();
     if (selected.empty() || !onShowMoveOrCopy)
         return;
-    TfrmMoveOrCopy form = FMoveOrCopy;
+    TfrmMoveOrCopy form = moveOrCopy_;
     if (!onShowMoveOrCopy(form))
         return;
-    FMoveOrCopy = form;
+    moveOrCopy_ = form;
     const TPointF by = form.offset();
     if (!form.chkCopy && by == TPointF())
         return;
-    TEdit edit(*this);
+    TEdit edit(editor_);
     if (form.chkCopy) {
         // The copies take the place of the originals in the selection.
         const std::vector<const THW_Path*> sources(selected.begin(), selected.end());
-        deselectAll();
-        addCopies(*this, edit, sources,
+        editor_.deselectAll();
+        addCopies(editor_, edit, sources,
                   [by](THW_Path& s) {
                       moveShapeBy(s, by);
                       s.FMandalaCenter += by;
@@ -264,21 +251,21 @@ void TEditor::actMoveOrCopyWithSetDistanceExecute()
 
 // --- line symmetry ---
 
-void TEditor::actLineSymmetryExecute()
+void TClipboard::startLineSymmetry()
 {
-    if (anySelected())
-        pushTool(TTemporaryMode::LineSymmetry);
+    if (editor_.anySelected())
+        editor_.pushTool(TTemporaryMode::LineSymmetry);
 }
 
-void TEditor::markSymmetryTargets()
+void TClipboard::markSymmetryTargets()
 {
-    for (const auto& s : PathList())
+    for (const auto& s : editor_.PathList())
         if (s->FSelected)
             s->FIsSymmetryTarget = true;
-    deselectAll();
+    editor_.deselectAll();
 }
 
-bool TEditor::mirrorTargetsAbout(const std::vector<THW_Path*>& hits)
+bool TClipboard::mirrorTargetsAbout(const std::vector<THW_Path*>& hits)
 {
     const auto line = std::find_if(hits.begin(), hits.end(),
                                    [](const THW_Path* s) { return s->FShapeType == TShapeKind::Line; });
@@ -287,36 +274,36 @@ bool TEditor::mirrorTargetsAbout(const std::vector<THW_Path*>& hits)
     const TPointF a = (*line)->FStartPt;
     const TPointF b = (*line)->FEndPt;
     std::vector<const THW_Path*> targets;
-    for (const auto& s : PathList()) {
+    for (const auto& s : editor_.PathList()) {
         if (s->FIsSymmetryTarget)
             targets.push_back(s.get());
         s->FIsSymmetryTarget = false;
     }
-    deselectAll();
-    TEdit edit(*this);
+    editor_.deselectAll();
+    TEdit edit(editor_);
     if (!(a == b))
-        addCopies(*this, edit, targets, [a, b](THW_Path& s) { mirrorShape(s, a, b); },
+        addCopies(editor_, edit, targets, [a, b](THW_Path& s) { mirrorShape(s, a, b); },
                   [](const THW_Path& source) { return source.FLayerID; });
     edit.commit();
     return true;
 }
 
-void TEditor::selectSymmetryTargetsAgain()
+void TClipboard::selectSymmetryTargetsAgain()
 {
     bool editingEnded = false;
-    for (const auto& s : PathList()) {
+    for (const auto& s : editor_.PathList()) {
         s->FSelected = s->FIsSymmetryTarget;
         s->FIsSymmetryTarget = false;
-        if (!s->FSelected && renderFlags.tools.FEditingText == s->FID) {
-            renderFlags.tools.FEditingText.reset();
+        if (!s->FSelected && editor_.renderFlags.tools.FEditingText == s->FID) {
+            editor_.renderFlags.tools.FEditingText.reset();
             editingEnded = true;
         }
     }
     if (editingEnded)
-        editedTextGone();
-    updateSelectionBounds();
-    refreshSelectionState();
-    requestRepaint();
+        editor_.editedTextGone();
+    editor_.updateSelectionBounds();
+    editor_.refreshSelectionState();
+    editor_.requestRepaint();
 }
 
 }  // namespace hw

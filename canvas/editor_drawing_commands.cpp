@@ -112,7 +112,7 @@ void TEditor::actConvertArcToBezierExecute()
 
 void TEditor::actShowHideDimensionLinesExecute()
 {
-    if (!stopwatchAllows("F5"))
+    if (!fKeys.allows("F5"))
         return;
     renderFlags.shows.FShowDimensionShapes = !renderFlags.shows.FShowDimensionShapes;
     requestRepaint();

@@ -13,9 +13,6 @@ namespace hw {
 
 namespace {
 
-// One key press can reach a toggle twice (shortcut and key handler); a repeat this soon is
-// taken as that echo.
-constexpr std::int64_t kFKeyDebounceMs = 400;
 constexpr float kMinThreadWidth = 1;
 constexpr float kMaxThreadWidth = 5;
 
@@ -48,18 +45,9 @@ void TEditor::registerStitchSimulator()
     add("actChangeThreadColor", nullptr, [this] { actChangeThreadColorExecute(); });
 }
 
-bool TEditor::stopwatchAllows(const std::string& key)
-{
-    const std::int64_t now = stopwatch();
-    const auto it = FStopwatchDict.find(key);
-    const bool allowed = it == FStopwatchDict.end() || now - it->second >= kFKeyDebounceMs;
-    FStopwatchDict[key] = now;
-    return allowed;
-}
-
 void TEditor::actShowHideStitchingSimulatorExecute()
 {
-    if (!stopwatchAllows("F6"))
+    if (!fKeys.allows("F6"))
         return;
     // The check box's listener copies it into the option and repaints.
     controls.setChecked("chkShowStitchPattern", !FOptions.FShowStitchPattern);

@@ -125,7 +125,7 @@ bool isSelectedOfKind(const TEditor& editor, TShapeKind kind)
 
 void actConvertToPathExecute(TEditor& editor)
 {
-    if (!editor.stopwatchAllows("F9"))
+    if (!editor.fKeys.allows("F9"))
         return;
     convertToTemplate(editor, editor.FView.FLastShiftState.shift);
 }
@@ -133,14 +133,14 @@ void actConvertToPathExecute(TEditor& editor)
 void actConvertACopyToPathExecute(TEditor& editor)
 {
     // Shares F9's record: both conversions answer one key press once.
-    if (!editor.stopwatchAllows("F9"))
+    if (!editor.fKeys.allows("F9"))
         return;
     convertToTemplate(editor, true);
 }
 
 void actSeparateTemplateIntoShapesExecute(TEditor& editor)
 {
-    if (!editor.stopwatchAllows("F8"))
+    if (!editor.fKeys.allows("F8"))
         return;
     std::vector<THW_Path*> templates;
     for (THW_Path* s : editor.selectedShapes(true, true))

@@ -73,7 +73,7 @@ void TToolContext::refreshTwoLineAngleReadout() { editor_.refreshTwoLineAngleRea
 TSelectionReadouts& TToolContext::readouts() { return editor_.readouts; }
 
 TEdit TToolContext::edit() { return TEdit(editor_); }
-std::uint64_t& TToolContext::pasteUndoMark() { return editor_.FPasteUndoMark; }
+std::uint64_t& TToolContext::pasteUndoMark() { return editor_.clipboard.pasteUndoMark(); }
 bool& TToolContext::shapeCreated() { return editor_.FShapeCreated; }
 
 bool TToolContext::mandalaMode() const { return editor_.renderFlags.tools.FIsMandalaMode; }
@@ -99,14 +99,14 @@ void TToolContext::showOffsetRadius(TPointF m) { hw::showOffsetRadius(editor_, m
 int TToolContext::commitOffsets(float distance, TPointF m) { return hw::commitOffsets(editor_, distance, m); }
 void TToolContext::bevelSelection() { hw::bevelSelection(editor_); }
 
-void TToolContext::markSymmetryTargets() { editor_.markSymmetryTargets(); }
+void TToolContext::markSymmetryTargets() { editor_.clipboard.markSymmetryTargets(); }
 
 bool TToolContext::mirrorSymmetryTargetsAbout(const std::vector<THW_Path*>& hits)
 {
-    return editor_.mirrorTargetsAbout(hits);
+    return editor_.clipboard.mirrorTargetsAbout(hits);
 }
 
-void TToolContext::selectSymmetryTargetsAgain() { editor_.selectSymmetryTargetsAgain(); }
+void TToolContext::selectSymmetryTargetsAgain() { editor_.clipboard.selectSymmetryTargetsAgain(); }
 void TToolContext::linkNextStitchingHole(const std::vector<THW_Path*>& hits) { editor_.linkNextStitchingHole(hits); }
 
 bool TToolContext::isActive(const TCanvasTool& tool) const { return &editor_.tool() == &tool; }

@@ -310,7 +310,7 @@ bool TEditor::viewKeyDown(const TKeyEvent& e)
         return true;
     }
     if (e.key == vkDelete || e.key == vkBack) {
-        actDeleteSelectedShapesExecute();
+        clipboard.deleteSelection();
         return true;
     }
     if (e.key == vkShift) {

@@ -101,6 +101,36 @@ bool TNextHoleTool::takeClick(const std::vector<THW_Path*>& hits)
     return true;
 }
 
+void TFollowingPasteTool::enter()
+{
+    gestures_.followPastedShapes();
+}
+
+void TFollowingPasteTool::mouseDown(const TMouseEvent& e)
+{
+    gestures_.mouseDown(e);
+    popWhenDropped();
+}
+
+void TFollowingPasteTool::mouseUp(const TMouseEvent& e)
+{
+    gestures_.mouseUp(e);
+    popWhenDropped();
+}
+
+bool TFollowingPasteTool::keyDown(const TKeyEvent& e)
+{
+    const bool used = gestures_.keyDown(e);
+    popWhenDropped();
+    return used;
+}
+
+void TFollowingPasteTool::popWhenDropped()
+{
+    if (gestures_.step() != TSelectTool::Step::FollowingPaste)
+        ctx_.popTool();
+}
+
 std::unique_ptr<TCanvasTool> makeTemporaryTool(TTemporaryMode mode, TToolContext& ctx, const TCanvasTool& beneath)
 {
     switch (mode) {
@@ -110,6 +140,8 @@ std::unique_ptr<TCanvasTool> makeTemporaryTool(TTemporaryMode mode, TToolContext
         return std::make_unique<TLineSymmetryTool>(ctx, beneath);
     case TTemporaryMode::NextHole:
         return std::make_unique<TNextHoleTool>(ctx, beneath);
+    case TTemporaryMode::FollowingPaste:
+        return std::make_unique<TFollowingPasteTool>(ctx, beneath);
     }
     return nullptr;
 }

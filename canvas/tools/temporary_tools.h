@@ -1,7 +1,8 @@
 #pragma once
 // Tools pushed over the active one for a short mode, each taking the canvas's input until it is
 // done or Escape (or a change of tool) pops it: moving the mandala centre, mirroring about a
-// line, and linking holes in the order they are clicked. Only one is pushed at a time.
+// line, linking holes in the order they are clicked, and pasted shapes following the mouse.
+// Only one is pushed at a time.
 
 #include <memory>
 #include <vector>
@@ -68,7 +69,7 @@ public:
     bool keyDown(const TKeyEvent& e) override { return gestures_.keyDown(e); }
     const THW_Path* previewOf(const THW_Path& shape) const override { return gestures_.previewOf(shape); }
 
-private:
+protected:
     TSelectTool gestures_;
 };
 
@@ -98,7 +99,22 @@ public:
     bool takeClick(const std::vector<THW_Path*>& hits) override;
 };
 
-enum class TTemporaryMode { MandalaCentre, LineSymmetry, NextHole };
+// A paste: the pasted shapes (selected) follow the mouse until a click or Escape drops them.
+class TFollowingPasteTool final : public TSelectingTemporaryTool {
+public:
+    using TSelectingTemporaryTool::TSelectingTemporaryTool;
+
+    void enter() override;
+    void mouseDown(const TMouseEvent& e) override;
+    void mouseUp(const TMouseEvent& e) override;
+    bool keyDown(const TKeyEvent& e) override;
+
+private:
+    // Popped once the shapes are dropped.
+    void popWhenDropped();
+};
+
+enum class TTemporaryMode { MandalaCentre, LineSymmetry, NextHole, FollowingPaste };
 
 // The tool of the mode, to be pushed over `beneath`.
 std::unique_ptr<TCanvasTool> makeTemporaryTool(TTemporaryMode mode, TToolContext& ctx, const TCanvasTool& beneath);

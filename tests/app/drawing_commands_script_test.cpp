@@ -33,7 +33,7 @@ struct DrawingCommands : test::ScriptTest {
         t->FOpacity = 0.5f;
         test::add(doc, std::move(t));
         open();
-        editor().stopwatch = [this] { return now; };
+        editor().fKeys.clock = [this] { return now; };
     }
 
     std::int64_t now = 1000;

@@ -132,7 +132,7 @@ TEST_F(StitchSimulatorScript, PlusAndMinusSetTheThreadWidthWithinOneToFive)
         SCOPED_TRACE(c.name);
         s.editor().FOptions.FStitchThickness = 3;
         s.editor().FOptions.FShowStitchPattern = false;
-        s.editor().FStopwatchDict.clear();
+        s.editor().fKeys.forget();
         run(std::string("key Escape\nkey Escape\n") + c.script);
         EXPECT_EQ(s.editor().FOptions.FStitchThickness, c.width);
     }

@@ -48,8 +48,8 @@ struct SystemClipboard : ::testing::Test {
         }
         a.open(docA);
         b.open(docB);
-        a.editor().FUseMousePasteMode = false;
-        b.editor().FUseMousePasteMode = false;
+        a.editor().clipboard.FUseMousePasteMode = false;
+        b.editor().clipboard.FUseMousePasteMode = false;
     }
 };
 

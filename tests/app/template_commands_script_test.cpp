@@ -254,7 +254,7 @@ TEST(OffsetSupportMarks, CrossTheCurveAtItsEndsAndEveryHalfMillimetre)
 
 struct TemplateScript : test::ScriptTest {
     // The F-keys ignore a repeat within 400 ms; a test that means a second press says so.
-    void forgetFKeys() { editor().FStopwatchDict.clear(); }
+    void forgetFKeys() { editor().fKeys.forget(); }
 };
 
 int countOf(const Shapes& shapes, TShapeKind kind)
@@ -442,7 +442,7 @@ TEST_F(TemplateScript, ASecondF9WithinTheDebounceDoesNothing)
     open();
     // The key's record was made a moment ago, as when the shortcut and the key handler both see
     // one press.
-    ASSERT_TRUE(editor().stopwatchAllows("F9"));
+    ASSERT_TRUE(editor().fKeys.allows("F9"));
     Shapes s = script->saved("click 5 0\nkey F9");
     EXPECT_EQ(s.size(), 4u);
     EXPECT_EQ(countOf(s, TShapeKind::Other), 0);

@@ -310,7 +310,7 @@ TEST_F(TransformScript, PastesWithoutTheMouseStepFiveMillimetresEach)
 {
     test::add(doc, test::line({0, 0}, {40, 0}, {.id = 1}));
     open();
-    editor().FUseMousePasteMode = false;
+    editor().clipboard.FUseMousePasteMode = false;
     // Escape drops the pasted shapes where they landed.
     Shapes s = script->saved("click 20 0\nkey Ctrl+C\nkey Ctrl+V\nkey Escape\nkey Ctrl+V\nkey Escape");
     ASSERT_EQ(s.size(), 3u);
@@ -350,7 +350,7 @@ TEST_F(TransformScript, PastedHolesKeepTheirSewingOrderAmongThemselvesOnly)
     doc[1]->FNextStitchID = 3;
     doc[2]->FPrevStitchID = 2;
     open();
-    editor().FUseMousePasteMode = false;
+    editor().clipboard.FUseMousePasteMode = false;
     Shapes s = script->saved("click 14 0\nclick 18 0 shift\nkey Ctrl+C\nkey Ctrl+V\nkey Escape");
     ASSERT_EQ(s.size(), 5u);
     const THW_Path& first = *s[3];
