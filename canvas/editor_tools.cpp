@@ -7,50 +7,15 @@
 #include <utility>
 
 #include "canvas/editor.h"
-#include "canvas/tools/arc_tool.h"
-#include "canvas/tools/bevel_tool.h"
-#include "canvas/tools/bezier_tool.h"
-#include "canvas/tools/center_line_tool.h"
-#include "canvas/tools/circle_tool.h"
-#include "canvas/tools/dimension_tool.h"
-#include "canvas/tools/dist_mark_tool.h"
-#include "canvas/tools/dot_tool.h"
-#include "canvas/tools/line_tool.h"
-#include "canvas/tools/mandala_tool.h"
-#include "canvas/tools/offset_tool.h"
-#include "canvas/tools/placeholder_tool.h"
-#include "canvas/tools/rect_tool.h"
-#include "canvas/tools/select_tool.h"
-#include "canvas/tools/stitch_tool.h"
-#include "canvas/tools/text_tool.h"
 #include "canvas/tools/tool_buttons.h"
-#include "canvas/tools/trim_tool.h"
+#include "canvas/tools/tool_set.h"
 #include "model/hw_path.h"
 
 namespace hw {
 
 void TEditor::registerTools()
 {
-    tools_.push_back(std::make_unique<TSelectTool>(toolContext_));
-    tools_.push_back(std::make_unique<TDotTool>(toolContext_));
-    tools_.push_back(std::make_unique<TLineTool>(toolContext_));
-    tools_.push_back(std::make_unique<TBezierTool>(toolContext_));
-    tools_.push_back(std::make_unique<TCircleTool>(toolContext_));
-    tools_.push_back(std::make_unique<TRectTool>(toolContext_));
-    tools_.push_back(std::make_unique<TArcTool>(toolContext_));
-    tools_.push_back(std::make_unique<TTextTool>(toolContext_));
-    tools_.push_back(std::make_unique<TCenterLineTool>(toolContext_));
-    tools_.push_back(std::make_unique<TDistMarkTool>(toolContext_));
-    tools_.push_back(std::make_unique<TDimensionTool>(toolContext_));
-    tools_.push_back(std::make_unique<TStitchTool>(toolContext_));
-    tools_.push_back(std::make_unique<TTrimTool>(toolContext_));
-    tools_.push_back(std::make_unique<TOffsetTool>(toolContext_));
-    tools_.push_back(std::make_unique<TBevelTool>(toolContext_));
-    tools_.push_back(std::make_unique<TMandalaTool>(toolContext_));
-    // Buttons whose tools come later: they switch, select and drag already.
-    for (const TToolButton& b : toolButtons())
-        if (!findTool(b.name))
-            tools_.push_back(std::make_unique<TPlaceholderTool>(toolContext_, b.id));
+    tools_ = makeTools(toolContext_);
     tool_ = tools_.front().get();
 
     commands.add(TCommand{"actBackToSelectMode", "actBackToSelectMode", parseShortcut("Ctrl+B").value_or(TShortcut{}),
@@ -178,7 +143,8 @@ void TEditor::choosePrickingIron(std::shared_ptr<TPrickingIron> iron, int numOfB
 {
     FSelectedPrickingIron = std::move(iron);
     FSelectedNumOfBlades = numOfBlades;
-    static_cast<TStitchTool&>(tool(TToolId::Stitch)).updateNextHoleCount();
+    for (const auto& t : tools_)
+        t->prickingIronChosen();
     requestRepaint();
 }
 

@@ -69,6 +69,9 @@ public:
     // deselected, deleted or is about to be restored away by an undo (its editing ends).
     virtual void textClicked(THW_Path&) {}
     virtual void editedTextGone() {}
+    // Another pricking iron was chosen in the iron tree (the stitch tool counts its next press
+    // again).
+    virtual void prickingIronChosen() {}
     // Alt+click on a selected curve: the tool that cuts curves splits it at the point, both parts
     // selected; true when it did.
     virtual bool splitCurveAt(THW_Path&, TPointF) { return false; }

@@ -50,6 +50,7 @@ public:
     // Counts the holes of the next press again and offers the points where it may go; after
     // every click of a row, when "Reduce 1 Blade" changes and when an iron is chosen.
     void updateNextHoleCount();
+    void prickingIronChosen() override { updateNextHoleCount(); }
     int nextHoleCount() const { return FNextHoleCnt; }
     TPointF lastPosition() const { return FStitchRealLastPos; }
 
