@@ -17,6 +17,7 @@
 #include "canvas/command_table.h"
 #include "canvas/controls.h"
 #include "canvas/editor_clipboard.h"
+#include "canvas/editor_stitch_simulator.h"
 #include "canvas/render_scene.h"
 #include "canvas/grid_and_rulers.h"
 #include "canvas/hw_options.h"
@@ -317,14 +318,9 @@ public:
     void choosePrickingIron(std::shared_ptr<TPrickingIron> iron, int numOfBlades);
     // Id of the last hole any placement made; the next holes link after it. -1 for none.
     int FLastStitch = -1;
-    // --- stitching simulator (editor_stitch_simulator.cpp) ---
+    TStitchSimulator simulator{*this};
     // The F-key toggles' guard against one press arriving twice.
     TKeyDebounce fKeys;
-    void actShowHideStitchingSimulatorExecute();
-    void actSelectNextStitchingHoleExecute();
-    // A click of select-next-stitching-hole: the clicked hole is linked after the last one.
-    void linkNextStitchingHole(const std::vector<THW_Path*>& hits);
-    void actChangeThreadColorExecute();
     // Long work starts (true) and ends (false): the busy cursor. May be empty.
     std::function<void(bool busy)> onBusy;
 
@@ -371,9 +367,6 @@ private:
     bool transformKeyDown(const TKeyEvent& e);
     void rightClick(TPointF screen);
     void registerTools();
-    void registerStitchSimulator();
-    // '+', '-' and '=' of the simulator; true when the key was used.
-    bool stitchSimulatorKeyDown(char32_t typed);
     void registerMandala();
     void registerDrawingCommands();
     // Digits choose a line type, '<' and '>' show the paths' direction, '*' clears all, '+' and

@@ -76,7 +76,7 @@ void TEditor::registerCommands()
 
     registerPaletteCommands();
 
-    registerStitchSimulator();
+    simulator.registerCommands();
 
     registerTemplateCommands(*this);
 

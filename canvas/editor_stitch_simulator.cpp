@@ -1,5 +1,4 @@
-// The stitching simulator: its switch and filters, the thread keys, linking holes by clicking
-// them in sewing order, and the thread colour.
+#include "canvas/editor_stitch_simulator.h"
 
 #include <algorithm>
 
@@ -23,81 +22,82 @@ bool isHole(const THW_Path& s)
 
 }  // namespace
 
-void TEditor::registerStitchSimulator()
+void TStitchSimulator::registerCommands()
 {
-    controls.declareCheck("chkShowStitchPattern", FOptions.FShowStitchPattern);
-    controls.declareCheck("chkShowEvenStitches", true);
-    controls.declareCheck("chkShowOddStitches", true);
-    controls.addListener([this](const std::string& name) {
+    editor_.controls.declareCheck("chkShowStitchPattern", editor_.FOptions.FShowStitchPattern);
+    editor_.controls.declareCheck("chkShowEvenStitches", true);
+    editor_.controls.declareCheck("chkShowOddStitches", true);
+    editor_.controls.addListener([this](const std::string& name) {
         if (name == "chkShowStitchPattern")
-            FOptions.FShowStitchPattern = controls.checked(name);
+            editor_.FOptions.FShowStitchPattern = editor_.controls.checked(name);
         else if (name != "chkShowEvenStitches" && name != "chkShowOddStitches")
             return;
-        requestRepaint();
+        editor_.requestRepaint();
     });
 
     auto add = [this](const char* name, const char* keys, std::function<void()> handler) {
-        commands.add(TCommand{
+        editor_.commands.add(TCommand{
             name, name, keys ? parseShortcut(keys).value_or(TShortcut{}) : TShortcut{}, std::move(handler), {}, {}});
     };
-    add("actShowHideStitchingSimulator", "F6", [this] { actShowHideStitchingSimulatorExecute(); });
-    add("actSelectNextStitchingHole", nullptr, [this] { actSelectNextStitchingHoleExecute(); });
-    add("actChangeThreadColor", nullptr, [this] { actChangeThreadColorExecute(); });
+    add("actShowHideStitchingSimulator", "F6", [this] { showOrHide(); });
+    add("actSelectNextStitchingHole", nullptr, [this] { linkHolesByClicks(); });
+    add("actChangeThreadColor", nullptr, [this] { changeThreadColor(); });
 }
 
-void TEditor::actShowHideStitchingSimulatorExecute()
+void TStitchSimulator::showOrHide()
 {
-    if (!fKeys.allows("F6"))
+    if (!editor_.fKeys.allows("F6"))
         return;
     // The check box's listener copies it into the option and repaints.
-    controls.setChecked("chkShowStitchPattern", !FOptions.FShowStitchPattern);
-    FOptions.FShowStitchPattern = controls.checked("chkShowStitchPattern");
-    requestRepaint();
+    editor_.controls.setChecked("chkShowStitchPattern", !editor_.FOptions.FShowStitchPattern);
+    editor_.FOptions.FShowStitchPattern = editor_.controls.checked("chkShowStitchPattern");
+    editor_.requestRepaint();
 }
 
-bool TEditor::stitchSimulatorKeyDown(char32_t typed)
+bool TStitchSimulator::keyDown(char32_t typed)
 {
     if (typed == U'=') {
-        const bool odd = controls.checked("chkShowOddStitches");
-        const bool even = controls.checked("chkShowEvenStitches");
+        const bool odd = editor_.controls.checked("chkShowOddStitches");
+        const bool even = editor_.controls.checked("chkShowEvenStitches");
         // both -> odd only -> even only -> both; anything else starts again at both.
         const bool nextOdd = !(odd && !even);
         const bool nextEven = !(odd && even);
-        controls.setChecked("chkShowOddStitches", nextOdd);
-        controls.setChecked("chkShowEvenStitches", nextEven);
-        requestRepaint();
+        editor_.controls.setChecked("chkShowOddStitches", nextOdd);
+        editor_.controls.setChecked("chkShowEvenStitches", nextEven);
+        editor_.requestRepaint();
         return true;
     }
     if (typed != U'+' && typed != U'-')
         return false;
     const bool anySelected =
-        std::any_of(PathList().begin(), PathList().end(), [](const auto& s) { return s->FSelected; });
-    if (!FOptions.FShowStitchPattern || (anySelected && !tool_->showsThreadsOverSelection()))
+        std::any_of(editor_.PathList().begin(), editor_.PathList().end(), [](const auto& s) { return s->FSelected; });
+    if (!editor_.FOptions.FShowStitchPattern || (anySelected && !editor_.tool().showsThreadsOverSelection()))
         return false;
     const float step = typed == U'+' ? 1.0f : -1.0f;
-    FOptions.FStitchThickness = std::clamp(FOptions.FStitchThickness + step, kMinThreadWidth, kMaxThreadWidth);
-    requestRepaint();
+    float& width = editor_.FOptions.FStitchThickness;
+    width = std::clamp(width + step, kMinThreadWidth, kMaxThreadWidth);
+    editor_.requestRepaint();
     return true;
 }
 
-void TEditor::actSelectNextStitchingHoleExecute()
+void TStitchSimulator::linkHolesByClicks()
 {
-    controls.setChecked("chkShowStitchPattern", true);
-    FOptions.FShowStitchPattern = true;
-    FLastStitch = -1;
-    for (const auto& s : PathList()) {
+    editor_.controls.setChecked("chkShowStitchPattern", true);
+    editor_.FOptions.FShowStitchPattern = true;
+    editor_.FLastStitch = -1;
+    for (const auto& s : editor_.PathList()) {
         if (isHole(*s) && s->FSelected) {
-            FLastStitch = s->FID;
+            editor_.FLastStitch = s->FID;
             calcStitchInOutPos(*s);
             break;
         }
     }
-    pushTool(TTemporaryMode::NextHole);
+    editor_.pushTool(TTemporaryMode::NextHole);
 }
 
-void TEditor::linkNextStitchingHole(const std::vector<THW_Path*>& hits)
+void TStitchSimulator::linkNextHole(const std::vector<THW_Path*>& hits)
 {
-    THW_Path* last = findShapeById(FLastStitch);
+    THW_Path* last = editor_.findShapeById(editor_.FLastStitch);
     const auto it =
         std::find_if(hits.begin(), hits.end(), [last](const THW_Path* s) { return isHole(*s) && s != last; });
     if (it == hits.end())
@@ -105,18 +105,18 @@ void TEditor::linkNextStitchingHole(const std::vector<THW_Path*>& hits)
     THW_Path& m = **it;
     m.FSelected = true;
     calcStitchInOutPos(m);
-    FLastStitch = m.FID;
+    editor_.FLastStitch = m.FID;
     // Without a hole to follow, the clicked one starts the run.
     if (!last)
         return;
     THW_Path& l = *last;
-    TEdit edit(*this);
+    TEdit edit(editor_);
     edit.restyled(l);
     edit.restyled(m);
     // A hole whose partner takes a new neighbour lets go of it, so that no two holes claim
     // the same neighbour on one side.
     const auto release = [this, &edit](int id, int THW_Path::*side, int from) {
-        if (THW_Path* other = findShapeById(id); other && other->*side == from) {
+        if (THW_Path* other = editor_.findShapeById(id); other && other->*side == from) {
             edit.restyled(*other);
             other->*side = -1;
         }
@@ -135,10 +135,10 @@ void TEditor::linkNextStitchingHole(const std::vector<THW_Path*>& hits)
         l.*towardL = -1;
 }
 
-void TEditor::actChangeThreadColorExecute()
+void TStitchSimulator::changeThreadColor()
 {
     std::vector<THW_Path*> holes;
-    for (const auto& s : PathList())
+    for (const auto& s : editor_.PathList())
         if (isHole(*s) && s->FSelected)
             holes.push_back(s.get());
     if (holes.empty())
@@ -150,10 +150,10 @@ void TEditor::actChangeThreadColorExecute()
             break;
         }
     }
-    const std::optional<TAlphaColor> chosen = dialogs().chooseColor(initial);
+    const std::optional<TAlphaColor> chosen = editor_.dialogs().chooseColor(initial);
     if (!chosen)
         return;
-    TEdit edit(*this);
+    TEdit edit(editor_);
     for (THW_Path* h : holes) {
         if (h->FThreadColor != *chosen)
             edit.restyled(*h);

@@ -107,7 +107,7 @@ bool TToolContext::mirrorSymmetryTargetsAbout(const std::vector<THW_Path*>& hits
 }
 
 void TToolContext::selectSymmetryTargetsAgain() { editor_.clipboard.selectSymmetryTargetsAgain(); }
-void TToolContext::linkNextStitchingHole(const std::vector<THW_Path*>& hits) { editor_.linkNextStitchingHole(hits); }
+void TToolContext::linkNextStitchingHole(const std::vector<THW_Path*>& hits) { editor_.simulator.linkNextHole(hits); }
 
 bool TToolContext::isActive(const TCanvasTool& tool) const { return &editor_.tool() == &tool; }
 TCanvasTool& TToolContext::activeTool() { return editor_.tool(); }

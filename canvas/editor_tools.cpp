@@ -157,7 +157,7 @@ bool TEditor::toolKeyDown(const TKeyEvent& e)
         requestRepaint();
         return true;
     }
-    if (drawingKeyDown(typed) || stitchSimulatorKeyDown(typed))
+    if (drawingKeyDown(typed) || simulator.keyDown(typed))
         return true;
     if (typed == U'q' || typed == U'Q') {
         mandalaKeyDown();
