@@ -187,7 +187,7 @@ void TEdit::commit()
         std::set<int> mandalas;
         for (const THW_Path* s : touched_)
             if (s->FMandalaID != 0 && !marked(s, kAdded | kUnchanged) && mandalas.insert(s->FMandalaID).second)
-                editor_.updateMandalaCopies(*s);
+                editor_.mandala.updateCopies(*s);
         if (doc.onRegenerateMandala)
             for (int id : regenerate_)
                 doc.onRegenerateMandala(id);

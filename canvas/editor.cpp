@@ -30,7 +30,7 @@ TEditor::TEditor(TDialogs& dialogs, const TextLayout* textLayout)
     snapSearch = [this](TPointF screen, float radius) { return findSnapTarget(screen, radius, false, false); };
     registerControls();
     registerTools();
-    registerMandala();
+    mandala.registerCommands();
     // Of two commands sharing a key the first enabled one runs: the alignment before hiding the
     // other layers (Ctrl+Alt+H).
     registerTransformCommands();

@@ -17,6 +17,7 @@
 #include "canvas/command_table.h"
 #include "canvas/controls.h"
 #include "canvas/editor_clipboard.h"
+#include "canvas/editor_mandala.h"
 #include "canvas/editor_stitch_simulator.h"
 #include "canvas/render_scene.h"
 #include "canvas/grid_and_rulers.h"
@@ -273,40 +274,15 @@ public:
     // nothing.
     std::function<bool(TfrmFontList&)> onShowFontList;
 
-    // --- mandala mode (editor_mandala.cpp); its state is renderFlags.tools.mandala ---
-    // The frame new sets take: the current centre and the boxes' section count and angle.
-    TMandalaFrame currentMandalaFrame() const;
-    // Replaces `shape` (not in the document) by its mandala set in `frame`, added in the edit:
-    // one member per wedge, each with a new id, on the active layer, with intersections unless
-    // they are skipped. With `select` the member in the shape's own wedge is selected. Returns
-    // the members.
-    std::vector<THW_Path*> createMandalaSet(TEdit& edit, std::unique_ptr<THW_Path> shape, const TMandalaFrame& frame,
-                                            bool select);
-    // Every other member of the member's mandala is rebuilt from it (made again when missing).
-    void updateMandalaCopies(const THW_Path& member);
-    // The members of the mandala in document order.
-    std::vector<THW_Path*> mandalaMembers(int mandalaId) const;
+    // --- mandala mode ---
+    TMandalaMode mandala{*this};
     // Takes the shapes out of the document with their intersections; no undo step, the text
     // being edited is the caller's.
     void removeShapes(const std::unordered_set<const THW_Path*>& doomed);
-    // A trim cut a member of the mandala: the mandala is made again from what is left, in the
-    // member's frame, in the edit (`kept`: the curve cut in place, or null; `pieces`: the new
-    // shapes, already in the document and their intersections measured).
-    void mandalaMemberTrimmed(TEdit& edit, int mandalaId, THW_Path* kept, const std::vector<THW_Path*>& pieces);
     // The tools that mandala mode switches off are refused while it is on.
     bool toolEnabled(TToolId id) const;
     // The same by the button's name; an unknown one is not refused here.
     bool toolEnabled(std::string_view toolButton) const;
-    // The mode follows `swMandalaMode`.
-    void chkMandalaModeChange();
-    // The guide circles follow the template, the multiplier and "Relative Diameter".
-    void edMandala_circle_templateChange();
-    void btnSetNewMandalaCenterClick();
-    void btnMandala_CalcIntersectionsClick();
-    void btnMandala_ClearIntersectionsClick();
-    void actMirrorMandalaItemExecute();
-    // A selected member's centre, section count and angle become the current ones.
-    void loadMandalaSettingsOf(const THW_Path& member);
     // The right-hand panel's page on show: "TabPrickingIrons" or "tabTop_Mandara".
     std::string FRightTab = "TabPrickingIrons";
 
@@ -367,13 +343,10 @@ private:
     bool transformKeyDown(const TKeyEvent& e);
     void rightClick(TPointF screen);
     void registerTools();
-    void registerMandala();
     void registerDrawingCommands();
     // Digits choose a line type, '<' and '>' show the paths' direction, '*' clears all, '+' and
     // '-' the templates' opacity (unless the stitching simulator takes them); true when used.
     bool drawingKeyDown(char32_t typed);
-    // Q: the mode off while it is on, else the mandala tool with the mode on.
-    void mandalaKeyDown();
     // Key rules of the tools: Escape's steps back and the keys that choose a tool.
     void escapeKeyDown();
     bool toolKeyDown(const TKeyEvent& e);

@@ -1,6 +1,4 @@
-// Mandala mode: the switch and the boxes of its tab, the sets of linked copies the drawing tools
-// make, keeping every member of a set in line with the one edited, the guides' values and the
-// moving of the centre.
+#include "canvas/editor_mandala.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,9 +53,9 @@ void takeShapeOf(THW_Path& target, const THW_Path& source)
 
 }  // namespace
 
-void TEditor::registerMandala()
+void TMandalaMode::registerCommands()
 {
-    TControls& c = controls;
+    TControls& c = editor_.controls;
     c.declareCheck("swMandalaMode", false);
     c.declareNumber("nbMandala_NumSections", 6, kMinMandalaSections, kMaxMandalaSections);
     c.declareNumber("nbMandala_Rotation", 0, -180, 180);
@@ -68,40 +66,40 @@ void TEditor::registerMandala()
     c.declareCheck("chkMandala_NoIntersectionCalc", false);
     c.addListener([this](const std::string& name) {
         if (name == "swMandalaMode") {
-            chkMandalaModeChange();
+            modeChanged();
         } else if (name == "edMandala_circle_template" || name == "nbMandala_circle_factor" ||
                    name == "chkMandala_RelativeDiameter") {
-            edMandala_circle_templateChange();
+            guidesChanged();
         } else if (name == "nbMandala_NumSections" || name == "nbMandala_Rotation") {
-            requestRepaint();
+            editor_.requestRepaint();
         }
     });
-    edMandala_circle_templateChange();
+    guidesChanged();
 
-    commands.add("btnMandala_ClearIntersections", nullptr, [this] { btnMandala_ClearIntersectionsClick(); });
-    commands.add("btnMandala_CalcIntersections", nullptr, [this] { btnMandala_CalcIntersectionsClick(); });
-    commands.add("btnSetNewMandalaCenter", nullptr, [this] { btnSetNewMandalaCenterClick(); });
-    commands.add("actMirrorMandalaItem", "Ctrl+Y", [this] { actMirrorMandalaItemExecute(); });
+    editor_.commands.add("btnMandala_ClearIntersections", nullptr, [this] { clearIntersections(); });
+    editor_.commands.add("btnMandala_CalcIntersections", nullptr, [this] { calcIntersections(); });
+    editor_.commands.add("btnSetNewMandalaCenter", nullptr, [this] { moveCentre(); });
+    editor_.commands.add("actMirrorMandalaItem", "Ctrl+Y", [this] { mirrorSelectedMember(); });
 
     // Copies and moves of whole mandalas: the selected member leads, else the first.
-    FDocument.onRegenerateMandala = [this](int id) {
-        const std::vector<THW_Path*> members = mandalaMembers(id);
+    editor_.FDocument.onRegenerateMandala = [this](int id) {
+        const std::vector<THW_Path*> members = this->members(id);
         const auto selected = std::find_if(members.begin(), members.end(), [](const THW_Path* s) { return s->FSelected; });
         if (selected != members.end())
-            updateMandalaCopies(**selected);
+            updateCopies(**selected);
         else if (!members.empty())
-            updateMandalaCopies(*members.front());
+            updateCopies(*members.front());
     };
 }
 
-TMandalaFrame TEditor::currentMandalaFrame() const
+TMandalaFrame TMandalaMode::currentFrame() const
 {
-    return mandalaFrame(renderFlags.tools.mandala, controls);
+    return mandalaFrame(editor_.renderFlags.tools.mandala, editor_.controls);
 }
 
 // --- sets ---
 
-std::vector<THW_Path*> TEditor::createMandalaSet(TEdit& edit, std::unique_ptr<THW_Path> shape,
+std::vector<THW_Path*> TMandalaMode::createSet(TEdit& edit, std::unique_ptr<THW_Path> shape,
                                                  const TMandalaFrame& frame, bool select)
 {
     const TPointF c = frame.centre;
@@ -118,13 +116,13 @@ std::vector<THW_Path*> TEditor::createMandalaSet(TEdit& edit, std::unique_ptr<TH
     const int own = mandalaSectionOf(frame, mandalaReferencePoint(*shape));
     rotateShape(*shape, c, -wedge * static_cast<float>(own), false);
 
-    const int mandalaId = FDocument.newId();
+    const int mandalaId = editor_.FDocument.newId();
     std::vector<std::unique_ptr<THW_Path>> members;
     for (int i = 0; i < frame.sections; ++i) {
         auto m = shape->createCopy();
         if (i != 0)
             rotateShape(*m, c, wedge * static_cast<float>(i), false);
-        m->updateId(FDocument.newId());
+        m->updateId(editor_.FDocument.newId());
         m->FGUID = TGUID::create();
         // The mandala holds its members together; a group would join them again.
         m->FGroupID = 0;
@@ -138,31 +136,31 @@ std::vector<THW_Path*> TEditor::createMandalaSet(TEdit& edit, std::unique_ptr<TH
     }
     std::vector<THW_Path*> added;
     // "Skip Intersection Calculation": new members get none.
-    const bool skipIntersections = controls.checked("chkMandala_NoIntersectionCalc");
+    const bool skipIntersections = editor_.controls.checked("chkMandala_NoIntersectionCalc");
     for (auto& m : members)
         added.push_back(skipIntersections ? edit.addWithoutIntersections(std::move(m)) : edit.add(std::move(m)));
     if (select)
-        reportShape(*added[static_cast<size_t>(own)]);
+        editor_.reportShape(*added[static_cast<size_t>(own)]);
     return added;
 }
 
-std::vector<THW_Path*> TEditor::mandalaMembers(int mandalaId) const
+std::vector<THW_Path*> TMandalaMode::members(int mandalaId) const
 {
     std::vector<THW_Path*> members;
-    for (const auto& s : PathList())
+    for (const auto& s : editor_.PathList())
         if (s->FMandalaID == mandalaId)
             members.push_back(s.get());
     return members;
 }
 
-void TEditor::updateMandalaCopies(const THW_Path& member)
+void TMandalaMode::updateCopies(const THW_Path& member)
 {
     const TMandalaFrame f = frameOf(member);
     // A member of a damaged file in no wedge of its mandala leads nothing.
     if (member.FMandalaID == 0 || !validFrame(f) || member.FMandalaSectionID < 0 ||
         member.FMandalaSectionID >= f.sections)
         return;
-    const std::vector<THW_Path*> members = mandalaMembers(member.FMandalaID);
+    const std::vector<THW_Path*> members = this->members(member.FMandalaID);
     auto base = member.createCopy();
     rotateShape(*base, f.centre, -f.wedge() * static_cast<float>(member.FMandalaSectionID), false);
     for (int i = 0; i < f.sections; ++i) {
@@ -170,49 +168,49 @@ void TEditor::updateMandalaCopies(const THW_Path& member)
             continue;
         THW_Path* copy = memberInSection(members, i);
         if (copy) {
-            FDocument.FIntersections.removeIntersectionsOf(copy);
+            editor_.FDocument.FIntersections.removeIntersectionsOf(copy);
         } else {
             auto made = base->createCopy();
-            made->updateId(FDocument.newId());
+            made->updateId(editor_.FDocument.newId());
             made->FGUID = TGUID::create();
             made->FGroupID = 0;
             made->FMandalaSectionID = i;
             made->FSelected = false;
             copy = made.get();
-            PathList().add(std::move(made), FDocument.FActiveLayer);
+            editor_.PathList().add(std::move(made), editor_.FDocument.FActiveLayer);
         }
         auto turned = base->createCopy();
         rotateShape(*turned, f.centre, f.wedge() * static_cast<float>(i), false);
         takeShapeOf(*copy, *turned);
-        FDocument.invalidateGroup(copy->FGroupID);
-        FDocument.FIntersections.addIntersectionsOf(copy, PathList());
+        editor_.FDocument.invalidateGroup(copy->FGroupID);
+        editor_.FDocument.FIntersections.addIntersectionsOf(copy, editor_.PathList());
     }
-    pickIndex().invalidate();
+    editor_.pickIndex().invalidate();
 }
 
-void TEditor::mandalaMemberTrimmed(TEdit& edit, int mandalaId, THW_Path* kept, const std::vector<THW_Path*>& pieces)
+void TMandalaMode::memberTrimmed(TEdit& edit, int mandalaId, THW_Path* kept, const std::vector<THW_Path*>& pieces)
 {
-    const std::vector<THW_Path*> members = mandalaMembers(mandalaId);
-    const TMandalaFrame frame = kept ? frameOf(*kept) : members.empty() ? currentMandalaFrame() : frameOf(*members.front());
+    const std::vector<THW_Path*> members = this->members(mandalaId);
+    const TMandalaFrame frame = kept ? frameOf(*kept) : members.empty() ? currentFrame() : frameOf(*members.front());
     if (kept)
-        updateMandalaCopies(*kept);
+        updateCopies(*kept);
     else
         edit.remove({members.begin(), members.end()});
     if (!validFrame(frame))
         return;
-    TShapeList& list = PathList();
+    TShapeList& list = editor_.PathList();
     for (THW_Path* piece : pieces) {
-        FDocument.FIntersections.removeIntersectionsOf(piece);
+        editor_.FDocument.FIntersections.removeIntersectionsOf(piece);
         auto owned = list.extract(list.indexOf(piece));
         owned->FSelected = false;
-        createMandalaSet(edit, std::move(owned), frame, false);
+        createSet(edit, std::move(owned), frame, false);
     }
 }
 
-void TEditor::actMirrorMandalaItemExecute()
+void TMandalaMode::mirrorSelectedMember()
 {
-    TEdit edit(*this);
-    for (const THW_Path* member : selectedShapes(false, true)) {
+    TEdit edit(editor_);
+    for (const THW_Path* member : editor_.selectedShapes(false, true)) {
         const TMandalaFrame f = frameOf(*member);
         if (member->FMandalaID == 0 || !validFrame(f))
             continue;
@@ -220,102 +218,91 @@ void TEditor::actMirrorMandalaItemExecute()
         if (!mirrorInMandalaSection(*mirrored, f, member->FMandalaSectionID))
             continue;
         mirrored->FSelected = false;
-        createMandalaSet(edit, std::move(mirrored), f, true);
+        createSet(edit, std::move(mirrored), f, true);
     }
 }
 
 // --- the mode and its tab ---
 
-bool TEditor::toolEnabled(TToolId id) const
+void TMandalaMode::modeChanged()
 {
-    return !renderFlags.tools.FIsMandalaMode || !tool(id).offInMandalaMode();
-}
-
-bool TEditor::toolEnabled(std::string_view toolButton) const
-{
-    const TToolButton* button = findToolButton(toolButton);
-    return !button || toolEnabled(button->id);
-}
-
-void TEditor::chkMandalaModeChange()
-{
-    const bool on = controls.checked("swMandalaMode");
-    if (on == renderFlags.tools.FIsMandalaMode)
+    const bool on = editor_.controls.checked("swMandalaMode");
+    if (on == editor_.renderFlags.tools.FIsMandalaMode)
         return;
-    renderFlags.tools.FIsMandalaMode = on;
-    TMandalaState& m = renderFlags.tools.mandala;
-    popTool();
+    editor_.renderFlags.tools.FIsMandalaMode = on;
+    TMandalaState& m = editor_.renderFlags.tools.mandala;
+    editor_.popTool();
     if (on) {
         // The guides start from the centre: it must be on the screen.
-        if (!visibleWorldRect(FView).contains(m.FLastMandalaCenter)) {
-            FView.FScale = {kCentreViewScale, kCentreViewScale};
-            FView.FOffset = TPointF(FView.canvasWidth / 2, FView.canvasHeight / 2) - m.FLastMandalaCenter * kCentreViewScale;
+        if (!visibleWorldRect(editor_.FView).contains(m.FLastMandalaCenter)) {
+            editor_.FView.FScale = {kCentreViewScale, kCentreViewScale};
+            editor_.FView.FOffset = TPointF(editor_.FView.canvasWidth / 2, editor_.FView.canvasHeight / 2) - m.FLastMandalaCenter * kCentreViewScale;
         }
-        if (tool_->offInMandalaMode())
-            chooseTool(TToolId::Select);
-        FRightTabVisible = true;
-        FRightTab = "tabTop_Mandara";
+        if (editor_.tool().offInMandalaMode())
+            editor_.chooseTool(TToolId::Select);
+        editor_.FRightTabVisible = true;
+        editor_.FRightTab = "tabTop_Mandara";
     } else {
-        chooseTool(TToolId::Select);
+        editor_.chooseTool(TToolId::Select);
     }
-    edMandala_circle_templateChange();
-    if (onToolChanged)
-        onToolChanged();
+    guidesChanged();
+    if (editor_.onToolChanged)
+        editor_.onToolChanged();
 }
 
-void TEditor::mandalaKeyDown()
+void TMandalaMode::keyDown()
 {
-    popTool();
-    if (renderFlags.tools.FIsMandalaMode)
-        controls.setChecked("swMandalaMode", false);
+    editor_.popTool();
+    if (editor_.renderFlags.tools.FIsMandalaMode)
+        editor_.controls.setChecked("swMandalaMode", false);
     else
-        chooseTool(TToolId::Mandala);
-    requestRepaint();
+        editor_.chooseTool(TToolId::Mandala);
+    editor_.requestRepaint();
 }
 
-void TEditor::edMandala_circle_templateChange()
+void TMandalaMode::guidesChanged()
 {
-    TMandalaState& m = renderFlags.tools.mandala;
-    m.FMandala_Circle_Factor = static_cast<float>(controls.number("nbMandala_circle_factor"));
-    m.FMandala_Circle_Guides = parseMandalaCircleGuides(controls.text("edMandala_circle_template"),
-                                                        controls.checked("chkMandala_RelativeDiameter"));
-    requestRepaint();
+    TMandalaState& m = editor_.renderFlags.tools.mandala;
+    m.FMandala_Circle_Factor = static_cast<float>(editor_.controls.number("nbMandala_circle_factor"));
+    m.FMandala_Circle_Guides = parseMandalaCircleGuides(editor_.controls.text("edMandala_circle_template"),
+                                                        editor_.controls.checked("chkMandala_RelativeDiameter"));
+    editor_.requestRepaint();
 }
 
-void TEditor::loadMandalaSettingsOf(const THW_Path& member)
+void TMandalaMode::loadSettingsOf(const THW_Path& member)
 {
     if (member.FMandalaID == 0 || !validFrame(frameOf(member)))
         return;
-    renderFlags.tools.mandala.FLastMandalaCenter = member.FMandalaCenter;
-    controls.setNumber("nbMandala_NumSections", member.FNumMandalaSections);
-    controls.setNumber("nbMandala_Rotation", member.FMandalaRotation);
+    editor_.renderFlags.tools.mandala.FLastMandalaCenter = member.FMandalaCenter;
+    editor_.controls.setNumber("nbMandala_NumSections", member.FNumMandalaSections);
+    editor_.controls.setNumber("nbMandala_Rotation", member.FMandalaRotation);
 }
 
-void TEditor::btnMandala_ClearIntersectionsClick()
+void TMandalaMode::clearIntersections()
 {
-    for (const auto& s : PathList())
+    for (const auto& s : editor_.PathList())
         if (s->FMandalaID != 0)
-            FDocument.FIntersections.removeIntersectionsOf(s.get());
-    requestRepaint();
+            editor_.FDocument.FIntersections.removeIntersectionsOf(s.get());
+    editor_.requestRepaint();
 }
 
-void TEditor::btnMandala_CalcIntersectionsClick()
+void TMandalaMode::calcIntersections()
 {
     std::vector<THW_Path*> members;
-    for (const auto& s : PathList())
+    for (const auto& s : editor_.PathList())
         if (s->FMandalaID != 0)
             members.push_back(s.get());
     for (THW_Path* s : members)
-        FDocument.FIntersections.removeIntersectionsOf(s);
-    FDocument.FIntersections.addIntersectionsOf(members, PathList());
-    requestRepaint();
+        editor_.FDocument.FIntersections.removeIntersectionsOf(s);
+    editor_.FDocument.FIntersections.addIntersectionsOf(members, editor_.PathList());
+    editor_.requestRepaint();
 }
 
 // --- moving the centre ---
 
-void TEditor::btnSetNewMandalaCenterClick()
+void TMandalaMode::moveCentre()
 {
-    pushTool(TTemporaryMode::MandalaCentre);
+    editor_.pushTool(TTemporaryMode::MandalaCentre);
 }
 
 }  // namespace hw

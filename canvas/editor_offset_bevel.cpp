@@ -53,7 +53,7 @@ int commitOffsets(TEditor& editor, float d, TPointF m)
         o->FLayerID = editor.FDocument.FActiveLayer;
         o->updateId(editor.FDocument.newId());
         if (editor.renderFlags.tools.FIsMandalaMode)
-            editor.createMandalaSet(edit, std::move(o), editor.currentMandalaFrame(), true);
+            editor.mandala.createSet(edit, std::move(o), editor.mandala.currentFrame(), true);
         else
             edit.add(std::move(o));
     }

@@ -78,7 +78,7 @@ TPickScene TEditor::pickScene()
     // The guides move with the centre: they are no target while it moves.
     if (renderFlags.tools.FIsMandalaMode && !centreMoving) {
         scene.mandalaCentre = mandala.FLastMandalaCenter;
-        scene.mandalaGuidePoints = mandalaGuidePoints(currentMandalaFrame(), mandala);
+        scene.mandalaGuidePoints = mandalaGuidePoints(this->mandala.currentFrame(), mandala);
     }
     return scene;
 }
@@ -302,7 +302,7 @@ void TEditor::clickSelect(TPointF screen, TShiftState m)
             s->FSelected = !s->FSelected;
         }
         if (s->FSelected)
-            loadMandalaSettingsOf(*s);
+            mandala.loadSettingsOf(*s);
         s->FClickedPoint = point;
         s->FIsManuallyClicked = true;
         reportShape(*s);

@@ -62,7 +62,7 @@ void addNewShapes(TEditor& editor, TEdit& edit, std::vector<std::unique_ptr<THW_
 {
     for (auto& s : shapes) {
         if (editor.renderFlags.tools.FIsMandalaMode) {
-            editor.createMandalaSet(edit, std::move(s), editor.currentMandalaFrame(), true);
+            editor.mandala.createSet(edit, std::move(s), editor.mandala.currentFrame(), true);
             continue;
         }
         s->FSelected = true;

@@ -77,18 +77,18 @@ std::uint64_t& TToolContext::pasteUndoMark() { return editor_.clipboard.pasteUnd
 bool& TToolContext::shapeCreated() { return editor_.FShapeCreated; }
 
 bool TToolContext::mandalaMode() const { return editor_.renderFlags.tools.FIsMandalaMode; }
-TMandalaFrame TToolContext::currentMandalaFrame() const { return editor_.currentMandalaFrame(); }
+TMandalaFrame TToolContext::currentMandalaFrame() const { return editor_.mandala.currentFrame(); }
 
 std::vector<THW_Path*> TToolContext::createMandalaSet(TEdit& edit, std::unique_ptr<THW_Path> shape,
                                                      const TMandalaFrame& frame, bool select)
 {
-    return editor_.createMandalaSet(edit, std::move(shape), frame, select);
+    return editor_.mandala.createSet(edit, std::move(shape), frame, select);
 }
 
 void TToolContext::mandalaMemberTrimmed(TEdit& edit, int mandalaId, THW_Path* kept,
                                         const std::vector<THW_Path*>& pieces)
 {
-    editor_.mandalaMemberTrimmed(edit, mandalaId, kept, pieces);
+    editor_.mandala.memberTrimmed(edit, mandalaId, kept, pieces);
 }
 
 const std::shared_ptr<TPrickingIron>& TToolContext::prickingIron() const { return editor_.FSelectedPrickingIron; }

@@ -38,6 +38,17 @@ TCanvasTool& TEditor::tool(TToolId id) const
     throw std::logic_error("no tool " + std::string(toolButton(id).name));
 }
 
+bool TEditor::toolEnabled(TToolId id) const
+{
+    return !renderFlags.tools.FIsMandalaMode || !tool(id).offInMandalaMode();
+}
+
+bool TEditor::toolEnabled(std::string_view toolButton) const
+{
+    const TToolButton* button = findToolButton(toolButton);
+    return !button || toolEnabled(button->id);
+}
+
 bool TEditor::sbToolsClick(const std::string& toolButton)
 {
     const TToolButton* button = findToolButton(toolButton);
@@ -160,7 +171,7 @@ bool TEditor::toolKeyDown(const TKeyEvent& e)
     if (drawingKeyDown(typed) || simulator.keyDown(typed))
         return true;
     if (typed == U'q' || typed == U'Q') {
-        mandalaKeyDown();
+        mandala.keyDown();
         return true;
     }
     const TToolButton* button = toolButtonForKey(typed);

@@ -360,7 +360,7 @@ TEST_F(MandalaScript, ClickingAMemberLoadsItsCentreSectionsAndAngle)
     EXPECT_EQ(editor().controls.number("nbMandala_NumSections"), 8);
     EXPECT_EQ(editor().controls.number("nbMandala_Rotation"), 15);
     expectNear(editor().renderFlags.tools.mandala.FLastMandalaCenter, {0, 0});
-    EXPECT_EQ(editor().currentMandalaFrame().sections, 8);
+    EXPECT_EQ(editor().mandala.currentFrame().sections, 8);
 }
 
 TEST_F(MandalaScript, MirroringAMemberAddsTheReflectedSet)
