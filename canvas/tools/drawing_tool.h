@@ -25,7 +25,11 @@ public:
 
     void leave() override;
     bool stepBack() override;
-    void documentReplaced() override { points_.clear(); }
+    void documentReplaced() override
+    {
+        points_.clear();
+        gestures_.documentReplaced();
+    }
     const std::vector<TPointF>& clickedPoints() const override { return points_; }
     void mouseDown(const TMouseEvent& e) override;
     bool mouseMove(const TMouseEvent& e) override;

@@ -38,6 +38,8 @@ public:
     TToolId id() const override { return TToolId::Select; }
     bool showsIntersections() const override { return false; }
     void leave() override;
+    // A gesture under way held shapes of the old document: it ends without an edit.
+    void documentReplaced() override { reset(); }
     void mouseDown(const TMouseEvent& e) override;
     bool mouseMove(const TMouseEvent& e) override;
     void mouseUp(const TMouseEvent& e) override;

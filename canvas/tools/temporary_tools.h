@@ -62,6 +62,11 @@ public:
     TSelectingTemporaryTool(TToolContext& ctx, const TCanvasTool& beneath);
 
     void leave() override { gestures_.leave(); }
+    void documentReplaced() override
+    {
+        TTemporaryTool::documentReplaced();
+        gestures_.documentReplaced();
+    }
     void mouseDown(const TMouseEvent& e) override { gestures_.mouseDown(e); }
     bool mouseMove(const TMouseEvent& e) override { return gestures_.mouseMove(e); }
     void mouseUp(const TMouseEvent& e) override { gestures_.mouseUp(e); }

@@ -87,6 +87,35 @@ TEST(TemporaryTools, EscapePutsTheMandalaCentreBackAndTheReleaseKeepsIt)
     }
 }
 
+// Pasted shapes follow the mouse until a click drops them (one undo step with the paste), or until
+// the document is replaced.
+TEST(TemporaryTools, APasteFollowsTheMouseUntilAClickOrANewDocument)
+{
+    for (const bool newDocument : {false, true}) {
+        ModeFixture f;
+        TEditor& e = f.editor;
+        f.hover({30, 30});
+        ASSERT_TRUE(e.commands.execute("actCopyToClipboard"));
+        ASSERT_TRUE(e.commands.execute("actPasteFromClipboard"));
+        const int steps = e.FUndo.undoCount();
+        ASSERT_NE(&e.inputTool(), &e.tool());
+        f.hover({50, 60});
+        const THW_Path* pasted = e.PathList()[2];
+        EXPECT_NEAR(pasted->boundary().center().x, 50, 0.01);
+        if (newDocument) {
+            e.documentReplaced();
+            EXPECT_FALSE(e.renderFlags.tools.FIsShapeDragging);
+        } else {
+            f.click({50, 60});
+            EXPECT_NEAR(e.PathList()[2]->boundary().center().y, 60, 0.01);
+        }
+        EXPECT_EQ(&e.inputTool(), &e.tool()) << newDocument;
+        EXPECT_EQ(e.FUndo.undoCount(), steps) << "the drop amends the paste's step";
+        f.hover({70, 70});
+        EXPECT_NEAR(e.PathList()[2]->boundary().center().x, 50, 0.01) << "it follows no more";
+    }
+}
+
 // Over a drawing tool the mode has the click: the line is a mirror, not the start of a figure.
 TEST(TemporaryTools, LineSymmetryTakesTheClickOverADrawingTool)
 {
