@@ -178,8 +178,9 @@ void TClipboard::paste()
     }
     if (buffer_.empty())
         return;
-    editor_.deselectAll();
+    // A paste still following the mouse is dropped first, while its shapes are selected.
     editor_.chooseTool(TToolId::Select);
+    editor_.deselectAll();
     const std::vector<const THW_Path*> sources = viewOf(buffer_);
     TPointF offset(kPasteStep * static_cast<float>(pasteCount_), kPasteStep * static_cast<float>(pasteCount_));
     if (FUseMousePasteMode) {

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "canvas/edit_transaction.h"
 #include "canvas/editor.h"
+#include "model/intersections.h"
 #include "model/hw_path.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/support/shapes.h"
@@ -114,6 +117,28 @@ TEST(TemporaryTools, APasteFollowsTheMouseUntilAClickOrANewDocument)
         f.hover({70, 70});
         EXPECT_NEAR(e.PathList()[2]->boundary().center().x, 50, 0.01) << "it follows no more";
     }
+}
+
+// A second paste while the first still follows the mouse drops the first where it is, crossings
+// and all.
+TEST(TemporaryTools, ASecondPasteDropsTheFirstWithItsCrossings)
+{
+    test::EditorFixture f;
+    TEditor& e = f.editor;
+    {
+        TEdit edit(e);
+        for (const auto& [a, b] : {std::pair(TPointF(0, 0), TPointF(20, 20)), std::pair(TPointF(0, 20), TPointF(20, 0))})
+            edit.add(test::line(a, b))->FSelected = true;
+    }
+    ASSERT_EQ(e.FIntersections().Count(), 1);
+    ASSERT_TRUE(e.commands.execute("actCopyToClipboard"));
+    f.hover({50, 20});
+    ASSERT_TRUE(e.commands.execute("actPasteFromClipboard"));
+    f.hover({50, 50});
+    ASSERT_TRUE(e.commands.execute("actPasteFromClipboard"));
+    f.click({80, 50});
+    EXPECT_EQ(e.PathList().Count(), 6);
+    EXPECT_EQ(e.FIntersections().Count(), 3) << "each pair of lines crosses once";
 }
 
 // Over a drawing tool the mode has the click: the line is a mirror, not the start of a figure.
