@@ -1,7 +1,8 @@
 #pragma once
-// One tool of the canvas. The editor forwards the canvas's input to the active tool, which keeps
-// the steps of its gestures as an explicit state; what every tool shares (the clicked points, the
-// snap state, the snap points, the grip point) stays in the editor.
+// One tool of the canvas. The editor forwards the canvas's input to the input tool (a temporary
+// tool when one is pushed, else the active tool), which keeps the steps of its gestures as an
+// explicit state; what every tool shares (the snap state, the snap points, the grip point, the
+// selection) stays in the editor, reached through the tool's context.
 
 #include <string_view>
 #include <vector>
