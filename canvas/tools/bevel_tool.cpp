@@ -29,7 +29,7 @@ void TBevelTool::leave()
 
 bool TBevelTool::chosen() const
 {
-    return &ctx_.activeTool() == this;
+    return ctx_.isActive(*this);
 }
 
 void TBevelTool::mouseDown(const TMouseEvent& e)

@@ -111,7 +111,7 @@ std::unique_ptr<THW_Path> TDrawingTool::newShape() const
 void TDrawingTool::addFigure(std::vector<std::unique_ptr<THW_Path>> shapes)
 {
     points().clear();
-    const bool sets = makesMandalaSets() && ctx_.previews().FIsMandalaMode;
+    const bool sets = makesMandalaSets() && ctx_.mandalaMode();
     TEdit edit = ctx_.edit();
     for (auto& shape : shapes) {
         if (sets) {
