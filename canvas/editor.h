@@ -33,7 +33,6 @@
 #include "canvas/status_readouts.h"
 #include "canvas/selection_state.h"
 #include "canvas/tools/canvas_tool.h"
-#include "canvas/tools/temporary_tools.h"
 #include "canvas/tools/tool_context.h"
 #include "canvas/view.h"
 #include "canvas/view_state.h"
@@ -250,6 +249,7 @@ public:
     void popTool();
     // The tool the canvas's input goes to: the temporary one, else the active one.
     TCanvasTool& inputTool() { return temporary_ ? *temporary_ : *tool_; }
+    const TCanvasTool& inputTool() const { return temporary_ ? *temporary_ : *tool_; }
     // Escape and the command: the select tool and the Home tab.
     void actBackToSelectModeExecute();
     TCanvasTool& tool() { return *tool_; }

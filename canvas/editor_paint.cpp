@@ -9,7 +9,7 @@ TRenderScene TEditor::renderScene() const
 {
     return {FDocument, FView, FPalette, FOptions, renderFlags, controls, activeToolButton(), stickySnapSearch(FView),
             [this](std::string_view key) { return translate(key); },
-            temporary_ ? temporary_.get() : tool_};
+            &inputTool()};
 }
 
 void TEditor::pboxPaint(TCanvas2D& canvas)

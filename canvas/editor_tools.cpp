@@ -8,6 +8,7 @@
 
 #include "canvas/editor.h"
 #include "canvas/tools/tool_buttons.h"
+#include "canvas/tools/temporary_tools.h"
 #include "canvas/tools/tool_set.h"
 #include "model/hw_path.h"
 

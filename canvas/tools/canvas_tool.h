@@ -16,6 +16,9 @@ class TCanvas2D;
 class THW_Path;
 struct TRenderScene;
 
+// The short modes that go over the active tool as a temporary tool (temporary_tools.h).
+enum class TTemporaryMode { MandalaCentre, LineSymmetry, NextHole, FollowingPaste };
+
 class TCanvasTool {
 public:
     virtual ~TCanvasTool() = default;

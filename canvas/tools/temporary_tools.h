@@ -119,8 +119,6 @@ private:
     void popWhenDropped();
 };
 
-enum class TTemporaryMode { MandalaCentre, LineSymmetry, NextHole, FollowingPaste };
-
 // The tool of the mode, to be pushed over `beneath`.
 std::unique_ptr<TCanvasTool> makeTemporaryTool(TTemporaryMode mode, TToolContext& ctx, const TCanvasTool& beneath);
 
